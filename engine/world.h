@@ -1,0 +1,87 @@
+// The world of one simulation: settings, robots, shots, obstacles, teleporters, counters,
+// histories and the random generator. Engine and DNA functions are free functions that take
+// it; nothing of the simulation lives in globals, so two worlds never interfere.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/hooks.h"
+#include "engine/random.h"
+#include "engine/records.h"
+#include "engine/robot.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+#include "engine/tables.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+
+namespace engine {
+
+constexpr int kRobotSlots = 10001;  // RobotArray slots 0..10000
+constexpr int kMaxRobots = 9999;
+
+struct World {
+  World();
+  World(const World&) = default;
+  World& operator=(const World&) = default;
+
+  // ---- settings ----
+  SimOptions SimOpts;
+  SimOptions TmpOtps;
+
+  // ---- robot table ----
+  std::vector<Robot> RobotArray;  // kRobotSlots entries
+  int16_t HighestRobotSlot = 0;
+  int16_t SelectedRobot = 0;
+
+  // ---- random generator ----
+  RandomState rng;
+
+  // ---- services of dialogs, inspection windows, contests, leagues and sharing ----
+  ServiceState svc;
+
+  // ---- main-window switches the engine reads ----
+  Bool16 Active = kFalse;  // Form1.Active: a simulation runs
+  Bool16 nopoff = kFalse;
+  Bool16 visualize = kTrue;
+  Bool16 SaveWithoutMutations = kFalse;
+  int16_t MaxMem = 1000;
+
+  // ---- program folder (stored form, "\" separators) ----
+  std::string MainDir;
+
+  // ---- simulation cycle ----
+
+  // ---- robot update ----
+
+  // ---- DNA language and interpreter ----
+
+  // ---- mutations ----
+
+  // ---- life: substances, ties, reproduction ----
+
+  // ---- contacts: collisions, organisms, obstacles ----
+
+  // ---- senses, vision, vegetables ----
+
+  // ---- shots ----
+
+  // ---- teleporters ----
+
+  // ---- storage ----
+
+  // ---- the outside: windows, dialogs, clock (not simulation state; not copied by value
+  // semantics that matter, never digested) ----
+  EngineHooks* hooks = nullptr;
+  platform::Prompt* prompt = nullptr;
+  platform::Clock* clock = nullptr;
+
+  EngineHooks& Hooks() { return *hooks; }
+  platform::Prompt& Ask() { return *prompt; }
+  platform::Clock& Time() { return *clock; }
+};
+
+}  // namespace engine
