@@ -7,12 +7,20 @@
 
 namespace engine {
 
+struct ConsoleWindow;  // a robot's console; defined and owned by the front end
+
 class EngineHooks {
  public:
   virtual ~EngineHooks() = default;
 
   // The points where the engine lets the user interface process pending events.
   virtual void Yield() {}
+
+  // ---- robot table ----
+  // Appends a line to a robot's open console.
+  virtual void ConsoleTextOut(ConsoleWindow* /*console*/, const std::string& /*text*/) {}
+  // Disables the robot commands of the main menu (no robot is selected any more).
+  virtual void DisableRobotsMenu() {}
 };
 
 }  // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/seams.h"
+
+#include "engine/world.h"
+
+namespace engine {
+
+// ---- ties (engine/ties) ----
+void DeleteAllTies(World&, int16_t) {}
+
+// ---- reproduction and death (engine/reproduction) ----
+void EmitDeathBurst(World&, int16_t) {}
+
+}  // namespace engine
+
+namespace storage {
+
+// ---- robot database (storage/database) ----
+void AddDatabaseRecord(engine::World&, int16_t) {}
+
+}  // namespace storage
