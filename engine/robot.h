@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/records.h"
+#include "engine/settings.h"
 
 namespace engine {
 
@@ -18,7 +19,6 @@ struct ConsoleWindow;
 constexpr int kMemCells = 1001;     // mem 0..1000; DNA reaches 1..1000
 constexpr int kOccurrences = 21;    // occurrences 0..20
 constexpr int kDefSlots = 101;      // defs 0..100, filled from 1
-constexpr int kSkinPoints = 14;     // skin 0..13
 
 struct Robot {
   Bool16 exist = kFalse;
