@@ -3,6 +3,7 @@
 // what they observe.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -21,6 +22,8 @@ class EngineHooks {
   virtual void ConsoleTextOut(ConsoleWindow* /*console*/, const std::string& /*text*/) {}
   // Disables the robot commands of the main menu (no robot is selected any more).
   virtual void DisableRobotsMenu() {}
+  // Appends the row of a dying robot to the open robot database (when recording is on).
+  virtual void AddDatabaseRecord(int16_t /*robot*/) {}
 };
 
 }  // namespace engine

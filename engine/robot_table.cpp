@@ -39,7 +39,7 @@ void KillRobot(World& w, int16_t n) {
   Robot& r = w.RobotArray[n];
 
   if (w.SimOpts.DBEnable != kFalse && (r.veg == kFalse || w.SimOpts.DBExcludeVegs == kFalse)) {
-    storage::AddDatabaseRecord(w, n);
+    w.Hooks().AddDatabaseRecord(n);
   }
 
   if (n == w.HighestRobotSlot) {

@@ -11,10 +11,3 @@ void DeleteAllTies(World&, int16_t) {}
 void EmitDeathBurst(World&, int16_t) {}
 
 }  // namespace engine
-
-namespace storage {
-
-// ---- robot database (storage/database) ----
-void AddDatabaseRecord(engine::World&, int16_t) {}
-
-}  // namespace storage

@@ -15,10 +15,3 @@ void DeleteAllTies(World& w, int16_t robot);
 void EmitDeathBurst(World& w, int16_t robot);
 
 }  // namespace engine
-
-namespace storage {
-
-// ---- robot database: appends the row of a dying robot to the open database file ----
-void AddDatabaseRecord(engine::World& w, int16_t robot);
-
-}  // namespace storage
