@@ -13,7 +13,7 @@ using engine::World;
 
 constexpr float kJustBelowOne = 1.0f - 0x1p-24f;  // the largest value the generator returns
 
-// Queues uniform values; returns the world for chaining in table rows.
+// Queues the uniform values that the next draws return.
 void Script(World& w, std::initializer_list<float> us) {
   for (float u : us) w.rng.scripted.push_back(u);
 }
