@@ -56,7 +56,7 @@ class EngineHooks {
   virtual void InfoUpdate(int16_t /*robot*/) {}
   // The gene activation window: visibility and redraw from a robot's gene activity marks.
   virtual bool GeneActivationWindowVisible() { return false; }
-  virtual void DrawGeneActivations(const std::vector<int16_t>& /*activity*/) {}
+  virtual void DrawGeneActivations(const std::vector<int16_t>& /*activity*/) {}  // Bool16 marks
   // The options dialog's script combo boxes and robot-database controls.
   virtual void FillScriptCombos() {}
   virtual void DBOptsEnable(bool /*enab*/) {}

@@ -19,4 +19,10 @@ bool AppendLeagueTokens(World& w, DNAArray& dna, int16_t& eyeCount, int& pos) {
   return true;
 }
 
+bool AppendLeagueTokens(World& w, int16_t robot, int& pos) {
+  if (robot < 1 || robot >= static_cast<int>(w.RobotArray.size())) return false;
+  Robot& r = w.RobotArray[robot];
+  return AppendLeagueTokens(w, r.dna, r.occurrences[8], pos);
+}
+
 }  // namespace engine

@@ -89,5 +89,7 @@ void StoreLeagueEyeCount(World& w, int16_t& count);
 // advances by 6. Otherwise, and when pos is not a position of the DNA, nothing happens.
 // Returns whether the tokens were appended.
 bool AppendLeagueTokens(World& w, DNAArray& dna, int16_t& eyeCount, int& pos);
+// The same for the robot in slot `robot`, on its DNA and its count 8.
+bool AppendLeagueTokens(World& w, int16_t robot, int& pos);
 
 }  // namespace engine
