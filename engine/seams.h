@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/records.h"
+
 namespace engine {
 
 struct World;
@@ -13,5 +15,113 @@ void DeleteAllTies(World& w, int16_t robot);
 
 // ---- reproduction and death: the decorative burst of shots of a dying robot ----
 void EmitDeathBurst(World& w, int16_t robot);
+
+// seam: ExecRobs — built by the dna interpreter module
+void ExecRobs(World& w);
+
+// seam: UpdateShots — built by the shots module
+void UpdateShots(World& w);
+
+// seam: HandleShoot — built by the shots module
+void HandleShoot(World& w, int16_t n);
+
+// seam: DecayCorpse — built by the shots module
+void DecayCorpse(World& w, int16_t n);
+
+// seam: MoveObstacles — built by the contacts module
+void MoveObstacles(World& w);
+
+// seam: PushBotOutOfObstacles — built by the contacts module
+void PushBotOutOfObstacles(World& w, int16_t n);
+
+// seam: HandleFieldEdges — built by the contacts module
+void HandleFieldEdges(World& w, int16_t n);
+
+// seam: ApplyTieSprings — built by the contacts module
+void ApplyTieSprings(World& w, int16_t n);
+
+// seam: ApplyTieAngleTorque — built by the contacts module
+void ApplyTieAngleTorque(World& w, int16_t n);
+
+// seam: CheckBotCollisions — built by the contacts module
+void CheckBotCollisions(World& w, int16_t n);
+
+// seam: UpdateTeleporters — built by the teleporters module
+void UpdateTeleporters(World& w);
+
+// seam: CheckTeleport — built by the teleporters module
+void CheckTeleport(World& w, int16_t n);
+
+// seam: RepopulateVegs — built by the senses module
+void RepopulateVegs(World& w);
+
+// seam: FeedVegs — built by the senses module
+void FeedVegs(World& w, int32_t light);
+
+// seam: EraseSenses — built by the senses module
+void EraseSenses(World& w, int16_t n);
+
+// seam: UpdateSenses — built by the senses module
+void UpdateSenses(World& w, int16_t n);
+
+// seam: ApplyUpkeepCosts — built by the life module
+void ApplyUpkeepCosts(World& w, int16_t n);
+
+// seam: ApplyVenomPoisonEffects — built by the life module
+void ApplyVenomPoisonEffects(World& w, int16_t n);
+
+// seam: SetFixed — built by the life module
+void SetFixed(World& w, int16_t n);
+
+// seam: ManageVirusAndGenes — built by the life module
+void ManageVirusAndGenes(World& w, int16_t n);
+
+// seam: ProduceSubstances — built by the life module
+void ProduceSubstances(World& w, int16_t n);
+
+// seam: ManageWaste — built by the life module
+void ManageWaste(World& w, int16_t n);
+
+// seam: ManageBody — built by the life module
+void ManageBody(World& w, int16_t n);
+
+// seam: ApplyEnergyCollapse — built by the life module
+void ApplyEnergyCollapse(World& w, int16_t n);
+
+// seam: SetBuoyancy — built by the life module
+void SetBuoyancy(World& w, int16_t n);
+
+// seam: AgeRobot — built by the life module
+void AgeRobot(World& w, int16_t n);
+
+// seam: WriteTiedMemory — built by the life module
+void WriteTiedMemory(World& w, int16_t n);
+
+// seam: ReadTie — built by the life module
+void ReadTie(World& w, int16_t n);
+
+// seam: UpdateTies — built by the life module
+void UpdateTies(World& w, int16_t n);
+
+// seam: UpdateTieSenses — built by the life module
+void UpdateTieSenses(World& w, int16_t n);
+
+// seam: HandleTieCommand — built by the life module
+void HandleTieCommand(World& w, int16_t n);
+
+// seam: QueueReproduction — built by the life module
+void QueueReproduction(World& w, int16_t n);
+
+// seam: CheckDeath — built by the life module
+void CheckDeath(World& w, int16_t n);
+
+// seam: Reproduce — built by the life module
+void Reproduce(World& w, int16_t p, int16_t share);
+
+// seam: InheritEarlyLifeMemory — built by the life module
+void InheritEarlyLifeMemory(World& w, int16_t n);
+
+// seam: MutateBot — built by the mutations module
+void MutateBot(World& w, int16_t n, Bool16 reproducing);
 
 }  // namespace engine

@@ -31,8 +31,8 @@ TEST(FindRadius, SmallBodiesFixedRadiusAndTheSphereFormula) {
   EXPECT_EQ(FindRadius(w, 1.0f), 1.0f);
   EXPECT_EQ(FindRadius(w, 0.0f), 1.0f);
   EXPECT_EQ(FindRadius(w, -50.0f), 1.0f);
-  // A sphere of volume 905 * b * ln b: body 1000 gives about 114.3.
-  EXPECT_NEAR(FindRadius(w, 1000.0f), 114.29f, 0.01f);
+  // A sphere of volume 905 * b * ln b: body 1000 gives about 114.279.
+  EXPECT_NEAR(FindRadius(w, 1000.0f), 114.279f, 0.001f);
   EXPECT_GT(FindRadius(w, 2000.0f), FindRadius(w, 1000.0f));
   w.SimOpts.FixBotRadius = kTrue;
   EXPECT_EQ(FindRadius(w, 0.5f), 60.0f);
