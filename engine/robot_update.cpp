@@ -150,7 +150,8 @@ void UpdateRiru(World& w) {
   // 3. Opening pass.
   {
     const int16_t last = w.HighestRobotSlot;
-    for (int16_t t = 1; t <= last && t < kRobotSlots; ++t) {
+    for (int i = 1; i <= last && i < kRobotSlots; ++i) {
+      const int16_t t = static_cast<int16_t>(i);
       if (!Live(w, t)) continue;
       if (w.RobotArray[t].DisableDNA == kFalse) EraseSenses(w, t);
       if (w.TeleporterCount > 0 && Live(w, t)) CheckTeleport(w, t);
@@ -165,7 +166,8 @@ void UpdateRiru(World& w) {
   // 5. Added mass of the fluid.
   {
     const int16_t last = w.HighestRobotSlot;
-    for (int16_t t = 1; t <= last && t < kRobotSlots; ++t) {
+    for (int i = 1; i <= last && i < kRobotSlots; ++i) {
+      const int16_t t = static_cast<int16_t>(i);
       if (Live(w, t)) CalcAddedMass(w, t);
     }
   }
@@ -173,7 +175,8 @@ void UpdateRiru(World& w) {
   // 6. First pass: costs, fixing, mass, contacts, forces, collisions, tie memory, census.
   {
     const int16_t last = w.HighestRobotSlot;
-    for (int16_t t = 1; t <= last && t < kRobotSlots; ++t) {
+    for (int i = 1; i <= last && i < kRobotSlots; ++i) {
+      const int16_t t = static_cast<int16_t>(i);
       if (t % kYieldEvery == 0) w.Hooks().Yield();
       if (Live(w, t)) FirstPassStep(w, t);
     }
@@ -183,7 +186,8 @@ void UpdateRiru(World& w) {
   // 8. Second pass: ties, heading, position, limits.
   {
     const int16_t last = w.HighestRobotSlot;
-    for (int16_t t = 1; t <= last && t < kRobotSlots; ++t) {
+    for (int i = 1; i <= last && i < kRobotSlots; ++i) {
+      const int16_t t = static_cast<int16_t>(i);
       if (t % kYieldEvery == 0) w.Hooks().Yield();
       if (Live(w, t)) SecondPassStep(w, t);
     }
@@ -193,7 +197,8 @@ void UpdateRiru(World& w) {
   // 10. Third pass: tie senses for every slot, then the living robots' own steps.
   {
     const int16_t last = w.HighestRobotSlot;
-    for (int16_t t = 1; t <= last && t < kRobotSlots; ++t) {
+    for (int i = 1; i <= last && i < kRobotSlots; ++i) {
+      const int16_t t = static_cast<int16_t>(i);
       if (t % kYieldEvery == 0) w.Hooks().Yield();
       ThirdPassStep(w, t);
     }

@@ -69,9 +69,13 @@ TEST(CostController, RaisesAndLowersByTheOldestSampleAndTheHold) {
     // When the population stays off the oldest sample, the shifts bring p into the samples only
     // after ten shifts, beyond these 30 cycles.
     EXPECT_EQ(changes, c.expectedChanges) << c.p << " vs " << c.oldest;
-    if (c.direction > 0) EXPECT_GT(w.SimOpts.Costs[CostX], 1.0f);
-    if (c.direction < 0) EXPECT_LT(w.SimOpts.Costs[CostX], 1.0f);
-    if (c.direction == 0) EXPECT_EQ(w.SimOpts.Costs[CostX], 1.0f);
+    if (c.direction > 0) {
+      EXPECT_GT(w.SimOpts.Costs[CostX], 1.0f);
+    } else if (c.direction < 0) {
+      EXPECT_LT(w.SimOpts.Costs[CostX], 1.0f);
+    } else {
+      EXPECT_EQ(w.SimOpts.Costs[CostX], 1.0f);
+    }
   }
 }
 
