@@ -59,6 +59,22 @@ TEST(Friction, StaticThresholdHoldsARobotUntilItsImpulseReachesIt) {
   EXPECT_FLOAT_EQ(w.RobotArray[n].staticFriction, 1.2f);
 }
 
+TEST(Friction, StaticFrictionComesBeforeTheResistiveImpulse) {
+  // The thrust is cancelled by static friction; the resistive impulse is subtracted after it,
+  // so it still acts.
+  World w;
+  w.SimOpts.ZGravity = 2.0f;
+  w.SimOpts.StaticCoef = 0.6f;
+  w.SimOpts.BangEfficiency = 0.66f;
+  w.SimOpts.MaxVel = 60.0f;
+  int16_t n = AddRobot(w);
+  w.RobotArray[n].mem[kUp] = 1;
+  w.RobotArray[n].resImpulse = VectorSet(-0.5f, 0.0f);
+  UpdateRiru(w);
+  EXPECT_FLOAT_EQ(w.RobotArray[n].vel.x, 0.5f);
+  EXPECT_EQ(w.RobotArray[n].resImpulse.x, 0.0f);
+}
+
 TEST(Friction, KineticFrictionSlowsStopsExactlyAndDampsSpin) {
   World w;
   w.SimOpts.ZGravity = 1.0f;
