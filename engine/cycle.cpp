@@ -9,6 +9,7 @@
 namespace engine {
 
 void AddToEnergyHistory(World& w, double amount) {
+  if (std::isnan(amount)) return;  // a broken value must not wipe the cycle's total
   int32_t& entry = w.EnergyHistory[w.EnergyHistoryIndex];
   entry = RoundToInt32(static_cast<double>(entry) + amount);
 }

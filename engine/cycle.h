@@ -9,7 +9,7 @@ namespace engine {
 void SimCycle(World& w);
 
 // Adds an amount to the current cycle's energy total: the sum is taken in double and stored
-// rounded (halves to even) and saturated to 32 bits.
+// rounded (halves to even) and saturated to 32 bits. A NaN amount is ignored.
 void AddToEnergyHistory(World& w, double amount);
 
 // The cost controller and cost suspension of one cycle for controlled population p (steps 4 to

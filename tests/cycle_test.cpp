@@ -208,6 +208,9 @@ TEST(EnergyHistory, SumsWithoutOverflowAndSaturates) {
   EXPECT_EQ(w.EnergyHistory[3], std::numeric_limits<int32_t>::max());
   AddToEnergyHistory(w, -1.0e10);
   EXPECT_EQ(w.EnergyHistory[3], std::numeric_limits<int32_t>::min());
+  w.EnergyHistory[3] = 10;
+  AddToEnergyHistory(w, std::nan(""));
+  EXPECT_EQ(w.EnergyHistory[3], 10);
 }
 
 class YieldCounter : public EngineHooks {
