@@ -295,3 +295,24 @@ TEST(RobotUpdate, ContestClockCallsTheCheckAtThePeriod) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RobotUpdate, HeadingTurnsOnlyForRobotsWhoseDnaRuns) {
+  struct Case { bool corpse, disableDna; float aim; };
+  for (const Case& c : {Case{false, false, 0.05f}, Case{true, false, 0.0f}, Case{false, true, 0.0f}}) {
+    engine::World w;
+    w.SimOpts.MaxVel = 60.0f;
+    int16_t n = AddRobot(w);
+    engine::Robot& r = w.RobotArray[n];
+    r.corpse = c.corpse ? engine::kTrue : engine::kFalse;
+    r.DisableDNA = c.disableDna ? engine::kTrue : engine::kFalse;
+    r.mem[6] = 10;  // aimsx
+    r.vel = engine::VectorSet(2.0f, 0.0f);
+    engine::UpdateRiru(w);
+    EXPECT_NEAR(r.aim, c.aim, 1e-6f);
+    EXPECT_FLOAT_EQ(r.pos.x, 2.0f);  // every live robot moves
+  }
+}
+
+}  // namespace
