@@ -66,6 +66,8 @@ struct World {
   // ---- contacts: collisions, organisms, obstacles ----
 
   // ---- senses, vision, vegetables ----
+  int32_t RepopCounter = 0;            // cycles counted towards the next repopulation round
+  Bool16 SunButtonPressed = kFalse;    // the toolbar's sun button; pressed means night
 
   // ---- shots ----
 
