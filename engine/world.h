@@ -3,6 +3,7 @@
 // it; nothing of the simulation lives in globals, so two worlds never interfere.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,14 +65,29 @@ struct World {
   // ---- life: substances, ties, reproduction ----
 
   // ---- contacts: collisions, organisms, obstacles ----
+  std::vector<Obstacle> ObstacleArray = std::vector<Obstacle>(kObstacleSlots);  // slots 0..1000
+  int16_t ObstacleCount = 0;      // obstacles occupy slots 1..ObstacleCount
+  int16_t SelectedObstacle = 0;   // 0 none
+  int16_t CompactorLeft = 0;      // slots of the trash compactor's walls, 0 none
+  int16_t CompactorRight = 0;
 
   // ---- senses, vision, vegetables ----
   int32_t RepopCounter = 0;            // cycles counted towards the next repopulation round
   Bool16 SunButtonPressed = kFalse;    // the toolbar's sun button; pressed means night
 
   // ---- shots ----
+  std::vector<Shot> ShotArray = std::vector<Shot>(kShotStartBound + 1);  // slots 0..ShotArrayBound
+  int32_t ShotArrayBound = kShotStartBound;
+  int32_t ShotSearchStart = 1;
+  int32_t LiveShotCount = 0;
+  int32_t LastShotCount = 0;
+  std::array<int32_t, kShotColorEntries> ShotColors{};  // impact colour by kind + 10
+  float ShotHitRange = 0.0f;
 
   // ---- teleporters ----
+  std::array<Teleporter, kTeleporterSlots> TeleporterArray{};  // slots 0..10
+  int16_t TeleporterCount = 0;     // teleporters occupy slots 1..TeleporterCount
+  int16_t SelectedTeleporter = 0;  // 0 none
 
   // ---- storage ----
 

@@ -1,0 +1,79 @@
+#include "engine/robot_table.h"
+
+#include "engine/seams.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+// The record of a slot just handed out. Copy-assigning it keeps the capacity of the slot's
+// texts and arrays, so reusing a slot does not touch the heap once it has been used.
+const Robot& EmptyRobot() {
+  static const Robot empty;
+  return empty;
+}
+
+}  // namespace
+
+void AssignRobotNumber(World& w, int16_t slot) {
+  // Wraps instead of overflowing after 2^31 - 1 numbers.
+  int32_t& counter = w.SimOpts.RobotNumberCounter;
+  counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
+  w.RobotArray[slot].uniqueId = counter;
+}
+
+int16_t AllocateRobot(World& w) {
+  int i = 1;
+  while (i <= kMaxRobots && w.RobotArray[i].exist != kFalse) ++i;
+  if (i > kMaxRobots) return 0;  // full: slot 10000 is never handed out
+  if (i > w.HighestRobotSlot) w.HighestRobotSlot = static_cast<int16_t>(i);
+  w.RobotArray[i] = EmptyRobot();
+  AssignRobotNumber(w, static_cast<int16_t>(i));
+  return static_cast<int16_t>(i);
+}
+
+void KillRobot(World& w, int16_t n) {
+  if (n == -1) n = w.SelectedRobot;
+  if (n < 1 || n >= kRobotSlots) return;
+  Robot& r = w.RobotArray[n];
+
+  if (w.SimOpts.DBEnable != kFalse && (r.veg == kFalse || w.SimOpts.DBExcludeVegs == kFalse)) {
+    w.Hooks().AddDatabaseRecord(n);
+  }
+
+  if (n == w.HighestRobotSlot) {
+    // Down to the next live slot, but not below 1 unless slot 1 itself dies.
+    int h = n - 1;
+    while (h > 1 && w.RobotArray[h].exist == kFalse) --h;
+    w.HighestRobotSlot = static_cast<int16_t>(h);
+  }
+
+  r.fixed = kFalse;
+  r.veg = kFalse;
+  r.eyesRead = kFalse;
+  r.NewMove = kFalse;
+  r.son = 0;
+  r.age = 0;
+  r.lastown.clear();
+
+  DeleteAllTies(w, n);
+  r.exist = kFalse;
+
+  if (w.nopoff == kFalse) EmitDeathBurst(w, n);
+
+  if (r.console != nullptr) w.Hooks().ConsoleTextOut(r.console, "Robot has died.");
+
+  if (n == w.SelectedRobot) {
+    w.SelectedRobot = 0;
+    w.Hooks().DisableRobotsMenu();
+  }
+
+  if (r.virusShot >= 1 && r.virusShot <= w.ShotArrayBound &&
+      r.virusShot < static_cast<int64_t>(w.ShotArray.size())) {
+    w.ShotArray[r.virusShot].exists = kFalse;
+    r.virusShot = 0;
+  }
+}
+
+}  // namespace engine
