@@ -14,4 +14,13 @@ void DeleteAllTies(World& w, int16_t robot);
 // ---- reproduction and death: the decorative burst of shots of a dying robot ----
 void EmitDeathBurst(World& w, int16_t robot);
 
+// seam: FindRadius — built by the motion module (cycle)
+float FindRadius(World& w, float body);
+
+// seam: SpeciesIndex — built by the interpreter module (dna_counts)
+int16_t SpeciesIndex(World& w, int16_t robot);
+
+// seam: AddRobotOfSpecies — built by the life module (reproduction)
+void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y);
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/numeric.h"
+#include "engine/seams.h"
 #include "engine/vision.h"
 #include "engine/world.h"
 

@@ -55,8 +55,12 @@ struct World {
   std::string MainDir;
 
   // ---- simulation cycle ----
+  int32_t LastTotalEnergy = 0;
 
   // ---- robot update ----
+  int16_t TotalRobots = 0;
+  int16_t VegCount = 0;
+  int16_t LastVegCount = 0;
 
   // ---- DNA language and interpreter ----
 

@@ -203,3 +203,53 @@ TEST_F(SensesWorld, UpdateWritesStateCells) {
   EXPECT_EQ(r.mem[kFixed], 0);
   EXPECT_EQ(r.mem[kDaytime], 0);
 }
+
+TEST_F(SensesWorld, UpdateRunsTheEyesAndFillsRefVarsFromWhatTheFocusEyeSaw) {
+  constexpr int kEye5 = 505, kRefType = 685, kRefNrg = 709, kTotalMySpecies = 402;
+  Robot& r = Bot(1);
+  r.DisableVision = kFalse;
+  r.aim = 0.0f;
+  r.FName = "alga.txt";
+  w.SimOpts.SpeciesCount = 1;
+  w.SimOpts.Specie[0].Name = "alga.txt";
+  w.SimOpts.Specie[0].Population = 7;
+  Robot& t = w.RobotArray[2];
+  t.exist = kTrue;
+  t.pos = {1240.0f, 1000.0f, 0.0f};
+  t.radius = 60.0f;
+  t.nrg = 876.0f;
+  w.HighestRobotSlot = 2;
+
+  UpdateSenses(w, 1);
+  EXPECT_EQ(r.mem[kTotalMySpecies], 7);
+  EXPECT_EQ(r.mem[kEye5], 50);
+  EXPECT_EQ(r.lastSeen, 2);
+  EXPECT_EQ(r.mem[kRefNrg], 876);
+
+  // Nothing seen: the ref variables keep the last values.
+  t.pos.x = 9000.0f;
+  t.nrg = 5.0f;
+  UpdateSenses(w, 1);
+  EXPECT_EQ(r.mem[kEye5], 0);
+  EXPECT_EQ(r.lastSeen, 0);
+  EXPECT_EQ(r.mem[kRefNrg], 876);
+
+  // A shape in view fills the shape ref variables.
+  w.SimOpts.ShapesVisible = kTrue;
+  Obstacle& ob = w.ObstacleArray[1];
+  ob.exists = kTrue;
+  ob.position = {1500.0f, 0.0f, 0.0f};
+  ob.width = 100.0f;
+  ob.height = 2000.0f;
+  w.ObstacleCount = 1;
+  UpdateSenses(w, 1);
+  EXPECT_EQ(r.lastSeenKind, 1);
+  EXPECT_EQ(r.mem[kRefType], 1);
+  EXPECT_EQ(r.mem[kRefNrg], 0);
+
+  // Corpses and robots with vision disabled do not look.
+  r.mem[kEye5] = 9;
+  r.corpse = kTrue;
+  UpdateSenses(w, 1);
+  EXPECT_EQ(r.mem[kEye5], 9);
+}
