@@ -48,7 +48,6 @@ constexpr int kIn1 = 810;   // in1..in5 at 810..814
 constexpr int kVenom = 825;
 constexpr int kPoison = 827;
 
-constexpr float kEyeSpacing = kVisionPi / 18.0f;
 constexpr float kBaseHalfWidth = kVisionPi / 36.0f;
 
 constexpr float kSightUnit = 120.0f;

@@ -173,14 +173,20 @@ TEST(Vision, AngleOfFieldVectors) {
 }
 
 TEST_F(VisionWorld, WideEyeSeesATargetLyingInsideItsArc) {
-  // A target whose span lies wholly inside the eye's arc: neither edge is needed... and one whose
-  // span holds the whole arc is seen too.
+  // A target whose span holds an eye's whole arc is seen by that eye, though neither of its
+  // edges lies within the arc.
   Place(1, 5000.0f, 5000.0f, 60.0f, 0.0f);
   Place(2, 5200.0f, 5000.0f, 150.0f);  // close and wide: its span covers eye 5's arc
   UpdateEyes(w, 1);
   EXPECT_GT(Eye(1, 5), 0);
   EXPECT_GT(Eye(1, 4), 0);
   EXPECT_GT(Eye(1, 6), 0);
+
+  // The same facing up the field: the span no longer wraps through 0.
+  Bot(1).aim = 3.1415927f / 2.0f;
+  Bot(2).pos = {5000.0f, 4800.0f, 0.0f};
+  UpdateEyes(w, 1);
+  for (int k = 4; k <= 6; ++k) EXPECT_EQ(Eye(1, k), 109) << k;  // 12000 / 110
 }
 
 TEST_F(VisionWorld, CoincidentCentres) {
