@@ -8,6 +8,7 @@
 #include "engine/numeric.h"
 #include "engine/robot_table.h"
 #include "engine/seams.h"
+#include "engine/senses.h"
 
 namespace engine {
 

@@ -46,18 +46,6 @@ void UpdateTeleporters(World&) {}
 // seam: CheckTeleport — built by the teleporters module
 void CheckTeleport(World&, int16_t) {}
 
-// seam: RepopulateVegs — built by the senses module
-void RepopulateVegs(World&) {}
-
-// seam: FeedVegs — built by the senses module
-void FeedVegs(World&, int32_t) {}
-
-// seam: EraseSenses — built by the senses module
-void EraseSenses(World&, int16_t) {}
-
-// seam: UpdateSenses — built by the senses module
-void UpdateSenses(World&, int16_t) {}
-
 // seam: ApplyUpkeepCosts — built by the life module
 void ApplyUpkeepCosts(World&, int16_t) {}
 
@@ -117,5 +105,11 @@ void InheritEarlyLifeMemory(World&, int16_t) {}
 
 // seam: MutateBot — built by the mutations module
 void MutateBot(World&, int16_t, Bool16) {}
+
+// seam: SpeciesIndex — built by the interpreter module (dna_counts)
+int16_t SpeciesIndex(World&, int16_t) { return 0; }
+
+// seam: AddRobotOfSpecies — built by the life module (reproduction)
+void AddRobotOfSpecies(World&, int16_t, float&, float&) {}
 
 }  // namespace engine

@@ -52,18 +52,6 @@ void UpdateTeleporters(World& w);
 // seam: CheckTeleport — built by the teleporters module
 void CheckTeleport(World& w, int16_t n);
 
-// seam: RepopulateVegs — built by the senses module
-void RepopulateVegs(World& w);
-
-// seam: FeedVegs — built by the senses module
-void FeedVegs(World& w, int32_t light);
-
-// seam: EraseSenses — built by the senses module
-void EraseSenses(World& w, int16_t n);
-
-// seam: UpdateSenses — built by the senses module
-void UpdateSenses(World& w, int16_t n);
-
 // seam: ApplyUpkeepCosts — built by the life module
 void ApplyUpkeepCosts(World& w, int16_t n);
 
@@ -123,5 +111,11 @@ void InheritEarlyLifeMemory(World& w, int16_t n);
 
 // seam: MutateBot — built by the mutations module
 void MutateBot(World& w, int16_t n, Bool16 reproducing);
+
+// seam: SpeciesIndex — built by the interpreter module (dna_counts)
+int16_t SpeciesIndex(World& w, int16_t robot);
+
+// seam: AddRobotOfSpecies — built by the life module (reproduction)
+void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y);
 
 }  // namespace engine

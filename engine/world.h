@@ -104,6 +104,8 @@ struct World {
   int16_t CompactorRight = 0;
 
   // ---- senses, vision, vegetables ----
+  int32_t RepopCounter = 0;            // cycles counted towards the next repopulation round
+  Bool16 SunButtonPressed = kFalse;    // the toolbar's sun button; pressed means night
 
   // ---- shots ----
   std::vector<Shot> ShotArray = std::vector<Shot>(kShotStartBound + 1);  // slots 0..ShotArrayBound
