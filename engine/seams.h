@@ -19,15 +19,6 @@ void EmitDeathBurst(World& w, int16_t robot);
 // seam: ExecRobs — built by the dna interpreter module
 void ExecRobs(World& w);
 
-// seam: UpdateShots — built by the shots module
-void UpdateShots(World& w);
-
-// seam: HandleShoot — built by the shots module
-void HandleShoot(World& w, int16_t n);
-
-// seam: DecayCorpse — built by the shots module
-void DecayCorpse(World& w, int16_t n);
-
 // seam: MoveObstacles — built by the contacts module
 void MoveObstacles(World& w);
 
@@ -118,4 +109,32 @@ int16_t SpeciesIndex(World& w, int16_t robot);
 // seam: AddRobotOfSpecies — built by the life module (reproduction)
 void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y);
 
+// seam: CountDnaCommands — built by the interpreter module (dna_counts)
+void CountDnaCommands(World& w, int16_t robot);
+
+// seam: ShotHitsObstacles — built by the contacts module
+void ShotHitsObstacles(World& w, int32_t shot);
+
 }  // namespace engine
+
+namespace dna {
+
+// seam: DnaLength — built by the interpreter module (robot_dna)
+int32_t DnaLength(const engine::DNAArray& dna);
+
+// seam: GeneCount — built by the interpreter module (robot_dna)
+int32_t GeneCount(const engine::DNAArray& dna);
+
+// seam: GeneEnd — built by the interpreter module (robot_dna)
+int32_t GeneEnd(const engine::DNAArray& dna, int32_t pos);
+
+// seam: GenePosition — built by the interpreter module (robot_dna)
+int32_t GenePosition(const engine::DNAArray& dna, int32_t n);
+
+// seam: MakeDnaGap — built by the mutations module (mutation_ops)
+bool MakeDnaGap(engine::DNAArray& dna, int32_t pos, int32_t n, int16_t& length);
+
+// seam: NewSubSpecies — built by the mutations module
+int16_t NewSubSpecies(engine::World& w, int16_t robot);
+
+}  // namespace dna
