@@ -58,6 +58,8 @@ struct World {
   // ---- robot update ----
 
   // ---- DNA language and interpreter ----
+  // System-variable table, entries 0..1000; filled by dna::LoadSysVars.
+  std::vector<Variable> SysVars = std::vector<Variable>(1001);
 
   // ---- mutations ----
 
