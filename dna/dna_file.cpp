@@ -148,7 +148,7 @@ bool DefineVar(DnaFileContents& c, std::string_view line, std::string& error) {
   }
   if (c.nextDef < 1) c.nextDef = 1;  // entry 0 is never used
   // Definitions beyond the table are ignored.
-  if ( static_cast<size_t>(c.nextDef) < c.defs.size()) {
+  if (static_cast<size_t>(c.nextDef) < c.defs.size()) {
     c.defs[c.nextDef].name = std::string(arg.substr(0, blank));
     c.defs[c.nextDef].value = static_cast<int16_t>(value);
     ++c.nextDef;
