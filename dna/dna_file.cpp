@@ -67,6 +67,11 @@ uint64_t Mix64(uint64_t x) {
 }
 
 bool ReadFileBytes(const std::string& native, std::string& out, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(native, ec)) {
+    error = "The path is not a file";
+    return false;
+  }
   std::ifstream in(native, std::ios::binary);
   if (!in) {
     error = "Cannot open the file";

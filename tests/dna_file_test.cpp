@@ -178,6 +178,14 @@ TEST_F(DnaFile, EmptyPathFailsSilently) {
   EXPECT_TRUE(prompt.shown.empty());
 }
 
+TEST_F(DnaFile, FolderInsteadOfFileIsRefused) {
+  Fresh();
+  const std::string path = w.MainDir + "\\robots";
+  EXPECT_FALSE(Load(path));
+  ASSERT_EQ(prompt.Messages().size(), 1u);
+  EXPECT_EQ(prompt.Messages()[0], "The path is not a file.  Path: " + path + " is not a valid robot");
+}
+
 TEST_F(DnaFile, SavedFileReadsBackWithItsCounts) {
   engine::Robot& r = Fresh("Original.txt");
   r.dna = Dna({{9, 1}, {1, 505}, {0, 0}, {5, 2}, {9, 2}, {0, 10}, {0, -5}, {7, 1}, {0, 1005}, {7, 2}, {9, 4}});
