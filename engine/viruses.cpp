@@ -10,6 +10,19 @@
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
 #include "engine/world.h"
+// The gene utilities, the command counts and the gap maker live in their own modules.
+#if __has_include("dna/robot_dna.h")
+#include "dna/robot_dna.h"
+#endif
+#if __has_include("dna/mutation_ops.h")
+#include "dna/mutation_ops.h"
+#endif
+#if __has_include("dna/mutations.h")
+#include "dna/mutations.h"
+#endif
+#if __has_include("engine/dna_counts.h")
+#include "engine/dna_counts.h"
+#endif
 
 namespace engine {
 
