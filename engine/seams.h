@@ -21,21 +21,20 @@ void ExecRobs(World& w);
 
 // seam: MoveObstacles — built by the contacts module
 void MoveObstacles(World& w);
+// seam: UpdateShots — built by the shots module
+void UpdateShots(World& w);
 
-// seam: PushBotOutOfObstacles — built by the contacts module
-void PushBotOutOfObstacles(World& w, int16_t n);
+// seam: HandleShoot — built by the shots module
+void HandleShoot(World& w, int16_t n);
 
-// seam: HandleFieldEdges — built by the contacts module
-void HandleFieldEdges(World& w, int16_t n);
+// seam: DecayCorpse — built by the shots module
+void DecayCorpse(World& w, int16_t n);
 
-// seam: ApplyTieSprings — built by the contacts module
-void ApplyTieSprings(World& w, int16_t n);
+// seam: DeleteTie — built by the life module (ties)
+void DeleteTie(World& w, int16_t a, int16_t b);
 
-// seam: ApplyTieAngleTorque — built by the contacts module
-void ApplyTieAngleTorque(World& w, int16_t n);
-
-// seam: CheckBotCollisions — built by the contacts module
-void CheckBotCollisions(World& w, int16_t n);
+// seam: BindTie — built by the life module (ties)
+void BindTie(World& w, int16_t robot, int16_t slot);
 
 // seam: UpdateTeleporters — built by the teleporters module
 void UpdateTeleporters(World& w);
