@@ -13,17 +13,6 @@ void EmitDeathBurst(World&, int16_t) {}
 // seam: ExecRobs — built by the dna interpreter module
 void ExecRobs(World&) {}
 
-// seam: MoveObstacles — built by the contacts module
-void MoveObstacles(World&) {}
-// seam: UpdateShots — built by the shots module
-void UpdateShots(World&) {}
-
-// seam: HandleShoot — built by the shots module
-void HandleShoot(World&, int16_t) {}
-
-// seam: DecayCorpse — built by the shots module
-void DecayCorpse(World&, int16_t) {}
-
 // seam: DeleteTie — built by the life module (ties)
 void DeleteTie(World&, int16_t, int16_t) {}
 
@@ -104,9 +93,6 @@ void AddRobotOfSpecies(World&, int16_t, float&, float&) {}
 
 // seam: CountDnaCommands — built by the interpreter module (dna_counts)
 void CountDnaCommands(World&, int16_t) {}
-
-// seam: ShotHitsObstacles — built by the contacts module
-void ShotHitsObstacles(World&, int32_t) {}
 
 }  // namespace engine
 

@@ -19,17 +19,6 @@ void EmitDeathBurst(World& w, int16_t robot);
 // seam: ExecRobs — built by the dna interpreter module
 void ExecRobs(World& w);
 
-// seam: MoveObstacles — built by the contacts module
-void MoveObstacles(World& w);
-// seam: UpdateShots — built by the shots module
-void UpdateShots(World& w);
-
-// seam: HandleShoot — built by the shots module
-void HandleShoot(World& w, int16_t n);
-
-// seam: DecayCorpse — built by the shots module
-void DecayCorpse(World& w, int16_t n);
-
 // seam: DeleteTie — built by the life module (ties)
 void DeleteTie(World& w, int16_t a, int16_t b);
 
@@ -110,9 +99,6 @@ void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y);
 
 // seam: CountDnaCommands — built by the interpreter module (dna_counts)
 void CountDnaCommands(World& w, int16_t robot);
-
-// seam: ShotHitsObstacles — built by the contacts module
-void ShotHitsObstacles(World& w, int32_t shot);
 
 }  // namespace engine
 

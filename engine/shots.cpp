@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/cycle.h"
+#include "engine/obstacles.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
 #include "engine/seams.h"
