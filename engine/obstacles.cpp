@@ -199,6 +199,7 @@ void PushBotOutOfObstacles(World& w, int16_t robot) {
       const int32_t c = w.SimOpts.TotalCycles;
       r.pos.x += 200.0f * Sign(c % 40 - 20);
       r.pos.y += 200.0f * Sign(c % 50 - 25);
+      SpatialMoved(w, robot);
       return;
     }
     const float rad = r.radius;
@@ -261,6 +262,7 @@ void PushBotOutOfObstacles(World& w, int16_t robot) {
         }
       }
     }
+    SpatialMoved(w, robot);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/robot_table.h"
 
 #include "engine/seams.h"
+#include "engine/spatial.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ int16_t AllocateRobot(World& w) {
   if (i > w.HighestRobotSlot) w.HighestRobotSlot = static_cast<int16_t>(i);
   w.RobotArray[i] = EmptyRobot();
   AssignRobotNumber(w, static_cast<int16_t>(i));
+  SpatialAdded(w, static_cast<int16_t>(i));
   return static_cast<int16_t>(i);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/senses.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
+#include "engine/spatial.h"
 
 namespace engine {
 
@@ -111,6 +112,7 @@ void ThirdPassStep(World& w, int16_t t) {
     ApplyEnergyCollapse(w, t);
     SetBuoyancy(w, t);
     QueueReproduction(w, t);
+    SpatialMoved(w, t);  // its body, and so its radius, may have changed
     UpdateSenses(w, t);
     HandleTieCommand(w, t);
   }
@@ -119,6 +121,7 @@ void ThirdPassStep(World& w, int16_t t) {
     CheckDeath(w, t);
   }
   if (r.exist != kFalse) {
+    SpatialMoved(w, t);
     AddToEnergyHistory(w, static_cast<double>(r.nrg) + 10.0 * static_cast<double>(r.body));
   }
 }
@@ -179,6 +182,7 @@ void UpdateRiru(World& w) {
 
   // 6. First pass: costs, fixing, mass, contacts, forces, collisions, tie memory, census.
   {
+    const SpatialPhase phase(w);
     const int16_t last = w.HighestRobotSlot;
     for (int i = 1; i <= last && i < kRobotSlots; ++i) {
       const int16_t t = static_cast<int16_t>(i);
@@ -201,6 +205,7 @@ void UpdateRiru(World& w) {
 
   // 10. Third pass: tie senses for every slot, then the living robots' own steps.
   {
+    const SpatialPhase phase(w);
     const int16_t last = w.HighestRobotSlot;
     for (int i = 1; i <= last && i < kRobotSlots; ++i) {
       const int16_t t = static_cast<int16_t>(i);

@@ -1,6 +1,8 @@
 #include "engine/shot_impacts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/motion.h"
 #include "engine/numeric.h"
@@ -73,7 +75,25 @@ int16_t FindShotTarget(World& w, int32_t shot) {
   float best = 100.0f;
   int16_t target = 0;
   const float range = w.ShotHitRange;
-  for (int t = 1; t <= w.HighestRobotSlot; ++t) {
+  // Accelerated: only the robots whose box test can pass, in slot order.
+  const std::vector<int16_t>* near = nullptr;
+  if (Accelerated(w)) {
+    const Vector& q = s.prevposition;
+    const std::vector<int16_t>& cand = SpatialCandidates(w, q.x - range, q.y - range, q.x + range, q.y + range);
+    std::vector<int16_t>& picked = w.Spatial.picked;
+    picked.clear();
+    for (const int16_t t : cand) {
+      if (t > w.HighestRobotSlot) continue;
+      const Robot& r = w.RobotArray[t];
+      if (r.exist == kFalse || t == s.shooter) continue;
+      if (std::fabs(q.x - r.pos.x) < range && std::fabs(q.y - r.pos.y) < range) picked.push_back(t);
+    }
+    std::sort(picked.begin(), picked.end());
+    near = &picked;
+  }
+  const int count = near != nullptr ? static_cast<int>(near->size()) : w.HighestRobotSlot;
+  for (int k = 1; k <= count; ++k) {
+    const int t = near != nullptr ? (*near)[static_cast<size_t>(k - 1)] : k;
     const Robot& r = w.RobotArray[t];
     if (r.exist == kFalse || t == s.shooter) continue;
     if (!(std::fabs(s.prevposition.x - r.pos.x) < range && std::fabs(s.prevposition.y - r.pos.y) < range)) continue;

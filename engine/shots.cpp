@@ -321,6 +321,7 @@ int32_t FirstFreeShot(World& w) {
 }
 
 void UpdateShots(World& w) {
+  const SpatialPhase phase(w);
   w.LiveShotCount = 0;
   const int32_t n = w.ShotArrayBound;
   for (int32_t i = 1; i <= n; ++i) {

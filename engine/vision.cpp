@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/numeric.h"
+#include "engine/spatial.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -54,6 +55,8 @@ constexpr float kSightUnit = 120.0f;
 constexpr float kEyeNumerator = 12000.0f;
 constexpr float kEyeOffset = 120.0f;
 constexpr float kEyeCap = 32000.0f;
+// Room for radii that grow while the eyes of a pass run (bodies change a little per step).
+constexpr float kSightSlack = 64.0f;
 
 // Trigonometry in double, brought back to float, so results do not hang on the accuracy of
 // the single-precision library routines.
@@ -144,14 +147,21 @@ Edge ShapeEdge(const Obstacle& o, int which) {
   return ed;
 }
 
+// Whether the target is beyond the viewer's sight: the first test of looking at a robot.
+bool OutOfSight(const Robot& v, const Robot& t, int16_t sight) {
+  const float dx = t.pos.x - v.pos.x;
+  const float dy = t.pos.y - v.pos.y;
+  const float range = static_cast<float>(sight) * kSightUnit + t.radius;
+  return range * range < dx * dx + dy * dy;
+}
+
 void LookAtBotWithArcs(World& w, int16_t viewer, int16_t target, int16_t sight,
                        const std::array<EyeArc, 9>& arcs, int focus) {
   const Robot& t = w.RobotArray[target];
   Robot& v = w.RobotArray[viewer];
   Vector d{t.pos.x - v.pos.x, t.pos.y - v.pos.y, 0.0f};
-  const float range = static_cast<float>(sight) * kSightUnit + t.radius;
   const float dist2 = d.x * d.x + d.y * d.y;
-  if (range * range < dist2) return;
+  if (OutOfSight(v, t, sight)) return;
 
   if (w.SimOpts.ShapesSeeThrough == kFalse && SightBlocked(w, viewer, target)) return;
 
@@ -318,9 +328,29 @@ int16_t UpdateEyes(World& w, int16_t n) {
   const int focus = FocusEye(w.RobotArray[n]);
 
   const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
-  for (int i = 1; i <= high; ++i) {
-    if (i == n || w.RobotArray[i].exist == kFalse) continue;
-    LookAtBotWithArcs(w, n, static_cast<int16_t>(i), 12, arcs, focus);
+  if (Accelerated(w)) {
+    // Only the robots near enough and not certainly outside every eye are looked at, in slot
+    // order; looking at the others registers nothing.
+    const EyeCull cull = MakeEyeCull(arcs);
+    const Robot& v = w.RobotArray[n];
+    const float box = 12.0f * kSightUnit + SpatialMaxRadius(w) + kSightSlack;
+    const std::vector<int16_t>& cand =
+        SpatialCandidates(w, v.pos.x - box, v.pos.y - box, v.pos.x + box, v.pos.y + box);
+    std::vector<int16_t>& seen = w.Spatial.picked;
+    seen.clear();
+    for (const int16_t i : cand) {
+      if (i == n || i > high) continue;
+      const Robot& t = w.RobotArray[i];
+      if (t.exist == kFalse || OutOfSight(v, t, 12)) continue;
+      if (cull.MaySee(t.pos.x - v.pos.x, t.pos.y - v.pos.y, t.radius)) seen.push_back(i);
+    }
+    std::sort(seen.begin(), seen.end());
+    for (const int16_t i : seen) LookAtBotWithArcs(w, n, i, 12, arcs, focus);
+  } else {
+    for (int i = 1; i <= high; ++i) {
+      if (i == n || w.RobotArray[i].exist == kFalse) continue;
+      LookAtBotWithArcs(w, n, static_cast<int16_t>(i), 12, arcs, focus);
+    }
   }
   if (w.SimOpts.ShapesVisible != kFalse) LookAtObstaclesWithArcs(w, n, 12, arcs, focus);
   return static_cast<int16_t>(w.RobotArray[n].lastSeen);

@@ -15,6 +15,7 @@
 #include "engine/robot.h"
 #include "engine/services.h"
 #include "engine/settings.h"
+#include "engine/spatial.h"
 #include "engine/tables.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -124,6 +125,9 @@ struct World {
   int16_t SelectedTeleporter = 0;  // 0 none
 
   // ---- storage ----
+
+  // ---- spatial index (a cache of positions: never saved, never digested) ----
+  SpatialIndex Spatial;
 
   // ---- the outside: windows, dialogs, clock (not simulation state; not copied by value
   // semantics that matter, never digested) ----

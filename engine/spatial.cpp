@@ -1,0 +1,224 @@
+#include "engine/spatial.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/vision.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+// The grid reaches this far beyond the field; robots further out sit in the loose list.
+constexpr float kGridMargin = 2048.0f;
+constexpr int32_t kLoose = -1;
+constexpr int32_t kUnindexed = -2;
+
+bool Finite(float v) { return std::isfinite(v); }
+
+int32_t CellFor(const SpatialIndex& s, float x, float y) {
+  if (!Finite(x) || !Finite(y)) return kLoose;
+  const float fx = (x - s.originX) / kSpatialCell;
+  const float fy = (y - s.originY) / kSpatialCell;
+  if (!(fx >= 0.0f) || !(fy >= 0.0f) || fx >= static_cast<float>(s.cols) ||
+      fy >= static_cast<float>(s.rows))
+    return kLoose;
+  const int cx = static_cast<int>(fx);
+  const int cy = static_cast<int>(fy);
+  return cy * s.cols + cx;
+}
+
+void NoteRadius(SpatialIndex& s, float r) {
+  const float a = std::fabs(r);
+  if (a > s.maxAbsRadius || std::isinf(a)) s.maxAbsRadius = std::max(s.maxAbsRadius, a);
+}
+
+void Unlink(SpatialIndex& s, int16_t n) {
+  const int32_t c = s.cellOf[n];
+  if (c == kUnindexed) return;
+  std::vector<int16_t>& list = c == kLoose ? s.loose : s.cells[static_cast<size_t>(c)];
+  auto it = std::find(list.begin(), list.end(), n);
+  if (it != list.end()) {
+    *it = list.back();
+    list.pop_back();
+  }
+  s.cellOf[n] = kUnindexed;
+}
+
+void Link(SpatialIndex& s, int16_t n, int32_t c) {
+  if (c == kLoose)
+    s.loose.push_back(n);
+  else
+    s.cells[static_cast<size_t>(c)].push_back(n);
+  s.cellOf[n] = c;
+}
+
+void EnsureBuilt(World& w) {
+  if (!w.Spatial.built) RebuildSpatialIndex(w);
+}
+
+}  // namespace
+
+bool Accelerated(const World& w) { return w.Spatial.enabled; }
+
+void SetAccelerated(World& w, bool on) {
+  w.Spatial.enabled = on;
+  InvalidateSpatialIndex(w);
+}
+
+void RebuildSpatialIndex(World& w) {
+  SpatialIndex& s = w.Spatial;
+  const float W = static_cast<float>(std::max<int32_t>(w.SimOpts.FieldWidth, 1));
+  const float H = static_cast<float>(std::max<int32_t>(w.SimOpts.FieldHeight, 1));
+  s.originX = -kGridMargin;
+  s.originY = -kGridMargin;
+  s.cols = static_cast<int>(std::ceil((W + 2.0f * kGridMargin) / kSpatialCell));
+  s.rows = static_cast<int>(std::ceil((H + 2.0f * kGridMargin) / kSpatialCell));
+  const size_t ncells = static_cast<size_t>(s.cols) * static_cast<size_t>(s.rows);
+  if (s.cells.size() != ncells) s.cells.assign(ncells, {});
+  for (auto& c : s.cells) c.clear();
+  s.loose.clear();
+  s.cellOf.assign(w.RobotArray.size(), kUnindexed);
+  s.maxAbsRadius = 0.0f;
+  const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
+  for (int i = 1; i <= high; ++i) {
+    const Robot& r = w.RobotArray[i];
+    if (r.exist == kFalse) continue;
+    Link(s, static_cast<int16_t>(i), CellFor(s, r.pos.x, r.pos.y));
+    NoteRadius(s, r.radius);
+  }
+  s.built = true;
+}
+
+void InvalidateSpatialIndex(World& w) { w.Spatial.built = false; }
+
+void SpatialMoved(World& w, int16_t n) {
+  SpatialIndex& s = w.Spatial;
+  if (!s.built || n < 1 || static_cast<size_t>(n) >= s.cellOf.size()) return;
+  const Robot& r = w.RobotArray[n];
+  NoteRadius(s, r.radius);
+  const int32_t c = CellFor(s, r.pos.x, r.pos.y);
+  if (s.cellOf[n] == c) return;
+  Unlink(s, n);
+  Link(s, n, c);
+}
+
+void SpatialAdded(World& w, int16_t n) {
+  SpatialIndex& s = w.Spatial;
+  if (!s.built || n < 1 || static_cast<size_t>(n) >= s.cellOf.size()) return;
+  // Where the new robot will be is not known here: it is a candidate everywhere until the
+  // setter places it or the next rebuild does.
+  Unlink(s, n);
+  Link(s, n, kLoose);
+}
+
+SpatialPhase::SpatialPhase(World& w) : w_(w) {
+  if (w_.Spatial.depth++ == 0 && w_.Spatial.enabled) RebuildSpatialIndex(w_);
+}
+
+SpatialPhase::~SpatialPhase() {
+  if (--w_.Spatial.depth == 0) InvalidateSpatialIndex(w_);
+}
+
+const std::vector<int16_t>& SpatialCandidates(World& w, float x0, float y0, float x1, float y1) {
+  SpatialIndex& s = w.Spatial;
+  std::vector<int16_t>& out = s.scratch;
+  out.clear();
+  if (!(Finite(x0) && Finite(y0) && Finite(x1) && Finite(y1))) {
+    const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
+    for (int i = 1; i <= high; ++i) out.push_back(static_cast<int16_t>(i));
+    return out;
+  }
+  EnsureBuilt(w);
+  // Clamp the box to the grid in float before converting, so no conversion overflows.
+  const float fc = static_cast<float>(s.cols - 1);
+  const float fr = static_cast<float>(s.rows - 1);
+  const float gx0 = std::clamp(std::floor((x0 - s.originX) / kSpatialCell), 0.0f, fc);
+  const float gx1 = std::clamp(std::floor((x1 - s.originX) / kSpatialCell), 0.0f, fc);
+  const float gy0 = std::clamp(std::floor((y0 - s.originY) / kSpatialCell), 0.0f, fr);
+  const float gy1 = std::clamp(std::floor((y1 - s.originY) / kSpatialCell), 0.0f, fr);
+  const int cx0 = static_cast<int>(gx0), cx1 = static_cast<int>(gx1);
+  const int cy0 = static_cast<int>(gy0), cy1 = static_cast<int>(gy1);
+  // A box wholly off the grid on one side clamps to the edge cells: still a superset.
+  for (int cy = cy0; cy <= cy1; ++cy) {
+    const size_t row = static_cast<size_t>(cy) * static_cast<size_t>(s.cols);
+    for (int cx = cx0; cx <= cx1; ++cx) {
+      const auto& cell = s.cells[row + static_cast<size_t>(cx)];
+      out.insert(out.end(), cell.begin(), cell.end());
+    }
+  }
+  out.insert(out.end(), s.loose.begin(), s.loose.end());
+  return out;
+}
+
+float SpatialMaxRadius(World& w) {
+  EnsureBuilt(w);
+  return w.Spatial.maxAbsRadius;
+}
+
+// ---- eye culling ----
+
+namespace {
+// Far more than the rounding of the eyes' own float arithmetic (about 1e-6 radians).
+constexpr double kCullMargin = 0.01;
+constexpr double kFullTurn = 6.283185307179586;
+constexpr double kHalfPi = 1.5707963267948966;
+// Below this radius the target's two edge angles may round into the wrong order, which the
+// eyes read as a span around the whole circle: such targets are never culled.
+constexpr float kMinCullRadius = 0.5f;
+}  // namespace
+
+EyeCull MakeEyeCull(const std::array<EyeArc, 9>& arcs) {
+  EyeCull c;
+  for (const EyeArc& a : arcs) {
+    const double lo = a.lo;
+    const double hi = a.hi;
+    if (!std::isfinite(lo) || !std::isfinite(hi)) {
+      c.all = true;
+      continue;
+    }
+    double half, centre;
+    if (hi >= lo) {
+      half = (hi - lo) / 2.0;
+      centre = lo + half;
+    } else {
+      half = (hi + kFullTurn - lo) / 2.0;
+      centre = lo + half;
+    }
+    const double h = half + kCullMargin;
+    if (h >= kHalfPi) {
+      c.all = true;
+      continue;
+    }
+    const int k = c.count++;
+    // Field angles run counter-clockwise with y pointing down: direction (cos, -sin).
+    c.cx[k] = std::cos(centre);
+    c.cy[k] = -std::sin(centre);
+    c.cosH[k] = std::cos(h);
+    c.sinH[k] = std::sin(h);
+  }
+  return c;
+}
+
+bool EyeCull::MaySee(float dx, float dy, float targetRadius) const {
+  if (all) return true;
+  const double tr = targetRadius;
+  if (!(targetRadius >= kMinCullRadius) || !std::isfinite(tr)) return true;
+  const double x = dx;
+  const double y = dy;
+  const double d2 = x * x + y * y;
+  // Inside or nearly touching the target: it spans too much to reason about cheaply.
+  if (!(d2 > tr * tr * 1.01 + 1.0)) return true;
+  // The target's disc subtends beta = asin(tr / len) on each side of its direction; an eye
+  // of half width h may see it only when the angle to the eye's centre is at most h + beta.
+  // With both below pi / 2 that is: dot >= len * cos(h + beta), written without beta.
+  const double tangent = std::sqrt(d2 - tr * tr);
+  for (int k = 0; k < count; ++k) {
+    const double dot = x * cx[k] + y * cy[k];
+    if (dot >= cosH[k] * tangent - sinH[k] * tr) return true;
+  }
+  return false;
+}
+
+}  // namespace engine

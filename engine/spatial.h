@@ -1,0 +1,86 @@
+// A uniform grid over the robots' positions that answers "which robots may be near this box".
+// It only narrows the candidates: callers still run their exact test on each candidate, in
+// ascending slot order, so results are the same as scanning the whole table.
+//
+// The index is built at the start of each phase that queries it and dropped at its end.
+// Within a phase every position change goes through SpatialMoved (the one setter), and a
+// slot handed out goes through SpatialAdded. Outside a phase a query rebuilds it first, so
+// direct calls (tests, tools) always see the current table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct World;
+struct Robot;
+struct EyeArc;
+
+struct SpatialIndex {
+  bool enabled = true;   // false: the plain whole-table scans
+  bool built = false;
+  int depth = 0;         // nesting of SpatialPhase scopes
+  float originX = 0.0f;
+  float originY = 0.0f;
+  int cols = 0;
+  int rows = 0;
+  float maxAbsRadius = 0.0f;            // over the indexed robots; grows, never shrinks, in a phase
+  std::vector<std::vector<int16_t>> cells;
+  std::vector<int16_t> loose;           // robots off the grid or added in the phase: always candidates
+  std::vector<int32_t> cellOf;          // per slot: cell, -1 in `loose`, -2 not indexed
+  std::vector<int16_t> scratch;         // candidates of the last query
+  std::vector<int16_t> picked;          // the callers' filtered candidates
+};
+
+constexpr float kSpatialCell = 512.0f;
+
+// Whether the accelerated algorithms are used (the run-time switch).
+bool Accelerated(const World& w);
+void SetAccelerated(World& w, bool on);
+
+// Builds the index from the table as it stands.
+void RebuildSpatialIndex(World& w);
+// Drops the index; the next query rebuilds it.
+void InvalidateSpatialIndex(World& w);
+
+// The setter: robot n's position (or radius) has just changed.
+void SpatialMoved(World& w, int16_t n);
+// Slot n has just been handed out (its position is not known yet).
+void SpatialAdded(World& w, int16_t n);
+
+// A phase of queries over a table whose positions change only through the setter.
+class SpatialPhase {
+ public:
+  explicit SpatialPhase(World& w);
+  ~SpatialPhase();
+  SpatialPhase(const SpatialPhase&) = delete;
+  SpatialPhase& operator=(const SpatialPhase&) = delete;
+
+ private:
+  World& w_;
+};
+
+// The slots (unsorted, possibly dead, possibly repeated never) of every robot whose position
+// may lie in [x0, x1] x [y0, y1]. A box that is not finite gives every slot up to
+// HighestRobotSlot. The vector is the index's scratch and lives until the next query.
+const std::vector<int16_t>& SpatialCandidates(World& w, float x0, float y0, float x1, float y1);
+
+// The largest |radius| among the robots, for boxes that must reach every possible contact.
+float SpatialMaxRadius(World& w);
+
+// Culling for the eyes: tells, with a margin, when a target is certainly outside every eye's
+// arc, before any angle is computed. Passing a target decides nothing: the exact test follows.
+struct EyeCull {
+  std::array<double, 9> cx{}, cy{};        // centre direction of each eye, field coordinates
+  std::array<double, 9> cosH{}, sinH{};    // of the half width plus the margin
+  int count = 0;
+  bool all = false;                        // some eye is too wide to cull against
+
+  bool MaySee(float dx, float dy, float targetRadius) const;
+};
+
+EyeCull MakeEyeCull(const std::array<EyeArc, 9>& arcs);
+
+}  // namespace engine
