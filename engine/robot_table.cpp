@@ -1,6 +1,7 @@
 #include "engine/robot_table.h"
 
-#include "engine/seams.h"
+#include "engine/reproduction.h"
+#include "engine/ties.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -6,8 +6,11 @@
 #include "engine/forces.h"
 #include "engine/motion.h"
 #include "engine/numeric.h"
+#include "engine/reproduction.h"
 #include "engine/robot_table.h"
 #include "engine/seams.h"
+#include "engine/substances.h"
+#include "engine/ties.h"
 
 namespace engine {
 
