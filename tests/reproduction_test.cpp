@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "engine/cycle.h"
 #include "engine/motion.h"
 #include "engine/random.h"
 #include "engine/reproduction.h"
@@ -370,6 +372,89 @@ TEST(AddRobotOfSpecies, RandomVegetableNeedsANativeVegetableSpecies) {
   w.SimOpts.Specie[0].Native = kTrue;
   AddRobotOfSpecies(w, 0, x, y);
   EXPECT_EQ(w.SimOpts.Specie[0].Native, kTrue);
+}
+
+// A crowd whose DNA-less robots get random commands for substances, ties, transfers, sharing and
+// reproduction every cycle: ties must stay paired at both ends and amounts within range, and
+// the same seed must give the same world.
+std::vector<float> RunCrowd(double seed, int cycles) {
+  World w = MakeWorld();
+  w.SimOpts.CorpseMode = kTrue;
+  w.SimOpts.Costs[CostX] = 1.0f;
+  w.SimOpts.Costs[TieFormationCost] = 2.0f;
+  w.SimOpts.Costs[ShellCost] = 0.1f;
+  w.SimOpts.WasteThreshold = 0;
+  Reseed(w, seed);
+  for (int i = 0; i < 40; ++i) {
+    const float x = 2000.0f + 900.0f * static_cast<float>(i % 8);
+    const float y = 2000.0f + 900.0f * static_cast<float>(i / 8);
+    int16_t n = AddRobot(w, x, y, 5000.0f, 1500.0f);
+    w.RobotArray[n].mass = 1.5f;
+    w.RobotArray[n].veg = ToBool16(i % 5 == 0);
+  }
+  const int cmdCells[] = {300, 301, 302, 330, 331, 450, 451, 452, 453, 454, 455, 467, 468, 469,
+                          471, 476, 312, 313, 820, 822, 824, 826, 830, 831, 832, 833, 834, 835};
+  for (int c = 0; c < cycles; ++c) {
+    for (int t = 1; t <= w.HighestRobotSlot; ++t) {
+      Robot& r = w.RobotArray[t];
+      if (r.exist == kFalse) continue;
+      for (int cell : cmdCells) {
+        if (Random(w, 0, 3) == 0) r.mem[cell] = static_cast<int16_t>(Random(w, -1200, 1200));
+      }
+      if (Random(w, 0, 2) == 0) r.mem[452] = static_cast<int16_t>(-Random(w, 1, 6));
+      r.lastSeen = Random(w, 0, w.HighestRobotSlot);
+      r.lastSeenKind = 0;
+      // Fed enough to keep living (and below the collapse level) for most of the run.
+      if (c < cycles - 20 && r.corpse == kFalse) {
+        if (r.nrg < 2500.0f) r.nrg = 2500.0f;
+        if (r.body < 300.0f) r.body = 300.0f;
+        r.prevNrg = r.nrg;
+      }
+    }
+    SimCycle(w);
+
+    for (int t = 1; t <= w.HighestRobotSlot; ++t) {
+      const Robot& r = w.RobotArray[t];
+      if (r.exist == kFalse) continue;
+      EXPECT_EQ(r.ties[10].partner, 0);
+      bool ended = false;
+      for (int k = 1; k <= 10; ++k) {
+        const int16_t p = r.ties[k].partner;
+        if (p <= 0) {
+          ended = true;
+          continue;
+        }
+        EXPECT_FALSE(ended) << "gap in the ties of " << t;
+        EXPECT_LT(p, kRobotSlots);
+        if (p >= kRobotSlots) continue;
+        const Robot& o = w.RobotArray[p];
+        EXPECT_TRUE(o.exist != kFalse) << t << " tied to a robot that is gone";
+        int back = 0;
+        for (int j = 1; j <= 10; ++j) back += o.ties[j].partner == t;
+        EXPECT_EQ(back, 1) << t << " and " << p;
+      }
+      EXPECT_GE(r.shell, 0.0f);
+      EXPECT_LE(r.shell, 32000.0f);
+      EXPECT_GE(r.body, 0.0f);
+      EXPECT_LE(r.body, 32000.0f);
+      EXPECT_GE(r.slime, 0.0f);
+    }
+  }
+  std::vector<float> state;
+  for (int t = 1; t <= w.HighestRobotSlot; ++t) {
+    const Robot& r = w.RobotArray[t];
+    state.insert(state.end(), {static_cast<float>(r.exist), r.pos.x, r.pos.y, r.nrg, r.body,
+                               r.waste, r.shell, r.venom, static_cast<float>(r.ties[1].partner)});
+  }
+  state.push_back(static_cast<float>(w.SimOpts.TotalBorn));
+  return state;
+}
+
+TEST(LifeCycle, CrowdWithRandomCommandsKeepsTiesPairedAndRepeats) {
+  const std::vector<float> a = RunCrowd(3.0, 150);
+  const std::vector<float> b = RunCrowd(3.0, 150);
+  EXPECT_EQ(a, b);
+  EXPECT_GT(a.back(), 20.0f);  // many robots were born
 }
 
 }  // namespace
