@@ -38,10 +38,11 @@ float RelativeDirection(const Robot& a, const Robot& p) {
                    NormaliseAngle(a.aim));
 }
 
+// 10 when slots 1..9 are all taken.
 int FirstFreeSlot(const Robot& r) {
   int i = 1;
   while (i < kTieSlots - 1 && r.ties[static_cast<size_t>(i)].partner > 0) ++i;
-  return r.ties[static_cast<size_t>(i)].partner > 0 ? kTieSlots - 1 : i;
+  return i;
 }
 
 // The slot of the other end of robot a's tie in slot k, or 0.
