@@ -5,6 +5,7 @@
 #include "engine/numeric.h"
 #include "engine/robot_update.h"
 #include "engine/seams.h"
+#include "engine/vegetables.h"
 
 namespace engine {
 

@@ -11,6 +11,7 @@
 #include "engine/robot_update.h"
 #include "engine/seams.h"
 #include "engine/ties.h"
+#include "storage/paths.h"
 
 namespace engine {
 
@@ -285,7 +286,7 @@ void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y) {
     const SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
     if (s.Path == "Invalid Path" || s.Name.empty()) return;
   }
-  o.Specie[static_cast<size_t>(k)].Path = storage::AbsolutePath(w, o.Specie[static_cast<size_t>(k)].Path);
+  storage::AbsolutePath(w, o.Specie[static_cast<size_t>(k)].Path);  // expanded in place
   std::string file = o.Specie[static_cast<size_t>(k)].Path + "\\" + o.Specie[static_cast<size_t>(k)].Name;
   const int16_t n = dna::LoadRobotFromDNA(w, file);
   if (n <= 0) {

@@ -9,6 +9,7 @@
 #include "engine/reproduction.h"
 #include "engine/robot_table.h"
 #include "engine/seams.h"
+#include "engine/senses.h"
 #include "engine/substances.h"
 #include "engine/ties.h"
 

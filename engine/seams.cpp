@@ -40,20 +40,11 @@ void UpdateTeleporters(World&) {}
 // seam: CheckTeleport — built by the teleporters module
 void CheckTeleport(World&, int16_t) {}
 
-// seam: RepopulateVegs — built by the senses module
-void RepopulateVegs(World&) {}
-
-// seam: FeedVegs — built by the senses module
-void FeedVegs(World&, int32_t) {}
-
-// seam: EraseSenses — built by the senses module
-void EraseSenses(World&, int16_t) {}
-
-// seam: UpdateSenses — built by the senses module
-void UpdateSenses(World&, int16_t) {}
-
 // seam: MutateBot — built by the mutations module
 void MutateBot(World&, int16_t, Bool16) {}
+
+// seam: SpeciesIndex — built by the interpreter module (dna_counts)
+int16_t SpeciesIndex(World&, int16_t) { return 0; }
 
 // seam: SpawnShot — built by the shots module
 void SpawnShot(World&, int32_t, int32_t, int16_t, int16_t, int16_t, int16_t, float&, float,
@@ -108,10 +99,3 @@ int32_t GeneEnd(const engine::DNAArray& dna, int32_t pos) {
 }
 
 }  // namespace dna
-
-namespace storage {
-
-// seam: AbsolutePath — built by the paths module (dnalang)
-std::string AbsolutePath(const engine::World&, const std::string& path) { return path; }
-
-}  // namespace storage

@@ -47,20 +47,11 @@ void UpdateTeleporters(World& w);
 // seam: CheckTeleport — built by the teleporters module
 void CheckTeleport(World& w, int16_t n);
 
-// seam: RepopulateVegs — built by the senses module
-void RepopulateVegs(World& w);
-
-// seam: FeedVegs — built by the senses module
-void FeedVegs(World& w, int32_t light);
-
-// seam: EraseSenses — built by the senses module
-void EraseSenses(World& w, int16_t n);
-
-// seam: UpdateSenses — built by the senses module
-void UpdateSenses(World& w, int16_t n);
-
 // seam: MutateBot — built by the mutations module
 void MutateBot(World& w, int16_t n, Bool16 reproducing);
+
+// seam: SpeciesIndex — built by the interpreter module (dna_counts)
+int16_t SpeciesIndex(World& w, int16_t robot);
 
 // seam: SpawnShot — built by the shots module
 void SpawnShot(World& w, int32_t x, int32_t y, int16_t vx, int16_t vy, int16_t kind,
@@ -98,10 +89,3 @@ int32_t GeneCount(const engine::DNAArray& dna);
 int32_t GeneEnd(const engine::DNAArray& dna, int32_t pos);
 
 }  // namespace dna
-
-namespace storage {
-
-// seam: AbsolutePath — built by the paths module (dnalang)
-std::string AbsolutePath(const engine::World& w, const std::string& path);
-
-}  // namespace storage

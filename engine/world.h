@@ -91,6 +91,8 @@ struct World {
   int32_t KillCount = 1;
 
   // ---- DNA language and interpreter ----
+  // System-variable table, entries 0..1000; filled by dna::LoadSysVars.
+  std::vector<Variable> SysVars = std::vector<Variable>(1001);
 
   // ---- mutations ----
 
@@ -104,6 +106,8 @@ struct World {
   int16_t CompactorRight = 0;
 
   // ---- senses, vision, vegetables ----
+  int32_t RepopCounter = 0;            // cycles counted towards the next repopulation round
+  Bool16 SunButtonPressed = kFalse;    // the toolbar's sun button; pressed means night
 
   // ---- shots ----
   std::vector<Shot> ShotArray = std::vector<Shot>(kShotStartBound + 1);  // slots 0..ShotArrayBound
