@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/numeric.h"
+#include "engine/obstacles.h"
 #include "engine/robot_update.h"
 #include "engine/seams.h"
 #include "engine/vegetables.h"

@@ -23,24 +23,6 @@ void HandleShoot(World& w, int16_t n);
 // seam: DecayCorpse — built by the shots module
 void DecayCorpse(World& w, int16_t n);
 
-// seam: MoveObstacles — built by the contacts module
-void MoveObstacles(World& w);
-
-// seam: PushBotOutOfObstacles — built by the contacts module
-void PushBotOutOfObstacles(World& w, int16_t n);
-
-// seam: HandleFieldEdges — built by the contacts module
-void HandleFieldEdges(World& w, int16_t n);
-
-// seam: ApplyTieSprings — built by the contacts module
-void ApplyTieSprings(World& w, int16_t n);
-
-// seam: ApplyTieAngleTorque — built by the contacts module
-void ApplyTieAngleTorque(World& w, int16_t n);
-
-// seam: CheckBotCollisions — built by the contacts module
-void CheckBotCollisions(World& w, int16_t n);
-
 // seam: UpdateTeleporters — built by the teleporters module
 void UpdateTeleporters(World& w);
 
