@@ -10,6 +10,7 @@
 #include "engine/seams.h"
 #include "engine/senses.h"
 #include "engine/spatial.h"
+#include "engine/ties.h"
 #include "engine/world.h"
 
 namespace engine {

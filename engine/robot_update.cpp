@@ -8,12 +8,15 @@
 #include "engine/motion.h"
 #include "engine/numeric.h"
 #include "engine/obstacles.h"
+#include "engine/reproduction.h"
 #include "engine/robot_table.h"
 #include "engine/seams.h"
 #include "engine/senses.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
 #include "engine/spatial.h"
+#include "engine/substances.h"
+#include "engine/ties.h"
 
 namespace engine {
 
@@ -215,7 +218,10 @@ void UpdateRiru(World& w) {
   }
   w.Hooks().Yield();  // 11.
 
-  ReproduceAndKill(w);                                // 12.
+  {
+    const SpatialPhase phase(w);
+    ReproduceAndKill(w);                              // 12.
+  }
   if (svc.InternetMode != kFalse) PurgeExtinctSpecies(w);  // 13.
 
   // 14. Nobody left: ask for a restart.
