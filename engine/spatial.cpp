@@ -54,8 +54,9 @@ void Link(SpatialIndex& s, int16_t n, int32_t c) {
   s.cellOf[n] = c;
 }
 
+// Outside a phase nothing tells the index about moves, so every query rebuilds it.
 void EnsureBuilt(World& w) {
-  if (!w.Spatial.built) RebuildSpatialIndex(w);
+  if (!w.Spatial.built || w.Spatial.depth == 0) RebuildSpatialIndex(w);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 //
 // The index is built at the start of each phase that queries it and dropped at its end.
 // Within a phase every position change goes through SpatialMoved (the one setter), and a
-// slot handed out goes through SpatialAdded. Outside a phase a query rebuilds it first, so
-// direct calls (tests, tools) always see the current table.
+// slot handed out goes through SpatialAdded. Outside a phase every query rebuilds it first,
+// so direct calls (tests, tools, the user moving a robot) always see the current table.
 #pragma once
 
 #include <array>
