@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,41 @@ class EngineHooks {
   virtual void DisableRobotsMenu() {}
   // Appends the row of a dying robot to the open robot database (when recording is on).
   virtual void AddDatabaseRecord(int16_t /*robot*/) {}
+
+  // ---- contests, leagues, sharing, inspection windows ----
+  // Contest round start: tally, contest window, one-species check.
+  virtual void InitContest() {}
+  // Contest check every ContestPeriod cycles; may set RestartRequest.
+  virtual void CheckContestRound() {}
+  // The league window, shown when a simulation starts in league mode.
+  virtual void ShowLeagueForm() {}
+  // Inbound polling and the sharing server exchange, once per cycle after teleporters moved.
+  virtual void TeleporterTransfers() {}
+  // File name (ending ".gnm") for an organism sent to the sharing server; empty headless.
+  virtual std::string MakeUploadName(int16_t /*robot*/) { return std::string(); }
+  // A line of the internet log (the window adds date and time).
+  virtual void AddLog(const std::string& /*text*/) {}
+  // Rereads the population summaries of the other simulations.
+  virtual void ScanPopulationFiles() {}
+  // Deletes this simulation's population summary on the sharing server.
+  virtual void DeleteRemotePopFile(const std::string& /*name*/) {}
+  // Waits for the FTP client to finish, then closes the connection.
+  virtual void FtpClose() {}
+  // Graph windows 1..13: whether one is open, feeding (0: all open), opening, resetting.
+  virtual bool GraphWindowOpen(int16_t /*n*/) { return false; }
+  virtual void FeedGraph(int16_t /*n*/) {}
+  virtual void NewGraph(int16_t /*n*/, const std::string& /*YLab*/) {}
+  virtual void ResetGraphs() {}
+  virtual void ResetGraph() {}
+  // The robot information window: visibility and refresh for a robot slot.
+  virtual bool InfoWindowVisible() { return false; }
+  virtual void InfoUpdate(int16_t /*robot*/) {}
+  // The gene activation window: visibility and redraw from a robot's gene activity marks.
+  virtual bool GeneActivationWindowVisible() { return false; }
+  virtual void DrawGeneActivations(const std::vector<int16_t>& /*activity*/) {}  // Bool16 marks
+  // The options dialog's script combo boxes and robot-database controls.
+  virtual void FillScriptCombos() {}
+  virtual void DBOptsEnable(bool /*enab*/) {}
 };
 
 }  // namespace engine

@@ -68,8 +68,6 @@ struct World {
   std::vector<Obstacle> ObstacleArray = std::vector<Obstacle>(kObstacleSlots);  // slots 0..1000
   int16_t ObstacleCount = 0;      // obstacles occupy slots 1..ObstacleCount
   int16_t SelectedObstacle = 0;   // 0 none
-  float NewShapeWidth = 0.2f;     // size of a random obstacle, fractions of the field
-  float NewShapeHeight = 0.2f;
   int16_t CompactorLeft = 0;      // slots of the trash compactor's walls, 0 none
   int16_t CompactorRight = 0;
 
@@ -88,7 +86,6 @@ struct World {
   std::array<Teleporter, kTeleporterSlots> TeleporterArray{};  // slots 0..10
   int16_t TeleporterCount = 0;     // teleporters occupy slots 1..TeleporterCount
   int16_t SelectedTeleporter = 0;  // 0 none
-  int16_t NewTeleporterSize = 0;   // 0 until the teleporter dialog has been opened
 
   // ---- storage ----
 

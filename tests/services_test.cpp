@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine/services.h"
+#include "engine/world.h"
+
+namespace {
+
+using engine::DNAArray;
+using engine::DNAToken;
+
+TEST(ServiceState, StartValues) {
+  engine::World w;
+  const engine::ServiceState& s = w.svc;
+  EXPECT_EQ(s.optionsform.CurrSpec, -1);
+  EXPECT_EQ(s.optionsform.Canc, engine::kFalse);
+  EXPECT_EQ(s.RestartWhenDead, engine::kFalse);
+  EXPECT_EQ(s.NewShapeWidth, 0.2f);
+  EXPECT_EQ(s.NewShapeHeight, 0.2f);
+  EXPECT_EQ(s.MazeCorridor, 500);
+  EXPECT_EQ(s.MazeWall, 50);
+  EXPECT_EQ(s.NewTeleporterSize, 0);
+  EXPECT_EQ(s.datirob.ShowMemoryEarlyCycle, engine::kFalse);
+  EXPECT_EQ(s.ConsoleTrace, engine::kFalse);
+  EXPECT_EQ(s.RestartRequest, engine::kFalse);
+  EXPECT_EQ(s.RestartCount, 0);
+  EXPECT_EQ(s.ContestMode, engine::kFalse);
+  EXPECT_EQ(s.ContestTimer, 0.0f);
+  EXPECT_EQ(s.ContestPeriod, 10);
+  EXPECT_EQ(s.ContestNumber, 0);
+  EXPECT_EQ(s.ContestRounds, 5);
+  EXPECT_EQ(s.ContestDecided, engine::kFalse);
+  EXPECT_EQ(s.LeagueMode, engine::kFalse);
+  EXPECT_EQ(s.LeagueName, "");
+  EXPECT_EQ(s.League.size(), 31u);
+  EXPECT_EQ(s.LeagueRefCount, 0);
+  EXPECT_EQ(s.InternetMode, engine::kFalse);
+  EXPECT_EQ(s.Nickname, "");
+  EXPECT_EQ(s.FtpWait, 0);
+  EXPECT_EQ(s.InternetSpecies.size(), 101u);
+  EXPECT_EQ(s.InternetSpeciesCount, 0);
+  EXPECT_EQ(s.InternetSims.size(), 101u);
+  EXPECT_EQ(s.InternetSimCount, 0);
+  EXPECT_EQ(s.ScriptArray.size(), 10u);
+  for (const auto& e : s.ScriptArray) {
+    EXPECT_EQ(e.action, "");
+    EXPECT_EQ(e.number, 0);
+  }
+}
+
+DNAArray Dna(std::initializer_list<DNAToken> tokens) {
+  DNAArray d{{0, 0}};  // element 0 unused
+  d.insert(d.end(), tokens);
+  return d;
+}
+
+TEST(LeagueHooks, StoredEyeCountDecidesTheAppend) {
+  engine::World w;
+  int16_t slot11Count = 3;
+  engine::StoreLeagueEyeCount(w, slot11Count);
+  EXPECT_EQ(w.svc.LeagueRefCount, 3);
+
+  // Matching count: the end token at 2 is overwritten, six positions are added.
+  DNAArray dna = Dna({{0, 5}, {10, 1}});
+  int16_t count = 3;
+  int pos = 2;
+  EXPECT_TRUE(engine::AppendLeagueTokens(w, dna, count, pos));
+  EXPECT_EQ(dna, Dna({{0, 5}, {4, 1}, {1, 505}, {2, 23}, {3, 4}, {4, 2}, {4, 3}, {10, 1}}));
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(pos, 8);
+
+  // Spare elements after the end token are kept beyond the new end.
+  DNAArray spare = Dna({{10, 1}, {0, 7}, {0, 8}});
+  count = 3;
+  pos = 1;
+  EXPECT_TRUE(engine::AppendLeagueTokens(w, spare, count, pos));
+  ASSERT_EQ(spare.size(), 10u);
+  EXPECT_EQ(spare[7], (DNAToken{10, 1}));
+  EXPECT_EQ(pos, 7);
+
+  // Different count, or a position outside the DNA: nothing changes.
+  struct Case {
+    int16_t count;
+    int pos;
+  } unchanged[] = {{2, 2}, {4, 2}, {3, 3}, {3, -1}, {3, 100}};
+  for (const auto& c : unchanged) {
+    DNAArray d = Dna({{0, 5}, {10, 1}});
+    const DNAArray before = d;
+    int16_t n = c.count;
+    int p = c.pos;
+    EXPECT_FALSE(engine::AppendLeagueTokens(w, d, n, p)) << c.count << " " << c.pos;
+    EXPECT_EQ(d, before);
+    EXPECT_EQ(n, c.count);
+    EXPECT_EQ(p, c.pos);
+  }
+}
+
+}  // namespace
