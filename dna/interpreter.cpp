@@ -286,7 +286,7 @@ struct PlainRun {
 
 }  // namespace
 
-void ExecuteDNAPlain(World& w, int16_t robot) {
+void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after) {
   Robot& r = w.RobotArray[static_cast<size_t>(robot)];
   DnaMachine m;
   m.Reset(robot);
@@ -321,11 +321,12 @@ void ExecuteDNAPlain(World& w, int16_t robot) {
     }
   }
   m.FlowState = 0;
+  if (after != nullptr) *after = m;
 }
 
 // ---- the decoded form: one dispatch loop over dense opcodes ----
 
-void ExecuteDNADecoded(World& w, int16_t robot) {
+void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   Robot& r = w.RobotArray[static_cast<size_t>(robot)];
   if (w.DecodedDnaCache.size() < engine::kRobotSlots) w.DecodedDnaCache.resize(engine::kRobotSlots);
   DecodedDna& d = w.DecodedDnaCache[static_cast<size_t>(robot)];
@@ -499,6 +500,7 @@ void ExecuteDNADecoded(World& w, int16_t robot) {
 #undef VZ_COMPARE
   r.condNum = condNum;
   m.FlowState = 0;
+  if (after != nullptr) *after = m;
 }
 
 void ExecuteDNA(World& w, int16_t robot) {
@@ -513,7 +515,7 @@ void ExecRobs(World& w) {
     Robot& r = w.RobotArray[static_cast<size_t>(t)];
     if (!r.exist || r.corpse || r.DisableDNA) continue;
     ExecuteDNA(w, static_cast<int16_t>(t));
-    if (r.console != nullptr && w.ConsoleTrace) {
+    if (r.console != nullptr && w.svc.ConsoleTrace) {
       engine::EngineHooks& h = w.Hooks();
       h.ConsoleTextOut(r.console, "");
       h.ConsoleTextOut(r.console, "robot genes execution: - =not executed");

@@ -91,11 +91,12 @@ void ExecRobs(engine::World& w);
 // Runs robot `robot`'s DNA once.
 void ExecuteDNA(engine::World& w, int16_t robot);
 
-// Runs robot `robot`'s DNA once with the plain walker, whatever the world's switch says.
-void ExecuteDNAPlain(engine::World& w, int16_t robot);
+// Runs robot `robot`'s DNA once with the plain walker, whatever the world's switch says;
+// `after`, when given, receives the machine as the run left it (for comparisons).
+void ExecuteDNAPlain(engine::World& w, int16_t robot, DnaMachine* after = nullptr);
 
 // Runs robot `robot`'s DNA once in its decoded form, whatever the world's switch says.
-void ExecuteDNADecoded(engine::World& w, int16_t robot);
+void ExecuteDNADecoded(engine::World& w, int16_t robot, DnaMachine* after = nullptr);
 
 // The operators, shared by both engines. a is the value popped first, b the one popped second.
 int32_t DNAAdd(int32_t b, int32_t a);

@@ -28,7 +28,7 @@ int16_t LoadRobotFromDNA(engine::World& w, std::string& path) {
   if (slot <= 0) return -1;  // the table is full
   InitLoadedRobot(w, slot, path);
   engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
-  if (engine::LoadDNA(w, path, slot)) {
+  if (dna::LoadDNA(w, path, slot)) {
     engine::CountDnaCommands(w, slot);
     r.DnaLen = static_cast<int16_t>(DnaLength(r.dna));
     return slot;

@@ -1,5 +1,6 @@
 #include "engine/dna_counts.h"
 
+#include "engine/services.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -25,10 +26,10 @@ void CountDnaCommands(World& w, int16_t robot) {
   }
   // The walk stopped at the end token, at position 32001 or past the array's end.
   if (p > 32000) p = 32000;
-  if (robot == 11) w.Hooks().StoreLeagueEyeCount(r.occurrences[8]);
+  if (robot == 11) StoreLeagueEyeCount(w, r.occurrences[8]);
   if (robot >= 16 && robot <= 20 && w.svc.LeagueMode) {
-    int32_t pos = static_cast<int32_t>(p);
-    w.Hooks().AppendLeagueTokens(w, robot, pos);
+    int pos = static_cast<int>(p);
+    AppendLeagueTokens(w, robot, pos);
   }
   for (int i = 1; i <= 8; ++i) r.mem[static_cast<size_t>(720 + i)] = r.occurrences[static_cast<size_t>(i)];
   r.mem[729] = r.occurrences[9];
