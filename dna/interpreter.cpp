@@ -286,7 +286,7 @@ struct PlainRun {
 
 }  // namespace
 
-void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after) {
+void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* executed) {
   Robot& r = w.RobotArray[static_cast<size_t>(robot)];
   DnaMachine m;
   m.Reset(robot);
@@ -299,6 +299,9 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after) {
     const engine::DNAToken t = r.dna[static_cast<size_t>(p)];
     if (t.type == 10 && t.value == 1) break;
     const bool inSection = m.FlowState != 0;
+    if (executed != nullptr && (t.type == 9 || (inSection && t.type >= 0 && t.type <= 6) ||
+                                (t.type == 7 && (m.FlowState == 2 || m.FlowState == 3))))
+      ++*executed;
     switch (t.type) {
       case 0: if (inSection) m.PushIntStack(t.value); break;
       case 1: if (inSection) m.PushIntStack(r.mem[static_cast<size_t>(engine::MemoryCell(t.value))]); break;

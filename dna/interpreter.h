@@ -92,8 +92,9 @@ void ExecRobs(engine::World& w);
 void ExecuteDNA(engine::World& w, int16_t robot);
 
 // Runs robot `robot`'s DNA once with the plain walker, whatever the world's switch says;
-// `after`, when given, receives the machine as the run left it (for comparisons).
-void ExecuteDNAPlain(engine::World& w, int16_t robot, DnaMachine* after = nullptr);
+// `after`, when given, receives the machine as the run left it (for comparisons), and
+// `executed` has the number of tokens the run executed added to it (for measurements).
+void ExecuteDNAPlain(engine::World& w, int16_t robot, DnaMachine* after = nullptr, int64_t* executed = nullptr);
 
 // Runs robot `robot`'s DNA once in its decoded form, whatever the world's switch says.
 void ExecuteDNADecoded(engine::World& w, int16_t robot, DnaMachine* after = nullptr);
