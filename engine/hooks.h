@@ -60,6 +60,12 @@ class EngineHooks {
   // The options dialog's script combo boxes and robot-database controls.
   virtual void FillScriptCombos() {}
   virtual void DBOptsEnable(bool /*enab*/) {}
+
+  // ---- forces: the environment grid's menu entries ----
+  // Grid off: "Enable" unchecked and "Grid Size" disabled.
+  virtual void EGridMenuOff() {}
+  // Grid on: checks the size entry that matches the grid size (MDIForm1.SetEgridMenu).
+  virtual void SetEgridMenu(int16_t /*size*/) {}
 };
 
 }  // namespace engine

@@ -21,6 +21,107 @@ void SimCycle(World&) {}
 
 // seam: InitBuckets — built by the vision module (senses)
 void InitBuckets(World&) {}
+// seam: ExecRobs — built by the dna interpreter module
+void ExecRobs(World&) {}
+
+// seam: UpdateShots — built by the shots module
+void UpdateShots(World&) {}
+
+// seam: HandleShoot — built by the shots module
+void HandleShoot(World&, int16_t) {}
+
+// seam: DecayCorpse — built by the shots module
+void DecayCorpse(World&, int16_t) {}
+
+// seam: MoveObstacles — built by the contacts module
+void MoveObstacles(World&) {}
+
+// seam: PushBotOutOfObstacles — built by the contacts module
+void PushBotOutOfObstacles(World&, int16_t) {}
+
+// seam: HandleFieldEdges — built by the contacts module
+void HandleFieldEdges(World&, int16_t) {}
+
+// seam: ApplyTieSprings — built by the contacts module
+void ApplyTieSprings(World&, int16_t) {}
+
+// seam: ApplyTieAngleTorque — built by the contacts module
+void ApplyTieAngleTorque(World&, int16_t) {}
+
+// seam: CheckBotCollisions — built by the contacts module
+void CheckBotCollisions(World&, int16_t) {}
+
+// seam: UpdateTeleporters — built by the teleporters module
+void UpdateTeleporters(World&) {}
+
+// seam: CheckTeleport — built by the teleporters module
+void CheckTeleport(World&, int16_t) {}
+
+// seam: ApplyUpkeepCosts — built by the life module
+void ApplyUpkeepCosts(World&, int16_t) {}
+
+// seam: ApplyVenomPoisonEffects — built by the life module
+void ApplyVenomPoisonEffects(World&, int16_t) {}
+
+// seam: SetFixed — built by the life module
+void SetFixed(World&, int16_t) {}
+
+// seam: ManageVirusAndGenes — built by the life module
+void ManageVirusAndGenes(World&, int16_t) {}
+
+// seam: ProduceSubstances — built by the life module
+void ProduceSubstances(World&, int16_t) {}
+
+// seam: ManageWaste — built by the life module
+void ManageWaste(World&, int16_t) {}
+
+// seam: ManageBody — built by the life module
+void ManageBody(World&, int16_t) {}
+
+// seam: ApplyEnergyCollapse — built by the life module
+void ApplyEnergyCollapse(World&, int16_t) {}
+
+// seam: SetBuoyancy — built by the life module
+void SetBuoyancy(World&, int16_t) {}
+
+// seam: AgeRobot — built by the life module
+void AgeRobot(World&, int16_t) {}
+
+// seam: WriteTiedMemory — built by the life module
+void WriteTiedMemory(World&, int16_t) {}
+
+// seam: ReadTie — built by the life module
+void ReadTie(World&, int16_t) {}
+
+// seam: UpdateTies — built by the life module
+void UpdateTies(World&, int16_t) {}
+
+// seam: UpdateTieSenses — built by the life module
+void UpdateTieSenses(World&, int16_t) {}
+
+// seam: HandleTieCommand — built by the life module
+void HandleTieCommand(World&, int16_t) {}
+
+// seam: QueueReproduction — built by the life module
+void QueueReproduction(World&, int16_t) {}
+
+// seam: CheckDeath — built by the life module
+void CheckDeath(World&, int16_t) {}
+
+// seam: Reproduce — built by the life module
+void Reproduce(World&, int16_t, int16_t) {}
+
+// seam: InheritEarlyLifeMemory — built by the life module
+void InheritEarlyLifeMemory(World&, int16_t) {}
+
+// seam: MutateBot — built by the mutations module
+void MutateBot(World&, int16_t, Bool16) {}
+
+// seam: SpeciesIndex — built by the interpreter module (dna_counts)
+int16_t SpeciesIndex(World&, int16_t) { return 0; }
+
+// seam: AddRobotOfSpecies — built by the life module (reproduction)
+void AddRobotOfSpecies(World&, int16_t, float&, float&) {}
 
 }  // namespace engine
 

@@ -56,8 +56,40 @@ struct World {
   std::string MainDir;
 
   // ---- simulation cycle ----
+  std::array<int32_t, 101> EnergyHistory{};  // slots 0..99 used; 100 never
+  int16_t EnergyHistoryIndex = 0;
+  int32_t LastTotalEnergy = 0;
+  std::array<int16_t, 11> PopSamples{};  // 1 newest .. 10 oldest; 0 unused
+  int16_t DynCostHold = 0;               // floored at 0 (only "<= 0" is ever tested)
+  Bool16 CostsSuspended = kFalse;
+  int32_t MutCyc = 0;  // Form1.MutCyc: cycles counted for the mutation-rate oscillation
+  // The environment grid, 41 columns x 31 rows; a cell has room for eleven values, of which
+  // friction (2), buoyancy gravity (3) and Brownian strength (9) are used.
+  struct EGridCell {
+    std::array<float, 11> v{};
+  };
+  static constexpr int kEGridCols = 41;
+  static constexpr int kEGridRows = 31;
+  std::array<std::array<EGridCell, kEGridRows>, kEGridCols> EGrid{};
 
   // ---- robot update ----
+  struct RobotListEntry {
+    int16_t slot = 0;       // robot slot; negative for a sexual-reproduction pair entry
+    int32_t uniqueId = 0;   // the robot's number when it was queued
+  };
+  int16_t TotalRobots = 0;
+  int16_t LastTotalRobots = 0;
+  int16_t BotCount = 0;
+  int16_t LastBotCount = 0;
+  int16_t VegCount = 0;
+  int16_t LastVegCount = 0;
+  // Reproduction and kill lists, entries from 1 (entry 0 unused); Count is the next free
+  // entry. Each entry keeps the robot's uniqueId so that a robot killed or replaced during a
+  // yield is not acted on. Append with QueueReproEntry / QueueKill (engine/robot_update.h).
+  std::vector<RobotListEntry> ReproList = std::vector<RobotListEntry>(2);
+  int32_t ReproCount = 1;
+  std::vector<RobotListEntry> KillList = std::vector<RobotListEntry>(2);
+  int32_t KillCount = 1;
 
   // ---- DNA language and interpreter ----
   bool UsePlainInterpreter = false;  // run DNA with the plain walker instead of the decoded form
@@ -83,6 +115,8 @@ struct World {
   int16_t CompactorRight = 0;
 
   // ---- senses, vision, vegetables ----
+  int32_t RepopCounter = 0;            // cycles counted towards the next repopulation round
+  Bool16 SunButtonPressed = kFalse;    // the toolbar's sun button; pressed means night
 
   // ---- shots ----
   std::vector<Shot> ShotArray = std::vector<Shot>(kShotStartBound + 1);  // slots 0..ShotArrayBound

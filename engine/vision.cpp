@@ -1,0 +1,430 @@
+#include "engine/vision.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/numeric.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+// Memory cells read or written by the eyes.
+constexpr int kEye1 = 501;  // eye1..eye9 at 501..509
+constexpr int kEyeF = 510;
+constexpr int kFocusEye = 511;
+constexpr int kEyeDir0 = 520;    // eyeNdir at 520 + N
+constexpr int kEyeWidth0 = 530;  // eyeNwidth at 530 + N
+constexpr int kAim = 18;
+constexpr int kVelDx = 198;
+constexpr int kVelUp = 200;
+constexpr int kYPos = 217;
+constexpr int kXPos = 219;
+constexpr int kMemVal = 473;
+constexpr int kMemLoc = 474;
+constexpr int kRefFixed = 477;
+constexpr int kRefType = 685;
+constexpr int kRefMulti = 686;
+constexpr int kRefShell = 687;
+constexpr int kRefBody = 688;
+constexpr int kRefXPos = 689;
+constexpr int kRefYPos = 690;
+constexpr int kRefVelScalar = 695;
+constexpr int kRefVelSx = 696;
+constexpr int kRefVelDx = 697;
+constexpr int kRefVelDn = 698;
+constexpr int kRefVelUp = 699;
+constexpr int kRefUp = 701;  // refup..refeye at 701..708
+constexpr int kRefNrg = 709;
+constexpr int kRefAge = 710;
+constexpr int kRefAim = 711;
+constexpr int kRefTie = 712;
+constexpr int kRefPoison = 713;
+constexpr int kRefVenom = 714;
+constexpr int kRefKills = 715;
+constexpr int kOut1 = 800;  // out1..out5 at 800..804
+constexpr int kIn1 = 810;   // in1..in5 at 810..814
+constexpr int kVenom = 825;
+constexpr int kPoison = 827;
+
+constexpr float kBaseHalfWidth = kVisionPi / 36.0f;
+
+constexpr float kSightUnit = 120.0f;
+constexpr float kEyeNumerator = 12000.0f;
+constexpr float kEyeOffset = 120.0f;
+constexpr float kEyeCap = 32000.0f;
+
+// Trigonometry in double, brought back to float, so results do not hang on the accuracy of
+// the single-precision library routines.
+float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
+float Sin(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
+float Atan(float a) { return static_cast<float>(std::atan(static_cast<double>(a))); }
+
+// A wild angle (a heading read from a file) is brought near 0..2pi first, so the stepwise
+// folding below stays short; headings kept by the motion code are already there.
+float PreFold(float a) {
+  if (a > 64.0f || a < -64.0f)
+    return static_cast<float>(std::fmod(static_cast<double>(a), static_cast<double>(kVisionTwoPi)));
+  return a;
+}
+
+// 12000 over (gap + 120), capped; a zero gap-plus-offset gives the cap.
+float EyeValue(float denominator) {
+  if (denominator == 0.0f) return kEyeCap;
+  float v = kEyeNumerator / denominator;
+  if (v > kEyeCap) v = kEyeCap;
+  return v;
+}
+
+// Registers value v for eye k (1..9) and object o: only a larger value replaces the eye's own.
+void Register(Robot& r, int k, float v, int32_t o, int16_t kind, int focus) {
+  if (!(static_cast<float>(r.mem[kEye1 + k - 1]) < v)) return;
+  const int16_t cell = RoundToInt16(v);
+  if (k == focus) {
+    r.lastSeen = o;
+    r.lastSeenKind = kind;
+    r.mem[kEyeF] = cell;
+  }
+  r.mem[kEye1 + k - 1] = cell;
+}
+
+// The viewer's ref velocity cells for a seen object moving with (vx, vy).
+void WriteRefVelocity(Robot& viewer, float vx, float vy) {
+  const float a = viewer.aim;
+  const float ca = Cos(a);
+  const float sa = Sin(a);
+  const int16_t up = RoundToInt16((vx * ca - vy * sa) - static_cast<float>(viewer.mem[kVelUp]));
+  const int16_t dx = RoundToInt16((vx * sa + vy * ca) - static_cast<float>(viewer.mem[kVelDx]));
+  viewer.mem[kRefVelUp] = up;
+  viewer.mem[kRefVelDn] = ClampToInt16(-static_cast<int32_t>(up));
+  viewer.mem[kRefVelDx] = dx;
+  viewer.mem[kRefVelSx] = ClampToInt16(-static_cast<int32_t>(dx));
+  const float fu = static_cast<float>(up);
+  const float fd = static_cast<float>(dx);
+  float scalar = std::sqrt(fu * fu + fd * fd);
+  if (scalar > 32000.0f) scalar = 32000.0f;
+  viewer.mem[kRefVelScalar] = RoundToInt16(scalar);
+}
+
+void WriteOwnStores(Robot& viewer) {
+  viewer.mem[kVenom] = RoundToInt16(viewer.venom);
+  viewer.mem[kPoison] = RoundToInt16(viewer.poison);
+}
+
+// Shape edges: a corner and an edge vector each.
+struct Edge {
+  Vector c;
+  Vector e;
+};
+enum EdgeName { kTop = 0, kRight = 1, kBottom = 2, kLeft = 3 };
+
+Edge ShapeEdge(const Obstacle& o, int which) {
+  const float x = o.position.x;
+  const float y = o.position.y;
+  Edge ed;
+  switch (which) {
+    case kTop:
+      ed.c = {x, y, 0.0f};
+      ed.e = {o.width, 0.0f, 0.0f};
+      break;
+    case kLeft:
+      ed.c = {x, y, 0.0f};
+      ed.e = {0.0f, o.height, 0.0f};
+      break;
+    case kRight:
+      ed.c = {x + o.width, y, 0.0f};
+      ed.e = {0.0f, o.height, 0.0f};
+      break;
+    default:  // bottom
+      ed.c = {x, y + o.height, 0.0f};
+      ed.e = {o.width, 0.0f, 0.0f};
+      break;
+  }
+  return ed;
+}
+
+void LookAtBotWithArcs(World& w, int16_t viewer, int16_t target, int16_t sight,
+                       const std::array<EyeArc, 9>& arcs, int focus) {
+  const Robot& t = w.RobotArray[target];
+  Robot& v = w.RobotArray[viewer];
+  Vector d{t.pos.x - v.pos.x, t.pos.y - v.pos.y, 0.0f};
+  const float range = static_cast<float>(sight) * kSightUnit + t.radius;
+  const float dist2 = d.x * d.x + d.y * d.y;
+  if (range * range < dist2) return;
+
+  if (w.SimOpts.ShapesSeeThrough == kFalse && SightBlocked(w, viewer, target)) return;
+
+  const float len = std::sqrt(dist2);
+  const float n = len != 0.0f ? 1.0f / len : -1.0f;
+  const float ux = n * d.x;
+  const float uy = n * d.y;
+  const float e1x = d.x + t.radius * uy;
+  const float e1y = d.y + t.radius * -ux;
+  const float e2x = d.x + t.radius * -uy;
+  const float e2y = d.y + t.radius * ux;
+
+  const float value = EyeValue(1.0f / n - v.radius - t.radius + kEyeOffset);
+
+  const float a1 = FieldVectorAngle(e1x, e1y);
+  const float a2 = FieldVectorAngle(e2x, e2y);
+  const bool spanWraps = a2 > a1;
+
+  for (int k = 1; k <= 9; ++k) {
+    const EyeArc& arc = arcs[k - 1];
+    bool sees = AngleInArc(a1, arc) || AngleInArc(a2, arc);
+    if (!sees) {
+      const bool arcWraps = arc.hi < arc.lo;
+      if (!arcWraps && !spanWraps)
+        sees = a2 <= arc.lo && arc.hi <= a1;
+      else if (!arcWraps && spanWraps)
+        sees = arc.hi <= a1 || arc.lo >= a2;
+      else if (arcWraps && spanWraps)
+        sees = arc.lo >= a2 && arc.hi <= a1;
+    }
+    if (sees) Register(v, k, value, target, 0, focus);
+  }
+}
+
+void LookAtObstaclesWithArcs(World& w, int16_t viewer, int16_t sight,
+                             const std::array<EyeArc, 9>& arcs, int focus) {
+  Robot& r = w.RobotArray[viewer];
+  const Vector vc{r.pos.x, r.pos.y, 0.0f};
+  const float L = static_cast<float>(sight) * kSightUnit + r.radius;
+
+  // The two boundary rays of every eye; they depend only on the viewer.
+  std::array<Vector, 9> ray1{};
+  std::array<Vector, 9> ray2{};
+  for (int k = 0; k < 9; ++k) {
+    ray1[k] = {L * Cos(arcs[k].hi), L * -Sin(arcs[k].hi), 0.0f};
+    ray2[k] = {L * Cos(arcs[k].lo), L * -Sin(arcs[k].lo), 0.0f};
+  }
+
+  const int count = std::min<int>(w.ObstacleCount, static_cast<int>(w.ObstacleArray.size()) - 1);
+  for (int o = 1; o <= count; ++o) {
+    const Obstacle& ob = w.ObstacleArray[o];
+    if (ob.exists == kFalse) continue;
+    const float x = ob.position.x;
+    const float y = ob.position.y;
+    if (vc.x + L < x || vc.x - L > x + ob.width || vc.y + L < y || vc.y - L > y + ob.height) continue;
+
+    if (x < vc.x && vc.x < x + ob.width && y < vc.y && vc.y < y + ob.height) {
+      for (int k = 0; k < 9; ++k) r.mem[kEye1 + k] = 100;
+      r.lastSeen = o;
+      r.lastSeenKind = 1;
+      return;
+    }
+
+    // The edges that face the viewer, in the order top, right, bottom, left.
+    bool facing[4] = {false, false, false, false};
+    if (vc.x < x) {
+      facing[kLeft] = true;
+      if (vc.y < y) facing[kTop] = true;
+      else if (vc.y > y + ob.height) facing[kBottom] = true;
+    } else if (vc.x > x + ob.width) {
+      facing[kRight] = true;
+      if (vc.y < y) facing[kTop] = true;
+      else if (vc.y > y + ob.height) facing[kBottom] = true;
+    } else if (vc.y < y) {
+      facing[kTop] = true;
+    } else {
+      facing[kBottom] = true;
+    }
+
+    for (int k = 1; k <= 9; ++k) {
+      float closest = 32000.0f;
+      for (int e = 0; e < 4; ++e) {
+        if (!facing[e]) continue;
+        const Edge ed = ShapeEdge(ob, e);
+        const float t1 = RaySegmentHit(vc, ray1[k - 1], ed.c, ed.e);
+        const float t2 = RaySegmentHit(vc, ray2[k - 1], ed.c, ed.e);
+        bool have = false;
+        float dist = 0.0f;
+        if (t1 > 0.0f) {
+          dist = t1 * L;
+          have = true;
+        }
+        if (t2 > 0.0f) {
+          const float d2 = t2 * L;
+          if (!have || d2 < dist) dist = d2;
+          have = true;
+        }
+        if (have && dist > 0.0f && dist < closest) closest = dist;
+      }
+      if (closest < 32000.0f) {
+        const float value = EyeValue(closest - r.radius + kEyeOffset);
+        Register(r, k, value, o, 1, focus);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+EyeArc EyeArcOf(const Robot& r, int k) {
+  const int d = r.mem[kEyeDir0 + k] % 1256;
+  float centre = PreFold(r.aim) + static_cast<float>(5 - k) * kVisionPi / 18.0f + static_cast<float>(d) / 200.0f;
+  if (!std::isfinite(centre)) centre = 0.0f;
+  while (centre > kVisionTwoPi) centre -= kVisionTwoPi;
+  while (centre < 0.0f) centre += kVisionTwoPi;
+
+  float wd = static_cast<float>(r.mem[kEyeWidth0 + k] % 1256) / 400.0f;
+  while (wd > kVisionPi - kBaseHalfWidth) wd -= kVisionPi;
+  while (wd < -kBaseHalfWidth) wd += kVisionPi;
+  const float half = kBaseHalfWidth + wd;
+
+  EyeArc arc{centre - half, centre + half};
+  if (arc.lo < 0.0f) arc.lo += kVisionTwoPi;
+  if (arc.hi > kVisionTwoPi) arc.hi -= kVisionTwoPi;
+  return arc;
+}
+
+std::array<EyeArc, 9> EyeArcs(const Robot& r) {
+  std::array<EyeArc, 9> arcs{};
+  for (int k = 1; k <= 9; ++k) arcs[k - 1] = EyeArcOf(r, k);
+  return arcs;
+}
+
+bool AngleInArc(float a, const EyeArc& arc) {
+  if (arc.hi < arc.lo) return a >= arc.lo || a <= arc.hi;
+  return arc.lo <= a && a <= arc.hi;
+}
+
+float FieldVectorAngle(float x, float y) {
+  const float yp = -y;
+  if (x == 0.0f) return yp > 0.0f ? kVisionPi / 2.0f : 3.0f * kVisionPi / 2.0f;
+  float a = Atan(yp / x);
+  if (x < 0.0f) a += kVisionPi;
+  if (a < 0.0f) a += kVisionTwoPi;
+  return a;
+}
+
+int FocusEye(const Robot& r) {
+  // Computed in 32 bits: the cell plus 4 cannot overflow.
+  const int32_t s = static_cast<int32_t>(r.mem[kFocusEye]) + 4;
+  return static_cast<int>((s < 0 ? -s : s) % 9) + 1;
+}
+
+int16_t UpdateEyes(World& w, int16_t n) {
+  {
+    Robot& r = w.RobotArray[n];
+    r.lastSeen = 0;
+    r.lastSeenKind = 0;
+    r.mem[kEyeF] = 0;
+    for (int k = 0; k < 9; ++k) r.mem[kEye1 + k] = 0;
+  }
+  // The eye cells cannot change while the eyes run, so the arcs and the focus are taken once.
+  const std::array<EyeArc, 9> arcs = EyeArcs(w.RobotArray[n]);
+  const int focus = FocusEye(w.RobotArray[n]);
+
+  const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
+  for (int i = 1; i <= high; ++i) {
+    if (i == n || w.RobotArray[i].exist == kFalse) continue;
+    LookAtBotWithArcs(w, n, static_cast<int16_t>(i), 12, arcs, focus);
+  }
+  if (w.SimOpts.ShapesVisible != kFalse) LookAtObstaclesWithArcs(w, n, 12, arcs, focus);
+  return static_cast<int16_t>(w.RobotArray[n].lastSeen);
+}
+
+void LookAtBot(World& w, int16_t viewer, int16_t target, int16_t sight) {
+  const Robot& r = w.RobotArray[viewer];
+  LookAtBotWithArcs(w, viewer, target, sight, EyeArcs(r), FocusEye(r));
+}
+
+void LookAtObstacles(World& w, int16_t viewer, int16_t sight) {
+  const Robot& r = w.RobotArray[viewer];
+  LookAtObstaclesWithArcs(w, viewer, sight, EyeArcs(r), FocusEye(r));
+}
+
+bool SightBlocked(const World& w, int16_t a, int16_t b) {
+  const int count = std::min<int>(w.ObstacleCount, static_cast<int>(w.ObstacleArray.size()) - 1);
+  for (int o = 1; o <= count; ++o) {
+    if (w.ObstacleArray[o].exists == kFalse) continue;
+    if (SegmentCrossesObstacle(w, a, b, static_cast<int16_t>(o))) return true;
+  }
+  return false;
+}
+
+bool SegmentCrossesObstacle(const World& w, int16_t a, int16_t b, int16_t o) {
+  const Vector p = w.RobotArray[a].pos;
+  const Vector q = w.RobotArray[b].pos;
+  const Obstacle& ob = w.ObstacleArray[o];
+  const float x = ob.position.x;
+  const float y = ob.position.y;
+  if (x > std::max(p.x, q.x) || x + ob.width < std::min(p.x, q.x) || y > std::max(p.y, q.y) ||
+      y + ob.height < std::min(p.y, q.y))
+    return false;
+
+  const float dx = q.x - p.x;
+  const float dy = q.y - p.y;
+  for (int which : {kTop, kLeft, kRight, kBottom}) {
+    const Edge ed = ShapeEdge(ob, which);
+    const float den = dx * ed.e.y - dy * ed.e.x;
+    if (den == 0.0f) continue;
+    const float wx = ed.c.x - p.x;
+    const float wy = ed.c.y - p.y;
+    const float t = (wx * ed.e.y - wy * ed.e.x) / den;
+    const float s = (wx * dy - wy * dx) / den;
+    if (t >= 0.0f && t <= 1.0f && s >= 0.0f && s <= 1.0f) return true;
+  }
+  return false;
+}
+
+float RaySegmentHit(const Vector& P, const Vector& R, const Vector& Q, const Vector& S) {
+  const float den = R.x * S.y - R.y * S.x;
+  if (den == 0.0f) return 0.0f;
+  const float wx = Q.x - P.x;
+  const float wy = Q.y - P.y;
+  const float t = (wx * S.y - wy * S.x) / den;
+  const float u = (wx * R.y - wy * R.x) / den;
+  if (t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f) return t;
+  return 0.0f;
+}
+
+void WriteRefVars(World& w, int16_t viewer, int16_t seen) {
+  Robot& v = w.RobotArray[viewer];
+  if (v.corpse != kFalse) return;
+  Robot& s = w.RobotArray[seen];
+
+  v.mem[kRefType] = 0;
+  for (int i = 1; i <= 8; ++i) v.mem[kRefUp + i - 1] = s.occurrences[i];
+  v.mem[kRefNrg] = s.nrg < 32001.0f ? RoundToInt16(s.nrg) : int16_t{32000};
+  v.mem[kRefAge] = s.age < 32001 ? ClampToInt16(s.age) : int16_t{32000};
+  for (int i = 0; i < 5; ++i) v.mem[kIn1 + i] = s.mem[kOut1 + i];
+  v.mem[kRefAim] = s.mem[kAim];
+  v.mem[kRefTie] = s.occurrences[9];
+  v.mem[kRefShell] = RoundToInt16(s.shell);
+  v.mem[kRefBody] = RoundToInt16(s.body);
+  v.mem[kRefYPos] = s.mem[kYPos];
+  v.mem[kRefXPos] = s.mem[kXPos];
+  WriteRefVelocity(v, s.vel.x, s.vel.y);
+  v.mem[kRefPoison] = s.mem[kPoison];
+  v.mem[kRefVenom] = s.mem[kVenom];
+  v.mem[kRefKills] = ClampToInt16(s.kills);  // a count beyond the cell shows as its largest value
+  v.mem[kRefMulti] = s.multibot != kFalse ? 1 : 0;
+  const int16_t loc = v.mem[kMemLoc];
+  if (loc >= 1 && loc <= 1000) v.mem[kMemVal] = s.mem[loc];
+  v.mem[kRefFixed] = s.fixed != kFalse ? 1 : 0;
+  WriteOwnStores(v);
+  if (loc >= 501 && loc <= 509) s.eyesRead = kTrue;
+}
+
+void WriteShapeRefVars(World& w, int16_t viewer, int16_t shape) {
+  Robot& v = w.RobotArray[viewer];
+  if (v.corpse != kFalse) return;
+  const Obstacle& ob = w.ObstacleArray[shape];
+
+  v.mem[kRefType] = 1;
+  for (int i = 0; i < 8; ++i) v.mem[kRefUp + i] = 0;
+  for (int cell : {kRefNrg, kRefAge, kRefAim, kRefTie, kRefShell, kRefBody, kRefPoison, kRefVenom,
+                   kRefKills, kRefMulti, kMemVal})
+    v.mem[cell] = 0;
+  for (int i = 0; i < 5; ++i) v.mem[kIn1 + i] = 0;
+  v.mem[kRefXPos] = RoundToInt16(std::clamp(ob.position.x, -32000.0f, 32000.0f));
+  v.mem[kRefYPos] = RoundToInt16(std::clamp(ob.position.y, -32000.0f, 32000.0f));
+  WriteRefVelocity(v, ob.velocity.x, ob.velocity.y);
+  v.mem[kRefFixed] = (ob.velocity.x == 0.0f && ob.velocity.y == 0.0f) ? 1 : 0;
+  WriteOwnStores(v);
+}
+
+}  // namespace engine
