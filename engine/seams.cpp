@@ -10,19 +10,8 @@ void DeleteAllTies(World&, int16_t) {}
 // ---- reproduction and death (engine/reproduction) ----
 void EmitDeathBurst(World&, int16_t) {}
 
-// seam: FindRadius — built by the motion module (cycle)
-float FindRadius(World&, float) { return 0.0f; }
-
-// seam: InitEGrid — built by the forces module (cycle)
-void InitEGrid(World&) {}
-
-// seam: SimCycle — built by the cycle module
-void SimCycle(World&) {}
-
 // seam: InitBuckets — built by the vision module (senses)
 void InitBuckets(World&) {}
-// seam: ExecRobs — built by the dna interpreter module
-void ExecRobs(World&) {}
 
 // seam: UpdateShots — built by the shots module
 void UpdateShots(World&) {}
@@ -116,9 +105,6 @@ void InheritEarlyLifeMemory(World&, int16_t) {}
 
 // seam: MutateBot — built by the mutations module
 void MutateBot(World&, int16_t, Bool16) {}
-
-// seam: SpeciesIndex — built by the interpreter module (dna_counts)
-int16_t SpeciesIndex(World&, int16_t) { return 0; }
 
 // seam: AddRobotOfSpecies — built by the life module (reproduction)
 void AddRobotOfSpecies(World&, int16_t, float&, float&) {}

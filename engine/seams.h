@@ -17,19 +17,8 @@ void DeleteAllTies(World& w, int16_t robot);
 // ---- reproduction and death: the decorative burst of shots of a dying robot ----
 void EmitDeathBurst(World& w, int16_t robot);
 
-// seam: FindRadius — built by the motion module (cycle)
-float FindRadius(World& w, float body);
-
-// seam: InitEGrid — built by the forces module (cycle)
-void InitEGrid(World& w);
-
-// seam: SimCycle — built by the cycle module
-void SimCycle(World& w);
-
 // seam: InitBuckets — built by the vision module (senses)
 void InitBuckets(World& w);
-// seam: ExecRobs — built by the dna interpreter module
-void ExecRobs(World& w);
 
 // seam: UpdateShots — built by the shots module
 void UpdateShots(World& w);
@@ -123,9 +112,6 @@ void InheritEarlyLifeMemory(World& w, int16_t n);
 
 // seam: MutateBot — built by the mutations module
 void MutateBot(World& w, int16_t n, Bool16 reproducing);
-
-// seam: SpeciesIndex — built by the interpreter module (dna_counts)
-int16_t SpeciesIndex(World& w, int16_t robot);
 
 // seam: AddRobotOfSpecies — built by the life module (reproduction)
 void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y);

@@ -6,6 +6,8 @@
 #include "dna/robot_dna.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
+#include "engine/forces.h"
+#include "engine/motion.h"
 #include "engine/seams.h"
 #include "engine/world.h"
 
