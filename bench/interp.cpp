@@ -2,6 +2,7 @@
 // reported as nanoseconds per executed token, for the decoded form and the plain walker.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "dna/interpreter.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr int kRobots = 5000;
+int kRobots = 5000;
 constexpr int kGenes = 30;
 
 std::unique_ptr<engine::World> MakeScene() {
@@ -48,4 +49,11 @@ void BM_ExecRobsPlain(benchmark::State& state) { Run(state, true); }
 
 BENCHMARK(BM_ExecRobsDecoded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExecRobsPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // An optional plain argument sets the number of robots (default 5000).
+  if (argc > 1) kRobots = std::atoi(argv[1]);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -76,6 +76,16 @@ void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
     } else if (code == kOpNumber) {
       op.imm = t.value;
     }
+    // A push right before another token of the same section rides along with it: both always
+    // run together, since only flow words start or end a section.
+    if (!IsFlow(op.code) && !d.ops.empty()) {
+      const DecodedOp& prev = d.ops.back();
+      if ((prev.code == kOpNumber || prev.code == kOpRead) && prev.pre == kPreNone) {
+        op.pre = prev.code == kOpNumber ? kPrePushNumber : kPrePushRead;
+        op.preImm = prev.imm;
+        d.ops.pop_back();
+      }
+    }
     d.ops.push_back(op);
   }
   // Source: the tokens read, plus the end token that stopped the walk.

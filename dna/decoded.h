@@ -39,9 +39,14 @@ enum DecodedOpCode : uint8_t {
   kOpEnd,
 };
 
+// A push that an opcode carries in front of itself, to save a dispatch.
+enum DecodedPrefix : uint8_t { kPreNone, kPrePushNumber, kPrePushRead };
+
 struct DecodedOp {
   uint8_t code = kOpEnd;
+  uint8_t pre = kPreNone;  // a push done first (never on flow words)
   int32_t imm = 0;
+  int32_t preImm = 0;      // the number, or the memory cell, of the prefix push
 };
 
 struct DecodedDna {

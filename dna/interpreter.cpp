@@ -1,5 +1,6 @@
 #include "dna/interpreter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -328,6 +329,14 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
 }
 
 // ---- the decoded form: one dispatch loop over dense opcodes ----
+//
+// The stacks live in locals so they stay in registers and the first-level cache; every
+// handler dispatches the next opcode itself (threaded code where the compiler offers it),
+// which lets the branch predictor learn the opcode sequences of a DNA.
+
+#if defined(__GNUC__)
+#define VZ_THREADED 1
+#endif
 
 void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   Robot& r = w.RobotArray[static_cast<size_t>(robot)];
@@ -335,8 +344,6 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   DecodedDna& d = w.DecodedDnaCache[static_cast<size_t>(robot)];
   if (!DecodedMatches(d, r.dna)) BuildDecoded(d, r.dna);
 
-  DnaMachine m;
-  m.Reset(robot);
   const bool watched = IsWatched(w, robot, r);
   if (watched) PrepareWatched(r);
   int16_t condNum = 0;
@@ -345,165 +352,364 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   const float condCharge = costX * w.SimOpts.Costs[engine::ConditionCost];
   const float storeCharge = costX * w.SimOpts.Costs[engine::StoresCost];
   const float incCharge = storeCharge / 10.0f;
+  float nrg = r.nrg;
+
+  int32_t is[kIntStackSize];
+  int sp = 0;
+  int16_t bs[kBoolStackSize];
+  int bp = 0;
+  is[0] = 0;
+  bs[0] = 0;
+  uint8_t fs = 0;
+  int16_t condResult = -1;
+  int32_t gene = 0;
 
   int16_t* const mem = r.mem.data();
   const DecodedOp* const ops = d.ops.data();
   int32_t ip = d.entry;
+  DecodedOp op;
 
-#define VZ_POP() m.PopIntStack()
-#define VZ_BINARY(expr)            \
-  {                                \
-    const int32_t a = VZ_POP();    \
-    const int32_t b = VZ_POP();    \
-    m.PushIntStack(expr);          \
-    ++ip;                          \
-    continue;                      \
-  }
-#define VZ_COMPARE(expr)           \
-  {                                \
-    r.nrg -= condCharge;           \
-    const int32_t a = VZ_POP();    \
-    const int32_t b = VZ_POP();    \
-    m.PushBoolStack(Bool(expr));   \
-    ++ip;                          \
-    continue;                      \
-  }
+#define VZ_IPUSH(expr)                                                        \
+  do {                                                                        \
+    const int32_t v_ = (expr);                                                \
+    if (sp == kIntStackSize) {                                                \
+      for (int i_ = 0; i_ < kIntStackSize - 1; ++i_) is[i_] = is[i_ + 1];     \
+      is[kIntStackSize - 1] = 0;                                              \
+      sp = kIntStackSize - 1;                                                 \
+    }                                                                         \
+    is[sp++] = v_;                                                            \
+  } while (0)
+#define VZ_IPOP() (sp > 0 ? is[--sp] : 0)
+#define VZ_BPUSH(expr)                                                        \
+  do {                                                                        \
+    const int16_t v_ = (expr);                                                \
+    if (bp == kBoolStackSize) {                                               \
+      for (int i_ = 0; i_ < kBoolStackSize - 1; ++i_) bs[i_] = bs[i_ + 1];    \
+      bs[kBoolStackSize - 1] = 0;                                             \
+      bp = kBoolStackSize - 1;                                                \
+    }                                                                         \
+    bs[bp++] = v_;                                                            \
+  } while (0)
+#define VZ_BPOP() (bp > 0 ? bs[--bp] : kBoolStackEmpty)
+#define VZ_CONDSTACK(out)                  \
+  do {                                     \
+    int16_t c_ = -1;                       \
+    while (bp > 0)                         \
+      if (bs[--bp] == 0) c_ = 0;           \
+    (out) = c_;                            \
+  } while (0)
 
+#ifdef VZ_THREADED
+  static const void* const kTable[] = {
+      &&L_kOpNumber, &&L_kOpRead, &&L_kOpAdd, &&L_kOpSub, &&L_kOpMult, &&L_kOpDiv, &&L_kOpRnd,
+      &&L_kOpDeref, &&L_kOpMod, &&L_kOpSgn, &&L_kOpAbs, &&L_kOpDup, &&L_kOpAngle, &&L_kOpDist,
+      &&L_kOpCeil, &&L_kOpFloor, &&L_kOpSqr, &&L_kOpPow, &&L_kOpPyth, &&L_kOpBitNot, &&L_kOpBitAnd,
+      &&L_kOpBitOr, &&L_kOpBitXor, &&L_kOpBitInc, &&L_kOpBitDec, &&L_kOpBitNeg, &&L_kOpShiftLeft,
+      &&L_kOpShiftRight, &&L_kOpLess, &&L_kOpGreater, &&L_kOpEqual, &&L_kOpNotEqual,
+      &&L_kOpPercentEqual, &&L_kOpNotPercentEqual, &&L_kOpCustomEqual, &&L_kOpNotCustomEqual,
+      &&L_kOpGreaterOrEqual, &&L_kOpLessOrEqual, &&L_kOpConditionOther, &&L_kOpAnd, &&L_kOpOr,
+      &&L_kOpXor, &&L_kOpNot, &&L_kOpTrue, &&L_kOpFalse, &&L_kOpStore, &&L_kOpInc, &&L_kOpDec,
+      &&L_kOpStoreOther, &&L_kOpCond, &&L_kOpStart, &&L_kOpElse, &&L_kOpStop, &&L_kOpFlowOther,
+      &&L_kOpEnd};
+  static_assert(sizeof(kTable) / sizeof(kTable[0]) == kOpEnd + 1, "one handler per opcode");
+#define VZ_CASE(name) L_##name:
+#define VZ_NEXT()                      \
+  do {                                 \
+    op = ops[ip];                      \
+    goto* kTable[op.code];             \
+  } while (0)
+  VZ_NEXT();
+#else
+#define VZ_CASE(name) case name:
+#define VZ_NEXT() continue
   for (;;) {
-    const DecodedOp op = ops[ip];
+    op = ops[ip];
     switch (op.code) {
-      case kOpNumber: m.PushIntStack(op.imm); ++ip; continue;
-      case kOpRead: m.PushIntStack(mem[op.imm]); ++ip; continue;
-      case kOpAdd: VZ_BINARY(DNAAdd(b, a))
-      case kOpSub: VZ_BINARY(DNASub(b, a))
-      case kOpMult: VZ_BINARY(DNAMult(b, a))
-      case kOpDiv: VZ_BINARY(DNADiv(b, a))
-      case kOpRnd: m.PushIntStack(engine::Random(w, 0, VZ_POP())); ++ip; continue;
-      case kOpDeref: m.PushIntStack(mem[engine::MemoryCell(VZ_POP())]); ++ip; continue;
-      case kOpMod: VZ_BINARY(DNAMod(b, a))
-      case kOpSgn: m.PushIntStack(DNASgn(VZ_POP())); ++ip; continue;
-      case kOpAbs: m.PushIntStack(DNAAbs(VZ_POP())); ++ip; continue;
-      case kOpDup: { const int32_t a = VZ_POP(); m.PushIntStack(a); m.PushIntStack(a); ++ip; continue; }
-      case kOpAngle: VZ_BINARY(DNAAngle(r.pos.x, r.pos.y, b, a))
-      case kOpDist: VZ_BINARY(DNADist(r.pos.x, r.pos.y, b, a))
-      case kOpCeil: VZ_BINARY(a < b ? a : b)
-      case kOpFloor: VZ_BINARY(a > b ? a : b)
-      case kOpSqr: m.PushIntStack(DNASqr(VZ_POP())); ++ip; continue;
-      case kOpPow: VZ_BINARY(DNAPow(b, a))
-      case kOpPyth: VZ_BINARY(DNAPyth(b, a))
-      case kOpBitNot: m.PushIntStack(static_cast<int32_t>(~static_cast<uint32_t>(VZ_POP()))); ++ip; continue;
-      case kOpBitAnd: VZ_BINARY(static_cast<int32_t>(static_cast<uint32_t>(b) & static_cast<uint32_t>(a)))
-      case kOpBitOr: VZ_BINARY(static_cast<int32_t>(static_cast<uint32_t>(b) | static_cast<uint32_t>(a)))
-      case kOpBitXor: VZ_BINARY(static_cast<int32_t>(static_cast<uint32_t>(b) ^ static_cast<uint32_t>(a)))
-      case kOpBitInc: m.PushIntStack(static_cast<int32_t>(static_cast<uint32_t>(VZ_POP()) + 1u)); ++ip; continue;
-      case kOpBitDec: m.PushIntStack(static_cast<int32_t>(static_cast<uint32_t>(VZ_POP()) - 1u)); ++ip; continue;
-      case kOpBitNeg: m.PushIntStack(static_cast<int32_t>(0u - static_cast<uint32_t>(VZ_POP()))); ++ip; continue;
-      case kOpShiftLeft: m.PushIntStack(static_cast<int32_t>(static_cast<uint32_t>(VZ_POP()) << 1)); ++ip; continue;
-      case kOpShiftRight: m.PushIntStack(VZ_POP() >> 1); ++ip; continue;
-      case kOpLess: VZ_COMPARE(b < a)
-      case kOpGreater: VZ_COMPARE(b > a)
-      case kOpEqual: VZ_COMPARE(b == a)
-      case kOpNotEqual: VZ_COMPARE(b != a)
-      case kOpPercentEqual: VZ_COMPARE(DNAPercentEqual(b, a))
-      case kOpNotPercentEqual: VZ_COMPARE(!DNAPercentEqual(b, a))
-      case kOpGreaterOrEqual: VZ_COMPARE(b >= a)
-      case kOpLessOrEqual: VZ_COMPARE(b <= a)
-      case kOpCustomEqual:
-      case kOpNotCustomEqual: {
-        r.nrg -= condCharge;
-        const int32_t p = VZ_POP(), x = VZ_POP(), y = VZ_POP();
-        m.PushBoolStack(Bool(op.code == kOpCustomEqual ? DNACustomEqual(y, x, p) : DNANotCustomEqual(y, x, p)));
-        ++ip;
-        continue;
-      }
-      case kOpConditionOther: r.nrg -= condCharge; ++ip; continue;
-      case kOpAnd:
-      case kOpOr:
-      case kOpXor: {
-        const int16_t pa = m.PopBoolStack();
-        const bool a = pa == kBoolStackEmpty ? true : pa != 0;
-        const int16_t pb = m.PopBoolStack();
-        const bool missing = pb == kBoolStackEmpty;
-        const bool b = pb != 0;
-        bool v;
-        if (op.code == kOpAnd) v = missing ? a : (a && b);
-        else if (op.code == kOpOr) v = missing ? true : (a || b);
-        else v = missing ? !a : (a != b);
-        m.PushBoolStack(Bool(v));
-        ++ip;
-        continue;
-      }
-      case kOpNot: {
-        const int16_t pa = m.PopBoolStack();
-        m.PushBoolStack(Bool(!(pa == kBoolStackEmpty ? true : pa != 0)));
-        ++ip;
-        continue;
-      }
-      case kOpTrue: m.PushBoolStack(-1); ++ip; continue;
-      case kOpFalse: m.PushBoolStack(0); ++ip; continue;
-      case kOpStore:
-      case kOpInc:
-      case kOpDec:
-      case kOpStoreOther: {
-        ++ip;
-        if (m.FlowState == 1 || m.StoreAllowed() == 0) continue;
-        if (watched) MarkGene(r, m.CurrentGene);
-        if (op.code == kOpStoreOther) continue;
-        const int32_t loc = VZ_POP();
-        if (loc == 0) continue;
-        int16_t& cell = mem[engine::MemoryCell(loc)];
-        if (op.code == kOpStore) {
-          cell = static_cast<int16_t>(VZ_POP() % 32000);
-          r.nrg -= storeCharge;
-        } else {
-          cell = static_cast<int16_t>((static_cast<int32_t>(cell) + (op.code == kOpInc ? 1 : -1)) % 32000);
-          r.nrg -= incCharge;
-        }
-        continue;
-      }
-      case kOpCond:
-        m.BoolStackPos = 0;
-        m.FlowState = 1;
-        ++condNum;
-        mem[kThisGeneCell] = static_cast<int16_t>(m.CurrentGene);
-        ++ip;
-        continue;
-      case kOpStart:
-      case kOpElse: {
-        const int16_t c = m.FlowState == 1 ? (m.CondResult = m.CondStackResult()) : m.CondResult;
-        ++m.CurrentGene;
-        mem[kThisGeneCell] = static_cast<int16_t>(m.CurrentGene);
-        if (op.code == kOpStart ? c == -1 : c == 0) {
-          m.FlowState = op.code == kOpStart ? 2 : 3;
-          ++ip;
-        } else {
-          m.FlowState = 0;
-          ip = op.imm;
-        }
-        continue;
-      }
-      case kOpStop:
-        if (m.FlowState == 1) m.CondResult = m.CondStackResult();
-        m.FlowState = 0;
-        mem[kThisGeneCell] = static_cast<int16_t>(m.CurrentGene);
-        ip = op.imm;
-        continue;
-      case kOpFlowOther:
-        mem[kThisGeneCell] = static_cast<int16_t>(m.CurrentGene);
-        ip = m.FlowState == 0 ? op.imm : ip + 1;
-        continue;
-      case kOpEnd:
-      default:
-        break;
+#endif
+
+#define VZ_PRE()                                                      \
+  if (op.pre != kPreNone) VZ_IPUSH(op.pre == kPrePushNumber ? op.preImm : mem[op.preImm])
+#define VZ_OP(name) VZ_CASE(name) VZ_PRE();
+
+#define VZ_BINARY(name, expr)      \
+  VZ_OP(name) {                    \
+    const int32_t a = VZ_IPOP();   \
+    const int32_t b = VZ_IPOP();   \
+    VZ_IPUSH(expr);                \
+    ++ip;                          \
+    VZ_NEXT();                     \
+  }
+#define VZ_UNARY(name, expr)       \
+  VZ_OP(name) {                    \
+    const int32_t a = VZ_IPOP();   \
+    VZ_IPUSH(expr);                \
+    ++ip;                          \
+    VZ_NEXT();                     \
+  }
+#define VZ_COMPARE(name, expr)     \
+  VZ_OP(name) {                    \
+    nrg -= condCharge;             \
+    const int32_t a = VZ_IPOP();   \
+    const int32_t b = VZ_IPOP();   \
+    VZ_BPUSH(Bool(expr));          \
+    ++ip;                          \
+    VZ_NEXT();                     \
+  }
+
+  VZ_OP(kOpNumber) {
+    VZ_IPUSH(op.imm);
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpRead) {
+    VZ_IPUSH(mem[op.imm]);
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_BINARY(kOpAdd, DNAAdd(b, a))
+  VZ_BINARY(kOpSub, DNASub(b, a))
+  VZ_BINARY(kOpMult, DNAMult(b, a))
+  VZ_BINARY(kOpDiv, DNADiv(b, a))
+  VZ_OP(kOpRnd) {
+    const int32_t a = VZ_IPOP();
+    VZ_IPUSH(engine::Random(w, 0, a));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_UNARY(kOpDeref, mem[engine::MemoryCell(a)])
+  VZ_BINARY(kOpMod, DNAMod(b, a))
+  VZ_UNARY(kOpSgn, DNASgn(a))
+  VZ_UNARY(kOpAbs, DNAAbs(a))
+  VZ_OP(kOpDup) {
+    const int32_t a = VZ_IPOP();
+    VZ_IPUSH(a);
+    VZ_IPUSH(a);
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_BINARY(kOpAngle, DNAAngle(r.pos.x, r.pos.y, b, a))
+  VZ_BINARY(kOpDist, DNADist(r.pos.x, r.pos.y, b, a))
+  VZ_BINARY(kOpCeil, a < b ? a : b)
+  VZ_BINARY(kOpFloor, a > b ? a : b)
+  VZ_UNARY(kOpSqr, DNASqr(a))
+  VZ_BINARY(kOpPow, DNAPow(b, a))
+  VZ_BINARY(kOpPyth, DNAPyth(b, a))
+  VZ_UNARY(kOpBitNot, static_cast<int32_t>(~static_cast<uint32_t>(a)))
+  VZ_BINARY(kOpBitAnd, static_cast<int32_t>(static_cast<uint32_t>(b) & static_cast<uint32_t>(a)))
+  VZ_BINARY(kOpBitOr, static_cast<int32_t>(static_cast<uint32_t>(b) | static_cast<uint32_t>(a)))
+  VZ_BINARY(kOpBitXor, static_cast<int32_t>(static_cast<uint32_t>(b) ^ static_cast<uint32_t>(a)))
+  VZ_UNARY(kOpBitInc, static_cast<int32_t>(static_cast<uint32_t>(a) + 1u))
+  VZ_UNARY(kOpBitDec, static_cast<int32_t>(static_cast<uint32_t>(a) - 1u))
+  VZ_UNARY(kOpBitNeg, static_cast<int32_t>(0u - static_cast<uint32_t>(a)))
+  VZ_UNARY(kOpShiftLeft, static_cast<int32_t>(static_cast<uint32_t>(a) << 1))
+  VZ_UNARY(kOpShiftRight, a >> 1)
+  VZ_COMPARE(kOpLess, b < a)
+  VZ_COMPARE(kOpGreater, b > a)
+  VZ_COMPARE(kOpEqual, b == a)
+  VZ_COMPARE(kOpNotEqual, b != a)
+  VZ_COMPARE(kOpPercentEqual, DNAPercentEqual(b, a))
+  VZ_COMPARE(kOpNotPercentEqual, !DNAPercentEqual(b, a))
+  VZ_OP(kOpCustomEqual) {
+    nrg -= condCharge;
+    const int32_t p = VZ_IPOP(), x = VZ_IPOP(), y = VZ_IPOP();
+    VZ_BPUSH(Bool(DNACustomEqual(y, x, p)));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpNotCustomEqual) {
+    nrg -= condCharge;
+    const int32_t p = VZ_IPOP(), x = VZ_IPOP(), y = VZ_IPOP();
+    VZ_BPUSH(Bool(DNANotCustomEqual(y, x, p)));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_COMPARE(kOpGreaterOrEqual, b >= a)
+  VZ_COMPARE(kOpLessOrEqual, b <= a)
+  VZ_OP(kOpConditionOther) {
+    nrg -= condCharge;
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpAnd) {
+    const int16_t pa = VZ_BPOP();
+    const bool a = pa == kBoolStackEmpty ? true : pa != 0;
+    const int16_t pb = VZ_BPOP();
+    VZ_BPUSH(Bool(pb == kBoolStackEmpty ? a : (a && pb != 0)));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpOr) {
+    const int16_t pa = VZ_BPOP();
+    const bool a = pa == kBoolStackEmpty ? true : pa != 0;
+    const int16_t pb = VZ_BPOP();
+    VZ_BPUSH(Bool(pb == kBoolStackEmpty ? true : (a || pb != 0)));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpXor) {
+    const int16_t pa = VZ_BPOP();
+    const bool a = pa == kBoolStackEmpty ? true : pa != 0;
+    const int16_t pb = VZ_BPOP();
+    VZ_BPUSH(Bool(pb == kBoolStackEmpty ? !a : (a != (pb != 0))));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpNot) {
+    const int16_t pa = VZ_BPOP();
+    VZ_BPUSH(Bool(!(pa == kBoolStackEmpty ? true : pa != 0)));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpTrue) {
+    VZ_BPUSH(-1);
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpFalse) {
+    VZ_BPUSH(0);
+    ++ip;
+    VZ_NEXT();
+  }
+
+// A store is admitted in a body when the top boolean is true or the stack is empty; the top
+// stays, normalised.
+#define VZ_ADMIT()                                   \
+  ++ip;                                              \
+  if (fs == 1) VZ_NEXT();                            \
+  if (bp > 0) {                                      \
+    if (bs[bp - 1] == 0) VZ_NEXT();                  \
+    bs[bp - 1] = -1;                                 \
+  }                                                  \
+  if (watched) MarkGene(r, gene)
+
+  VZ_OP(kOpStore) {
+    VZ_ADMIT();
+    const int32_t loc = VZ_IPOP();
+    if (loc != 0) {
+      mem[engine::MemoryCell(loc)] = static_cast<int16_t>(VZ_IPOP() % 32000);
+      nrg -= storeCharge;
+    }
+    VZ_NEXT();
+  }
+  VZ_OP(kOpInc) {
+    VZ_ADMIT();
+    const int32_t loc = VZ_IPOP();
+    if (loc != 0) {
+      int16_t& cell = mem[engine::MemoryCell(loc)];
+      cell = static_cast<int16_t>((static_cast<int32_t>(cell) + 1) % 32000);
+      nrg -= incCharge;
+    }
+    VZ_NEXT();
+  }
+  VZ_OP(kOpDec) {
+    VZ_ADMIT();
+    const int32_t loc = VZ_IPOP();
+    if (loc != 0) {
+      int16_t& cell = mem[engine::MemoryCell(loc)];
+      cell = static_cast<int16_t>((static_cast<int32_t>(cell) - 1) % 32000);
+      nrg -= incCharge;
+    }
+    VZ_NEXT();
+  }
+  VZ_OP(kOpStoreOther) {
+    VZ_ADMIT();
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpCond) {
+    bp = 0;
+    fs = 1;
+    ++condNum;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpStart) {
+    int16_t c = condResult;
+    if (fs == 1) {
+      VZ_CONDSTACK(c);
+      condResult = c;
+    }
+    ++gene;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    if (c == -1) {
+      fs = 2;
+      ++ip;
+    } else {
+      fs = 0;
+      ip = op.imm;
+    }
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpElse) {
+    int16_t c = condResult;
+    if (fs == 1) {
+      VZ_CONDSTACK(c);
+      condResult = c;
+    }
+    ++gene;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    if (c == 0) {
+      fs = 3;
+      ++ip;
+    } else {
+      fs = 0;
+      ip = op.imm;
+    }
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpStop) {
+    if (fs == 1) VZ_CONDSTACK(condResult);
+    fs = 0;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    ip = op.imm;
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpFlowOther) {
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    ip = fs == 0 ? op.imm : ip + 1;
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpEnd) {
+#ifdef VZ_THREADED
+    goto done;
+#else
+    break;
+#endif
+  }
+#ifndef VZ_THREADED
     }
     break;
   }
-#undef VZ_POP
+#else
+done:
+#endif
+#undef VZ_IPUSH
+#undef VZ_IPOP
+#undef VZ_BPUSH
+#undef VZ_BPOP
+#undef VZ_CONDSTACK
+#undef VZ_CASE
+#undef VZ_NEXT
 #undef VZ_BINARY
+#undef VZ_UNARY
 #undef VZ_COMPARE
+#undef VZ_ADMIT
+#undef VZ_PRE
+#undef VZ_OP
+  r.nrg = nrg;
   r.condNum = condNum;
-  m.FlowState = 0;
-  if (after != nullptr) *after = m;
+  if (after != nullptr) {
+    DnaMachine m;
+    std::copy(is, is + sp, m.IntStack);
+    m.IntStackPos = static_cast<int16_t>(sp);
+    std::copy(bs, bs + bp, m.BoolStack);
+    m.BoolStackPos = static_cast<int16_t>(bp);
+    m.FlowState = 0;
+    m.CondResult = condResult;
+    m.CurrentRobot = robot;
+    m.CurrentGene = gene;
+    *after = m;
+  }
 }
 
 void ExecuteDNA(World& w, int16_t robot) {

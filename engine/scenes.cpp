@@ -53,7 +53,10 @@ void Expression(DNAArray& d, SceneRng& g) {
   const int ops = g.Range(0, 3);
   for (int i = 0; i < ops; ++i) {
     if (g.Chance(70)) PushOperand(d, g);
-    const int family = g.Range(2, 4);
+    // Hand-written robots use mostly basic arithmetic, some bit commands and few of the
+    // advanced ones.
+    const int pick = g.Range(1, 100);
+    const int family = pick <= 75 ? 2 : (pick <= 90 ? 4 : 3);
     Put(d, family, family == 2 ? g.Range(1, 10) : (family == 3 ? g.Range(1, 7) : g.Range(1, 9)));
   }
 }

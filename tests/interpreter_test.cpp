@@ -61,6 +61,9 @@ std::string IntMin() {
   return s;
 }
 
+std::vector<int32_t> IntStack(const dna::DnaMachine& m) { return {m.IntStack, m.IntStack + m.IntStackPos}; }
+std::vector<int16_t> BoolStack(const dna::DnaMachine& m) { return {m.BoolStack, m.BoolStack + m.BoolStackPos}; }
+
 struct Outcome {
   dna::DnaMachine m;
   engine::Robot r;
@@ -82,7 +85,8 @@ Outcome RunBoth(World& w, const DNAArray& dna) {
   plain.r = w.RobotArray[1];
   decoded.r = w2.RobotArray[1];
   EXPECT_EQ(plain.m.IntStackPos, decoded.m.IntStackPos);
-  EXPECT_EQ(0, std::memcmp(plain.m.IntStack, decoded.m.IntStack, sizeof(plain.m.IntStack)));
+  EXPECT_EQ(IntStack(plain.m), IntStack(decoded.m));
+  EXPECT_EQ(BoolStack(plain.m), BoolStack(decoded.m));
   EXPECT_EQ(plain.m.BoolStackPos, decoded.m.BoolStackPos);
   EXPECT_EQ(plain.r.mem, decoded.r.mem);
   EXPECT_EQ(plain.r.nrg, decoded.r.nrg);
@@ -109,8 +113,6 @@ World& MakeWorld() {
   return w;
 }
 
-std::vector<int32_t> IntStack(const dna::DnaMachine& m) { return {m.IntStack, m.IntStack + m.IntStackPos}; }
-std::vector<int16_t> BoolStack(const dna::DnaMachine& m) { return {m.BoolStack, m.BoolStack + m.BoolStackPos}; }
 
 struct StackCase {
   std::string dna;
@@ -474,7 +476,7 @@ TEST(Interpreter, StackEffectsOfRandomGenomesAgree) {
     dna::ExecuteDNADecoded(w, static_cast<int16_t>(t), &mb);
     ASSERT_EQ(afterPlain.mem, w.RobotArray[static_cast<size_t>(t)].mem) << t;
     ASSERT_EQ(ma.IntStackPos, mb.IntStackPos) << t;
-    ASSERT_EQ(0, std::memcmp(ma.IntStack, mb.IntStack, sizeof(ma.IntStack))) << t;
+    ASSERT_EQ(0, std::memcmp(ma.IntStack, mb.IntStack, static_cast<size_t>(ma.IntStackPos) * sizeof(int32_t))) << t;
     ASSERT_EQ(ma.BoolStackPos, mb.BoolStackPos) << t;
     ASSERT_EQ(0, std::memcmp(ma.BoolStack, mb.BoolStack, static_cast<size_t>(ma.BoolStackPos) * sizeof(int16_t))) << t;
     ASSERT_EQ(ma.CondResult, mb.CondResult) << t;
