@@ -7,6 +7,8 @@
 
 #include "engine/records.h"
 
+#include "engine/records.h"
+
 namespace engine {
 
 struct World;
@@ -121,13 +123,22 @@ void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y);
 namespace dna {
 
 // seam: LoadDNA — built by the DNA file module (dnalang)
-bool LoadDNA(engine::World& w, std::string& path, int16_t slot);
+bool LoadDNA(engine::World& w, std::string& path, int slot);
+
+// seam: DetokenizeDNA — built by the tokenizer module (dnalang)
+std::string DetokenizeDNA(const engine::World& w, int slot, bool fileForm);
+
+// seam: SetDefaultMutationRates — built by the mutations module
+void SetDefaultMutationRates(engine::MutationRates& rates);
 
 }  // namespace dna
 
 namespace storage {
 
 // seam: AbsolutePath — built by the paths module (dnalang)
-std::string AbsolutePath(const engine::World& w, const std::string& path);
+std::string AbsolutePath(const engine::World& w, std::string& path);
+
+// seam: RelativePath — built by the paths module (dnalang)
+std::string RelativePath(const engine::World& w, std::string& path);
 
 }  // namespace storage

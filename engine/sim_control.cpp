@@ -108,7 +108,8 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies)
 int16_t InsertSpeciesRobot(World& w, int k) {
   SimOptions& o = w.SimOpts;
   SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
-  std::string path = storage::AbsolutePath(w, s.Path) + "\\" + s.Name;
+  std::string folder = s.Path;
+  std::string path = storage::AbsolutePath(w, folder) + "\\" + s.Name;
   const int16_t slot = dna::LoadRobotFromDNA(w, path);
   if (slot < 0) {
     s.Native = kFalse;
