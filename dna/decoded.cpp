@@ -79,10 +79,15 @@ void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
     // A push right before another token of the same section rides along with it: both always
     // run together, since only flow words start or end a section.
     if (!IsFlow(op.code) && !d.ops.empty()) {
-      const DecodedOp& prev = d.ops.back();
-      if ((prev.code == kOpNumber || prev.code == kOpRead) && prev.pre == kPreNone) {
-        op.pre = prev.code == kOpNumber ? kPrePushNumber : kPrePushRead;
-        op.preImm = prev.imm;
+      const DecodedOp prev = d.ops.back();
+      if ((prev.code == kOpNumber || prev.code == kOpRead) && prev.npre < 2) {
+        op.npre = 0;
+        for (int i = 0; i < prev.npre; ++i) {
+          op.pre[op.npre] = prev.pre[i];
+          op.preImm[op.npre++] = prev.preImm[i];
+        }
+        op.pre[op.npre] = prev.code == kOpNumber ? kPrePushNumber : kPrePushRead;
+        op.preImm[op.npre++] = prev.imm;
         d.ops.pop_back();
       }
     }

@@ -44,9 +44,10 @@ enum DecodedPrefix : uint8_t { kPreNone, kPrePushNumber, kPrePushRead };
 
 struct DecodedOp {
   uint8_t code = kOpEnd;
-  uint8_t pre = kPreNone;  // a push done first (never on flow words)
+  uint8_t npre = 0;                        // pushes done first, 0..2 (never on flow words)
+  uint8_t pre[2] = {kPreNone, kPreNone};   // their kinds, oldest first
   int32_t imm = 0;
-  int32_t preImm = 0;      // the number, or the memory cell, of the prefix push
+  int32_t preImm[2] = {0, 0};              // their numbers or memory cells
 };
 
 struct DecodedDna {
