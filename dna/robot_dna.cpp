@@ -5,6 +5,7 @@
 #include "engine/dna_counts.h"
 #include "engine/random.h"
 #include "engine/robot_table.h"
+#include "dna/dna_file.h"
 #include "engine/seams.h"
 #include "engine/world.h"
 

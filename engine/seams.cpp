@@ -113,23 +113,8 @@ void AddRobotOfSpecies(World&, int16_t, float&, float&) {}
 
 namespace dna {
 
-// seam: LoadDNA — built by the DNA file module (dnalang)
-bool LoadDNA(engine::World&, std::string&, int) { return false; }
-
-// seam: DetokenizeDNA — built by the tokenizer module (dnalang)
-std::string DetokenizeDNA(const engine::World&, int, bool) { return std::string(); }
-
 // seam: SetDefaultMutationRates — built by the mutations module
 void SetDefaultMutationRates(engine::MutationRates&) {}
 
 }  // namespace dna
 
-namespace storage {
-
-// seam: AbsolutePath — built by the paths module (dnalang)
-std::string AbsolutePath(const engine::World&, std::string& path) { return path; }
-
-// seam: RelativePath — built by the paths module (dnalang)
-std::string RelativePath(const engine::World&, std::string& path) { return path; }
-
-}  // namespace storage

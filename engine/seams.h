@@ -122,23 +122,8 @@ void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y);
 
 namespace dna {
 
-// seam: LoadDNA — built by the DNA file module (dnalang)
-bool LoadDNA(engine::World& w, std::string& path, int slot);
-
-// seam: DetokenizeDNA — built by the tokenizer module (dnalang)
-std::string DetokenizeDNA(const engine::World& w, int slot, bool fileForm);
-
 // seam: SetDefaultMutationRates — built by the mutations module
 void SetDefaultMutationRates(engine::MutationRates& rates);
 
 }  // namespace dna
 
-namespace storage {
-
-// seam: AbsolutePath — built by the paths module (dnalang)
-std::string AbsolutePath(const engine::World& w, std::string& path);
-
-// seam: RelativePath — built by the paths module (dnalang)
-std::string RelativePath(const engine::World& w, std::string& path);
-
-}  // namespace storage

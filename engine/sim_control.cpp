@@ -4,11 +4,13 @@
 #include <string>
 
 #include "dna/robot_dna.h"
+#include "dna/sysvars.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
 #include "engine/forces.h"
 #include "engine/motion.h"
 #include "engine/seams.h"
+#include "storage/paths.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -37,6 +39,7 @@ float ComputeShotHitRange(World& w) {
 }
 
 void PrepareFieldWindow(World& w) {
+  dna::LoadSysVars(w);
   w.MaxMem = 1000;
   w.SelectedRobot = 0;
   w.Hooks().DisableRobotsMenu();

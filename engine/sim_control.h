@@ -11,7 +11,7 @@ namespace engine {
 
 struct World;
 
-// The field window's first load: MaxMem, the selection, the shot table, the run flag, the
+// The field window's first load: the system-variable table, MaxMem, the selection, the shot table, the run flag, the
 // shot colours, the obstacle count, contest mode, the chart interval and the mutation
 // multiplier.
 void PrepareFieldWindow(World& w);

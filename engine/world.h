@@ -92,6 +92,9 @@ struct World {
   int32_t KillCount = 1;
 
   // ---- DNA language and interpreter ----
+  // System-variable table, entries 0..1000; filled by dna::LoadSysVars.
+  std::vector<Variable> SysVars = std::vector<Variable>(1001);
+
   bool UsePlainInterpreter = false;  // run DNA with the plain walker instead of the decoded form
   // Decoded DNA per robot slot, checked against the DNA before every run: a cache, not state.
   std::vector<dna::DecodedDna> DecodedDnaCache;

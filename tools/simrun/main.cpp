@@ -15,11 +15,13 @@
 #include "engine/cycle.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
+#include "dna/tokenizer.h"
 #include "engine/seams.h"
 #include "engine/settings.h"
 #include "engine/sim_control.h"
 #include "engine/world.h"
 #include "platform/prompt.h"
+#include "storage/paths.h"
 #include "tools/simrun/digest.h"
 
 namespace fs = std::filesystem;
