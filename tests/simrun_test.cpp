@@ -99,4 +99,15 @@ TEST_F(Simrun, SameSeedGivesTheSameDigest) {
   EXPECT_NE(a.out, other.out);
 }
 
+TEST_F(Simrun, SampleRobotsRunAlikeWithPlainAndDecodedDna) {
+  const std::string assets = VZ_ASSETS;
+  const std::string args = "--species " + assets + "/robots/Forager.txt:8 --species " + assets +
+                           "/robots/Sunflower.txt:12:3000:veg --cycles 60 --digest --robots --seed 11";
+  const Result decoded = RunSimrun(args);
+  const Result plain = RunSimrun(args + " --plain");
+  ASSERT_EQ(decoded.status, 0);
+  EXPECT_EQ(decoded.out, plain.out);
+  EXPECT_NE(decoded.out.find("Forager.txt"), std::string::npos);
+}
+
 }  // namespace
