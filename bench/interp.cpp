@@ -1,5 +1,6 @@
 // DNA execution speed: one pass of every robot's DNA over 5000 robots with different genomes,
-// reported as nanoseconds per executed token, for the decoded form and the plain walker.
+// reported as nanoseconds per executed token, for the decoded form and the plain walker, on
+// genomes that are all unrelated and on genomes of a few families.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,9 +15,11 @@ namespace {
 int kRobots = 5000;
 constexpr int kGenes = 30;
 
-std::unique_ptr<engine::World> MakeScene() {
+// Every robot with its own random genome, or genomes of 20 families with small differences.
+std::unique_ptr<engine::World> MakeScene(bool families) {
   auto w = std::make_unique<engine::World>();
-  engine::scenes::FillWithRandomGenomes(*w, kRobots, 2024, kGenes);
+  if (families) engine::scenes::FillWithGenomeFamilies(*w, kRobots, 2024, kGenes, 20);
+  else engine::scenes::FillWithRandomGenomes(*w, kRobots, 2024, kGenes);
   return w;
 }
 
@@ -28,8 +31,8 @@ int64_t TokensPerPass(const engine::World& w) {
   return n;
 }
 
-void Run(benchmark::State& state, bool plain) {
-  auto w = MakeScene();
+void Run(benchmark::State& state, bool plain, bool families) {
+  auto w = MakeScene(families);
   w->UsePlainInterpreter = plain;
   dna::ExecRobs(*w);  // builds the decoded forms and lets the memories settle
   const int64_t tokens = TokensPerPass(*w);
@@ -42,13 +45,17 @@ void Run(benchmark::State& state, bool plain) {
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_ExecRobsDecoded(benchmark::State& state) { Run(state, false); }
-void BM_ExecRobsPlain(benchmark::State& state) { Run(state, true); }
+void BM_ExecRobsDecoded(benchmark::State& state) { Run(state, false, false); }
+void BM_ExecRobsPlain(benchmark::State& state) { Run(state, true, false); }
+void BM_ExecRobsDecodedFamilies(benchmark::State& state) { Run(state, false, true); }
+void BM_ExecRobsPlainFamilies(benchmark::State& state) { Run(state, true, true); }
 
 }  // namespace
 
 BENCHMARK(BM_ExecRobsDecoded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExecRobsPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExecRobsDecodedFamilies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExecRobsPlainFamilies)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   // An optional plain argument sets the number of robots (default 5000).

@@ -1,5 +1,7 @@
 #include "engine/scenes.h"
 
+#include <vector>
+
 #include "engine/world.h"
 
 namespace engine::scenes {
@@ -120,6 +122,23 @@ void FillWithRandomGenomes(World& w, int count, uint64_t seed, int genes) {
     for (int c = 1; c <= 1000; ++c) r.mem[static_cast<size_t>(c)] = static_cast<int16_t>(g.Chance(70) ? 0 : g.Range(-32000, 32000));
   }
   if (count > w.HighestRobotSlot) w.HighestRobotSlot = static_cast<int16_t>(count);
+}
+
+void FillWithGenomeFamilies(World& w, int count, uint64_t seed, int genes, int ancestors) {
+  FillWithRandomGenomes(w, count, seed, genes);
+  if (ancestors < 1) ancestors = 1;
+  SceneRng g{seed ^ 0x5DEECE66Dull};
+  std::vector<DNAArray> roots;
+  for (int a = 0; a < ancestors; ++a) roots.push_back(RandomGenome(g.Next(), genes));
+  for (int t = 1; t <= w.HighestRobotSlot && t <= count; ++t) {
+    DNAArray d = roots[static_cast<size_t>(g.Range(0, ancestors - 1))];
+    const int changes = g.Range(1, 3);
+    for (int c = 0; c < changes && d.size() > 2; ++c) {
+      DNAToken& tok = d[static_cast<size_t>(g.Range(1, static_cast<int>(d.size()) - 2))];
+      if (tok.type == 0) tok.value = static_cast<int16_t>(SomeNumber(g));  // a value, as point mutations mostly do
+    }
+    w.RobotArray[static_cast<size_t>(t)].dna = std::move(d);
+  }
 }
 
 }  // namespace engine::scenes

@@ -21,5 +21,10 @@ DNAArray RandomGenome(uint64_t seed, int genes);
 // place in a 16000 x 12000 field, and gives conditions and stores a cost.
 void FillWithRandomGenomes(World& w, int count, uint64_t seed, int genes);
 
+// As FillWithRandomGenomes, but the genomes descend from `ancestors` random genomes, each
+// robot's copy changed by a few point changes of tokens, as a population of a few species
+// with mutations has them.
+void FillWithGenomeFamilies(World& w, int count, uint64_t seed, int genes, int ancestors);
+
 }  // namespace scenes
 }  // namespace engine
