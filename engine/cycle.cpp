@@ -4,6 +4,7 @@
 
 #include "dna/interpreter.h"
 #include "engine/numeric.h"
+#include "engine/obstacles.h"
 #include "engine/robot_update.h"
 #include "engine/seams.h"
 #include "engine/vegetables.h"

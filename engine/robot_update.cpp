@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "engine/collisions.h"
 #include "engine/cycle.h"
 #include "engine/forces.h"
 #include "engine/motion.h"
 #include "engine/numeric.h"
+#include "engine/obstacles.h"
 #include "engine/robot_table.h"
 #include "engine/seams.h"
 #include "engine/senses.h"

@@ -22,23 +22,11 @@ void HandleShoot(World&, int16_t) {}
 // seam: DecayCorpse — built by the shots module
 void DecayCorpse(World&, int16_t) {}
 
-// seam: MoveObstacles — built by the contacts module
-void MoveObstacles(World&) {}
+// seam: DeleteTie — built by the life module (ties)
+void DeleteTie(World&, int16_t, int16_t) {}
 
-// seam: PushBotOutOfObstacles — built by the contacts module
-void PushBotOutOfObstacles(World&, int16_t) {}
-
-// seam: HandleFieldEdges — built by the contacts module
-void HandleFieldEdges(World&, int16_t) {}
-
-// seam: ApplyTieSprings — built by the contacts module
-void ApplyTieSprings(World&, int16_t) {}
-
-// seam: ApplyTieAngleTorque — built by the contacts module
-void ApplyTieAngleTorque(World&, int16_t) {}
-
-// seam: CheckBotCollisions — built by the contacts module
-void CheckBotCollisions(World&, int16_t) {}
+// seam: BindTie — built by the life module (ties)
+void BindTie(World&, int16_t, int16_t) {}
 
 // seam: UpdateTeleporters — built by the teleporters module
 void UpdateTeleporters(World&) {}

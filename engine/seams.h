@@ -31,23 +31,11 @@ void HandleShoot(World& w, int16_t n);
 // seam: DecayCorpse — built by the shots module
 void DecayCorpse(World& w, int16_t n);
 
-// seam: MoveObstacles — built by the contacts module
-void MoveObstacles(World& w);
+// seam: DeleteTie — built by the life module (ties)
+void DeleteTie(World& w, int16_t a, int16_t b);
 
-// seam: PushBotOutOfObstacles — built by the contacts module
-void PushBotOutOfObstacles(World& w, int16_t n);
-
-// seam: HandleFieldEdges — built by the contacts module
-void HandleFieldEdges(World& w, int16_t n);
-
-// seam: ApplyTieSprings — built by the contacts module
-void ApplyTieSprings(World& w, int16_t n);
-
-// seam: ApplyTieAngleTorque — built by the contacts module
-void ApplyTieAngleTorque(World& w, int16_t n);
-
-// seam: CheckBotCollisions — built by the contacts module
-void CheckBotCollisions(World& w, int16_t n);
+// seam: BindTie — built by the life module (ties)
+void BindTie(World& w, int16_t robot, int16_t slot);
 
 // seam: UpdateTeleporters — built by the teleporters module
 void UpdateTeleporters(World& w);

@@ -86,6 +86,9 @@ TEST(Census, CorpseWithoutBodyIsRemovedInTheFirstPass) {
   int16_t keep = AddRobot(w, "Corpse");
   w.RobotArray[keep].corpse = kTrue;
   w.RobotArray[keep].vel = VectorSet(5.0f, 0.0f);
+  w.SimOpts.FieldWidth = 16000;  // away from the field's edges
+  w.SimOpts.FieldHeight = 12000;
+  w.RobotArray[keep].pos = VectorSet(1000.0f, 1000.0f);
   int16_t gone = AddRobot(w, "Corpse");
   w.RobotArray[gone].corpse = kTrue;
   w.RobotArray[gone].body = 0.0f;
@@ -94,7 +97,7 @@ TEST(Census, CorpseWithoutBodyIsRemovedInTheFirstPass) {
   EXPECT_EQ(w.RobotArray[gone].exist, kFalse);
   EXPECT_EQ(w.RobotArray[gone].pos.x, 0.0f);  // took no part in the second pass
   EXPECT_EQ(w.RobotArray[keep].exist, kTrue);
-  EXPECT_FLOAT_EQ(w.RobotArray[keep].pos.x, 5.0f);  // corpses still move
+  EXPECT_FLOAT_EQ(w.RobotArray[keep].pos.x, 1005.0f);  // corpses still move
   EXPECT_EQ(w.TotalRobots, 2);
   EXPECT_EQ(w.BotCount, 0);
 }
@@ -309,9 +312,12 @@ TEST(RobotUpdate, HeadingTurnsOnlyForRobotsWhoseDnaRuns) {
     r.DisableDNA = c.disableDna ? engine::kTrue : engine::kFalse;
     r.mem[6] = 10;  // aimsx
     r.vel = engine::VectorSet(2.0f, 0.0f);
+    w.SimOpts.FieldWidth = 16000;  // away from the field's edges
+    w.SimOpts.FieldHeight = 12000;
+    r.pos = engine::VectorSet(1000.0f, 1000.0f);
     engine::UpdateRiru(w);
     EXPECT_NEAR(r.aim, c.aim, 1e-6f);
-    EXPECT_FLOAT_EQ(r.pos.x, 2.0f);  // every live robot moves
+    EXPECT_FLOAT_EQ(r.pos.x, 1002.0f);  // every live robot moves
   }
 }
 
