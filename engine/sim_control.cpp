@@ -6,6 +6,7 @@
 #include "dna/robot_dna.h"
 #include "dna/sysvars.h"
 #include "engine/numeric.h"
+#include "engine/obstacles.h"
 #include "engine/random.h"
 #include "engine/forces.h"
 #include "engine/motion.h"
@@ -53,8 +54,7 @@ void PrepareFieldWindow(World& w) {
   w.ShotColors[5] = 0x00FFFF;  // poison
   w.ShotColors[4] = 0xFF00FF;  // body
   w.ShotColors[3] = 0xFFFF00;  // virus
-  for (Obstacle& o : w.ObstacleArray) o.exists = kFalse;
-  w.ObstacleCount = 0;
+  InitObstacles(w);
   w.svc.ContestMode = kFalse;
   w.SimOpts.ChartInterval = 200;
   w.SimOpts.MutMultiplier = 1.0f;
