@@ -11,6 +11,8 @@
 #include "engine/robot_table.h"
 #include "engine/seams.h"
 #include "engine/senses.h"
+#include "engine/shot_impacts.h"
+#include "engine/shots.h"
 
 namespace engine {
 

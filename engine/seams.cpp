@@ -13,15 +13,6 @@ void EmitDeathBurst(World&, int16_t) {}
 // seam: InitBuckets — built by the vision module (senses)
 void InitBuckets(World&) {}
 
-// seam: UpdateShots — built by the shots module
-void UpdateShots(World&) {}
-
-// seam: HandleShoot — built by the shots module
-void HandleShoot(World&, int16_t) {}
-
-// seam: DecayCorpse — built by the shots module
-void DecayCorpse(World&, int16_t) {}
-
 // seam: DeleteTie — built by the life module (ties)
 void DeleteTie(World&, int16_t, int16_t) {}
 
@@ -97,6 +88,9 @@ void MutateBot(World&, int16_t, Bool16) {}
 // seam: AddRobotOfSpecies — built by the life module (reproduction)
 void AddRobotOfSpecies(World&, int16_t, float&, float&) {}
 
+// seam: CountDnaCommands — built by the interpreter module (dna_counts)
+void CountDnaCommands(World&, int16_t) {}
+
 }  // namespace engine
 
 namespace dna {
@@ -106,3 +100,22 @@ void SetDefaultMutationRates(engine::MutationRates&) {}
 
 }  // namespace dna
 
+// seam: DnaLength — built by the interpreter module (robot_dna)
+int32_t DnaLength(const engine::DNAArray&) { return 0; }
+
+// seam: GeneCount — built by the interpreter module (robot_dna)
+int32_t GeneCount(const engine::DNAArray&) { return 0; }
+
+// seam: GeneEnd — built by the interpreter module (robot_dna)
+int32_t GeneEnd(const engine::DNAArray&, int32_t) { return 0; }
+
+// seam: GenePosition — built by the interpreter module (robot_dna)
+int32_t GenePosition(const engine::DNAArray&, int32_t) { return 0; }
+
+// seam: MakeDnaGap — built by the mutations module (mutation_ops)
+bool MakeDnaGap(engine::DNAArray&, int32_t, int32_t, int16_t&) { return false; }
+
+// seam: NewSubSpecies — built by the mutations module
+int16_t NewSubSpecies(engine::World&, int16_t) { return 0; }
+
+}  // namespace dna

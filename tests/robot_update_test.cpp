@@ -306,6 +306,7 @@ TEST(RobotUpdate, HeadingTurnsOnlyForRobotsWhoseDnaRuns) {
   for (const Case& c : {Case{false, false, 0.05f}, Case{true, false, 0.0f}, Case{false, true, 0.0f}}) {
     engine::World w;
     w.SimOpts.MaxVel = 60.0f;
+    w.SimOpts.DecayPeriod = 32000;  // a corpse's decay step would turn it too
     int16_t n = AddRobot(w);
     engine::Robot& r = w.RobotArray[n];
     r.corpse = c.corpse ? engine::kTrue : engine::kFalse;
