@@ -88,29 +88,12 @@ void MutateBot(World&, int16_t, Bool16) {}
 // seam: AddRobotOfSpecies — built by the life module (reproduction)
 void AddRobotOfSpecies(World&, int16_t, float&, float&) {}
 
-// seam: CountDnaCommands — built by the interpreter module (dna_counts)
-void CountDnaCommands(World&, int16_t) {}
-
 }  // namespace engine
 
 namespace dna {
 
 // seam: SetDefaultMutationRates — built by the mutations module
 void SetDefaultMutationRates(engine::MutationRates&) {}
-
-}  // namespace dna
-
-// seam: DnaLength — built by the interpreter module (robot_dna)
-int32_t DnaLength(const engine::DNAArray&) { return 0; }
-
-// seam: GeneCount — built by the interpreter module (robot_dna)
-int32_t GeneCount(const engine::DNAArray&) { return 0; }
-
-// seam: GeneEnd — built by the interpreter module (robot_dna)
-int32_t GeneEnd(const engine::DNAArray&, int32_t) { return 0; }
-
-// seam: GenePosition — built by the interpreter module (robot_dna)
-int32_t GenePosition(const engine::DNAArray&, int32_t) { return 0; }
 
 // seam: MakeDnaGap — built by the mutations module (mutation_ops)
 bool MakeDnaGap(engine::DNAArray&, int32_t, int32_t, int16_t&) { return false; }

@@ -97,29 +97,12 @@ void MutateBot(World& w, int16_t n, Bool16 reproducing);
 // seam: AddRobotOfSpecies — built by the life module (reproduction)
 void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y);
 
-// seam: CountDnaCommands — built by the interpreter module (dna_counts)
-void CountDnaCommands(World& w, int16_t robot);
-
 }  // namespace engine
 
 namespace dna {
 
 // seam: SetDefaultMutationRates — built by the mutations module
 void SetDefaultMutationRates(engine::MutationRates& rates);
-
-}  // namespace dna
-
-// seam: DnaLength — built by the interpreter module (robot_dna)
-int32_t DnaLength(const engine::DNAArray& dna);
-
-// seam: GeneCount — built by the interpreter module (robot_dna)
-int32_t GeneCount(const engine::DNAArray& dna);
-
-// seam: GeneEnd — built by the interpreter module (robot_dna)
-int32_t GeneEnd(const engine::DNAArray& dna, int32_t pos);
-
-// seam: GenePosition — built by the interpreter module (robot_dna)
-int32_t GenePosition(const engine::DNAArray& dna, int32_t n);
 
 // seam: MakeDnaGap — built by the mutations module (mutation_ops)
 bool MakeDnaGap(engine::DNAArray& dna, int32_t pos, int32_t n, int16_t& length);
