@@ -72,7 +72,7 @@ void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
     DecodedOp op;
     op.code = static_cast<uint8_t>(code);
     if (code == kOpRead) {
-      op.imm = engine::MemoryCell(t.value);
+      op.imm = static_cast<int16_t>(engine::MemoryCell(t.value));
     } else if (code == kOpNumber) {
       op.imm = t.value;
     }
@@ -80,14 +80,13 @@ void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
     // run together, since only flow words start or end a section.
     if (!IsFlow(op.code) && !d.ops.empty()) {
       const DecodedOp prev = d.ops.back();
-      if ((prev.code == kOpNumber || prev.code == kOpRead) && prev.npre < 2) {
-        op.npre = 0;
-        for (int i = 0; i < prev.npre; ++i) {
-          op.pre[op.npre] = prev.pre[i];
-          op.preImm[op.npre++] = prev.preImm[i];
-        }
-        op.pre[op.npre] = prev.code == kOpNumber ? kPrePushNumber : kPrePushRead;
-        op.preImm[op.npre++] = prev.imm;
+      const unsigned carried = prev.pre & 3u;
+      if ((prev.code == kOpNumber || prev.code == kOpRead) && carried < 2) {
+        unsigned flags = prev.pre & ~3u;
+        op.preImm[0] = prev.preImm[0];
+        op.preImm[carried] = prev.imm;
+        if (prev.code == kOpRead) flags |= 4u << carried;
+        op.pre = static_cast<uint8_t>(flags | (carried + 1));
         d.ops.pop_back();
       }
     }
@@ -107,7 +106,7 @@ void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
   int32_t next = static_cast<int32_t>(d.ops.size()) - 1;
   for (int32_t i = next - 1; i >= 0; --i) {
     if (IsFlow(d.ops[static_cast<size_t>(i)].code)) {
-      d.ops[static_cast<size_t>(i)].imm = next;
+      d.ops[static_cast<size_t>(i)].imm = static_cast<int16_t>(next);
       next = i;
     }
   }

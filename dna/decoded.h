@@ -39,16 +39,17 @@ enum DecodedOpCode : uint8_t {
   kOpEnd,
 };
 
-// A push that an opcode carries in front of itself, to save a dispatch.
-enum DecodedPrefix : uint8_t { kPreNone, kPrePushNumber, kPrePushRead };
-
+// Up to two pushes that an opcode carries in front of itself, to save dispatches (never on
+// flow words). Every operand fits 16 bits: numbers are 16-bit tokens, cells lie in 1..1000 and
+// a program has at most 32001 opcodes.
 struct DecodedOp {
   uint8_t code = kOpEnd;
-  uint8_t npre = 0;                        // pushes done first, 0..2 (never on flow words)
-  uint8_t pre[2] = {kPreNone, kPreNone};   // their kinds, oldest first
-  int32_t imm = 0;
-  int32_t preImm[2] = {0, 0};              // their numbers or memory cells
+  uint8_t pre = 0;           // bits 0-1: pushes carried (0..2, oldest first); bit 2 + i: push i
+                             // reads memory cell preImm[i] instead of pushing the number
+  int16_t imm = 0;           // number, cell, or index of the next flow word
+  int16_t preImm[2] = {0, 0};
 };
+static_assert(sizeof(DecodedOp) == 8, "opcodes stay dense");
 
 struct DecodedDna {
   bool built = false;

@@ -427,10 +427,10 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     switch (op.code) {
 #endif
 
-#define VZ_PRE()                                                                 \
-  if (op.npre != 0) {                                                            \
-    VZ_IPUSH(op.pre[0] == kPrePushNumber ? op.preImm[0] : mem[op.preImm[0]]);    \
-    if (op.npre == 2) VZ_IPUSH(op.pre[1] == kPrePushNumber ? op.preImm[1] : mem[op.preImm[1]]); \
+#define VZ_PRE()                                                                    \
+  if (op.pre != 0) {                                                                \
+    VZ_IPUSH((op.pre & 4) ? mem[op.preImm[0]] : op.preImm[0]);                      \
+    if ((op.pre & 3) == 2) VZ_IPUSH((op.pre & 8) ? mem[op.preImm[1]] : op.preImm[1]); \
   }
 #define VZ_OP(name) VZ_CASE(name) VZ_PRE();
 
