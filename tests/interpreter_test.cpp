@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dna/decoded.h"
 #include "dna/interpreter.h"
 #include "dna/robot_dna.h"
 #include "engine/scenes.h"
@@ -482,6 +483,32 @@ TEST(Interpreter, StackEffectsOfRandomGenomesAgree) {
     ASSERT_EQ(ma.CondResult, mb.CondResult) << t;
     ASSERT_EQ(ma.CurrentGene, mb.CurrentGene) << t;
   }
+}
+
+TEST(DecodedDna, RebuiltExactlyWhenTheTokensARunReadsChange) {
+  const DNAArray base = Dna("cond *5 1 > start 3 .up store stop");
+  dna::DecodedDna d;
+  dna::BuildDecoded(d, base);
+  EXPECT_TRUE(dna::DecodedMatches(d, base));
+  DNAArray after = base;
+  after.push_back({0, 9});  // beyond the end token: never read
+  EXPECT_TRUE(dna::DecodedMatches(d, after));
+  DNAArray changed = base;
+  changed[7] = {0, 4};  // the location of the store
+  EXPECT_FALSE(dna::DecodedMatches(d, changed));
+  DNAArray noEnd = base;
+  noEnd.back() = {0, 1};  // the end token overwritten: the walk would go on
+  EXPECT_FALSE(dna::DecodedMatches(d, noEnd));
+  DNAArray shorter(base.begin(), base.end() - 2);
+  EXPECT_FALSE(dna::DecodedMatches(d, shorter));
+
+  // Without an end token the program matches only the same array.
+  DNAArray open = base;
+  open.pop_back();
+  dna::BuildDecoded(d, open);
+  EXPECT_TRUE(dna::DecodedMatches(d, open));
+  open.push_back({10, 1});
+  EXPECT_FALSE(dna::DecodedMatches(d, open));
 }
 
 }  // namespace
