@@ -19,6 +19,7 @@
 #include "engine/seams.h"
 #include "engine/settings.h"
 #include "engine/sim_control.h"
+#include "engine/spatial.h"
 #include "engine/world.h"
 #include "platform/prompt.h"
 #include "storage/paths.h"
@@ -260,6 +261,7 @@ int Run(const Options& opt, const std::string& mainDir) {
   w.prompt = &prompt;
   w.MainDir = StoredForm(mainDir);
   w.UsePlainInterpreter = opt.plain;
+  engine::SetAccelerated(w, !opt.plain);
 
   engine::PrepareFieldWindow(w);
   engine::SetStartupDefaults(w.TmpOtps);
