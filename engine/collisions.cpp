@@ -9,7 +9,7 @@
 #include "engine/random.h"
 #include "engine/seams.h"
 #include "engine/senses.h"
-#include "engine/spatial.h"
+#include "engine/spatial_query.h"
 #include "engine/ties.h"
 #include "engine/world.h"
 
@@ -160,19 +160,18 @@ void CheckBotCollisions(World& w, int16_t robot) {
   if (Accelerated(w) && w.RobotArray[robot].fixed == kFalse) {
     const Robot& a = w.RobotArray[robot];
     const float box = std::fabs(a.radius) + SpatialMaxRadius(w) + 1.0f;
-    const std::vector<int16_t>& cand =
-        SpatialCandidates(w, a.pos.x - box, a.pos.y - box, a.pos.x + box, a.pos.y + box);
     std::vector<int16_t>& hits = w.Spatial.picked;
     hits.clear();
-    for (const int16_t j : cand) {
-      if (j <= robot || j > w.HighestRobotSlot) continue;
-      const Robot& b = w.RobotArray[j];
-      if (b.exist == kFalse) continue;
-      const float dx = a.pos.x - b.pos.x;
-      const float dy = a.pos.y - b.pos.y;
-      const float reach = a.radius + b.radius;
-      if (dx * dx + dy * dy < reach * reach) hits.push_back(j);
-    }
+    ForEachNear(w, a.pos.x - box, a.pos.y - box, a.pos.x + box, a.pos.y + box,
+                [&](int16_t j, float, float, float) {
+                  if (j <= robot || j > w.HighestRobotSlot) return;
+                  const Robot& b = w.RobotArray[j];
+                  if (b.exist == kFalse) return;
+                  const float dx = a.pos.x - b.pos.x;
+                  const float dy = a.pos.y - b.pos.y;
+                  const float reach = a.radius + b.radius;
+                  if (dx * dx + dy * dy < reach * reach) hits.push_back(j);
+                });
     std::sort(hits.begin(), hits.end());
     for (const int16_t j : hits) CollideRiru(w, robot, j);
     return;

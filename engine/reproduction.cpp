@@ -12,6 +12,7 @@
 #include "engine/robot_table.h"
 #include "engine/robot_update.h"
 #include "engine/seams.h"
+#include "engine/spatial_query.h"
 #include "engine/shots.h"
 #include "engine/ties.h"
 #include "storage/paths.h"
@@ -82,14 +83,14 @@ bool PlaceIsTaken(World& w, int32_t x, int32_t y, int16_t p) {
   if (Accelerated(w)) {
     // Any one robot in the way decides, so the order of the candidates does not matter.
     const float box = std::fabs(rp) + SpatialMaxRadius(w) + 1.0f;
-    for (const int16_t i : SpatialCandidates(w, fx - box, fy - box, fx + box, fy + box)) {
-      if (i == p || i > w.HighestRobotSlot) continue;
+    bool taken = false;
+    ForEachNear(w, fx - box, fy - box, fx + box, fy + box, [&](int16_t i, float, float, float) {
+      if (taken || i == p || i > w.HighestRobotSlot) return;
       const Robot& o = w.RobotArray[static_cast<size_t>(i)];
-      if (o.exist == kFalse) continue;
-      if (std::fabs(o.pos.x - fx) < o.radius + rp && std::fabs(o.pos.y - fy) < o.radius + rp) {
-        return true;
-      }
-    }
+      if (o.exist == kFalse) return;
+      if (std::fabs(o.pos.x - fx) < o.radius + rp && std::fabs(o.pos.y - fy) < o.radius + rp) taken = true;
+    });
+    if (taken) return true;
   } else {
     for (int i = 1; i <= w.HighestRobotSlot; ++i) {
       if (i == p) continue;

@@ -8,6 +8,7 @@
 #include "engine/numeric.h"
 #include "engine/random.h"
 #include "engine/shots.h"
+#include "engine/spatial_query.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -79,15 +80,15 @@ int16_t FindShotTarget(World& w, int32_t shot) {
   const std::vector<int16_t>* near = nullptr;
   if (Accelerated(w)) {
     const Vector& q = s.prevposition;
-    const std::vector<int16_t>& cand = SpatialCandidates(w, q.x - range, q.y - range, q.x + range, q.y + range);
     std::vector<int16_t>& picked = w.Spatial.picked;
     picked.clear();
-    for (const int16_t t : cand) {
-      if (t > w.HighestRobotSlot) continue;
+    ForEachNear(w, q.x - range, q.y - range, q.x + range, q.y + range, [&](int16_t t, float x, float y, float) {
+      if (std::fabs(q.x - x) >= range || std::fabs(q.y - y) >= range) return;  // never for NaN
+      if (t > w.HighestRobotSlot) return;
       const Robot& r = w.RobotArray[t];
-      if (r.exist == kFalse || t == s.shooter) continue;
+      if (r.exist == kFalse || t == s.shooter) return;
       if (std::fabs(q.x - r.pos.x) < range && std::fabs(q.y - r.pos.y) < range) picked.push_back(t);
-    }
+    });
     std::sort(picked.begin(), picked.end());
     near = &picked;
   }

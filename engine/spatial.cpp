@@ -59,7 +59,15 @@ void EnsureBuilt(World& w) {
   if (!w.Spatial.built || w.Spatial.depth == 0) RebuildSpatialIndex(w);
 }
 
+void Copy(SpatialIndex& s, const Robot& r, int16_t n) {
+  s.px[n] = r.pos.x;
+  s.py[n] = r.pos.y;
+  s.pr[n] = std::fabs(r.radius);
+}
+
 }  // namespace
+
+void EnsureSpatialIndex(World& w) { EnsureBuilt(w); }
 
 bool Accelerated(const World& w) { return w.Spatial.enabled; }
 
@@ -81,12 +89,16 @@ void RebuildSpatialIndex(World& w) {
   for (auto& c : s.cells) c.clear();
   s.loose.clear();
   s.cellOf.assign(w.RobotArray.size(), kUnindexed);
+  s.px.assign(w.RobotArray.size(), 0.0f);
+  s.py.assign(w.RobotArray.size(), 0.0f);
+  s.pr.assign(w.RobotArray.size(), 0.0f);
   s.maxAbsRadius = 0.0f;
   const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
   for (int i = 1; i <= high; ++i) {
     const Robot& r = w.RobotArray[i];
     if (r.exist == kFalse) continue;
     Link(s, static_cast<int16_t>(i), CellFor(s, r.pos.x, r.pos.y));
+    Copy(s, r, static_cast<int16_t>(i));
     NoteRadius(s, r.radius);
   }
   s.built = true;
@@ -99,6 +111,7 @@ void SpatialMoved(World& w, int16_t n) {
   if (!s.built || n < 1 || static_cast<size_t>(n) >= s.cellOf.size()) return;
   const Robot& r = w.RobotArray[n];
   NoteRadius(s, r.radius);
+  Copy(s, r, n);
   const int32_t c = CellFor(s, r.pos.x, r.pos.y);
   if (s.cellOf[n] == c) return;
   Unlink(s, n);
@@ -172,32 +185,73 @@ constexpr float kMinCullRadius = 0.5f;
 
 EyeCull MakeEyeCull(const std::array<EyeArc, 9>& arcs) {
   EyeCull c;
+  // The eyes' arcs as intervals [lo, hi] with lo in [0, 2pi), merged where they overlap, so
+  // that the usual fan of neighbouring eyes costs a single test.
+  struct Interval {
+    double lo, hi;
+  };
+  std::array<Interval, 9> iv{};
+  int n = 0;
   for (const EyeArc& a : arcs) {
     const double lo = a.lo;
     const double hi = a.hi;
     if (!std::isfinite(lo) || !std::isfinite(hi)) {
       c.all = true;
-      continue;
+      return c;
     }
-    double half, centre;
-    if (hi >= lo) {
-      half = (hi - lo) / 2.0;
-      centre = lo + half;
+    const double width = hi >= lo ? hi - lo : hi + kFullTurn - lo;
+    // The eyes keep their ends within 0..2pi; anything else is brought there.
+    double start = lo;
+    if (start < 0.0 || start >= kFullTurn) {
+      start = std::fmod(start, kFullTurn);
+      if (start < 0.0) start += kFullTurn;
+    }
+    // Insertion in order of start: the eyes come nearly sorted.
+    int k = n++;
+    while (k > 0 && iv[k - 1].lo > start) {
+      iv[k] = iv[k - 1];
+      --k;
+    }
+    iv[k] = {start, start + width};
+  }
+  std::array<Interval, 9> merged{};
+  int m = 0;
+  for (int k = 0; k < n; ++k) {
+    if (m > 0 && iv[k].lo <= merged[m - 1].hi) {
+      merged[m - 1].hi = std::max(merged[m - 1].hi, iv[k].hi);
     } else {
-      half = (hi + kFullTurn - lo) / 2.0;
-      centre = lo + half;
+      merged[m++] = iv[k];
     }
-    const double h = half + kCullMargin;
-    if (h >= kHalfPi) {
+  }
+  if (m > 1 && merged[m - 1].hi >= merged[0].lo + kFullTurn) {  // the last reaches round to the first
+    merged[0].hi = std::max(merged[0].hi, merged[m - 1].hi - kFullTurn);
+    merged[0].lo = merged[m - 1].lo - kFullTurn;
+    --m;
+  }
+  for (int k = 0; k < m; ++k) {
+    const double width = merged[k].hi - merged[k].lo;
+    if (width + 2.0 * kCullMargin >= kFullTurn) {
       c.all = true;
-      continue;
+      return c;
     }
-    const int k = c.count++;
-    // Field angles run counter-clockwise with y pointing down: direction (cos, -sin).
-    c.cx[k] = std::cos(centre);
-    c.cy[k] = -std::sin(centre);
-    c.cosH[k] = std::cos(h);
-    c.sinH[k] = std::sin(h);
+    // Pieces a little under a half turn wide, so half width plus margin stays below pi / 2.
+    const int pieces = static_cast<int>(std::ceil(width / (0.95 * 2.0 * kHalfPi)));
+    const int count = pieces < 1 ? 1 : pieces;
+    const double half = width / (2.0 * count);
+    for (int p = 0; p < count; ++p) {
+      if (c.count >= static_cast<int>(c.cx.size())) {
+        c.all = true;
+        return c;
+      }
+      const double centre = merged[k].lo + half * (2.0 * p + 1.0);
+      const double h = half + kCullMargin;
+      const int e = c.count++;
+      // Field angles run counter-clockwise with y pointing down: direction (cos, -sin).
+      c.cx[e] = std::cos(centre);
+      c.cy[e] = -std::sin(centre);
+      c.cosH[e] = std::cos(h);
+      c.sinH[e] = std::sin(h);
+    }
   }
   return c;
 }
@@ -214,10 +268,11 @@ bool EyeCull::MaySee(float dx, float dy, float targetRadius) const {
   // The target's disc subtends beta = asin(tr / len) on each side of its direction; an eye
   // of half width h may see it only when the angle to the eye's centre is at most h + beta.
   // With both below pi / 2 that is: dot >= len * cos(h + beta), written without beta.
-  const double tangent = std::sqrt(d2 - tr * tr);
+  // Squared to spare the root: dot + sin(h) tr >= cos(h) sqrt(d2 - tr^2), with cos(h) > 0.
+  const double t2 = d2 - tr * tr;
   for (int k = 0; k < count; ++k) {
-    const double dot = x * cx[k] + y * cy[k];
-    if (dot >= cosH[k] * tangent - sinH[k] * tr) return true;
+    const double lhs = x * cx[k] + y * cy[k] + sinH[k] * tr;
+    if (lhs >= 0.0 && lhs * lhs >= cosH[k] * cosH[k] * t2) return true;
   }
   return false;
 }

@@ -30,6 +30,10 @@ struct SpatialIndex {
   std::vector<std::vector<int16_t>> cells;
   std::vector<int16_t> loose;           // robots off the grid or added in the phase: always candidates
   std::vector<int32_t> cellOf;          // per slot: cell, -1 in `loose`, -2 not indexed
+  // Per slot, the position and |radius| as the last rebuild or setter saw them: a compact
+  // copy for the first, coarse test, so that far robots are rejected without touching their
+  // records. Exact while every move goes through the setter, as the cells themselves are.
+  std::vector<float> px, py, pr;
   std::vector<int16_t> scratch;         // candidates of the last query
   std::vector<int16_t> picked;          // the callers' filtered candidates
 };
@@ -67,16 +71,19 @@ class SpatialPhase {
 // HighestRobotSlot. The vector is the index's scratch and lives until the next query.
 const std::vector<int16_t>& SpatialCandidates(World& w, float x0, float y0, float x1, float y1);
 
+// ForEachNear (engine/spatial_query.h) visits the robots near a box with these copies.
+
 // The largest |radius| among the robots, for boxes that must reach every possible contact.
 float SpatialMaxRadius(World& w);
 
 // Culling for the eyes: tells, with a margin, when a target is certainly outside every eye's
 // arc, before any angle is computed. Passing a target decides nothing: the exact test follows.
 struct EyeCull {
-  std::array<double, 9> cx{}, cy{};        // centre direction of each eye, field coordinates
-  std::array<double, 9> cosH{}, sinH{};    // of the half width plus the margin
+  // Centre direction (field coordinates) and half width plus margin of each merged arc.
+  std::array<double, 16> cx{}, cy{};
+  std::array<double, 16> cosH{}, sinH{};
   int count = 0;
-  bool all = false;                        // some eye is too wide to cull against
+  bool all = false;  // the arcs cover too much to cull against
 
   bool MaySee(float dx, float dy, float targetRadius) const;
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/numeric.h"
-#include "engine/spatial.h"
+#include "engine/spatial_query.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -155,6 +155,22 @@ bool OutOfSight(const Robot& v, const Robot& t, int16_t sight) {
   return range * range < dx * dx + dy * dy;
 }
 
+// The value the eyes would register for the target (12000 over the gap plus 120, capped).
+float SightValue(const Robot& v, const Robot& t) {
+  const float dx = t.pos.x - v.pos.x;
+  const float dy = t.pos.y - v.pos.y;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  const float n = len != 0.0f ? 1.0f / len : -1.0f;
+  return EyeValue(1.0f / n - v.radius - t.radius + kEyeOffset);
+}
+
+// Whether some eye holds less than `value`: otherwise looking registers nothing.
+bool SomeEyeBelow(const Robot& v, float value) {
+  for (int k = 0; k < 9; ++k)
+    if (static_cast<float>(v.mem[kEye1 + k]) < value) return true;
+  return false;
+}
+
 void LookAtBotWithArcs(World& w, int16_t viewer, int16_t target, int16_t sight,
                        const std::array<EyeArc, 9>& arcs, int focus) {
   const Robot& t = w.RobotArray[target];
@@ -174,7 +190,7 @@ void LookAtBotWithArcs(World& w, int16_t viewer, int16_t target, int16_t sight,
   const float e2x = d.x + t.radius * -uy;
   const float e2y = d.y + t.radius * ux;
 
-  const float value = EyeValue(1.0f / n - v.radius - t.radius + kEyeOffset);
+  const float value = SightValue(v, t);
 
   const float a1 = FieldVectorAngle(e1x, e1y);
   const float a2 = FieldVectorAngle(e2x, e2y);
@@ -330,22 +346,32 @@ int16_t UpdateEyes(World& w, int16_t n) {
   const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
   if (Accelerated(w)) {
     // Only the robots near enough and not certainly outside every eye are looked at, in slot
-    // order; looking at the others registers nothing.
+    // order; looking at the others registers nothing. The first tests use the grid's copies
+    // of positions and radii (with room for a radius that grew), the last ones the records.
     const EyeCull cull = MakeEyeCull(arcs);
     const Robot& v = w.RobotArray[n];
-    const float box = 12.0f * kSightUnit + SpatialMaxRadius(w) + kSightSlack;
-    const std::vector<int16_t>& cand =
-        SpatialCandidates(w, v.pos.x - box, v.pos.y - box, v.pos.x + box, v.pos.y + box);
+    const float vx = v.pos.x;
+    const float vy = v.pos.y;
+    const float sight = 12.0f * kSightUnit;
+    const float box = sight + SpatialMaxRadius(w) + kSightSlack;
     std::vector<int16_t>& seen = w.Spatial.picked;
     seen.clear();
-    for (const int16_t i : cand) {
-      if (i == n || i > high) continue;
+    ForEachNear(w, vx - box, vy - box, vx + box, vy + box, [&](int16_t i, float x, float y, float r) {
+      const float dx = x - vx;
+      const float dy = y - vy;
+      const float reach = sight + r + kSightSlack;
+      if (dx * dx + dy * dy > reach * reach) return;  // certainly out of sight (never for NaN)
+      if (i == n || i > high) return;
       const Robot& t = w.RobotArray[i];
-      if (t.exist == kFalse || OutOfSight(v, t, 12)) continue;
-      if (cull.MaySee(t.pos.x - v.pos.x, t.pos.y - v.pos.y, t.radius)) seen.push_back(i);
-    }
+      if (t.exist == kFalse || OutOfSight(v, t, 12)) return;
+      if (cull.MaySee(t.pos.x - vx, t.pos.y - vy, t.radius)) seen.push_back(i);
+    });
     std::sort(seen.begin(), seen.end());
-    for (const int16_t i : seen) LookAtBotWithArcs(w, n, i, 12, arcs, focus);
+    for (const int16_t i : seen) {
+      // Eyes only take larger values, so a target no eye would take is passed over.
+      if (SomeEyeBelow(w.RobotArray[n], SightValue(w.RobotArray[n], w.RobotArray[i])))
+        LookAtBotWithArcs(w, n, i, 12, arcs, focus);
+    }
   } else {
     for (int i = 1; i <= high; ++i) {
       if (i == n || w.RobotArray[i].exist == kFalse) continue;
