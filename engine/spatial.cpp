@@ -135,37 +135,6 @@ SpatialPhase::~SpatialPhase() {
   if (--w_.Spatial.depth == 0) InvalidateSpatialIndex(w_);
 }
 
-const std::vector<int16_t>& SpatialCandidates(World& w, float x0, float y0, float x1, float y1) {
-  SpatialIndex& s = w.Spatial;
-  std::vector<int16_t>& out = s.scratch;
-  out.clear();
-  if (!(Finite(x0) && Finite(y0) && Finite(x1) && Finite(y1))) {
-    const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
-    for (int i = 1; i <= high; ++i) out.push_back(static_cast<int16_t>(i));
-    return out;
-  }
-  EnsureBuilt(w);
-  // Clamp the box to the grid in float before converting, so no conversion overflows.
-  const float fc = static_cast<float>(s.cols - 1);
-  const float fr = static_cast<float>(s.rows - 1);
-  const float gx0 = std::clamp(std::floor((x0 - s.originX) / kSpatialCell), 0.0f, fc);
-  const float gx1 = std::clamp(std::floor((x1 - s.originX) / kSpatialCell), 0.0f, fc);
-  const float gy0 = std::clamp(std::floor((y0 - s.originY) / kSpatialCell), 0.0f, fr);
-  const float gy1 = std::clamp(std::floor((y1 - s.originY) / kSpatialCell), 0.0f, fr);
-  const int cx0 = static_cast<int>(gx0), cx1 = static_cast<int>(gx1);
-  const int cy0 = static_cast<int>(gy0), cy1 = static_cast<int>(gy1);
-  // A box wholly off the grid on one side clamps to the edge cells: still a superset.
-  for (int cy = cy0; cy <= cy1; ++cy) {
-    const size_t row = static_cast<size_t>(cy) * static_cast<size_t>(s.cols);
-    for (int cx = cx0; cx <= cx1; ++cx) {
-      const auto& cell = s.cells[row + static_cast<size_t>(cx)];
-      out.insert(out.end(), cell.begin(), cell.end());
-    }
-  }
-  out.insert(out.end(), s.loose.begin(), s.loose.end());
-  return out;
-}
-
 float SpatialMaxRadius(World& w) {
   EnsureBuilt(w);
   return w.Spatial.maxAbsRadius;

@@ -34,7 +34,6 @@ struct SpatialIndex {
   // copy for the first, coarse test, so that far robots are rejected without touching their
   // records. Exact while every move goes through the setter, as the cells themselves are.
   std::vector<float> px, py, pr;
-  std::vector<int16_t> scratch;         // candidates of the last query
   std::vector<int16_t> picked;          // the callers' filtered candidates
 };
 
@@ -65,11 +64,6 @@ class SpatialPhase {
  private:
   World& w_;
 };
-
-// The slots (unsorted, possibly dead, possibly repeated never) of every robot whose position
-// may lie in [x0, x1] x [y0, y1]. A box that is not finite gives every slot up to
-// HighestRobotSlot. The vector is the index's scratch and lives until the next query.
-const std::vector<int16_t>& SpatialCandidates(World& w, float x0, float y0, float x1, float y1);
 
 // ForEachNear (engine/spatial_query.h) visits the robots near a box with these copies.
 

@@ -7,9 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "engine/scenes.h"
 #include "engine/spatial.h"
 #include "engine/vision.h"
 #include "random_scene.h"
+#include "tools/simrun/digest.h"
 
 namespace {
 
@@ -84,6 +86,7 @@ void RunBoth(const DiffCase& c, int cycles, int every) {
     if (k % every == 0 || k == cycles) {
       const std::string d = FirstDifference(fast, plain);
       ASSERT_EQ(d, "") << "seed " << c.seed << " cycle " << k;
+      ASSERT_EQ(simrun::WorldDigest(fast), simrun::WorldDigest(plain)) << "seed " << c.seed << " cycle " << k;
     }
   }
 }
@@ -97,6 +100,48 @@ TEST(Differential, AcceleratedRunsEqualPlainRuns) {
       {5, {200, 16000, 12000, false, 12, 10, 80}},
   };
   for (const DiffCase& c : cases) RunBoth(c, 200, 10);
+}
+
+// Robots that run random genomes write cells all over their memory: eye directions and
+// widths, shots, ties, reproduction.
+TEST(Differential, RandomGenomesRunAlike) {
+  for (uint64_t seed : {31u, 32u}) {
+    World fast;
+    World plain;
+    scenes::FillWithGenomeFamilies(fast, 300, seed, 12, 4);
+    scenes::FillWithGenomeFamilies(plain, 300, seed, 12, 4);
+    SetAccelerated(plain, false);
+    for (int k = 1; k <= 150; ++k) {
+      SimCycle(fast);
+      SimCycle(plain);
+      if (k % 10 == 0) {
+        ASSERT_EQ(FirstDifference(fast, plain), "") << "seed " << seed << " cycle " << k;
+        ASSERT_EQ(simrun::WorldDigest(fast), simrun::WorldDigest(plain)) << "seed " << seed << " cycle " << k;
+      }
+    }
+  }
+}
+
+// Sample robots through the runner, with and without --plain, in a crowded field.
+TEST(Differential, SampleRobotsInTheRunnerAgreeWithPlain) {
+  const std::string assets = VZ_ASSETS;
+  const std::string cmd = std::string(VZ_SIMRUN) + " --field 5000 5000 --seed 3 --species " + assets +
+                          "/robots/Forager.txt:120 --species " + assets + "/robots/Linker.txt:30 --species " +
+                          assets + "/robots/Sunflower.txt:100:3000:veg --cycles 150 --digest --robots";
+  auto run = [](const std::string& c) {
+    std::string out;
+    FILE* p = popen((c + " 2>/dev/null").c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+  };
+  const std::string fast = run(cmd);
+  const std::string plain = run(cmd + " --plain");
+  ASSERT_NE(fast.find("digest "), std::string::npos);
+  EXPECT_EQ(fast, plain);
 }
 
 // Robot 1 crosses the left edge and its organism wraps to the right, carrying robot 3 onto
