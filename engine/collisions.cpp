@@ -163,7 +163,8 @@ void CheckBotCollisions(World& w, int16_t robot) {
     std::vector<int16_t>& hits = w.Spatial.picked;
     hits.clear();
     ForEachNear(w, a.pos.x - box, a.pos.y - box, a.pos.x + box, a.pos.y + box,
-                [&](int16_t j, float, float, float) {
+                [&](int16_t j, float x, float y, float) {
+                  if (std::fabs(x - a.pos.x) > box || std::fabs(y - a.pos.y) > box) return;  // never NaN
                   if (j <= robot || j > w.HighestRobotSlot) return;
                   const Robot& b = w.RobotArray[j];
                   if (b.exist == kFalse) return;

@@ -84,7 +84,8 @@ bool PlaceIsTaken(World& w, int32_t x, int32_t y, int16_t p) {
     // Any one robot in the way decides, so the order of the candidates does not matter.
     const float box = std::fabs(rp) + SpatialMaxRadius(w) + 1.0f;
     bool taken = false;
-    ForEachNear(w, fx - box, fy - box, fx + box, fy + box, [&](int16_t i, float, float, float) {
+    ForEachNear(w, fx - box, fy - box, fx + box, fy + box, [&](int16_t i, float x, float y, float) {
+      if (std::fabs(x - fx) > box || std::fabs(y - fy) > box) return;  // never for NaN
       if (taken || i == p || i > w.HighestRobotSlot) return;
       const Robot& o = w.RobotArray[static_cast<size_t>(i)];
       if (o.exist == kFalse) return;

@@ -84,11 +84,17 @@ int16_t FindShotTarget(World& w, int32_t shot) {
     picked.clear();
     ForEachNear(w, q.x - range, q.y - range, q.x + range, q.y + range, [&](int16_t t, float x, float y, float) {
       if (std::fabs(q.x - x) >= range || std::fabs(q.y - y) >= range) return;  // never for NaN
-      if (t > w.HighestRobotSlot) return;
-      const Robot& r = w.RobotArray[t];
-      if (r.exist == kFalse || t == s.shooter) return;
-      if (std::fabs(q.x - r.pos.x) < range && std::fabs(q.y - r.pos.y) < range) picked.push_back(t);
+      if (t > w.HighestRobotSlot || t == s.shooter) return;
+      __builtin_prefetch(&w.RobotArray[static_cast<size_t>(t)]);  // read below, after all are asked for
+      picked.push_back(t);
     });
+    size_t kept = 0;
+    for (const int16_t t : picked) {
+      const Robot& r = w.RobotArray[t];
+      if (r.exist == kFalse) continue;
+      if (std::fabs(q.x - r.pos.x) < range && std::fabs(q.y - r.pos.y) < range) picked[kept++] = t;
+    }
+    picked.resize(kept);
     std::sort(picked.begin(), picked.end());
     near = &picked;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/vision.h"
 #include "engine/world.h"
@@ -34,35 +35,41 @@ void NoteRadius(SpatialIndex& s, float r) {
   if (a > s.maxAbsRadius || std::isinf(a)) s.maxAbsRadius = std::max(s.maxAbsRadius, a);
 }
 
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+std::vector<SpatialEntry>& ListOf(SpatialIndex& s, int32_t c) {
+  return c == kLoose ? s.loose : s.cells[static_cast<size_t>(c)];
+}
+
+SpatialEntry* Find(std::vector<SpatialEntry>& list, int16_t n) {
+  for (SpatialEntry& e : list)
+    if (e.slot == n) return &e;
+  return nullptr;
+}
+
 void Unlink(SpatialIndex& s, int16_t n) {
   const int32_t c = s.cellOf[n];
   if (c == kUnindexed) return;
-  std::vector<int16_t>& list = c == kLoose ? s.loose : s.cells[static_cast<size_t>(c)];
-  auto it = std::find(list.begin(), list.end(), n);
-  if (it != list.end()) {
-    *it = list.back();
+  std::vector<SpatialEntry>& list = ListOf(s, c);
+  if (SpatialEntry* e = Find(list, n)) {
+    *e = list.back();
     list.pop_back();
   }
   s.cellOf[n] = kUnindexed;
 }
 
-void Link(SpatialIndex& s, int16_t n, int32_t c) {
-  if (c == kLoose)
-    s.loose.push_back(n);
-  else
-    s.cells[static_cast<size_t>(c)].push_back(n);
+SpatialEntry EntryOf(const Robot& r, int16_t n, int32_t c) {
+  if (c == kLoose) return SpatialEntry{kNaN, kNaN, kNaN, n};
+  return SpatialEntry{r.pos.x, r.pos.y, r.radius, n};
+}
+
+void Link(SpatialIndex& s, const Robot& r, int16_t n, int32_t c) {
+  ListOf(s, c).push_back(EntryOf(r, n, c));
   s.cellOf[n] = c;
 }
 
-// Outside a phase nothing tells the index about moves, so every query rebuilds it.
 void EnsureBuilt(World& w) {
   if (!w.Spatial.built || w.Spatial.depth == 0) RebuildSpatialIndex(w);
-}
-
-void Copy(SpatialIndex& s, const Robot& r, int16_t n) {
-  s.px[n] = r.pos.x;
-  s.py[n] = r.pos.y;
-  s.pr[n] = std::fabs(r.radius);
 }
 
 }  // namespace
@@ -89,16 +96,12 @@ void RebuildSpatialIndex(World& w) {
   for (auto& c : s.cells) c.clear();
   s.loose.clear();
   s.cellOf.assign(w.RobotArray.size(), kUnindexed);
-  s.px.assign(w.RobotArray.size(), 0.0f);
-  s.py.assign(w.RobotArray.size(), 0.0f);
-  s.pr.assign(w.RobotArray.size(), 0.0f);
   s.maxAbsRadius = 0.0f;
   const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
   for (int i = 1; i <= high; ++i) {
     const Robot& r = w.RobotArray[i];
     if (r.exist == kFalse) continue;
-    Link(s, static_cast<int16_t>(i), CellFor(s, r.pos.x, r.pos.y));
-    Copy(s, r, static_cast<int16_t>(i));
+    Link(s, r, static_cast<int16_t>(i), CellFor(s, r.pos.x, r.pos.y));
     NoteRadius(s, r.radius);
   }
   s.built = true;
@@ -111,11 +114,13 @@ void SpatialMoved(World& w, int16_t n) {
   if (!s.built || n < 1 || static_cast<size_t>(n) >= s.cellOf.size()) return;
   const Robot& r = w.RobotArray[n];
   NoteRadius(s, r.radius);
-  Copy(s, r, n);
   const int32_t c = CellFor(s, r.pos.x, r.pos.y);
-  if (s.cellOf[n] == c) return;
+  if (s.cellOf[n] == c) {
+    if (SpatialEntry* e = Find(ListOf(s, c), n)) *e = EntryOf(r, n, c);
+    return;
+  }
   Unlink(s, n);
-  Link(s, n, c);
+  Link(s, r, n, c);
 }
 
 void SpatialAdded(World& w, int16_t n) {
@@ -124,7 +129,7 @@ void SpatialAdded(World& w, int16_t n) {
   // Where the new robot will be is not known here: it is a candidate everywhere until the
   // setter places it or the next rebuild does.
   Unlink(s, n);
-  Link(s, n, kLoose);
+  Link(s, w.RobotArray[n], n, kLoose);
 }
 
 SpatialPhase::SpatialPhase(World& w) : w_(w) {

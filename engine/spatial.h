@@ -18,6 +18,17 @@ struct World;
 struct Robot;
 struct EyeArc;
 
+// A robot in a cell: its slot with a copy of its position and radius as the last rebuild or
+// setter saw them, so that far robots are rejected without touching their records. The copy
+// is exact while every move goes through the setter, as the cells themselves are. Loose
+// robots carry NaN coordinates.
+struct SpatialEntry {
+  float x = 0.0f;
+  float y = 0.0f;
+  float r = 0.0f;
+  int16_t slot = 0;
+};
+
 struct SpatialIndex {
   bool enabled = true;   // false: the plain whole-table scans
   bool built = false;
@@ -27,14 +38,11 @@ struct SpatialIndex {
   int cols = 0;
   int rows = 0;
   float maxAbsRadius = 0.0f;            // over the indexed robots; grows, never shrinks, in a phase
-  std::vector<std::vector<int16_t>> cells;
-  std::vector<int16_t> loose;           // robots off the grid or added in the phase: always candidates
+  std::vector<std::vector<SpatialEntry>> cells;
+  std::vector<SpatialEntry> loose;      // robots off the grid or added in the phase: always candidates
   std::vector<int32_t> cellOf;          // per slot: cell, -1 in `loose`, -2 not indexed
-  // Per slot, the position and |radius| as the last rebuild or setter saw them: a compact
-  // copy for the first, coarse test, so that far robots are rejected without touching their
-  // records. Exact while every move goes through the setter, as the cells themselves are.
-  std::vector<float> px, py, pr;
   std::vector<int16_t> picked;          // the callers' filtered candidates
+  std::vector<SpatialEntry> gathered;   // the eyes' candidates in sight range
 };
 
 constexpr float kSpatialCell = 512.0f;
@@ -65,7 +73,7 @@ class SpatialPhase {
   World& w_;
 };
 
-// ForEachNear (engine/spatial_query.h) visits the robots near a box with these copies.
+// ForEachNear (engine/spatial_query.h) visits the robots near a box with their copies.
 
 // The largest |radius| among the robots, for boxes that must reach every possible contact.
 float SpatialMaxRadius(World& w);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/numeric.h"
 #include "engine/spatial_query.h"
@@ -354,18 +355,46 @@ int16_t UpdateEyes(World& w, int16_t n) {
     const float vy = v.pos.y;
     const float sight = 12.0f * kSightUnit;
     const float box = sight + SpatialMaxRadius(w) + kSightSlack;
+    // Gathered without branches: every entry is written, the end advances only for those
+    // that may be in sight range (NaN copies always are).
+    std::vector<SpatialEntry>& near = w.Spatial.gathered;
+    near.clear();
+    const bool grid = ForEachNearSpan(w, vx - box, vy - box, vx + box, vy + box,
+                                      [&](const SpatialEntry* b, const SpatialEntry* e) {
+      size_t k = near.size();
+      near.resize(k + static_cast<size_t>(e - b));
+      SpatialEntry* out = near.data() + k;
+      for (; b != e; ++b) {
+        const float dx = b->x - vx;
+        const float dy = b->y - vy;
+        const float reach = sight + std::fabs(b->r) + kSightSlack;
+        *out = *b;
+        out += !(dx * dx + dy * dy > reach * reach);
+      }
+      near.resize(static_cast<size_t>(out - near.data()));
+    });
+    if (!grid) {
+      constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+      for (int i = 1; i <= high; ++i) near.push_back(SpatialEntry{kNaN, kNaN, kNaN, static_cast<int16_t>(i)});
+    }
     std::vector<int16_t>& seen = w.Spatial.picked;
     seen.clear();
-    ForEachNear(w, vx - box, vy - box, vx + box, vy + box, [&](int16_t i, float x, float y, float r) {
-      const float dx = x - vx;
-      const float dy = y - vy;
-      const float reach = sight + r + kSightSlack;
-      if (dx * dx + dy * dy > reach * reach) return;  // certainly out of sight (never for NaN)
-      if (i == n || i > high) return;
+    for (const SpatialEntry& e : near) {
+      // Culled with room for a grown radius; a tiny or negative one is never culled here.
+      if (!cull.MaySee(e.x - vx, e.y - vy, e.r >= 0.5f ? e.r + kSightSlack : e.r)) continue;
+      const int16_t i = e.slot;
+      if (i == n || i > high) continue;
+      // The records are far apart in memory: ask for them all before reading any.
+      __builtin_prefetch(&w.RobotArray[static_cast<size_t>(i)]);
+      seen.push_back(i);
+    }
+    size_t kept = 0;
+    for (const int16_t i : seen) {
       const Robot& t = w.RobotArray[i];
-      if (t.exist == kFalse || OutOfSight(v, t, 12)) return;
-      if (cull.MaySee(t.pos.x - vx, t.pos.y - vy, t.radius)) seen.push_back(i);
-    });
+      if (t.exist == kFalse || OutOfSight(v, t, 12)) continue;
+      if (cull.MaySee(t.pos.x - vx, t.pos.y - vy, t.radius)) seen[kept++] = i;
+    }
+    seen.resize(kept);
     std::sort(seen.begin(), seen.end());
     for (const int16_t i : seen) {
       // Eyes only take larger values, so a target no eye would take is passed over.
