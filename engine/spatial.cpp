@@ -13,18 +13,19 @@ namespace {
 
 // The grid reaches this far beyond the field; robots further out sit in the loose list.
 constexpr float kGridMargin = 2048.0f;
-constexpr int32_t kLoose = -1;
+constexpr int32_t kOffGrid = -1;
 constexpr int32_t kUnindexed = -2;
+constexpr int32_t kLooseBase = -3;  // where[n] = kLooseBase - i: entry i of the loose list
 
 bool Finite(float v) { return std::isfinite(v); }
 
 int32_t CellFor(const SpatialIndex& s, float x, float y) {
-  if (!Finite(x) || !Finite(y)) return kLoose;
+  if (!Finite(x) || !Finite(y)) return kOffGrid;
   const float fx = (x - s.originX) / kSpatialCell;
   const float fy = (y - s.originY) / kSpatialCell;
   if (!(fx >= 0.0f) || !(fy >= 0.0f) || fx >= static_cast<float>(s.cols) ||
       fy >= static_cast<float>(s.rows))
-    return kLoose;
+    return kOffGrid;
   const int cx = static_cast<int>(fx);
   const int cy = static_cast<int>(fy);
   return cy * s.cols + cx;
@@ -36,36 +37,20 @@ void NoteRadius(SpatialIndex& s, float r) {
 }
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
-std::vector<SpatialEntry>& ListOf(SpatialIndex& s, int32_t c) {
-  return c == kLoose ? s.loose : s.cells[static_cast<size_t>(c)];
-}
+SpatialEntry EntryOf(const Robot& r, int16_t n) { return SpatialEntry{r.pos.x, r.pos.y, r.radius, n}; }
 
-SpatialEntry* Find(std::vector<SpatialEntry>& list, int16_t n) {
-  for (SpatialEntry& e : list)
-    if (e.slot == n) return &e;
-  return nullptr;
-}
-
-void Unlink(SpatialIndex& s, int16_t n) {
-  const int32_t c = s.cellOf[n];
-  if (c == kUnindexed) return;
-  std::vector<SpatialEntry>& list = ListOf(s, c);
-  if (SpatialEntry* e = Find(list, n)) {
-    *e = list.back();
-    list.pop_back();
+// Puts n into the loose list (or refreshes its entry there) with the given copy.
+void PutLoose(SpatialIndex& s, int16_t n, const SpatialEntry& e) {
+  int32_t& at = s.where[n];
+  if (at <= kLooseBase) {
+    s.loose[static_cast<size_t>(kLooseBase - at)] = e;
+    return;
   }
-  s.cellOf[n] = kUnindexed;
-}
-
-SpatialEntry EntryOf(const Robot& r, int16_t n, int32_t c) {
-  if (c == kLoose) return SpatialEntry{kNaN, kNaN, kNaN, n};
-  return SpatialEntry{r.pos.x, r.pos.y, r.radius, n};
-}
-
-void Link(SpatialIndex& s, const Robot& r, int16_t n, int32_t c) {
-  ListOf(s, c).push_back(EntryOf(r, n, c));
-  s.cellOf[n] = c;
+  if (at >= 0) s.entries[static_cast<size_t>(at)].x = kInf;  // the old entry goes stale
+  at = kLooseBase - static_cast<int32_t>(s.loose.size());
+  s.loose.push_back(e);
 }
 
 void EnsureBuilt(World& w) {
@@ -92,17 +77,36 @@ void RebuildSpatialIndex(World& w) {
   s.cols = static_cast<int>(std::ceil((W + 2.0f * kGridMargin) / kSpatialCell));
   s.rows = static_cast<int>(std::ceil((H + 2.0f * kGridMargin) / kSpatialCell));
   const size_t ncells = static_cast<size_t>(s.cols) * static_cast<size_t>(s.rows);
-  if (s.cells.size() != ncells) s.cells.assign(ncells, {});
-  for (auto& c : s.cells) c.clear();
+  s.where.assign(w.RobotArray.size(), kUnindexed);
+  s.cellOfSlot.assign(w.RobotArray.size(), kOffGrid);
   s.loose.clear();
-  s.cellOf.assign(w.RobotArray.size(), kUnindexed);
   s.maxAbsRadius = 0.0f;
+  // Counting sort by cell, slots ascending within a cell: cells of a row lie side by side.
+  s.cellStart.assign(ncells + 1, 0);
   const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
   for (int i = 1; i <= high; ++i) {
     const Robot& r = w.RobotArray[i];
     if (r.exist == kFalse) continue;
-    Link(s, r, static_cast<int16_t>(i), CellFor(s, r.pos.x, r.pos.y));
+    const int32_t c = CellFor(s, r.pos.x, r.pos.y);
+    s.cellOfSlot[i] = c;
+    if (c >= 0) ++s.cellStart[static_cast<size_t>(c) + 1];
     NoteRadius(s, r.radius);
+  }
+  for (size_t c = 1; c <= ncells; ++c) s.cellStart[c] += s.cellStart[c - 1];
+  s.entries.resize(static_cast<size_t>(s.cellStart[ncells]));
+  s.fill.assign(s.cellStart.begin(), s.cellStart.end() - 1);
+  for (int i = 1; i <= high; ++i) {
+    const Robot& r = w.RobotArray[i];
+    if (r.exist == kFalse) continue;
+    const int16_t n = static_cast<int16_t>(i);
+    const int32_t c = s.cellOfSlot[i];
+    if (c >= 0) {
+      const int32_t at = s.fill[static_cast<size_t>(c)]++;
+      s.entries[static_cast<size_t>(at)] = EntryOf(r, n);
+      s.where[i] = at;
+    } else {
+      PutLoose(s, n, EntryOf(r, n));
+    }
   }
   s.built = true;
 }
@@ -111,25 +115,25 @@ void InvalidateSpatialIndex(World& w) { w.Spatial.built = false; }
 
 void SpatialMoved(World& w, int16_t n) {
   SpatialIndex& s = w.Spatial;
-  if (!s.built || n < 1 || static_cast<size_t>(n) >= s.cellOf.size()) return;
+  if (!s.built || n < 1 || static_cast<size_t>(n) >= s.where.size()) return;
   const Robot& r = w.RobotArray[n];
   NoteRadius(s, r.radius);
+  const int32_t at = s.where[n];
   const int32_t c = CellFor(s, r.pos.x, r.pos.y);
-  if (s.cellOf[n] == c) {
-    if (SpatialEntry* e = Find(ListOf(s, c), n)) *e = EntryOf(r, n, c);
+  if (at >= 0 && c == s.cellOfSlot[n]) {
+    s.entries[static_cast<size_t>(at)] = EntryOf(r, n);  // same cell: refresh the copy
     return;
   }
-  Unlink(s, n);
-  Link(s, r, n, c);
+  // Another cell: the robot is kept in the loose list until the next rebuild.
+  PutLoose(s, n, EntryOf(r, n));
 }
 
 void SpatialAdded(World& w, int16_t n) {
   SpatialIndex& s = w.Spatial;
-  if (!s.built || n < 1 || static_cast<size_t>(n) >= s.cellOf.size()) return;
+  if (!s.built || n < 1 || static_cast<size_t>(n) >= s.where.size()) return;
   // Where the new robot will be is not known here: it is a candidate everywhere until the
   // setter places it or the next rebuild does.
-  Unlink(s, n);
-  Link(s, w.RobotArray[n], n, kLoose);
+  PutLoose(s, n, SpatialEntry{kNaN, kNaN, kNaN, n});
 }
 
 SpatialPhase::SpatialPhase(World& w) : w_(w) {

@@ -21,7 +21,7 @@ struct EyeArc;
 // A robot in a cell: its slot with a copy of its position and radius as the last rebuild or
 // setter saw them, so that far robots are rejected without touching their records. The copy
 // is exact while every move goes through the setter, as the cells themselves are. Loose
-// robots carry NaN coordinates.
+// robots just added carry NaN coordinates, stale entries an infinite x.
 struct SpatialEntry {
   float x = 0.0f;
   float y = 0.0f;
@@ -38,9 +38,15 @@ struct SpatialIndex {
   int cols = 0;
   int rows = 0;
   float maxAbsRadius = 0.0f;            // over the indexed robots; grows, never shrinks, in a phase
-  std::vector<std::vector<SpatialEntry>> cells;
-  std::vector<SpatialEntry> loose;      // robots off the grid or added in the phase: always candidates
-  std::vector<int32_t> cellOf;          // per slot: cell, -1 in `loose`, -2 not indexed
+  // The cells in one array, row by row: cell c holds entries[cellStart[c] .. cellStart[c + 1]).
+  std::vector<int32_t> cellStart;
+  std::vector<SpatialEntry> entries;
+  // Robots off the grid, moved to another cell or added during the phase: always visited.
+  // Their old cell entries are marked stale (x = +infinity).
+  std::vector<SpatialEntry> loose;
+  std::vector<int32_t> where;       // per slot: entry index, -3 - loose index, -2 not indexed
+  std::vector<int32_t> cellOfSlot;  // per slot: the cell at the last rebuild, -1 off the grid
+  std::vector<int32_t> fill;        // rebuild scratch
   std::vector<int16_t> picked;          // the callers' filtered candidates
   std::vector<SpatialEntry> gathered;   // the eyes' candidates in sight range
 };

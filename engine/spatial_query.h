@@ -12,8 +12,9 @@ namespace engine {
 
 void EnsureSpatialIndex(World& w);
 
-// Calls f(begin, end) for the entries of every cell that meets [x0, x1] x [y0, y1] and for
-// the loose entries (NaN coordinates). A box that is not finite gives false and calls nothing:
+// Calls f(begin, end) for the entries of the cells that meet [x0, x1] x [y0, y1], a row at a
+// time, and for the loose entries. Stale entries (x = +infinity) are among them: a coarse
+// distance test rejects them. A box that is not finite gives false and calls nothing:
 // the caller then scans the table.
 template <class F>
 bool ForEachNearSpan(World& w, float x0, float y0, float x1, float y1, F&& f) {
@@ -27,11 +28,11 @@ bool ForEachNearSpan(World& w, float x0, float y0, float x1, float y1, F&& f) {
   const int cy0 = static_cast<int>(std::clamp(std::floor((y0 - s.originY) / kSpatialCell), 0.0f, fr));
   const int cy1 = static_cast<int>(std::clamp(std::floor((y1 - s.originY) / kSpatialCell), 0.0f, fr));
   for (int cy = cy0; cy <= cy1; ++cy) {
+    // The cells cx0..cx1 of a row are one run of entries.
     const size_t row = static_cast<size_t>(cy) * static_cast<size_t>(s.cols);
-    for (int cx = cx0; cx <= cx1; ++cx) {
-      const auto& cell = s.cells[row + static_cast<size_t>(cx)];
-      if (!cell.empty()) f(cell.data(), cell.data() + cell.size());
-    }
+    const int32_t b = s.cellStart[row + static_cast<size_t>(cx0)];
+    const int32_t e = s.cellStart[row + static_cast<size_t>(cx1) + 1];
+    if (b < e) f(s.entries.data() + b, s.entries.data() + e);
   }
   if (!s.loose.empty()) f(s.loose.data(), s.loose.data() + s.loose.size());
   return true;
@@ -44,7 +45,8 @@ bool ForEachNearSpan(World& w, float x0, float y0, float x1, float y1, F&& f) {
 template <class F>
 void ForEachNear(World& w, float x0, float y0, float x1, float y1, F&& f) {
   const bool grid = ForEachNearSpan(w, x0, y0, x1, y1, [&](const SpatialEntry* b, const SpatialEntry* e) {
-    for (; b != e; ++b) f(b->slot, b->x, b->y, b->r);
+    for (; b != e; ++b)
+      if (b->x != std::numeric_limits<float>::infinity()) f(b->slot, b->x, b->y, b->r);
   });
   if (grid) return;
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

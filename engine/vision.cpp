@@ -357,6 +357,7 @@ int16_t UpdateEyes(World& w, int16_t n) {
     const float box = sight + SpatialMaxRadius(w) + kSightSlack;
     // Gathered without branches: every entry is written, the end advances only for those
     // that may be in sight range (NaN copies always are).
+    constexpr float kStale = std::numeric_limits<float>::infinity();
     std::vector<SpatialEntry>& near = w.Spatial.gathered;
     near.clear();
     const bool grid = ForEachNearSpan(w, vx - box, vy - box, vx + box, vy + box,
@@ -369,7 +370,8 @@ int16_t UpdateEyes(World& w, int16_t n) {
         const float dy = b->y - vy;
         const float reach = sight + std::fabs(b->r) + kSightSlack;
         *out = *b;
-        out += !(dx * dx + dy * dy > reach * reach);
+        // Stale entries (x = +infinity) are skipped: the robot is in the loose list as well.
+        out += !(dx * dx + dy * dy > reach * reach) & (b->x != kStale);
       }
       near.resize(static_cast<size_t>(out - near.data()));
     });
