@@ -10,6 +10,7 @@
 #include "engine/obstacles.h"
 #include "engine/robot_table.h"
 #include "engine/seams.h"
+#include "engine/teleporters.h"
 #include "engine/senses.h"
 
 namespace engine {

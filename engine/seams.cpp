@@ -28,12 +28,6 @@ void DeleteTie(World&, int16_t, int16_t) {}
 // seam: BindTie — built by the life module (ties)
 void BindTie(World&, int16_t, int16_t) {}
 
-// seam: UpdateTeleporters — built by the teleporters module
-void UpdateTeleporters(World&) {}
-
-// seam: CheckTeleport — built by the teleporters module
-void CheckTeleport(World&, int16_t) {}
-
 // seam: ApplyUpkeepCosts — built by the life module
 void ApplyUpkeepCosts(World&, int16_t) {}
 

@@ -34,12 +34,6 @@ void DeleteTie(World& w, int16_t a, int16_t b);
 // seam: BindTie — built by the life module (ties)
 void BindTie(World& w, int16_t robot, int16_t slot);
 
-// seam: UpdateTeleporters — built by the teleporters module
-void UpdateTeleporters(World& w);
-
-// seam: CheckTeleport — built by the teleporters module
-void CheckTeleport(World& w, int16_t n);
-
 // seam: ApplyUpkeepCosts — built by the life module
 void ApplyUpkeepCosts(World& w, int16_t n);
 
