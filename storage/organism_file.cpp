@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/random.h"
@@ -68,11 +69,21 @@ bool SaveOrganism(World& w, const std::string& path, int16_t n) {
 }
 
 int16_t LoadOrganism(World& w, const std::string& path, float x, float y) {
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(NativePath(w, path));
+  } catch (const std::exception&) {
+    return 0;
+  }
+  return LoadOrganismFromBytes(w, std::move(bytes), x, y);
+}
+
+int16_t LoadOrganismFromBytes(World& w, std::string bytes, float x, float y) {
   // Every record is read and checked before any robot is placed, so a refused file leaves the
   // robot table and the species as they were.
   std::vector<Robot> members;
   try {
-    ByteReader in(ReadWholeFile(NativePath(w, path)));
+    ByteReader in(std::move(bytes));
     const int16_t count = in.I16();
     if (count <= 0 || count > kMaxOrganismMembers) return 0;
     members.resize(static_cast<size_t>(count));
@@ -129,11 +140,10 @@ int16_t AddSpecieFromRobot(World& w, int16_t slot) {
   s.StartNrg = 3000;
   s.Native = kFalse;
 
-  // The name comes from a file: only its plain base name is looked up in the robots folder.
-  {
+  // The name comes from a file: only a plain file name is looked up in the robots folder.
+  if (!r.FName.empty() && engine::SafeFileBaseName(r.FName) == r.FName) {
     namespace fs = std::filesystem;
-    const fs::path file(
-        NativePath(w, w.MainDir + "\\robots\\" + engine::SafeFileBaseName(r.FName)));
+    const fs::path file(NativePath(w, w.MainDir + "\\robots\\" + r.FName));
     std::error_code ec;
     if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0 && !ec) {
       s.Native = kTrue;

@@ -27,6 +27,9 @@ bool SaveOrganism(engine::World& w, const std::string& path, int16_t n);
 // robot table has no room for all members; nothing is placed then.
 int16_t LoadOrganism(engine::World& w, const std::string& path, float x, float y);
 
+// LoadOrganism on the bytes of a file already read.
+int16_t LoadOrganismFromBytes(engine::World& w, std::string bytes, float x, float y);
+
 // LoadOrganism at a random point of the field window's view: x drawn from left..width, then y
 // from top..height (the view's ScaleLeft, ScaleWidth, ScaleTop and ScaleHeight).
 int16_t LoadOrganismAtRandom(engine::World& w, const std::string& path, float left, float width,
