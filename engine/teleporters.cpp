@@ -47,6 +47,7 @@ std::string Stamp(World& w) {
 }
 
 void SendOut(World& w, Teleporter& t, int16_t k, int16_t r) {
+  if (t.path.empty()) return;  // no folder chosen: the file would land in the root folder
   t.teleportedout = static_cast<int32_t>(static_cast<int64_t>(t.teleportedout) + 1);
   const std::string file = t.path + "\\" + Stamp(w) + SafeFileBaseName(w.RobotArray[r].FName) +
                            std::to_string(k) + std::to_string(t.teleportedout) + ".gnm";

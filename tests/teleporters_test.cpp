@@ -209,6 +209,9 @@ TEST_F(Teleporters, OutboundKeepsTheRobotWhenItsFileCannotBeWritten) {
   engine::CheckTeleport(w, 1);
   EXPECT_EQ(Bot(1).exist, kTrue);
   EXPECT_FALSE(fs::exists(dir / "gone"));
+  t.path.clear();  // no folder chosen at all
+  engine::CheckTeleport(w, 1);
+  EXPECT_EQ(Bot(1).exist, kTrue);
 }
 
 TEST_F(Teleporters, WhatEachKindTakes) {
