@@ -66,6 +66,15 @@ class EngineHooks {
   virtual void EGridMenuOff() {}
   // Grid on: checks the size entry that matches the grid size (MDIForm1.SetEgridMenu).
   virtual void SetEgridMenu(int16_t /*size*/) {}
+
+  // ---- storage: simulation files ----
+  // The field window's pointer: the hourglass while a simulation file is read or written
+  // (true), the arrow afterwards (false).
+  virtual void SetBusyPointer(bool /*busy*/) {}
+
+  // ---- teleporters: deleting one ----
+  // Disables the menu entry "Delete Teleporter".
+  virtual void DisableDeleteTeleporterMenu() {}
 };
 
 }  // namespace engine

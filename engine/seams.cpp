@@ -112,4 +112,10 @@ int16_t SpeciesIndex(World&, int16_t) { return 0; }
 // seam: AddRobotOfSpecies — built by the life module (reproduction)
 void AddRobotOfSpecies(World&, int16_t, float&, float&) {}
 
+// seam: CountDnaCommands — built by the interpreter module (dna_counts)
+void CountDnaCommands(World&, int16_t) {}
+
+// seam: SetDefaultMutationRates — built by the mutations module
+void SetDefaultMutationRates(MutationRates&) {}
+
 }  // namespace engine

@@ -118,4 +118,10 @@ int16_t SpeciesIndex(World& w, int16_t robot);
 // seam: AddRobotOfSpecies — built by the life module (reproduction)
 void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y);
 
+// seam: CountDnaCommands — built by the interpreter module (dna_counts)
+void CountDnaCommands(World& w, int16_t n);
+
+// seam: SetDefaultMutationRates — built by the mutations module
+void SetDefaultMutationRates(MutationRates& m);
+
 }  // namespace engine
