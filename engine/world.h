@@ -91,6 +91,8 @@ struct World {
   int32_t KillCount = 1;
 
   // ---- DNA language and interpreter ----
+  // System-variable table, entries 0..1000; filled by dna::LoadSysVars.
+  std::vector<Variable> SysVars = std::vector<Variable>(1001);
 
   // ---- mutations ----
 

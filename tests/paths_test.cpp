@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "storage/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(Paths, ExtractPathAndName) {
+  const struct {
+    const char* path;
+    const char* folder;
+    const char* name;
+  } cases[] = {
+      {"", "", ""},
+      {"plain.txt", "", "plain.txt"},
+      {"C:\\dna\\Example.txt", "C:\\dna", "Example.txt"},
+      {"C:\\dna\\", "C:\\dna", ""},
+      {"\\rest.txt", "", "rest.txt"},
+      {"a/b/c.txt", "", "a/b/c.txt"},  // "/" is an ordinary character
+      {"a\\b/c\\d", "a\\b/c", "d"},
+      {"\\\\", "\\", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(storage::ExtractPath(c.path), c.folder) << c.path;
+    EXPECT_EQ(storage::ExtractName(c.path), c.name) << c.path;
+  }
+}
+
+TEST(Paths, RelativeAndAbsolute) {
+  engine::World w;
+  w.MainDir = "C:\\Program\\Vz";
+  const struct {
+    const char* in;
+    const char* relative;
+  } rel[] = {
+      {"C:\\Program\\Vz", "&#"},
+      {"C:\\Program\\Vz\\robots", "&#\\robots"},
+      {"c:\\Program\\Vz\\robots", "c:\\Program\\Vz\\robots"},  // letter case counts
+      {"D:\\other", "D:\\other"},
+      {"", ""},
+      {"&#\\robots", "&#\\robots"},
+  };
+  for (const auto& c : rel) {
+    std::string p = c.in;
+    EXPECT_EQ(storage::RelativePath(w, p), c.relative) << c.in;
+    EXPECT_EQ(p, c.relative) << c.in;
+  }
+  const struct {
+    const char* in;
+    const char* absolute;
+  } abs[] = {
+      {"&#", "C:\\Program\\Vz"},
+      {"&#\\robots", "C:\\Program\\Vz\\robots"},
+      {"", "C:\\Program\\Vz\\Robots"},
+      {"E:\\elsewhere\\robots", "E:\\elsewhere\\robots"},
+      {"x&#y", "x&#y"},  // the token only counts at the start
+      {"&", "&"},
+  };
+  for (const auto& c : abs) {
+    std::string p = c.in;
+    EXPECT_EQ(storage::AbsolutePath(w, p), c.absolute) << c.in;
+    EXPECT_EQ(p, c.absolute) << c.in;
+  }
+  w.MainDir = "";
+  std::string empty;
+  EXPECT_EQ(storage::AbsolutePath(w, empty), "\\Robots");
+}
+
+TEST(Paths, NativeFormMatchesKnownFoldersWithoutLetterCase) {
+  std::random_device rd;
+  fs::path dir = fs::temp_directory_path() / ("vz_paths_" + std::to_string(rd()));
+  fs::create_directories(dir / "robots");
+  fs::create_directories(dir / "Leagues");
+  fs::create_directories(dir / "Data");
+  engine::World w;
+  w.MainDir = storage::StoredPath(dir.string());
+  const std::string d = dir.string();
+  EXPECT_EQ(storage::NativePath(w, "&#\\Robots\\a.txt"), d + "/robots/a.txt");
+  EXPECT_EQ(storage::NativePath(w, "&#\\robots\\"), d + "/robots/");
+  EXPECT_EQ(storage::NativePath(w, ""), d + "/robots");
+  EXPECT_EQ(storage::NativePath(w, w.MainDir + "/leagues\\x"), d + "/Leagues/x");
+  // Other names keep their case; missing known folders keep the name as written.
+  EXPECT_EQ(storage::NativePath(w, "&#\\data\\x"), d + "/data/x");
+  EXPECT_EQ(storage::NativePath(w, "&#\\Saves\\x.sim"), d + "/Saves/x.sim");
+  EXPECT_EQ(storage::NativePath(w, "rel\\file.txt"), "rel/file.txt");
+  EXPECT_EQ(storage::StoredPath("/a/b/c.txt"), "\\a\\b\\c.txt");
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+}  // namespace
