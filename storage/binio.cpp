@@ -102,39 +102,31 @@ void ByteWriter::EndMarker() {
   Byte(254);
 }
 
-std::string NativePath(const std::string& stored) {
-  std::string p = stored;
-  for (char& c : p) {
-    if (c == '\\') c = '/';
-  }
-  return p;
-}
-
-std::string ReadWholeFile(const std::string& storedPath) {
-  std::ifstream in(NativePath(storedPath), std::ios::binary);
-  if (!in) throw FileError("File not found: " + storedPath);
+std::string ReadWholeFile(const std::string& nativePath) {
+  std::ifstream in(nativePath, std::ios::binary);
+  if (!in) throw FileError("File not found: " + nativePath);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw FileError("Cannot read " + storedPath);
+  if (in.bad()) throw FileError("Cannot read " + nativePath);
   return bytes;
 }
 
-void SaveFileAtomically(const std::string& storedPath, const std::string& bytes) {
+void SaveFileAtomically(const std::string& nativePath, const std::string& bytes) {
   namespace fs = std::filesystem;
-  const fs::path target(NativePath(storedPath));
+  const fs::path target(nativePath);
   // The temporary name ends in its own suffix, never in the real file's ending, so folders
   // polled for a file type never show a half-written file.
   fs::path temp = target;
   temp += "." + std::to_string(static_cast<long>(::getpid())) + ".partial";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw FileError("Path not found: " + storedPath);
+    if (!out) throw FileError("Path not found: " + nativePath);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) {
       out.close();
       std::error_code ignored;
       fs::remove(temp, ignored);
-      throw FileError("Cannot write " + storedPath);
+      throw FileError("Cannot write " + nativePath);
     }
   }
   std::error_code ec;
@@ -142,7 +134,7 @@ void SaveFileAtomically(const std::string& storedPath, const std::string& bytes)
   if (ec) {
     std::error_code ignored;
     fs::remove(temp, ignored);
-    throw FileError("Cannot write " + storedPath + ": " + ec.message());
+    throw FileError("Cannot write " + nativePath + ": " + ec.message());
   }
 }
 

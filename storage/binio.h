@@ -67,15 +67,12 @@ class ByteWriter {
   std::string data_;
 };
 
-// A stored path ("\" separators) in the form the file system takes.
-std::string NativePath(const std::string& stored);
-
-// The whole file at a stored path; FileError when it cannot be read.
-std::string ReadWholeFile(const std::string& storedPath);
+// The whole file at a native path; FileError when it cannot be read.
+std::string ReadWholeFile(const std::string& nativePath);
 
 // Writes the bytes to a temporary file in the same folder and renames it over the file at the
-// stored path, so an interrupted save never leaves a half-written file under the real name.
+// native path, so an interrupted save never leaves a half-written file under the real name.
 // FileError when it cannot be written; the old file is then untouched.
-void SaveFileAtomically(const std::string& storedPath, const std::string& bytes);
+void SaveFileAtomically(const std::string& nativePath, const std::string& bytes);
 
 }  // namespace storage

@@ -7,6 +7,7 @@
 
 #include "engine/teleporters.h"
 #include "engine/world.h"
+#include "storage/paths.h"
 #include "storage/robot_record.h"
 
 namespace storage {
@@ -756,7 +757,7 @@ std::string SimulationBytes(engine::World& w) {
 
 void SaveSimulation(engine::World& w, const std::string& path) {
   BusyPointer busy(w);
-  SaveFileAtomically(path, SimulationBytes(w));
+  SaveFileAtomically(NativePath(w, path), SimulationBytes(w));
 }
 
 void LoadSimulationBytes(engine::World& w, std::string bytes) {
@@ -767,7 +768,7 @@ void LoadSimulationBytes(engine::World& w, std::string bytes) {
 
 void LoadSimulation(engine::World& w, const std::string& path) {
   BusyPointer busy(w);
-  LoadSimulationBytes(w, ReadWholeFile(path));
+  LoadSimulationBytes(w, ReadWholeFile(NativePath(w, path)));
 }
 
 }  // namespace storage
