@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/seams.h"
 #include "engine/world.h"
 #include "storage/binio.h"
+#include "storage/robot_record.h"
 #include "storage/sim_file.h"
 
 namespace {
@@ -391,6 +393,37 @@ TEST(SimFile, LoadedWorldKeepsRunning) {
   }
   EXPECT_EQ(b->SimOpts.TotalCycles, a->SimOpts.TotalCycles + 10);
   EXPECT_EQ(storage::SimulationBytes(*b), storage::SimulationBytes(*c));
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the seed files of the reader fuzz targets when VZ_WRITE_FUZZ_SEEDS names the
+// tests/data/fuzz folder; otherwise checks that the stored seeds still load.
+TEST(SimFile, FuzzSeedsLoad) {
+  namespace fs = std::filesystem;
+  const fs::path seeds = fs::path(VZ_TEST_DATA) / "fuzz";
+  auto a = NewWorld();
+  FillWorld(*a, false);
+  a->ShotArrayBound = 8;
+  a->ShotArray.resize(9);
+  const std::string sim = storage::SimulationBytes(*a);
+  storage::ByteWriter rec;
+  storage::WriteRobotRecord(*a, rec, 2);
+  storage::WriteRobotRecord(*a, rec, 5);
+  if (std::getenv("VZ_WRITE_FUZZ_SEEDS") != nullptr) {
+    fs::create_directories(seeds / "sim_file");
+    fs::create_directories(seeds / "robot_record");
+    std::ofstream(seeds / "sim_file" / "small.sim", std::ios::binary) << sim;
+    std::ofstream(seeds / "sim_file" / "cut54.sim", std::ios::binary)
+        << storage::SimulationBytes(*NewWorld()).substr(0, kEndOfItem54);
+    std::ofstream(seeds / "robot_record" / "two.rec", std::ios::binary) << rec.Data();
+  }
+  for (const char* f : {"sim_file/small.sim", "sim_file/cut54.sim"}) {
+    auto b = NewWorld();
+    EXPECT_NO_THROW(storage::LoadSimulationBytes(*b, storage::ReadWholeFile((seeds / f).string()))) << f;
+  }
 }
 
 }  // namespace
