@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/numeric.h"
+#include "engine/obstacles.h"
 #include "engine/robot_update.h"
 #include "engine/seams.h"
+#include "engine/shots.h"
 #include "engine/vegetables.h"
 
 namespace engine {

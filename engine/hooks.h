@@ -67,6 +67,12 @@ class EngineHooks {
   // Grid on: checks the size entry that matches the grid size (MDIForm1.SetEgridMenu).
   virtual void SetEgridMenu(int16_t /*size*/) {}
 
+  // ---- contacts: drawing obstacles on the field ----
+  // A rectangle from (x1, y1) to (x2, y2) in field units, 24-bit blue-green-red colour,
+  // filled or as an outline.
+  virtual void DrawFieldRectangle(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/,
+                                  int32_t /*color*/, bool /*filled*/) {}
+
   // ---- storage: simulation files ----
   // The field window's pointer: the hourglass while a simulation file is read or written
   // (true), the arrow afterwards (false).

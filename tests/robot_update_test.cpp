@@ -19,6 +19,7 @@ int16_t AddRobot(World& w, const std::string& name = "a.txt") {
   Robot& r = w.RobotArray[n];
   r.exist = kTrue;
   r.body = 1000.0f;
+  r.nrg = 1000.0f;  // well fed: the death test keeps it
   r.mass = 1.0f;
   r.FName = name;
   return n;
@@ -86,6 +87,9 @@ TEST(Census, CorpseWithoutBodyIsRemovedInTheFirstPass) {
   int16_t keep = AddRobot(w, "Corpse");
   w.RobotArray[keep].corpse = kTrue;
   w.RobotArray[keep].vel = VectorSet(5.0f, 0.0f);
+  w.SimOpts.FieldWidth = 16000;  // away from the field's edges
+  w.SimOpts.FieldHeight = 12000;
+  w.RobotArray[keep].pos = VectorSet(1000.0f, 1000.0f);
   int16_t gone = AddRobot(w, "Corpse");
   w.RobotArray[gone].corpse = kTrue;
   w.RobotArray[gone].body = 0.0f;
@@ -94,7 +98,7 @@ TEST(Census, CorpseWithoutBodyIsRemovedInTheFirstPass) {
   EXPECT_EQ(w.RobotArray[gone].exist, kFalse);
   EXPECT_EQ(w.RobotArray[gone].pos.x, 0.0f);  // took no part in the second pass
   EXPECT_EQ(w.RobotArray[keep].exist, kTrue);
-  EXPECT_FLOAT_EQ(w.RobotArray[keep].pos.x, 5.0f);  // corpses still move
+  EXPECT_FLOAT_EQ(w.RobotArray[keep].pos.x, 1005.0f);  // corpses still move
   EXPECT_EQ(w.TotalRobots, 2);
   EXPECT_EQ(w.BotCount, 0);
 }
@@ -207,7 +211,9 @@ TEST(ReproduceAndKill, ConsumesRequestsAndSkipsRobotsGoneOrReplaced) {
   EXPECT_EQ(w.RobotArray[again].exist, kTrue);       // not the robot that was queued
   EXPECT_EQ(w.RobotArray[again].mem[kRepro], 50);
 
-  // The next update starts with empty lists.
+  // The next update starts with empty lists (no robot asks again).
+  w.RobotArray[young].mem[kMRepro] = 0;
+  w.RobotArray[again].mem[kRepro] = 0;
   UpdateRiru(w);
   EXPECT_EQ(w.ReproCount, 1);
   EXPECT_EQ(w.KillCount, 1);
@@ -303,15 +309,19 @@ TEST(RobotUpdate, HeadingTurnsOnlyForRobotsWhoseDnaRuns) {
   for (const Case& c : {Case{false, false, 0.05f}, Case{true, false, 0.0f}, Case{false, true, 0.0f}}) {
     engine::World w;
     w.SimOpts.MaxVel = 60.0f;
+    w.SimOpts.DecayPeriod = 32000;  // a corpse's decay step would turn it too
     int16_t n = AddRobot(w);
     engine::Robot& r = w.RobotArray[n];
     r.corpse = c.corpse ? engine::kTrue : engine::kFalse;
     r.DisableDNA = c.disableDna ? engine::kTrue : engine::kFalse;
     r.mem[6] = 10;  // aimsx
     r.vel = engine::VectorSet(2.0f, 0.0f);
+    w.SimOpts.FieldWidth = 16000;  // away from the field's edges
+    w.SimOpts.FieldHeight = 12000;
+    r.pos = engine::VectorSet(1000.0f, 1000.0f);
     engine::UpdateRiru(w);
     EXPECT_NEAR(r.aim, c.aim, 1e-6f);
-    EXPECT_FLOAT_EQ(r.pos.x, 2.0f);  // every live robot moves
+    EXPECT_FLOAT_EQ(r.pos.x, 1002.0f);  // every live robot moves
   }
 }
 

@@ -1,0 +1,104 @@
+#include "engine/organisms.h"
+
+#include "engine/numeric.h"
+#include "engine/robot_table.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+bool ValidSlot(int32_t n) { return n >= 1 && n < kRobotSlots; }
+
+int32_t Sign(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// Puts p at the first free position unless it is listed already. Once the scan has passed
+// position 49, position 50 is cleared, so a candidate beyond the cap lands there and the
+// next one overwrites it.
+void AddCandidate(ClusterList& list, int16_t p) {
+  for (int j = 0; j <= kMaxOrganismMembers; ++j) {
+    if (list[j] == 0) {
+      list[j] = p;
+      return;
+    }
+    if (list[j] == p) return;
+    if (j == kMaxOrganismMembers - 1) list[kMaxOrganismMembers] = 0;
+  }
+}
+
+}  // namespace
+
+void ListOrganismMembers(World& w, ClusterList& list) {
+  for (int i = 1; i <= kMaxOrganismMembers; ++i) list[i] = 0;
+  for (int i = 0; i <= kMaxOrganismMembers; ++i) {
+    const int16_t m = list[i];
+    if (m < 1) break;
+    if (!ValidSlot(m)) continue;
+    const Robot& r = w.RobotArray[m];
+    if (r.multibot == kFalse) continue;
+    for (int k = 1; k < kTieSlots; ++k) {
+      const int16_t p = r.ties[k].partner;
+      if (p <= 0) break;
+      if (ValidSlot(p)) AddCandidate(list, p);
+    }
+  }
+  list[kMaxOrganismMembers] = 0;
+}
+
+void MoveOrganism(World& w, int16_t robot, int32_t x, int32_t y) {
+  if (!ValidSlot(robot)) return;
+  ClusterList list{};
+  list[0] = robot;
+  ListOrganismMembers(w, list);
+
+  int16_t nearest = robot;
+  double best = 1e12;
+  for (int i = 0; i < kMaxOrganismMembers && list[i] > 0; ++i) {
+    const Robot& r = w.RobotArray[list[i]];
+    const double dx = static_cast<double>(x) - r.pos.x;
+    const double dy = static_cast<double>(y) - r.pos.y;
+    const double d2 = dx * dx + dy * dy;
+    if (d2 <= best) {  // on equal distances the later member wins
+      best = d2;
+      nearest = list[i];
+    }
+  }
+
+  const Robot& c = w.RobotArray[nearest];
+  const int64_t cx = RoundToInt32(c.pos.x);
+  const int64_t cy = RoundToInt32(c.pos.y);
+  const int64_t dx = x - cx - Sign(x - cx);
+  const int64_t dy = y - cy - Sign(y - cy);
+  const float fx = static_cast<float>(dx);
+  const float fy = static_cast<float>(dy);
+  for (int i = 0; i < kMaxOrganismMembers && list[i] > 0; ++i) {
+    Robot& r = w.RobotArray[list[i]];
+    r.pos.x += fx;
+    r.pos.y += fy;
+  }
+}
+
+void KillOrganism(World& w, int16_t robot) {
+  if (!ValidSlot(robot)) return;
+  ClusterList list{};
+  list[0] = robot;
+  ListOrganismMembers(w, list);
+  const Bool16 saved = w.nopoff;
+  w.nopoff = kTrue;  // no death bursts
+  for (int i = 0; i < kMaxOrganismMembers && list[i] > 0; ++i) {
+    if (w.RobotArray[list[i]].exist != kFalse) KillRobot(w, list[i]);
+  }
+  w.nopoff = saved;
+}
+
+void SelectOrganism(World& w, int16_t robot) {
+  if (!ValidSlot(robot)) return;
+  ClusterList list{};
+  list[0] = robot;
+  ListOrganismMembers(w, list);
+  for (int i = 0; i < kMaxOrganismMembers && list[i] > 0; ++i) {
+    w.RobotArray[list[i]].highlight = kTrue;
+  }
+}
+
+}  // namespace engine
