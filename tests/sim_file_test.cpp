@@ -9,6 +9,7 @@
 
 #include "engine/cycle.h"
 #include "engine/motion.h"
+#include "engine/resume_loaded.h"
 #include "engine/seams.h"
 #include "engine/world.h"
 #include "storage/binio.h"
@@ -424,6 +425,44 @@ TEST(SimFile, FuzzSeedsLoad) {
     auto b = NewWorld();
     EXPECT_NO_THROW(storage::LoadSimulationBytes(*b, storage::ReadWholeFile((seeds / f).string()))) << f;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResumeLoadedSimulation, SetsTheRunStateAndKeepsTheWorld) {
+  auto a = NewWorld();
+  FillWorld(*a, false);
+  a->SimOpts.UseUserSeed = kTrue;
+  a->SimOpts.UserSeedValue = 17;
+  a->SimOpts.RepopCooldown = 12;
+  a->SimOpts.Costs[engine::DynamicCostTargetPopulation] = 40.5f;
+  a->SimOpts.MaxVel = 60.0f;
+  const std::string saved = storage::SimulationBytes(*a);
+  auto b = NewWorld();
+  auto c = NewWorld();
+  for (World* x : {b.get(), c.get()}) {
+    storage::LoadSimulationBytes(*x, saved);
+    x->SelectedRobot = 2;
+    x->Active = kFalse;
+    engine::ResumeLoadedSimulation(*x);
+  }
+  EXPECT_EQ(b->Active, kTrue);
+  EXPECT_EQ(b->SelectedRobot, 0);
+  EXPECT_EQ(b->RepopCounter, -12);
+  EXPECT_EQ(b->BotCount, 40);  // half to even
+  EXPECT_EQ(b->LastBotCount, 40);
+  const float r = engine::FindRadius(*b, 32000.0f);
+  EXPECT_EQ(b->ShotHitRange, std::sqrt(r * r + 160.0f * 160.0f));
+  EXPECT_EQ(b->HighestRobotSlot, 3);
+  // The same file resumed with the same seed runs the same way.
+  for (int i = 0; i < 10; ++i) {
+    engine::SimCycle(*b);
+    engine::SimCycle(*c);
+  }
+  EXPECT_EQ(storage::SimulationBytes(*b), storage::SimulationBytes(*c));
+  EXPECT_EQ(b->rng.state, c->rng.state);
 }
 
 }  // namespace
