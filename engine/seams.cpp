@@ -19,9 +19,6 @@ bool DeleteGene(World&, int16_t, int16_t) { return false; }
 // seam: InitBuckets — built by the vision module (senses)
 void InitBuckets(World&) {}
 
-// seam: SetDefaultMutationRates — built by the mutations module
-void SetDefaultMutationRates(MutationRates&) {}
-
 }  // namespace engine
 
 namespace dna {

@@ -26,9 +26,6 @@ bool DeleteGene(World& w, int16_t n, int16_t gene);
 // seam: InitBuckets — built by the vision module (senses)
 void InitBuckets(World& w);
 
-// seam: SetDefaultMutationRates — built by the mutations module
-void SetDefaultMutationRates(MutationRates& m);
-
 }  // namespace engine
 
 namespace dna {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "dna/robot_dna.h"
+#include "engine/dna_counts.h"
 #include "engine/motion.h"
 #include "engine/robot_table.h"
 #include "engine/seams.h"
@@ -118,7 +120,7 @@ void ReadTie(ByteReader& in, engine::Tie& t) {
 // The mutation settings but the enable flag back to their defaults.
 void ResetMutables(engine::MutationRates& m) {
   Bool16 enabled = m.MutEnabled;
-  engine::SetDefaultMutationRates(m);
+  dna::SetDefaultMutationRates(m);
   m.MutEnabled = enabled;
 }
 
@@ -385,7 +387,7 @@ void RebuildLoadedRobot(engine::World& w, int16_t slot) {
   if (r.exist == kFalse) return;
   engine::AssignRobotNumber(w, slot);
   engine::CountDnaCommands(w, slot);
-  r.DnaLen = static_cast<int16_t>(DnaLengthOf(r.dna));
+  r.DnaLen = static_cast<int16_t>(dna::DnaLength(r.dna));
 }
 
 void LoadRobot(engine::World& w, ByteReader& in, int16_t slot) {

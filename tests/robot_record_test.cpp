@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/motion.h"
+#include "dna/robot_dna.h"
 #include "engine/seams.h"
 #include "engine/world.h"
 #include "storage/binio.h"
@@ -345,7 +346,7 @@ TEST_F(RobotRecordTest, OutOfRangeValuesAreCorrected) {
   Robot& r = w->RobotArray[7];
   Layout l = LayoutOf(r);
   engine::MutationRates defaults;
-  engine::SetDefaultMutationRates(defaults);
+  dna::SetDefaultMutationRates(defaults);
   if (defaults.PointValuePct == 0) GTEST_SKIP() << "mutation defaults not built yet";
 
   std::string b = Record(*w, 7);
@@ -373,7 +374,7 @@ TEST_F(RobotRecordTest, NegativeLogLengthMendsTheRecord) {
   std::string b = Record(*w, 7);
   PutI16(b, l.logLength, -5);
   engine::MutationRates defaults;
-  engine::SetDefaultMutationRates(defaults);
+  dna::SetDefaultMutationRates(defaults);
   if (defaults.PointValuePct == 0) GTEST_SKIP() << "mutation defaults not built yet";
   size_t consumed = 0;
   Robot back = ReadBack(b + "NEXT", &consumed);

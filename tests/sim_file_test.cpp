@@ -9,7 +9,8 @@
 
 #include "engine/cycle.h"
 #include "engine/motion.h"
-#include "engine/resume_loaded.h"
+#include "engine/sim_control.h"
+#include "engine/dna_counts.h"
 #include "engine/seams.h"
 #include "engine/world.h"
 #include "storage/binio.h"
