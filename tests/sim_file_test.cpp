@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -464,6 +467,42 @@ TEST(ResumeLoadedSimulation, SetsTheRunStateAndKeepsTheWorld) {
   }
   EXPECT_EQ(storage::SimulationBytes(*b), storage::SimulationBytes(*c));
   EXPECT_EQ(b->rng.state, c->rng.state);
+}
+
+}  // namespace
+
+namespace {
+
+int RunSimrun(const std::string& args) {
+  const std::string cmd = std::string(VZ_SIMRUN) + " " + args + " >/dev/null 2>&1";
+  const int st = std::system(cmd.c_str());
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+TEST(SimrunFiles, SavedWorldLoadsAndRunsOnAndBadFilesFail) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vz_simrun_files_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "md");
+  const std::string md = " --main-dir " + (dir / "md").string();
+  const std::string a = (dir / "a.sim").string(), b = (dir / "b.sim").string(), c = (dir / "c.sim").string();
+  const std::string robots = std::string(VZ_ASSETS) + "/robots/";
+  ASSERT_EQ(RunSimrun(md + " --species " + robots + "Forager.txt:4 --species " + robots +
+                      "Sunflower.txt:4:3000:veg --cycles 15 --save " + a),
+            0);
+  // Loading and running on gives the same world each time.
+  ASSERT_EQ(RunSimrun(md + " --load " + a + " --cycles 10 --save " + b), 0);
+  ASSERT_EQ(RunSimrun(md + " --load " + a + " --cycles 10 --save " + c), 0);
+  EXPECT_EQ(storage::ReadWholeFile(b), storage::ReadWholeFile(c));
+  auto w = NewWorld();
+  storage::LoadSimulation(*w, b);
+  EXPECT_EQ(w->SimOpts.SpeciesCount, 2);
+  EXPECT_GT(w->HighestRobotSlot, 0);
+
+  std::ofstream(dir / "bad.sim", std::ios::binary) << storage::ReadWholeFile(a).substr(0, 3000);
+  EXPECT_EQ(RunSimrun(md + " --load " + (dir / "bad.sim").string()), 1);
+  EXPECT_EQ(RunSimrun(md + " --load " + (dir / "none.sim").string()), 1);
+  EXPECT_EQ(RunSimrun(md + " --load " + a + " --save " + (dir / "no" / "x.sim").string()), 1);
+  fs::remove_all(dir);
 }
 
 }  // namespace
