@@ -91,13 +91,29 @@ void Reproduce(World&, int16_t, int16_t) {}
 // seam: InheritEarlyLifeMemory — built by the life module
 void InheritEarlyLifeMemory(World&, int16_t) {}
 
-// seam: MutateBot — built by the mutations module
-void MutateBot(World&, int16_t, Bool16) {}
-
 // seam: SpeciesIndex — built by the interpreter module (dna_counts)
 int16_t SpeciesIndex(World&, int16_t) { return 0; }
 
 // seam: AddRobotOfSpecies — built by the life module (reproduction)
 void AddRobotOfSpecies(World&, int16_t, float&, float&) {}
 
+// seam: CountDnaCommands — built by the interpreter module (dna_counts)
+void CountDnaCommands(World&, int16_t) {}
+
 }  // namespace engine
+
+namespace dna {
+
+// seam: DnaLength — built by the interpreter module (robot_dna)
+int32_t DnaLength(const engine::DNAArray&) { return 0; }
+
+// seam: GeneCount — built by the interpreter module (robot_dna)
+int32_t GeneCount(const engine::DNAArray&) { return 0; }
+
+// seam: GeneEnd — built by the interpreter module (robot_dna)
+int32_t GeneEnd(const engine::DNAArray&, int32_t) { return 0; }
+
+// seam: GenePosition — built by the interpreter module (robot_dna)
+int32_t GenePosition(const engine::DNAArray&, int32_t) { return 0; }
+
+}  // namespace dna

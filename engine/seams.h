@@ -97,13 +97,29 @@ void Reproduce(World& w, int16_t p, int16_t share);
 // seam: InheritEarlyLifeMemory — built by the life module
 void InheritEarlyLifeMemory(World& w, int16_t n);
 
-// seam: MutateBot — built by the mutations module
-void MutateBot(World& w, int16_t n, Bool16 reproducing);
-
 // seam: SpeciesIndex — built by the interpreter module (dna_counts)
 int16_t SpeciesIndex(World& w, int16_t robot);
 
 // seam: AddRobotOfSpecies — built by the life module (reproduction)
 void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y);
 
+// seam: CountDnaCommands — built by the interpreter module (dna_counts)
+void CountDnaCommands(World& w, int16_t robot);
+
 }  // namespace engine
+
+namespace dna {
+
+// seam: DnaLength — built by the interpreter module (robot_dna)
+int32_t DnaLength(const engine::DNAArray& dna);
+
+// seam: GeneCount — built by the interpreter module (robot_dna)
+int32_t GeneCount(const engine::DNAArray& dna);
+
+// seam: GeneEnd — built by the interpreter module (robot_dna)
+int32_t GeneEnd(const engine::DNAArray& dna, int32_t pos);
+
+// seam: GenePosition — built by the interpreter module (robot_dna)
+int32_t GenePosition(const engine::DNAArray& dna, int32_t n);
+
+}  // namespace dna
