@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/records.h"
 
@@ -10,29 +11,8 @@ namespace engine {
 
 struct World;
 
-// ---- ties: removes every tie of the robot at both ends ----
-void DeleteAllTies(World& w, int16_t robot);
-
-// ---- reproduction and death: the decorative burst of shots of a dying robot ----
-void EmitDeathBurst(World& w, int16_t robot);
-
 // seam: ExecRobs — built by the dna interpreter module
 void ExecRobs(World& w);
-
-// seam: UpdateShots — built by the shots module
-void UpdateShots(World& w);
-
-// seam: HandleShoot — built by the shots module
-void HandleShoot(World& w, int16_t n);
-
-// seam: DecayCorpse — built by the shots module
-void DecayCorpse(World& w, int16_t n);
-
-// seam: DeleteTie — built by the life module (ties)
-void DeleteTie(World& w, int16_t a, int16_t b);
-
-// seam: BindTie — built by the life module (ties)
-void BindTie(World& w, int16_t robot, int16_t slot);
 
 // seam: UpdateTeleporters — built by the teleporters module
 void UpdateTeleporters(World& w);
@@ -96,12 +76,17 @@ void Reproduce(World& w, int16_t p, int16_t share);
 
 // seam: InheritEarlyLifeMemory — built by the life module
 void InheritEarlyLifeMemory(World& w, int16_t n);
+// seam: MutateBot — built by the mutations module
+void MutateBot(World& w, int16_t n, Bool16 reproducing);
 
 // seam: SpeciesIndex — built by the interpreter module (dna_counts)
 int16_t SpeciesIndex(World& w, int16_t robot);
 
-// seam: AddRobotOfSpecies — built by the life module (reproduction)
-void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y);
+// seam: DeleteGene — built by the mutations module
+bool DeleteGene(World& w, int16_t n, int16_t gene);
+
+// seam: CountDnaCommands — built by the interpreter module (dna_counts)
+void CountDnaCommands(World& w, int16_t robot);
 
 // seam: CountDnaCommands — built by the interpreter module (dna_counts)
 void CountDnaCommands(World& w, int16_t robot);
@@ -109,6 +94,9 @@ void CountDnaCommands(World& w, int16_t robot);
 }  // namespace engine
 
 namespace dna {
+
+// seam: LoadRobotFromDNA — built by the interpreter module (robot_dna)
+int16_t LoadRobotFromDNA(engine::World& w, std::string& path);
 
 // seam: DnaLength — built by the interpreter module (robot_dna)
 int32_t DnaLength(const engine::DNAArray& dna);
@@ -121,5 +109,11 @@ int32_t GeneEnd(const engine::DNAArray& dna, int32_t pos);
 
 // seam: GenePosition — built by the interpreter module (robot_dna)
 int32_t GenePosition(const engine::DNAArray& dna, int32_t n);
+
+// seam: MakeDnaGap — built by the mutations module (mutation_ops)
+bool MakeDnaGap(engine::DNAArray& dna, int32_t pos, int32_t n, int16_t& length);
+
+// seam: NewSubSpecies — built by the mutations module
+int16_t NewSubSpecies(engine::World& w, int16_t robot);
 
 }  // namespace dna
