@@ -8,7 +8,8 @@
 #include "dna/tokens.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
-#include "engine/seams.h"
+#include "dna/robot_dna.h"
+#include "engine/dna_counts.h"
 #include "engine/world.h"
 
 namespace dna {

@@ -7,7 +7,7 @@
 #include "dna/mutation_ops.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
-#include "engine/seams.h"
+#include "engine/dna_counts.h"
 #include "engine/world.h"
 
 namespace dna {

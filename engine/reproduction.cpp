@@ -4,6 +4,8 @@
 #include <string>
 
 #include "dna/mutations.h"
+#include "dna/robot_dna.h"
+#include "engine/dna_counts.h"
 #include "engine/life_cells.h"
 #include "engine/motion.h"
 #include "engine/numeric.h"

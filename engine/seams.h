@@ -11,38 +11,14 @@ namespace engine {
 
 struct World;
 
-// seam: ExecRobs — built by the dna interpreter module
-void ExecRobs(World& w);
-
 // seam: UpdateTeleporters — built by the teleporters module
 void UpdateTeleporters(World& w);
 
 // seam: CheckTeleport — built by the teleporters module
 void CheckTeleport(World& w, int16_t n);
 
-// seam: SpeciesIndex — built by the interpreter module (dna_counts)
-int16_t SpeciesIndex(World& w, int16_t robot);
-
-// seam: CountDnaCommands — built by the interpreter module (dna_counts)
-void CountDnaCommands(World& w, int16_t robot);
+// seam: InitBuckets — built by the vision module (senses)
+void InitBuckets(World& w);
 
 }  // namespace engine
 
-namespace dna {
-
-// seam: LoadRobotFromDNA — built by the interpreter module (robot_dna)
-int16_t LoadRobotFromDNA(engine::World& w, std::string& path);
-
-// seam: DnaLength — built by the interpreter module (robot_dna)
-int32_t DnaLength(const engine::DNAArray& dna);
-
-// seam: GeneCount — built by the interpreter module (robot_dna)
-int32_t GeneCount(const engine::DNAArray& dna);
-
-// seam: GeneEnd — built by the interpreter module (robot_dna)
-int32_t GeneEnd(const engine::DNAArray& dna, int32_t pos);
-
-// seam: GenePosition — built by the interpreter module (robot_dna)
-int32_t GenePosition(const engine::DNAArray& dna, int32_t n);
-
-}  // namespace dna

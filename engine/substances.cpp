@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "dna/mutation_ops.h"
+#include "dna/robot_dna.h"
 #include "engine/life_cells.h"
 #include "engine/motion.h"
 #include "engine/numeric.h"
