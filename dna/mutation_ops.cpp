@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "dna/mutations.h"
+#include "dna/robot_dna.h"
 #include "dna/tokenizer.h"
 #include "dna/tokens.h"
+#include "engine/dna_counts.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
-#include "dna/robot_dna.h"
-#include "engine/dna_counts.h"
 #include "engine/world.h"
 
 namespace dna {

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "dna/mutation_ops.h"
+#include "engine/dna_counts.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
-#include "engine/dna_counts.h"
 #include "engine/world.h"
 
 namespace dna {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dna/interpreter.h"
 #include "dna/mutation_ops.h"
 #include "dna/mutations.h"
 #include "dna/sysvars.h"
@@ -369,6 +370,44 @@ TEST_F(Mutations, CycleMutationsWithoutChangeKeepColourAndSubSpecies) {
   EXPECT_TRUE(w.rng.scripted.empty());
   EXPECT_EQ(r.color, 0x808080);
   EXPECT_EQ(r.subspecies, 9);
+}
+
+TEST_F(Mutations, NewSubSpeciesCountsInTheRobotsSpecies) {
+  w.SimOpts.SpeciesCount = 3;
+  w.SimOpts.Specie[1].Name = "other.txt";
+  w.SimOpts.Specie[2].Name = "third.txt";
+  w.SimOpts.Specie[2].SubSpeciesCounter = 5;
+  bot().FName = "third.txt";
+  EXPECT_EQ(dna::NewSubSpecies(w, 1), 6);
+  EXPECT_EQ(w.SimOpts.Specie[2].SubSpeciesCounter, 6);
+  w.SimOpts.Specie[2].SubSpeciesCounter = 32000;
+  EXPECT_EQ(dna::NewSubSpecies(w, 1), -32000);
+  EXPECT_EQ(dna::NewSubSpecies(w, 1), -31999);
+
+  // A full table without the robot's species: nothing is written beyond it.
+  w.SimOpts.SpeciesCount = engine::kSpeciesSlots;
+  bot().FName = "unknown.txt";
+  bot().subspecies = 17;
+  const engine::SimOptions before = w.SimOpts;
+  EXPECT_EQ(dna::NewSubSpecies(w, 1), 17);
+  for (int i = 0; i < engine::kSpeciesSlots; ++i) {
+    EXPECT_EQ(w.SimOpts.Specie[i].SubSpeciesCounter, before.Specie[i].SubSpeciesCounter) << i;
+  }
+}
+
+TEST_F(Mutations, ARunAfterAMutationRunsTheNewDna) {
+  SetDna({{dna::kFlowCommand, dna::kFlowCond}, {dna::kFlowCommand, dna::kFlowStart}, {dna::kNumber, 7},
+          {dna::kNumber, 60}, {dna::kStoreCommand, 1}, {dna::kFlowCommand, dna::kFlowStop}});
+  Robot& r = bot();
+  r.nrg = 1000.0f;
+  dna::ExecuteDNADecoded(w, 1);
+  EXPECT_EQ(r.mem[60], 7);
+  Pin({0.1f});
+  PinDeviate(0.2f);  // 7 + 10 * 0.2 = 9
+  dna::ChangeDNA(w, 1, 3, 1, 100, engine::MutPoint);
+  ASSERT_EQ(r.dna[3], (DNAToken{dna::kNumber, 9}));
+  dna::ExecuteDNADecoded(w, 1);
+  EXPECT_EQ(r.mem[60], 9);
 }
 
 }  // namespace
