@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "dna/interpreter.h"
 #include "engine/numeric.h"
 #include "engine/obstacles.h"
 #include "engine/robot_update.h"
 #include "engine/seams.h"
+#include "engine/shots.h"
 #include "engine/teleporters.h"
 #include "engine/vegetables.h"
 
@@ -83,7 +85,7 @@ void SimCycle(World& w) {
   AdjustCosts(w, p);
 
   // 7. Every robot runs its DNA.
-  ExecRobs(w);
+  dna::ExecRobs(w);
 
   // 8. The robot information window shows the memory right after the DNA ran.
   if (w.Hooks().InfoWindowVisible() && w.svc.datirob.ShowMemoryEarlyCycle != kFalse) {

@@ -73,6 +73,11 @@ class EngineHooks {
   virtual void DrawFieldRectangle(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/,
                                   int32_t /*color*/, bool /*filled*/) {}
 
+  // ---- storage: simulation files ----
+  // The field window's pointer: the hourglass while a simulation file is read or written
+  // (true), the arrow afterwards (false).
+  virtual void SetBusyPointer(bool /*busy*/) {}
+
   // ---- teleporters ----
   // Disables the menu entry "Delete Teleporter".
   virtual void DisableDeleteTeleporterMenu() {}
@@ -92,6 +97,5 @@ class EngineHooks {
   // Adds a species name to the toolbar's box of species offered for robot insertion.
   virtual void AddInsertableSpecies(const std::string& /*name*/) {}
 };
-
 
 }  // namespace engine

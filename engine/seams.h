@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/records.h"
 
@@ -10,94 +11,8 @@ namespace engine {
 
 struct World;
 
-// ---- ties: removes every tie of the robot at both ends ----
-void DeleteAllTies(World& w, int16_t robot);
-
-// ---- reproduction and death: the decorative burst of shots of a dying robot ----
-void EmitDeathBurst(World& w, int16_t robot);
-
-// seam: ExecRobs — built by the dna interpreter module
-void ExecRobs(World& w);
-
-// seam: UpdateShots — built by the shots module
-void UpdateShots(World& w);
-
-// seam: HandleShoot — built by the shots module
-void HandleShoot(World& w, int16_t n);
-
-// seam: DecayCorpse — built by the shots module
-void DecayCorpse(World& w, int16_t n);
-
-// seam: DeleteTie — built by the life module (ties)
-void DeleteTie(World& w, int16_t a, int16_t b);
-
-// seam: BindTie — built by the life module (ties)
-void BindTie(World& w, int16_t robot, int16_t slot);
-
-// seam: ApplyUpkeepCosts — built by the life module
-void ApplyUpkeepCosts(World& w, int16_t n);
-
-// seam: ApplyVenomPoisonEffects — built by the life module
-void ApplyVenomPoisonEffects(World& w, int16_t n);
-
-// seam: SetFixed — built by the life module
-void SetFixed(World& w, int16_t n);
-
-// seam: ManageVirusAndGenes — built by the life module
-void ManageVirusAndGenes(World& w, int16_t n);
-
-// seam: ProduceSubstances — built by the life module
-void ProduceSubstances(World& w, int16_t n);
-
-// seam: ManageWaste — built by the life module
-void ManageWaste(World& w, int16_t n);
-
-// seam: ManageBody — built by the life module
-void ManageBody(World& w, int16_t n);
-
-// seam: ApplyEnergyCollapse — built by the life module
-void ApplyEnergyCollapse(World& w, int16_t n);
-
-// seam: SetBuoyancy — built by the life module
-void SetBuoyancy(World& w, int16_t n);
-
-// seam: AgeRobot — built by the life module
-void AgeRobot(World& w, int16_t n);
-
-// seam: WriteTiedMemory — built by the life module
-void WriteTiedMemory(World& w, int16_t n);
-
-// seam: ReadTie — built by the life module
-void ReadTie(World& w, int16_t n);
-
-// seam: UpdateTies — built by the life module
-void UpdateTies(World& w, int16_t n);
-
-// seam: UpdateTieSenses — built by the life module
-void UpdateTieSenses(World& w, int16_t n);
-
-// seam: HandleTieCommand — built by the life module
-void HandleTieCommand(World& w, int16_t n);
-
-// seam: QueueReproduction — built by the life module
-void QueueReproduction(World& w, int16_t n);
-
-// seam: CheckDeath — built by the life module
-void CheckDeath(World& w, int16_t n);
-
-// seam: Reproduce — built by the life module
-void Reproduce(World& w, int16_t p, int16_t share);
-
-// seam: InheritEarlyLifeMemory — built by the life module
-void InheritEarlyLifeMemory(World& w, int16_t n);
-
-// seam: MutateBot — built by the mutations module
-void MutateBot(World& w, int16_t n, Bool16 reproducing);
-
-// seam: SpeciesIndex — built by the interpreter module (dna_counts)
-int16_t SpeciesIndex(World& w, int16_t robot);
-
-// seam: AddRobotOfSpecies — built by the life module (reproduction)
-void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y);
+// seam: InitBuckets — built by the vision module (senses)
+void InitBuckets(World& w);
 
 }  // namespace engine
+

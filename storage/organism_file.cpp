@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "dna/mutations.h"
 #include "engine/random.h"
 #include "engine/robot_table.h"
-#include "engine/seams.h"
 #include "engine/teleporters.h"
 #include "engine/world.h"
 #include "storage/binio.h"
@@ -134,7 +134,7 @@ int16_t AddSpecieFromRobot(World& w, int16_t slot) {
   s.VirusImmune = r.VirusImmune;
   s.Population = 1;
   s.Color = r.color;
-  engine::SetDefaultMutationRates(s.Mutables);
+  dna::SetDefaultMutationRates(s.Mutables);
   s.Mutables.MutEnabled = r.Mutables.MutEnabled;
   s.Qty = 5;
   s.StartNrg = 3000;
