@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/cycle.h"
 #include "engine/teleporters.h"
 #include "engine/world.h"
 #include "platform/clock.h"
@@ -447,6 +450,20 @@ TEST_F(Teleporters, PickingAndDrawing) {
                              "frame 300 300 300 240 3",
                              "circle 450 380 210 16777215",  // the selection
                          }));
+}
+
+TEST_F(Teleporters, TheCycleMovesTeleportersAndSendsRobotsThrough) {
+  Teleporter& t = Place(2000.0f, 2000.0f);
+  t.intrasim = kTrue;
+  Put(1, 2000.0f, 2000.0f);
+  Bot(1).nrg = 3000.0f;
+  w.visualize = kFalse;
+  engine::SimCycle(w);
+  EXPECT_EQ(hooks.log, std::vector<std::string>{"Bot.txt teleported within sim."});
+  EXPECT_EQ(t.teleportedout, 1);
+  EXPECT_NE(Bot(1).pos.x, 2000.0f);
+  EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "transfers"), 1);
+  EXPECT_NE(t.velocity.x, 0.0f);  // it drifted
 }
 
 }  // namespace
