@@ -215,10 +215,16 @@ TEST_F(Behaviour, LinkerTiesItselfToTheRobotItSees) {
   ASSERT_TRUE(Tied(1, 2)) << "no tie after " << cycles << " cycles";
   EXPECT_EQ(Bot(1).numties, 1.0f);
   EXPECT_EQ(Bot(2).numties, 1.0f);
-  // The tie holds: the two stay within reach of each other.
+  // The tie hardens 19 cycles after it was made and holds: the two stay within reach.
   Run(60);
-  EXPECT_TRUE(Tied(1, 2));
+  ASSERT_TRUE(Tied(1, 2));
   EXPECT_LT(Distance(Bot(1), Bot(2)), 1000.0f);
+  const engine::Tie& t = Bot(1).ties[1];
+  EXPECT_EQ(t.countdown, 0);
+  EXPECT_EQ(t.kind, 3);
+  EXPECT_EQ(t.springk, 0.05f);
+  EXPECT_TRUE(Bot(1).multibot);
+  EXPECT_EQ(Bot(1).mem[470], 1);  // multi
 }
 
 TEST_F(Behaviour, CollidingRobotsStayApart) {
@@ -268,6 +274,15 @@ TEST_F(Behaviour, StarvedRobotBecomesACorpseInCorpseMode) {
       EXPECT_EQ(Bot(1).nrg, 0.0f);
       EXPECT_GT(Bot(1).body, 0.0f);
       EXPECT_EQ(w_->BotCount, 1);  // the corpse no longer counts as a robot
+      // The corpse decays: its body shrinks every decay period until it is removed.
+      w_->SimOpts.DecayPeriod = 1;
+      w_->SimOpts.DecaySize = 2000.0f;
+      const float body = Bot(1).body;
+      Run(2);
+      ASSERT_TRUE(Bot(1).exist);
+      EXPECT_LT(Bot(1).body, body);
+      Run(10);
+      EXPECT_FALSE(Bot(1).exist);
     } else {
       EXPECT_FALSE(Bot(1).exist);
     }
