@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dna/mutations.h"
 #include "engine/collisions.h"
 #include "engine/cycle.h"
 #include "engine/forces.h"
@@ -11,6 +12,7 @@
 #include "engine/reproduction.h"
 #include "engine/robot_table.h"
 #include "engine/seams.h"
+#include "engine/teleporters.h"
 #include "engine/senses.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
