@@ -383,7 +383,7 @@ int16_t UpdateEyes(World& w, int16_t n) {
     seen.clear();
     for (const SpatialEntry& e : near) {
       // Culled with room for a grown radius; a tiny or negative one is never culled here.
-      if (!cull.MaySee(e.x - vx, e.y - vy, e.r >= 0.5f ? e.r + kSightSlack : e.r)) continue;
+      if (!cull.MaySee(e.x - vx, e.y - vy, e.r >= EyeCull::kMinRadius ? e.r + kSightSlack : e.r)) continue;
       const int16_t i = e.slot;
       if (i == n || i > high) continue;
       // The records are far apart in memory: ask for them all before reading any.
