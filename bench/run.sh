@@ -20,7 +20,7 @@ robots="$root/assets/robots"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# name robots field plain(yes/no)
+# robots, field side, whether to run the plain algorithms too
 scenarios="
 1000 12650 yes
 3000 21900 yes
@@ -34,10 +34,16 @@ echo "$scenarios" | while read -r n field plain; do
   half=$((n / 2))
   args="--field $field $field --seed 7 --no-mutations --cycles $cycles --digest --bench
         --species $robots/Forager.txt:$half --species $robots/Sunflower.txt:$((n - half)):3000:veg"
-  # shellcheck disable=SC2086
-  /usr/bin/time -f '%M' -o "$tmp/mem" "$simrun" $args >"$tmp/fast"
+  if [ -x /usr/bin/time ]; then
+    # shellcheck disable=SC2086
+    /usr/bin/time -f '%M' -o "$tmp/mem" "$simrun" $args >"$tmp/fast"
+    mem=$(awk '{printf "%.0f", $1 / 1024}' "$tmp/mem")
+  else
+    # shellcheck disable=SC2086
+    "$simrun" $args >"$tmp/fast"
+    mem=-
+  fi
   fast=$(awk '/^robot-cycles/ {print $2}' "$tmp/fast")
-  mem=$(awk '{printf "%.0f", $1 / 1024}' "$tmp/mem")
   if [ "$plain" = yes ]; then
     # shellcheck disable=SC2086
     "$simrun" $args --plain >"$tmp/plain"
