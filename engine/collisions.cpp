@@ -7,6 +7,7 @@
 #include "engine/random.h"
 #include "engine/seams.h"
 #include "engine/senses.h"
+#include "engine/ties.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include "engine/obstacles.h"
 #include "engine/robot_update.h"
 #include "engine/seams.h"
+#include "engine/shots.h"
 #include "engine/vegetables.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/robot_table.h"
 
-#include "engine/seams.h"
+#include "engine/reproduction.h"
+#include "engine/ties.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -69,10 +70,15 @@ void KillRobot(World& w, int16_t n) {
     w.Hooks().DisableRobotsMenu();
   }
 
+  // The held virus shot is freed only while it is still this robot's stored shot: after a
+  // compaction or a reload the number may name another robot's shot.
   if (r.virusShot >= 1 && r.virusShot <= w.ShotArrayBound &&
       r.virusShot < static_cast<int64_t>(w.ShotArray.size())) {
-    w.ShotArray[r.virusShot].exists = kFalse;
-    r.virusShot = 0;
+    Shot& s = w.ShotArray[r.virusShot];
+    if (s.exists != kFalse && s.stored != kFalse && s.shooter == n) {
+      s.exists = kFalse;
+      r.virusShot = 0;
+    }
   }
 }
 

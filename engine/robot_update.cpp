@@ -8,9 +8,14 @@
 #include "engine/motion.h"
 #include "engine/numeric.h"
 #include "engine/obstacles.h"
+#include "engine/reproduction.h"
 #include "engine/robot_table.h"
 #include "engine/seams.h"
 #include "engine/senses.h"
+#include "engine/shot_impacts.h"
+#include "engine/shots.h"
+#include "engine/substances.h"
+#include "engine/ties.h"
 
 namespace engine {
 

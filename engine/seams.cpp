@@ -4,29 +4,8 @@
 
 namespace engine {
 
-// ---- ties (engine/ties) ----
-void DeleteAllTies(World&, int16_t) {}
-
-// ---- reproduction and death (engine/reproduction) ----
-void EmitDeathBurst(World&, int16_t) {}
-
 // seam: ExecRobs — built by the dna interpreter module
 void ExecRobs(World&) {}
-
-// seam: UpdateShots — built by the shots module
-void UpdateShots(World&) {}
-
-// seam: HandleShoot — built by the shots module
-void HandleShoot(World&, int16_t) {}
-
-// seam: DecayCorpse — built by the shots module
-void DecayCorpse(World&, int16_t) {}
-
-// seam: DeleteTie — built by the life module (ties)
-void DeleteTie(World&, int16_t, int16_t) {}
-
-// seam: BindTie — built by the life module (ties)
-void BindTie(World&, int16_t, int16_t) {}
 
 // seam: UpdateTeleporters — built by the teleporters module
 void UpdateTeleporters(World&) {}
@@ -34,70 +13,58 @@ void UpdateTeleporters(World&) {}
 // seam: CheckTeleport — built by the teleporters module
 void CheckTeleport(World&, int16_t) {}
 
-// seam: ApplyUpkeepCosts — built by the life module
-void ApplyUpkeepCosts(World&, int16_t) {}
-
-// seam: ApplyVenomPoisonEffects — built by the life module
-void ApplyVenomPoisonEffects(World&, int16_t) {}
-
-// seam: SetFixed — built by the life module
-void SetFixed(World&, int16_t) {}
-
-// seam: ManageVirusAndGenes — built by the life module
-void ManageVirusAndGenes(World&, int16_t) {}
-
-// seam: ProduceSubstances — built by the life module
-void ProduceSubstances(World&, int16_t) {}
-
-// seam: ManageWaste — built by the life module
-void ManageWaste(World&, int16_t) {}
-
-// seam: ManageBody — built by the life module
-void ManageBody(World&, int16_t) {}
-
-// seam: ApplyEnergyCollapse — built by the life module
-void ApplyEnergyCollapse(World&, int16_t) {}
-
-// seam: SetBuoyancy — built by the life module
-void SetBuoyancy(World&, int16_t) {}
-
-// seam: AgeRobot — built by the life module
-void AgeRobot(World&, int16_t) {}
-
-// seam: WriteTiedMemory — built by the life module
-void WriteTiedMemory(World&, int16_t) {}
-
-// seam: ReadTie — built by the life module
-void ReadTie(World&, int16_t) {}
-
-// seam: UpdateTies — built by the life module
-void UpdateTies(World&, int16_t) {}
-
-// seam: UpdateTieSenses — built by the life module
-void UpdateTieSenses(World&, int16_t) {}
-
-// seam: HandleTieCommand — built by the life module
-void HandleTieCommand(World&, int16_t) {}
-
-// seam: QueueReproduction — built by the life module
-void QueueReproduction(World&, int16_t) {}
-
-// seam: CheckDeath — built by the life module
-void CheckDeath(World&, int16_t) {}
-
-// seam: Reproduce — built by the life module
-void Reproduce(World&, int16_t, int16_t) {}
-
-// seam: InheritEarlyLifeMemory — built by the life module
-void InheritEarlyLifeMemory(World&, int16_t) {}
-
 // seam: MutateBot — built by the mutations module
 void MutateBot(World&, int16_t, Bool16) {}
 
 // seam: SpeciesIndex — built by the interpreter module (dna_counts)
 int16_t SpeciesIndex(World&, int16_t) { return 0; }
 
-// seam: AddRobotOfSpecies — built by the life module (reproduction)
-void AddRobotOfSpecies(World&, int16_t, float&, float&) {}
+// seam: DeleteGene — built by the mutations module
+bool DeleteGene(World&, int16_t, int16_t) { return false; }
+
+// seam: CountDnaCommands — built by the interpreter module (dna_counts)
+void CountDnaCommands(World&, int16_t) {}
 
 }  // namespace engine
+
+namespace dna {
+
+// seam: GenePosition — built by the interpreter module (robot_dna)
+int32_t GenePosition(const engine::DNAArray&, int32_t) { return 0; }
+
+// seam: MakeDnaGap — built by the mutations module (mutation_ops)
+bool MakeDnaGap(engine::DNAArray&, int32_t, int32_t, int16_t&) { return false; }
+
+// seam: NewSubSpecies — built by the mutations module
+int16_t NewSubSpecies(engine::World&, int16_t) { return 0; }
+
+// seam: LoadRobotFromDNA — built by the interpreter module (robot_dna)
+int16_t LoadRobotFromDNA(engine::World&, std::string&) { return -1; }
+
+// seam: DnaLength — built by the interpreter module (robot_dna)
+int32_t DnaLength(const engine::DNAArray& dna) {
+  for (size_t p = 1; p < dna.size() && p <= 32000; ++p) {
+    if (dna[p].type == 10 && dna[p].value == 1) return static_cast<int32_t>(p);
+  }
+  return dna.size() > 32000 ? 32001 : static_cast<int32_t>(dna.size());
+}
+
+// seam: GeneCount — built by the interpreter module (robot_dna)
+int32_t GeneCount(const engine::DNAArray& dna) {
+  int32_t n = 0;
+  for (size_t p = 1; p < dna.size() && p <= 32000; ++p) {
+    if (dna[p].type == 10 && dna[p].value == 1) break;
+    if (dna[p].type == 9 && (dna[p].value == 2 || dna[p].value == 3)) ++n;
+  }
+  return n;
+}
+
+// seam: GeneEnd — built by the interpreter module (robot_dna)
+int32_t GeneEnd(const engine::DNAArray& dna, int32_t pos) {
+  for (size_t p = pos < 1 ? 1 : static_cast<size_t>(pos); p < dna.size() && p <= 32000; ++p) {
+    if ((dna[p].type == 9 && dna[p].value == 4) || dna[p].type == 10) return static_cast<int32_t>(p);
+  }
+  return 32001;
+}
+
+}  // namespace dna

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/records.h"
 
@@ -10,29 +11,8 @@ namespace engine {
 
 struct World;
 
-// ---- ties: removes every tie of the robot at both ends ----
-void DeleteAllTies(World& w, int16_t robot);
-
-// ---- reproduction and death: the decorative burst of shots of a dying robot ----
-void EmitDeathBurst(World& w, int16_t robot);
-
 // seam: ExecRobs — built by the dna interpreter module
 void ExecRobs(World& w);
-
-// seam: UpdateShots — built by the shots module
-void UpdateShots(World& w);
-
-// seam: HandleShoot — built by the shots module
-void HandleShoot(World& w, int16_t n);
-
-// seam: DecayCorpse — built by the shots module
-void DecayCorpse(World& w, int16_t n);
-
-// seam: DeleteTie — built by the life module (ties)
-void DeleteTie(World& w, int16_t a, int16_t b);
-
-// seam: BindTie — built by the life module (ties)
-void BindTie(World& w, int16_t robot, int16_t slot);
 
 // seam: UpdateTeleporters — built by the teleporters module
 void UpdateTeleporters(World& w);
@@ -40,70 +20,41 @@ void UpdateTeleporters(World& w);
 // seam: CheckTeleport — built by the teleporters module
 void CheckTeleport(World& w, int16_t n);
 
-// seam: ApplyUpkeepCosts — built by the life module
-void ApplyUpkeepCosts(World& w, int16_t n);
-
-// seam: ApplyVenomPoisonEffects — built by the life module
-void ApplyVenomPoisonEffects(World& w, int16_t n);
-
-// seam: SetFixed — built by the life module
-void SetFixed(World& w, int16_t n);
-
-// seam: ManageVirusAndGenes — built by the life module
-void ManageVirusAndGenes(World& w, int16_t n);
-
-// seam: ProduceSubstances — built by the life module
-void ProduceSubstances(World& w, int16_t n);
-
-// seam: ManageWaste — built by the life module
-void ManageWaste(World& w, int16_t n);
-
-// seam: ManageBody — built by the life module
-void ManageBody(World& w, int16_t n);
-
-// seam: ApplyEnergyCollapse — built by the life module
-void ApplyEnergyCollapse(World& w, int16_t n);
-
-// seam: SetBuoyancy — built by the life module
-void SetBuoyancy(World& w, int16_t n);
-
-// seam: AgeRobot — built by the life module
-void AgeRobot(World& w, int16_t n);
-
-// seam: WriteTiedMemory — built by the life module
-void WriteTiedMemory(World& w, int16_t n);
-
-// seam: ReadTie — built by the life module
-void ReadTie(World& w, int16_t n);
-
-// seam: UpdateTies — built by the life module
-void UpdateTies(World& w, int16_t n);
-
-// seam: UpdateTieSenses — built by the life module
-void UpdateTieSenses(World& w, int16_t n);
-
-// seam: HandleTieCommand — built by the life module
-void HandleTieCommand(World& w, int16_t n);
-
-// seam: QueueReproduction — built by the life module
-void QueueReproduction(World& w, int16_t n);
-
-// seam: CheckDeath — built by the life module
-void CheckDeath(World& w, int16_t n);
-
-// seam: Reproduce — built by the life module
-void Reproduce(World& w, int16_t p, int16_t share);
-
-// seam: InheritEarlyLifeMemory — built by the life module
-void InheritEarlyLifeMemory(World& w, int16_t n);
-
 // seam: MutateBot — built by the mutations module
 void MutateBot(World& w, int16_t n, Bool16 reproducing);
 
 // seam: SpeciesIndex — built by the interpreter module (dna_counts)
 int16_t SpeciesIndex(World& w, int16_t robot);
 
-// seam: AddRobotOfSpecies — built by the life module (reproduction)
-void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y);
+// seam: DeleteGene — built by the mutations module
+bool DeleteGene(World& w, int16_t n, int16_t gene);
+
+// seam: CountDnaCommands — built by the interpreter module (dna_counts)
+void CountDnaCommands(World& w, int16_t robot);
 
 }  // namespace engine
+
+namespace dna {
+
+// seam: LoadRobotFromDNA — built by the interpreter module (robot_dna)
+int16_t LoadRobotFromDNA(engine::World& w, std::string& path);
+
+// seam: DnaLength — built by the interpreter module (robot_dna)
+int32_t DnaLength(const engine::DNAArray& dna);
+
+// seam: GeneCount — built by the interpreter module (robot_dna)
+int32_t GeneCount(const engine::DNAArray& dna);
+
+// seam: GeneEnd — built by the interpreter module (robot_dna)
+int32_t GeneEnd(const engine::DNAArray& dna, int32_t pos);
+
+// seam: GenePosition — built by the interpreter module (robot_dna)
+int32_t GenePosition(const engine::DNAArray& dna, int32_t n);
+
+// seam: MakeDnaGap — built by the mutations module (mutation_ops)
+bool MakeDnaGap(engine::DNAArray& dna, int32_t pos, int32_t n, int16_t& length);
+
+// seam: NewSubSpecies — built by the mutations module
+int16_t NewSubSpecies(engine::World& w, int16_t robot);
+
+}  // namespace dna

@@ -6,6 +6,7 @@
 
 #include "engine/motion.h"
 #include "engine/numeric.h"
+#include "engine/reproduction.h"
 #include "engine/seams.h"
 #include "engine/world.h"
 

@@ -316,8 +316,13 @@ TEST(RobotTable, StoredVirusShotIsGivenUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.virusShot);
     auto w = NewWorld();
-    for (engine::Shot& s : w->ShotArray) s.exists = kTrue;
+    w->nopoff = kTrue;  // no death burst: the test counts shots
     int16_t n = Spawn(*w);
+    for (engine::Shot& s : w->ShotArray) {
+      s.exists = kTrue;
+      s.stored = kTrue;
+      s.shooter = n;
+    }
     w->RobotArray[n].virusShot = c.virusShot;
     engine::KillRobot(*w, n);
     if (c.inTable) {
@@ -330,6 +335,20 @@ TEST(RobotTable, StoredVirusShotIsGivenUp) {
     for (const engine::Shot& s : w->ShotArray) used += s.exists == kTrue;
     EXPECT_EQ(used, c.inTable ? 50 : 51);
   }
+}
+
+TEST(RobotTable, AVirusShotThatIsNoLongerTheRobotsIsKept) {
+  auto w = NewWorld();
+  w->nopoff = kTrue;
+  int16_t n = Spawn(*w);
+  int16_t other = Spawn(*w);
+  engine::Shot& s = w->ShotArray[5];
+  s.exists = kTrue;
+  s.stored = kTrue;
+  s.shooter = other;
+  w->RobotArray[n].virusShot = 5;
+  engine::KillRobot(*w, n);
+  EXPECT_EQ(s.exists, kTrue);
 }
 
 TEST(RobotTable, TwoWorldsAreIndependent) {

@@ -19,6 +19,7 @@ int16_t AddRobot(World& w, const std::string& name = "a.txt") {
   Robot& r = w.RobotArray[n];
   r.exist = kTrue;
   r.body = 1000.0f;
+  r.nrg = 1000.0f;  // well fed: the death test keeps it
   r.mass = 1.0f;
   r.FName = name;
   return n;
@@ -210,7 +211,9 @@ TEST(ReproduceAndKill, ConsumesRequestsAndSkipsRobotsGoneOrReplaced) {
   EXPECT_EQ(w.RobotArray[again].exist, kTrue);       // not the robot that was queued
   EXPECT_EQ(w.RobotArray[again].mem[kRepro], 50);
 
-  // The next update starts with empty lists.
+  // The next update starts with empty lists (no robot asks again).
+  w.RobotArray[young].mem[kMRepro] = 0;
+  w.RobotArray[again].mem[kRepro] = 0;
   UpdateRiru(w);
   EXPECT_EQ(w.ReproCount, 1);
   EXPECT_EQ(w.KillCount, 1);
@@ -306,6 +309,7 @@ TEST(RobotUpdate, HeadingTurnsOnlyForRobotsWhoseDnaRuns) {
   for (const Case& c : {Case{false, false, 0.05f}, Case{true, false, 0.0f}, Case{false, true, 0.0f}}) {
     engine::World w;
     w.SimOpts.MaxVel = 60.0f;
+    w.SimOpts.DecayPeriod = 32000;  // a corpse's decay step would turn it too
     int16_t n = AddRobot(w);
     engine::Robot& r = w.RobotArray[n];
     r.corpse = c.corpse ? engine::kTrue : engine::kFalse;

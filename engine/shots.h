@@ -1,0 +1,80 @@
+// Shooting and the shot table: turning a robot's shoot cells into a shot, making shots at a
+// robot's edge or at a given point, the free-slot search with the table's growth, the per-cycle
+// shot update and the compaction of the table.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct World;
+
+// Memory cells that shooting, shot impacts and viruses read and write.
+namespace shotcells {
+constexpr int kShoot = 7;
+constexpr int kShootVal = 8;
+constexpr int kKills = 220;
+constexpr int kFdBody = 312;
+constexpr int kStrBody = 313;
+constexpr int kMkVirus = 335;
+constexpr int kVShoot = 338;
+constexpr int kDelGene = 340;
+constexpr int kStrVenom = 824;
+constexpr int kVenom = 825;
+constexpr int kStrPoison = 826;
+constexpr int kPoison = 827;
+constexpr int kPLoc = 834;
+constexpr int kVLoc = 835;
+constexpr int kVenVal = 836;
+constexpr int kBackShot = 900;
+constexpr int kAimShoot = 901;
+}  // namespace shotcells
+
+// Shot kinds with their own effect; 1..999 are information shots.
+constexpr int16_t kShotFeeding = -1;
+constexpr int16_t kShotEnergy = -2;
+constexpr int16_t kShotVenom = -3;
+constexpr int16_t kShotWaste = -4;
+constexpr int16_t kShotPoison = -5;
+constexpr int16_t kShotBody = -6;
+constexpr int16_t kShotVirus = -7;
+constexpr int16_t kShotDecorative = -100;
+
+constexpr int32_t kColorWhite = 16777215;   // energy shots
+constexpr int32_t kColorCyan = 16776960;    // virus shots
+constexpr int32_t kColorYellow = 65535;     // poison shots sent back
+
+// The cost of one shot: ShotFormationCost x CostX.
+float ShotCost(const World& w);
+
+// A cell index carried by a shot (target, poison or paralysis location): values above 1000 are
+// brought into 1..1000; 1000 and below are kept (0 and below mean a random cell).
+int16_t FoldCellAbove1000(int32_t t);
+
+// The robot update's shoot step: shoots when the shoot cell is non-zero, then clears it.
+void HandleShoot(World& w, int16_t robot);
+
+// Turns the shoot cells into a shot, pays for it and clears shoot and shootval.
+void Shoot(World& w, int16_t robot);
+
+// Makes a shot leaving the robot's edge along its heading (or backshot/aimshoot). Returns its
+// slot, or -1 when a virus shot cannot take its gene.
+int32_t NewShot(World& w, int16_t robot, int16_t kind, int32_t value, float strength);
+
+// Makes a shot at (x, y) with velocity (vx, vy) on behalf of the robot in slot shooter. A value
+// above 32000 is lowered to 32000, in the caller's variable too.
+void SpawnShot(World& w, int32_t x, int32_t y, int16_t vx, int16_t vy, int16_t kind, int16_t shooter,
+               float& value, float energy, int32_t colour);
+
+// A free slot, or ShotArrayBound + 1 when every slot is in use.
+int32_t FirstFreeShot(World& w);
+
+// One shot update: removes last cycle's impacts, hits, moves, ages and expires every shot,
+// then compacts the table when it is mostly empty.
+void UpdateShots(World& w);
+
+// Packs the shots in use to the front of the table and re-attaches stored virus shots to their
+// makers. Returns the number of shots packed.
+int32_t CompactShots(World& w);
+
+}  // namespace engine
