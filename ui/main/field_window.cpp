@@ -14,9 +14,8 @@
 #include "engine/obstacles.h"
 #include "engine/random.h"
 #include "engine/robot_table.h"
-#include "engine/sim_control.h"
+#include "ui/main/core_bridge.h"
 #include "storage/paths.h"
-#include "storage/sim_file.h"
 #include "ui/main/main_window.h"
 #include "ui/main/sprites.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/settings.h"
 #include "storage/paths.h"
-#include "storage/sim_file.h"
+#include "ui/main/core_bridge.h"
 #include "ui/main/field_window.h"
 
 namespace ui {
