@@ -27,7 +27,8 @@ constexpr float kTwipsPerPixel = 15.0f;
 }  // namespace
 
 Form1::Form1(engine::World& w, MDIForm1* main, QWidget* parent)
-    : QWidget(parent), renderer(w), w_(w), main_(main) {
+    : QWidget(parent), renderer(w), w_(w), main_(main),
+      switches_(main != nullptr ? &main->switches : &ownSwitches_) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   SecTimer.setInterval(1000);
   Timer2.setInterval(60000);
@@ -111,7 +112,7 @@ void Form1::MainLoop() {
     }
     if (quitRequested_) break;
     if (w_.Active != engine::kFalse) {
-      const bool ignore = main_ != nullptr && main_->ignoreerror;
+      const bool ignore = switches_->ignoreerror;
       try {
         RunPass();
       } catch (const std::exception& e) {
@@ -139,7 +140,7 @@ void Form1::MainLoop() {
     if (w_.Active == engine::kFalse && !pending_) flags |= QEventLoop::WaitForMoreEvents;
     QCoreApplication::processEvents(flags);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (main_ != nullptr && main_->limitgraphics) {
+    if (switches_->limitgraphics) {
       const long long start = w_.Time().TickCount();
       while (w_.Time().TickCount() - start < 67) {
       }
@@ -148,7 +149,7 @@ void Form1::MainLoop() {
 }
 
 void Form1::RunPass() {
-  const bool ignore = main_ != nullptr && main_->ignoreerror;
+  const bool ignore = switches_->ignoreerror;
   // With errors ignored a failing step is skipped and the pass goes on.
   auto step = [&](auto&& fn) {
     if (!ignore) {
@@ -169,15 +170,14 @@ void Form1::RunPass() {
     } done{inCycle_};
     engine::SimCycle(w_);
     ++cyclesRun_;
-    if (main_ != nullptr && main_->failAtCycle > 0 && cyclesRun_ == main_->failAtCycle)
+    if (switches_->failAtCycle > 0 && cyclesRun_ == switches_->failAtCycle)
       throw std::runtime_error("Test failure at cycle " + std::to_string(cyclesRun_));
   });
   if (w_.svc.RestartRequest != engine::kFalse) return;
   step([&] {
     if (w_.visualize == engine::kFalse) return;
     if (main_ != nullptr) main_->HideVideoOffLabel();
-    const bool oneonten = main_ != nullptr && main_->oneonten;
-    if (!oneonten || w_.SimOpts.TotalCycles % 10 == 0) Redraw();
+    if (!switches_->oneonten || w_.SimOpts.TotalCycles % 10 == 0) Redraw();
   });
   step([&] {
     if (InfoWindowVisible() && w_.svc.datirob.ShowMemoryEarlyCycle == engine::kFalse)
@@ -274,6 +274,7 @@ int16_t Form1::PickOldestRobot() {
 }
 
 void Form1::Redraw() {
+  ++framesDrawn_;
   renderer.visiblew = visiblew;
   renderer.Redraw();
   update();

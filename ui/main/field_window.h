@@ -15,6 +15,15 @@ namespace ui {
 
 class MDIForm1;
 
+// The main window's switches that the main loop reads.
+struct LoopSwitches {
+  bool oneonten = false;       // draw every tenth cycle only
+  bool limitgraphics = false;  // the speed limiter
+  bool ignoreerror = false;    // keep running after errors
+  // For tests of the program: the pass after this many cycles fails (0: never).
+  long long failAtCycle = 0;
+};
+
 class Form1 : public QWidget, public engine::EngineHooks {
   Q_OBJECT
  public:
@@ -46,8 +55,10 @@ class Form1 : public QWidget, public engine::EngineHooks {
   bool loopRunning() const { return loopRunning_; }
   // The exit status the program ends with (1 after the fatal-error path).
   int exitCode() const { return exitCode_; }
-  // Cycles run by the main loop since the program started.
+  // Cycles run by the main loop since the program started, and frames drawn by it.
   long long cyclesRun() const { return cyclesRun_; }
+  long long framesDrawn() const { return framesDrawn_; }
+  LoopSwitches& switches() { return *switches_; }
 
   // A hook for tests of the program: called after every pass of the main loop.
   std::function<void()> afterPass;
@@ -80,6 +91,9 @@ class Form1 : public QWidget, public engine::EngineHooks {
   bool quitRequested_ = false;
   int exitCode_ = 0;
   long long cyclesRun_ = 0;
+  long long framesDrawn_ = 0;
+  LoopSwitches ownSwitches_;
+  LoopSwitches* switches_;
   std::function<void()> pending_;
 };
 

@@ -9,11 +9,10 @@
 
 #include "engine/world.h"
 #include "platform/clock.h"
+#include "ui/main/field_window.h"
 #include "ui/main/qt_prompt.h"
 
 namespace ui {
-
-class Form1;
 
 class MDIForm1 : public QMainWindow {
   Q_OBJECT
@@ -25,12 +24,8 @@ class MDIForm1 : public QMainWindow {
   Form1* form1() const { return form1_; }
   engine::World& world() { return world_; }
 
-  // Switches read by the main loop.
-  bool oneonten = false;       // draw every tenth cycle only
-  bool limitgraphics = false;  // the speed limiter
-  bool ignoreerror = false;    // keep running after errors
-  // For tests of the program: the pass after this many cycles fails (0: never).
-  long long failAtCycle = 0;
+  // Switches read by the main loop (oneonten, limitgraphics, ignoreerror).
+  LoopSwitches switches;
 
   // The start-up sequence; `args` is the whole command line after the program name.
   void MDIForm_Load(const QString& args);

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   const long long stopAfter = EnvNumber("VZ_TEST_STOP_AFTER");
   const QString savePath = EnvText("VZ_TEST_SAVE");
   const QString grabPath = EnvText("VZ_TEST_GRAB");
-  w.failAtCycle = EnvNumber("VZ_TEST_FAIL_AT");
+  w.switches.failAtCycle = EnvNumber("VZ_TEST_FAIL_AT");
   std::unique_ptr<LoggedPrompt> logged;
   if (std::getenv("VZ_TEST_ANSWERS") != nullptr) {
     logged = std::make_unique<LoggedPrompt>(EnvText("VZ_TEST_ANSWERS"), EnvText("VZ_TEST_PROMPT_LOG"));
