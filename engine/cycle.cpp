@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dna/interpreter.h"
 #include "engine/numeric.h"
 #include "engine/obstacles.h"
 #include "engine/robot_update.h"
@@ -83,7 +84,7 @@ void SimCycle(World& w) {
   AdjustCosts(w, p);
 
   // 7. Every robot runs its DNA.
-  ExecRobs(w);
+  dna::ExecRobs(w);
 
   // 8. The robot information window shows the memory right after the DNA ran.
   if (w.Hooks().InfoWindowVisible() && w.svc.datirob.ShowMemoryEarlyCycle != kFalse) {

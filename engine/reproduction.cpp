@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "dna/robot_dna.h"
+#include "engine/dna_counts.h"
 #include "engine/life_cells.h"
 #include "engine/motion.h"
 #include "engine/numeric.h"

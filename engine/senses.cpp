@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/dna_counts.h"
 #include "engine/numeric.h"
 #include "engine/seams.h"
 #include "engine/vision.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "dna/robot_dna.h"
 #include "engine/life_cells.h"
 #include "engine/motion.h"
 #include "engine/numeric.h"

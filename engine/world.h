@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dna/decoded.h"
 #include "engine/hooks.h"
 #include "engine/random.h"
 #include "engine/records.h"
@@ -93,6 +94,17 @@ struct World {
   // ---- DNA language and interpreter ----
   // System-variable table, entries 0..1000; filled by dna::LoadSysVars.
   std::vector<Variable> SysVars = std::vector<Variable>(1001);
+
+  bool UsePlainInterpreter = false;  // run DNA with the plain walker instead of the decoded form
+  // Decoded DNA per robot slot, checked against the DNA before every run: a cache, not state.
+  std::vector<dna::DecodedDna> DecodedDnaCache;
+
+  // ---- simulation control ----
+  // The field window's drawing scale in field units (set to the field size at a start).
+  float ScaleWidth = 0.0f;
+  float ScaleHeight = 0.0f;
+  float visiblew = 0.0f;  // Form1.visiblew, Form1.visibleh: the visible part of the field
+  float visibleh = 0.0f;
 
   // ---- mutations ----
 

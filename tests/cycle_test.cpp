@@ -221,7 +221,8 @@ class YieldCounter : public EngineHooks {
 
 TEST(SimCycle, YieldsOfTheRobotPassesThroughTheHooks) {
   struct Case { int robots; int yields; };
-  for (const Case& c : {Case{0, 3}, Case{249, 3}, Case{250, 6}, Case{600, 9}}) {
+  // The DNA pass yields every 250 robots too.
+  for (const Case& c : {Case{0, 3}, Case{249, 3}, Case{250, 7}, Case{600, 11}}) {
     World w;
     YieldCounter hooks;
     w.hooks = &hooks;

@@ -1,15 +1,396 @@
-// simrun: runs a world without a window.
+// simrun: runs a world without a window. Options are described by `simrun --help`.
+#include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include "dna/interpreter.h"
+#include "engine/cycle.h"
+#include "engine/numeric.h"
+#include "engine/random.h"
+#include "dna/tokenizer.h"
+#include "engine/seams.h"
+#include "engine/settings.h"
+#include "engine/sim_control.h"
 #include "engine/world.h"
+#include "platform/prompt.h"
+#include "storage/paths.h"
+#include "tools/simrun/digest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kUsage =
+    "usage: simrun [options]\n"
+    "  --main-dir DIR            program folder (default: a new temporary folder, removed at exit)\n"
+    "  --field W H               field size in twips (default 16000 12000)\n"
+    "  --seed N                  the simulation's user seed (default 1)\n"
+    "  --species FILE[:QTY[:NRG[:veg]]]   a species from a DNA text file (repeatable)\n"
+    "  --robot FILE@X,Y[,AIM]    one robot from a DNA text file at (X, Y), heading AIM (repeatable)\n"
+    "  --no-mutations            switch mutations off for every species and robot\n"
+    "  --plain                   use the plain algorithms instead of the accelerated ones\n"
+    "  --cycles N                cycles to run (default 0)\n"
+    "  --robots                  one line per live robot\n"
+    "  --mem SLOT                the robot's non-zero memory cells\n"
+    "  --dna SLOT                the robot's DNA in the file form of the DNA listing\n"
+    "  --digest                  a hash of the world state\n"
+    "  --bench                   cycles/s and robot-cycles/s of the cycles run\n";
+
+struct SpeciesArg {
+  std::string file;
+  int qty = 1;
+  int nrg = 3000;
+  bool veg = false;
+};
+
+struct RobotArg {
+  std::string file;
+  float x = 0, y = 0, aim = 0;
+};
+
+struct Options {
+  std::optional<std::string> mainDir;
+  int32_t fieldW = 16000, fieldH = 12000;
+  int32_t seed = 1;
+  std::vector<SpeciesArg> species;
+  std::vector<RobotArg> robots;
+  bool noMutations = false;
+  bool plain = false;
+  long long cycles = 0;
+  bool listRobots = false;
+  std::vector<int> memSlots;
+  std::vector<int> dnaSlots;
+  bool digest = false;
+  bool bench = false;
+};
+
+struct UsageError {
+  std::string text;
+};
+
+bool ParseInt(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  const char* b = s.data();
+  const char* e = b + s.size();
+  auto r = std::from_chars(b, e, out);
+  return r.ec == std::errc() && r.ptr == e;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  const char* b = s.data();
+  const char* e = b + s.size();
+  auto r = std::from_chars(b, e, out);
+  return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+}
+
+long long IntArg(const std::string& opt, const std::string& v, long long lo, long long hi) {
+  long long n = 0;
+  if (!ParseInt(v, n) || n < lo || n > hi) throw UsageError{"bad value for " + opt + ": " + v};
+  return n;
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t p = s.find(sep, start);
+    parts.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    if (p == std::string::npos) break;
+    start = p + 1;
+  }
+  return parts;
+}
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  auto need = [&](int& i, const std::string& opt) -> std::string {
+    if (i + 1 >= argc) throw UsageError{"missing value for " + opt};
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--main-dir") {
+      o.mainDir = need(i, a);
+    } else if (a == "--field") {
+      o.fieldW = static_cast<int32_t>(IntArg(a, need(i, a), 1, 2000000000));
+      o.fieldH = static_cast<int32_t>(IntArg(a, need(i, a), 1, 2000000000));
+    } else if (a == "--seed") {
+      o.seed = static_cast<int32_t>(IntArg(a, need(i, a), INT32_MIN, INT32_MAX));
+    } else if (a == "--species") {
+      std::vector<std::string> p = Split(need(i, a), ':');
+      SpeciesArg s;
+      s.file = p[0];
+      if (p.size() > 4 || s.file.empty()) throw UsageError{"bad value for --species"};
+      if (p.size() > 1) s.qty = static_cast<int>(IntArg(a, p[1], 0, 32767));
+      if (p.size() > 2) s.nrg = static_cast<int>(IntArg(a, p[2], -32768, 32767));
+      if (p.size() > 3) {
+        if (p[3] != "veg") throw UsageError{"bad value for --species: " + p[3]};
+        s.veg = true;
+      }
+      o.species.push_back(s);
+    } else if (a == "--robot") {
+      const std::string v = need(i, a);
+      const size_t at = v.rfind('@');
+      if (at == std::string::npos || at == 0) throw UsageError{"bad value for --robot: " + v};
+      RobotArg r;
+      r.file = v.substr(0, at);
+      std::vector<std::string> p = Split(v.substr(at + 1), ',');
+      if (p.size() < 2 || p.size() > 3 || !ParseFloat(p[0], r.x) || !ParseFloat(p[1], r.y) ||
+          (p.size() == 3 && !ParseFloat(p[2], r.aim)))
+        throw UsageError{"bad value for --robot: " + v};
+      o.robots.push_back(r);
+    } else if (a == "--no-mutations") {
+      o.noMutations = true;
+    } else if (a == "--plain") {
+      o.plain = true;
+    } else if (a == "--cycles") {
+      o.cycles = IntArg(a, need(i, a), 0, 1000000000000LL);
+    } else if (a == "--robots") {
+      o.listRobots = true;
+    } else if (a == "--mem") {
+      o.memSlots.push_back(static_cast<int>(IntArg(a, need(i, a), 1, engine::kRobotSlots - 1)));
+    } else if (a == "--dna") {
+      o.dnaSlots.push_back(static_cast<int>(IntArg(a, need(i, a), 1, engine::kRobotSlots - 1)));
+    } else if (a == "--digest") {
+      o.digest = true;
+    } else if (a == "--bench") {
+      o.bench = true;
+    } else if (a == "--load" || a == "--save") {
+      throw UsageError{"option " + a + " is not available yet"};
+    } else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else {
+      throw UsageError{"unknown option " + a};
+    }
+  }
+  return o;
+}
+
+// Native path to the stored form the path routines expect.
+std::string StoredForm(const std::string& native) {
+  std::string s = native;
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s;
+}
+
+std::string FloatText(float v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// The leading comment lines of a DNA file, as the species list keeps them.
+std::string ReadSpeciesComments(const std::string& nativePath) {
+  std::ifstream in(nativePath, std::ios::binary);
+  if (!in || fs::is_directory(nativePath)) return "ATTENTION!  NOT A VALID BOT FILE.";
+  std::string text, line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || (line[0] != '\'' && line[0] != '/')) break;
+    text += line.substr(1) + "\r\n";
+  }
+  return text;
+}
+
+// A new species for a DNA file, made as the species tab's "add" makes one, in the settings
+// in force. Returns its index.
+int AddSpecies(engine::World& w, const std::string& nativePath) {
+  engine::SimOptions& o = w.SimOpts;
+  if (o.SpeciesCount >= engine::kSpeciesSlots) throw std::runtime_error("too many species");
+  const std::string stored = StoredForm(nativePath);
+  const int n = o.SpeciesCount;
+  engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(n)];
+  s = engine::SpeciesRecord{};
+  s.PosTop = 0.0f;
+  s.PosLeft = 0.0f;
+  s.PosBottom = 1.0f;
+  s.PosRight = 1.0f;
+  const size_t cut = stored.rfind('\\');
+  s.Name = cut == std::string::npos ? stored : stored.substr(cut + 1);
+  s.Path = cut == std::string::npos ? std::string() : stored.substr(0, cut);
+  s.Comment = ReadSpeciesComments(nativePath);
+  s.Path = storage::RelativePath(w, s.Path);
+  const float r1 = engine::NextUniform(w);
+  const float r2 = engine::NextUniform(w);
+  const float r3 = engine::NextUniform(w);
+  s.Color = engine::RoundToInt32(static_cast<double>(r1) * 65536.0 + static_cast<double>(r2) * 256.0 + r3);
+  dna::SetDefaultMutationRates(s.Mutables);
+  s.Mutables.MutEnabled = engine::kTrue;
+  s.Qty = 5;
+  s.StartNrg = 3000;
+  s.Native = engine::kTrue;
+  for (int k = 0; k < 4; ++k) {
+    s.Skin[static_cast<size_t>(2 * k)] = static_cast<int16_t>(engine::Random(w, 0, 60));
+    s.Skin[static_cast<size_t>(2 * k + 1)] = static_cast<int16_t>(engine::Random(w, 0, 628));
+  }
+  o.SpeciesCount = static_cast<int16_t>(n + 1);
+  return n;
+}
+
+int FindSpecies(const engine::World& w, const std::string& name) {
+  for (int k = 0; k < w.SimOpts.SpeciesCount && k < engine::kSpeciesSlots; ++k)
+    if (w.SimOpts.Specie[static_cast<size_t>(k)].Name == name) return k;
+  return -1;
+}
+
+std::string BaseName(const std::string& stored) {
+  const size_t cut = stored.rfind('\\');
+  return cut == std::string::npos ? stored : stored.substr(cut + 1);
+}
+
+struct InputError {
+  std::string text;
+};
+
+int Run(const Options& opt, const std::string& mainDir) {
+  static engine::World world;  // large: kept off the stack
+  engine::World& w = world;
+  platform::StderrPrompt prompt;
+  w.prompt = &prompt;
+  w.MainDir = StoredForm(mainDir);
+  w.UsePlainInterpreter = opt.plain;
+
+  engine::PrepareFieldWindow(w);
+  engine::SetStartupDefaults(w.TmpOtps);
+  engine::CopyWorkingToLive(w);
+  engine::SimOptions& o = w.SimOpts;
+  o.FieldWidth = opt.fieldW;
+  o.FieldHeight = opt.fieldH;
+  o.UseUserSeed = engine::kTrue;
+  o.UserSeedValue = opt.seed;
+
+  for (const SpeciesArg& a : opt.species) {
+    if (!fs::is_regular_file(a.file)) throw InputError{"cannot read DNA file " + a.file};
+    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(AddSpecies(w, a.file))];
+    s.Qty = static_cast<int16_t>(a.qty);
+    s.StartNrg = static_cast<int16_t>(a.nrg);
+    s.Veg = engine::ToBool16(a.veg);
+  }
+  std::vector<int> robotSpecies;
+  for (const RobotArg& a : opt.robots) {
+    if (!fs::is_regular_file(a.file)) throw InputError{"cannot read DNA file " + a.file};
+    int k = FindSpecies(w, BaseName(StoredForm(a.file)));
+    if (k < 0) {
+      k = AddSpecies(w, a.file);
+      o.Specie[static_cast<size_t>(k)].Qty = 0;
+    }
+    robotSpecies.push_back(k);
+  }
+  if (opt.noMutations)
+    for (auto& s : o.Specie) s.Mutables.MutEnabled = engine::kFalse;
+
+  std::string failed;
+  engine::StartSimulation(w, [&](engine::World& ww) {
+    for (size_t i = 0; i < opt.robots.size() && failed.empty(); ++i) {
+      const int16_t slot = engine::InsertSpeciesRobot(ww, robotSpecies[i]);
+      if (slot < 0) {
+        failed = opt.robots[i].file;
+        break;
+      }
+      engine::Robot& r = ww.RobotArray[static_cast<size_t>(slot)];
+      r.pos.x = opt.robots[i].x;
+      r.pos.y = opt.robots[i].y;
+      r.aim = opt.robots[i].aim;
+      r.aimVector.x = std::cos(r.aim);
+      r.aimVector.y = std::sin(r.aim);
+      const int16_t cell = static_cast<int16_t>(engine::RoundToInt32(r.aim * 200.0f));
+      r.mem[18] = cell;  // aim
+      r.mem[19] = cell;  // setaim
+    }
+  });
+  if (!failed.empty()) throw InputError{"cannot read DNA file " + failed};
+  for (size_t i = 0; i < opt.species.size(); ++i) {
+    const engine::SpeciesRecord& s = o.Specie[i];
+    if (s.Qty > 0 && !s.Native) throw InputError{"cannot read DNA file " + opt.species[i].file};
+  }
+  if (opt.noMutations)
+    for (int t = 1; t <= w.HighestRobotSlot; ++t) w.RobotArray[static_cast<size_t>(t)].Mutables.MutEnabled = engine::kFalse;
+
+  long long robotCycles = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (long long c = 0; c < opt.cycles; ++c) {
+    for (int t = 1; t <= w.HighestRobotSlot; ++t)
+      if (w.RobotArray[static_cast<size_t>(t)].exist) ++robotCycles;
+    engine::SimCycle(w);
+  }
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+
+  if (opt.listRobots) {
+    for (int t = 1; t <= w.HighestRobotSlot; ++t) {
+      const engine::Robot& r = w.RobotArray[static_cast<size_t>(t)];
+      if (!r.exist) continue;
+      std::printf("%d\t%d\t%s\t%s\t%s\t%s\t%s\t%s\t%d\t%d\t%d\t%d\t%d\n", t, r.uniqueId, r.FName.c_str(),
+                  FloatText(r.pos.x).c_str(), FloatText(r.pos.y).c_str(), FloatText(r.aim).c_str(),
+                  FloatText(r.nrg).c_str(), FloatText(r.body).c_str(), r.age, r.mut, r.DnaLen, r.veg ? 1 : 0,
+                  r.corpse ? 1 : 0);
+    }
+  }
+  for (int slot : opt.memSlots) {
+    const engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
+    for (int c = 1; c <= 1000; ++c)
+      if (r.mem[static_cast<size_t>(c)] != 0) std::printf("%d\t%d\n", c, r.mem[static_cast<size_t>(c)]);
+  }
+  for (int slot : opt.dnaSlots) {
+    const std::string text = dna::DetokenizeDNA(w, slot, true);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
+  }
+  if (opt.digest) std::printf("digest %016llx\n", static_cast<unsigned long long>(simrun::WorldDigest(w)));
+  if (opt.bench) {
+    const double s = secs > 0 ? secs : 1e-9;
+    std::printf("cycles/s %.6g\n", static_cast<double>(opt.cycles) / s);
+    std::printf("robot-cycles/s %.6g\n", static_cast<double>(robotCycles) / s);
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::fprintf(stderr, "simrun: option %s is not available yet\n", argv[i]);
+  Options opt;
+  try {
+    opt = Parse(argc, argv);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "simrun: %s\n%s", e.text.c_str(), kUsage);
     return 2;
   }
-  engine::World world;
-  (void)world;
-  return 0;
+  std::string mainDir;
+  bool temporary = false;
+  std::error_code ec;
+  if (opt.mainDir) {
+    mainDir = fs::absolute(*opt.mainDir, ec).string();
+  } else {
+    char templ[] = "/tmp/simrun-XXXXXX";
+    const char* made = mkdtemp(templ);
+    if (made == nullptr) {
+      std::fprintf(stderr, "simrun: cannot create a temporary program folder\n");
+      return 1;
+    }
+    mainDir = made;
+    temporary = true;
+  }
+  int rc = 0;
+  try {
+    rc = Run(opt, mainDir);
+  } catch (const InputError& e) {
+    std::fprintf(stderr, "simrun: %s\n", e.text.c_str());
+    rc = 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "simrun: %s\n", e.what());
+    rc = 1;
+  }
+  std::fflush(stdout);
+  if (temporary) fs::remove_all(mainDir, ec);
+  return rc;
 }

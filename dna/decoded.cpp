@@ -1,0 +1,117 @@
+#include "dna/decoded.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/numeric.h"
+
+namespace dna {
+
+namespace {
+
+constexpr int32_t kWalkLimit = 32000;
+
+bool SamePrefix(const engine::DNAArray& a, const engine::DNAArray& b, size_t n) {
+  // Element 0 is never read by a run.
+  if (n <= 1) return true;
+  return std::memcmp(a.data() + 1, b.data() + 1, (n - 1) * sizeof(engine::DNAToken)) == 0;
+}
+
+// The opcode of an executable token, or -1 when the walk skips the token whatever the state
+// (unknown types and values without an operator in families that then do nothing).
+int OpcodeFor(const engine::DNAToken& t) {
+  const int v = t.value;
+  switch (t.type) {
+    case 0: return kOpNumber;
+    case 1: return kOpRead;
+    case 2: return (v >= 1 && v <= 10) ? kOpAdd + (v - 1) : -1;
+    case 3: return (v >= 1 && v <= 7) ? kOpAngle + (v - 1) : -1;
+    case 4: return (v >= 1 && v <= 9) ? kOpBitNot + (v - 1) : -1;
+    case 5: return (v >= 1 && v <= 10) ? kOpLess + (v - 1) : kOpConditionOther;
+    case 6: return (v >= 1 && v <= 6) ? kOpAnd + (v - 1) : -1;
+    case 7: return (v >= 1 && v <= 3) ? kOpStore + (v - 1) : kOpStoreOther;
+    case 9: return (v >= 1 && v <= 4) ? kOpCond + (v - 1) : kOpFlowOther;
+    default: return -1;
+  }
+}
+
+bool IsFlow(uint8_t code) { return code >= kOpCond && code <= kOpFlowOther; }
+
+}  // namespace
+
+bool DecodedMatches(const DecodedDna& d, const engine::DNAArray& dna) {
+  if (!d.built) return false;
+  const size_t n = d.source.size();
+  if (d.stoppedAtEndToken || d.stoppedAtLimit) {
+    if (dna.size() < n) return false;
+  } else if (dna.size() != n) {
+    return false;
+  }
+  return SamePrefix(d.source, dna, n);
+}
+
+void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
+  d.ops.clear();
+  d.stoppedAtEndToken = false;
+  d.stoppedAtLimit = false;
+  const int64_t last = static_cast<int64_t>(dna.size()) - 1;
+  int64_t p = 1;
+  for (;; ++p) {
+    if (p > kWalkLimit) {
+      d.stoppedAtLimit = true;
+      break;
+    }
+    if (p > last) break;
+    const engine::DNAToken& t = dna[static_cast<size_t>(p)];
+    if (t.type == 10 && t.value == 1) {
+      d.stoppedAtEndToken = true;
+      break;
+    }
+    const int code = OpcodeFor(t);
+    if (code < 0) continue;
+    DecodedOp op;
+    op.code = static_cast<uint8_t>(code);
+    if (code == kOpRead) {
+      op.imm = static_cast<int16_t>(engine::MemoryCell(t.value));
+    } else if (code == kOpNumber) {
+      op.imm = t.value;
+    }
+    // A push right before another token of the same section rides along with it: both always
+    // run together, since only flow words start or end a section.
+    if (!IsFlow(op.code) && !d.ops.empty()) {
+      const DecodedOp prev = d.ops.back();
+      const unsigned carried = prev.pre & 3u;
+      if ((prev.code == kOpNumber || prev.code == kOpRead) && carried < 2) {
+        unsigned flags = prev.pre & ~3u;
+        op.preImm[0] = prev.preImm[0];
+        op.preImm[carried] = prev.imm;
+        if (prev.code == kOpRead) flags |= 4u << carried;
+        op.pre = static_cast<uint8_t>(flags | (carried + 1));
+        d.ops.pop_back();
+      }
+    }
+    d.ops.push_back(op);
+  }
+  // Source: the tokens read, plus the end token that stopped the walk.
+  size_t keep = static_cast<size_t>(std::min<int64_t>(p, last + 1));
+  if (d.stoppedAtEndToken) keep = static_cast<size_t>(p) + 1;
+  if (d.stoppedAtLimit) keep = static_cast<size_t>(kWalkLimit) + 1;
+  keep = std::min(keep, dna.size());
+  d.source.assign(dna.begin(), dna.begin() + static_cast<std::ptrdiff_t>(keep));
+
+  DecodedOp end;
+  end.code = kOpEnd;
+  d.ops.push_back(end);
+  // Link every flow word to the next one, so that a closed section skips straight to it.
+  int32_t next = static_cast<int32_t>(d.ops.size()) - 1;
+  for (int32_t i = next - 1; i >= 0; --i) {
+    if (IsFlow(d.ops[static_cast<size_t>(i)].code)) {
+      d.ops[static_cast<size_t>(i)].imm = static_cast<int16_t>(next);
+      next = i;
+    }
+  }
+  d.entry = next;
+  d.built = true;
+}
+
+}  // namespace dna

@@ -1,0 +1,743 @@
+#include "dna/interpreter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "dna/decoded.h"
+#include "dna/robot_dna.h"
+#include "engine/numeric.h"
+#include "engine/random.h"
+#include "engine/world.h"
+
+namespace dna {
+
+using engine::Robot;
+using engine::World;
+
+namespace {
+
+constexpr int32_t kWalkLimit = 32000;
+constexpr double kCap = 2000000000.0;
+constexpr int kThisGeneCell = 341;
+
+// Two's-complement wrap of a wide value into 32 bits.
+inline int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+inline double Capped(double v) {
+  if (v > kCap) return kCap;
+  if (v < -kCap) return -kCap;
+  return v;
+}
+
+inline int16_t Bool(bool b) { return b ? -1 : 0; }
+
+inline bool IsWatched(const World& w, int16_t robot, const Robot& r) {
+  return robot == w.SelectedRobot || r.console != nullptr;
+}
+
+// Gene bookkeeping at the start of a watched robot's run.
+void PrepareWatched(Robot& r) {
+  r.gn = static_cast<int16_t>(GeneCount(r.dna));
+  r.geneActive.assign(static_cast<size_t>(r.gn) + 1, engine::kFalse);
+}
+
+inline void MarkGene(Robot& r, int32_t gene) {
+  if (gene >= 0 && static_cast<size_t>(gene) < r.geneActive.size()) r.geneActive[static_cast<size_t>(gene)] = engine::kTrue;
+}
+
+}  // namespace
+
+// ---- operators ----
+
+int32_t DNAAdd(int32_t b, int32_t a) {
+  // The first operand goes through single precision; 2^31 (from a >= 2147483584) stays exact
+  // in 64 bits before the remainder.
+  const int64_t A = static_cast<int64_t>(static_cast<float>(a)) % 2000000000;
+  const float B = static_cast<float>(b % 2000000000);
+  double sum = static_cast<double>(A) + static_cast<double>(B);
+  if (sum > kCap) sum -= kCap;
+  else if (sum < -kCap) sum += kCap;
+  return static_cast<int32_t>(sum);
+}
+
+int32_t DNASub(int32_t b, int32_t a) {
+  const int32_t d = Wrap32(static_cast<int64_t>(b) - static_cast<int64_t>(a));
+  return d % 2000000000;
+}
+
+int32_t DNAMult(int32_t b, int32_t a) {
+  const double p = static_cast<double>(b) * static_cast<double>(static_cast<float>(a));
+  return engine::RoundToInt32(Capped(p));
+}
+
+int32_t DNADiv(int32_t b, int32_t a) {
+  if (a == 0) return 0;
+  const double q = static_cast<double>(b) / static_cast<double>(a);
+  // -2147483648 / -1 is the only quotient beyond 32 bits; it wraps.
+  return Wrap32(static_cast<int64_t>(std::nearbyint(q)));
+}
+
+int32_t DNAMod(int32_t b, int32_t a) {
+  if (a == 0) return 0;
+  return static_cast<int32_t>(static_cast<int64_t>(b) % static_cast<int64_t>(a));
+}
+
+int32_t DNASgn(int32_t a) { return a > 0 ? 1 : (a < 0 ? -1 : 0); }
+
+int32_t DNAAbs(int32_t a) { return a < 0 ? Wrap32(-static_cast<int64_t>(a)) : a; }
+
+int32_t DNAAngle(float x, float y, int32_t b, int32_t a) {
+  const float x1 = static_cast<float>(engine::RoundToInt32(x));
+  const float y1 = static_cast<float>(engine::RoundToInt32(y));
+  const float ang = engine::NormaliseAngle(engine::AngleTo(x1, y1, static_cast<float>(b), static_cast<float>(a)));
+  return engine::RoundToInt32(static_cast<double>(ang) * 200.0);
+}
+
+int32_t DNADist(float x, float y, int32_t b, int32_t a) {
+  const double dx = static_cast<double>(x) - static_cast<double>(static_cast<float>(b));
+  const double dy = static_cast<double>(y) - static_cast<double>(static_cast<float>(a));
+  double d = std::sqrt(dx * dx + dy * dy);
+  if (d > kCap) d = kCap;
+  return engine::RoundToInt32(d);
+}
+
+int32_t DNASqr(int32_t a) { return a > 0 ? engine::RoundToInt32(std::sqrt(static_cast<double>(a))) : 0; }
+
+int32_t DNAPow(int32_t b, int32_t a) {
+  int32_t e = a;
+  if (e > 10) e = 10;
+  if (e < -10) e = -10;
+  if (b == 0) return 0;
+  return engine::RoundToInt32(Capped(std::pow(static_cast<double>(b), static_cast<double>(e))));
+}
+
+int32_t DNAPyth(int32_t b, int32_t a) {
+  const double fa = static_cast<double>(static_cast<float>(a));
+  const double fb = static_cast<double>(b);
+  double v = std::sqrt(fa * fa + fb * fb);
+  if (v > kCap) v = kCap;
+  return engine::RoundToInt32(v);
+}
+
+bool DNAPercentEqual(int32_t b, int32_t a) {
+  const double db = static_cast<double>(b);
+  const double fa = static_cast<double>(static_cast<float>(a));
+  return db - db / 10.0 <= fa && fa <= db + db / 10.0;
+}
+
+bool DNACustomEqual(int32_t y, int32_t x, int32_t p) {
+  const double dy = static_cast<double>(y);
+  const double d = dy / 100.0 * static_cast<double>(p);
+  const double dx = static_cast<double>(x);
+  return dy - d <= dx && dx <= dy + d;
+}
+
+bool DNANotCustomEqual(int32_t y, int32_t x, int32_t p) {
+  const double dy = static_cast<double>(y);
+  const double d = Capped(dy / 100.0 * static_cast<double>(p));
+  const double dx = static_cast<double>(x);
+  return !(dy - d <= dx && dx <= dy + d);
+}
+
+// ---- the plain walker: the token array position by position ----
+
+namespace {
+
+struct PlainRun {
+  World& w;
+  Robot& r;
+  DnaMachine& m;
+
+  void ExecBasicCommand(int16_t v) {
+    switch (v) {
+      case 1: { int32_t a = m.PopIntStack(), b = m.PopIntStack(); m.PushIntStack(DNAAdd(b, a)); break; }
+      case 2: { int32_t a = m.PopIntStack(), b = m.PopIntStack(); m.PushIntStack(DNASub(b, a)); break; }
+      case 3: { int32_t a = m.PopIntStack(), b = m.PopIntStack(); m.PushIntStack(DNAMult(b, a)); break; }
+      case 4: { int32_t a = m.PopIntStack(), b = m.PopIntStack(); m.PushIntStack(DNADiv(b, a)); break; }
+      case 5: { int32_t a = m.PopIntStack(); m.PushIntStack(engine::Random(w, 0, a)); break; }
+      case 6: { int32_t a = m.PopIntStack(); m.PushIntStack(r.mem[static_cast<size_t>(engine::MemoryCell(a))]); break; }
+      case 7: { int32_t a = m.PopIntStack(), b = m.PopIntStack(); m.PushIntStack(DNAMod(b, a)); break; }
+      case 8: m.PushIntStack(DNASgn(m.PopIntStack())); break;
+      case 9: m.PushIntStack(DNAAbs(m.PopIntStack())); break;
+      case 10: { int32_t a = m.PopIntStack(); m.PushIntStack(a); m.PushIntStack(a); break; }
+      default: break;
+    }
+  }
+
+  void ExecAdvancedCommand(int16_t v) {
+    if (v < 1 || v > 7) return;
+    if (v == 5) {  // one operand
+      m.PushIntStack(DNASqr(m.PopIntStack()));
+      return;
+    }
+    const int32_t a = m.PopIntStack();
+    const int32_t b = m.PopIntStack();
+    switch (v) {
+      case 1: m.PushIntStack(DNAAngle(r.pos.x, r.pos.y, b, a)); break;
+      case 2: m.PushIntStack(DNADist(r.pos.x, r.pos.y, b, a)); break;
+      case 3: m.PushIntStack(a < b ? a : b); break;
+      case 4: m.PushIntStack(a > b ? a : b); break;
+      case 6: m.PushIntStack(DNAPow(b, a)); break;
+      case 7: m.PushIntStack(DNAPyth(b, a)); break;
+    }
+  }
+
+  void ExecBitwiseCommand(int16_t v) {
+    const auto u = [](int32_t x) { return static_cast<uint32_t>(x); };
+    const auto s = [](uint32_t x) { return static_cast<int32_t>(x); };
+    switch (v) {
+      case 1: m.PushIntStack(s(~u(m.PopIntStack()))); break;
+      case 2: { int32_t a = m.PopIntStack(), b = m.PopIntStack(); m.PushIntStack(s(u(b) & u(a))); break; }
+      case 3: { int32_t a = m.PopIntStack(), b = m.PopIntStack(); m.PushIntStack(s(u(b) | u(a))); break; }
+      case 4: { int32_t a = m.PopIntStack(), b = m.PopIntStack(); m.PushIntStack(s(u(b) ^ u(a))); break; }
+      case 5: m.PushIntStack(s(u(m.PopIntStack()) + 1u)); break;
+      case 6: m.PushIntStack(s(u(m.PopIntStack()) - 1u)); break;
+      case 7: m.PushIntStack(s(0u - u(m.PopIntStack()))); break;
+      case 8: m.PushIntStack(s(u(m.PopIntStack()) << 1)); break;
+      case 9: m.PushIntStack(m.PopIntStack() >> 1); break;
+      default: break;
+    }
+  }
+
+  void ExecCondition(int16_t v) {
+    r.nrg -= w.SimOpts.Costs[engine::CostX] * w.SimOpts.Costs[engine::ConditionCost];
+    if (v < 1 || v > 10) return;
+    if (v == 7 || v == 8) {
+      const int32_t p = m.PopIntStack(), x = m.PopIntStack(), y = m.PopIntStack();
+      m.PushBoolStack(Bool(v == 7 ? DNACustomEqual(y, x, p) : DNANotCustomEqual(y, x, p)));
+      return;
+    }
+    const int32_t a = m.PopIntStack(), b = m.PopIntStack();
+    bool t = false;
+    switch (v) {
+      case 1: t = b < a; break;
+      case 2: t = b > a; break;
+      case 3: t = b == a; break;
+      case 4: t = b != a; break;
+      case 5: t = DNAPercentEqual(b, a); break;
+      case 6: t = !DNAPercentEqual(b, a); break;
+      case 9: t = b >= a; break;
+      case 10: t = b <= a; break;
+    }
+    m.PushBoolStack(Bool(t));
+  }
+
+  void ExecLogic(int16_t v) {
+    if (v < 1 || v > 6) return;
+    if (v == 5) { m.PushBoolStack(-1); return; }
+    if (v == 6) { m.PushBoolStack(0); return; }
+    int16_t pa = m.PopBoolStack();
+    const bool a = pa == kBoolStackEmpty ? true : pa != 0;
+    if (v == 4) { m.PushBoolStack(Bool(!a)); return; }
+    const int16_t pb = m.PopBoolStack();
+    const bool missing = pb == kBoolStackEmpty;
+    const bool b = pb != 0;
+    switch (v) {
+      case 1: m.PushBoolStack(Bool(missing ? a : (a && b))); break;
+      case 2: m.PushBoolStack(Bool(missing ? true : (a || b))); break;
+      case 3: m.PushBoolStack(Bool(missing ? !a : (a != b))); break;
+    }
+  }
+
+  void ExecStore(int16_t v) {
+    if (v < 1 || v > 3) return;
+    const int32_t loc = m.PopIntStack();
+    if (loc == 0) return;
+    int16_t& cell = r.mem[static_cast<size_t>(engine::MemoryCell(loc))];
+    const float charge = w.SimOpts.Costs[engine::CostX] * w.SimOpts.Costs[engine::StoresCost];
+    if (v == 1) {
+      const int32_t value = m.PopIntStack();
+      cell = static_cast<int16_t>(value % 32000);
+      r.nrg -= charge;
+    } else {
+      cell = static_cast<int16_t>((static_cast<int32_t>(cell) + (v == 2 ? 1 : -1)) % 32000);
+      r.nrg -= charge / 10.0f;
+    }
+  }
+
+  // Returns 0 for "cond", -1 for the other words.
+  int ExecFlow(int16_t v) {
+    switch (v) {
+      case 1:
+        m.BoolStackPos = 0;
+        m.FlowState = 1;
+        return 0;
+      case 2: {
+        const int16_t c = m.FlowState == 1 ? (m.CondResult = m.CondStackResult()) : m.CondResult;
+        ++m.CurrentGene;
+        m.FlowState = c == -1 ? 2 : 0;
+        return -1;
+      }
+      case 3: {
+        const int16_t c = m.FlowState == 1 ? (m.CondResult = m.CondStackResult()) : m.CondResult;
+        ++m.CurrentGene;
+        m.FlowState = c == 0 ? 3 : 0;
+        return -1;
+      }
+      case 4:
+        if (m.FlowState == 1) m.CondResult = m.CondStackResult();
+        m.FlowState = 0;
+        return -1;
+      default:
+        return -1;
+    }
+  }
+};
+
+}  // namespace
+
+void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* executed) {
+  Robot& r = w.RobotArray[static_cast<size_t>(robot)];
+  DnaMachine m;
+  m.Reset(robot);
+  const bool watched = IsWatched(w, robot, r);
+  if (watched) PrepareWatched(r);
+  r.condNum = 0;
+  PlainRun run{w, r, m};
+  const int64_t last = static_cast<int64_t>(r.dna.size()) - 1;
+  for (int64_t p = 1; p <= kWalkLimit && p <= last; ++p) {
+    const engine::DNAToken t = r.dna[static_cast<size_t>(p)];
+    if (t.type == 10 && t.value == 1) break;
+    const bool inSection = m.FlowState != 0;
+    if (executed != nullptr && (t.type == 9 || (inSection && t.type >= 0 && t.type <= 6) ||
+                                (t.type == 7 && (m.FlowState == 2 || m.FlowState == 3))))
+      ++*executed;
+    switch (t.type) {
+      case 0: if (inSection) m.PushIntStack(t.value); break;
+      case 1: if (inSection) m.PushIntStack(r.mem[static_cast<size_t>(engine::MemoryCell(t.value))]); break;
+      case 2: if (inSection) run.ExecBasicCommand(t.value); break;
+      case 3: if (inSection) run.ExecAdvancedCommand(t.value); break;
+      case 4: if (inSection) run.ExecBitwiseCommand(t.value); break;
+      case 5: if (inSection) run.ExecCondition(t.value); break;
+      case 6: if (inSection) run.ExecLogic(t.value); break;
+      case 7:
+        if ((m.FlowState == 2 || m.FlowState == 3) && m.StoreAllowed() != 0) {
+          run.ExecStore(t.value);
+          if (watched) MarkGene(r, m.CurrentGene);
+        }
+        break;
+      case 9:
+        if (run.ExecFlow(t.value) == 0) ++r.condNum;
+        r.mem[kThisGeneCell] = static_cast<int16_t>(m.CurrentGene);
+        break;
+      default: break;
+    }
+  }
+  m.FlowState = 0;
+  if (after != nullptr) *after = m;
+}
+
+// ---- the decoded form: one dispatch loop over dense opcodes ----
+//
+// The stacks live in locals so they stay in registers and the first-level cache; every
+// handler dispatches the next opcode itself (threaded code where the compiler offers it),
+// which lets the branch predictor learn the opcode sequences of a DNA.
+
+#if defined(__GNUC__)
+#define VZ_THREADED 1
+#endif
+
+void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
+  Robot& r = w.RobotArray[static_cast<size_t>(robot)];
+  if (w.DecodedDnaCache.size() < engine::kRobotSlots) w.DecodedDnaCache.resize(engine::kRobotSlots);
+  DecodedDna& d = w.DecodedDnaCache[static_cast<size_t>(robot)];
+  if (!DecodedMatches(d, r.dna)) BuildDecoded(d, r.dna);
+
+  const bool watched = IsWatched(w, robot, r);
+  if (watched) PrepareWatched(r);
+  int16_t condNum = 0;
+
+  const float costX = w.SimOpts.Costs[engine::CostX];
+  const float condCharge = costX * w.SimOpts.Costs[engine::ConditionCost];
+  const float storeCharge = costX * w.SimOpts.Costs[engine::StoresCost];
+  const float incCharge = storeCharge / 10.0f;
+  float nrg = r.nrg;
+
+  int32_t is[kIntStackSize];
+  int sp = 0;
+  int16_t bs[kBoolStackSize];
+  int bp = 0;
+  is[0] = 0;
+  bs[0] = 0;
+  uint8_t fs = 0;
+  int16_t condResult = -1;
+  int32_t gene = 0;
+
+  int16_t* const mem = r.mem.data();
+  const DecodedOp* const ops = d.ops.data();
+  int32_t ip = d.entry;
+  DecodedOp op;
+
+#define VZ_IPUSH(expr)                                                        \
+  do {                                                                        \
+    const int32_t v_ = (expr);                                                \
+    if (sp == kIntStackSize) {                                                \
+      for (int i_ = 0; i_ < kIntStackSize - 1; ++i_) is[i_] = is[i_ + 1];     \
+      is[kIntStackSize - 1] = 0;                                              \
+      sp = kIntStackSize - 1;                                                 \
+    }                                                                         \
+    is[sp++] = v_;                                                            \
+  } while (0)
+#define VZ_IPOP() (sp > 0 ? is[--sp] : 0)
+#define VZ_BPUSH(expr)                                                        \
+  do {                                                                        \
+    const int16_t v_ = (expr);                                                \
+    if (bp == kBoolStackSize) {                                               \
+      for (int i_ = 0; i_ < kBoolStackSize - 1; ++i_) bs[i_] = bs[i_ + 1];    \
+      bs[kBoolStackSize - 1] = 0;                                             \
+      bp = kBoolStackSize - 1;                                                \
+    }                                                                         \
+    bs[bp++] = v_;                                                            \
+  } while (0)
+#define VZ_BPOP() (bp > 0 ? bs[--bp] : kBoolStackEmpty)
+#define VZ_CONDSTACK(out)                  \
+  do {                                     \
+    int16_t c_ = -1;                       \
+    while (bp > 0)                         \
+      if (bs[--bp] == 0) c_ = 0;           \
+    (out) = c_;                            \
+  } while (0)
+
+#ifdef VZ_THREADED
+  static const void* const kTable[] = {
+      &&L_kOpNumber, &&L_kOpRead, &&L_kOpAdd, &&L_kOpSub, &&L_kOpMult, &&L_kOpDiv, &&L_kOpRnd,
+      &&L_kOpDeref, &&L_kOpMod, &&L_kOpSgn, &&L_kOpAbs, &&L_kOpDup, &&L_kOpAngle, &&L_kOpDist,
+      &&L_kOpCeil, &&L_kOpFloor, &&L_kOpSqr, &&L_kOpPow, &&L_kOpPyth, &&L_kOpBitNot, &&L_kOpBitAnd,
+      &&L_kOpBitOr, &&L_kOpBitXor, &&L_kOpBitInc, &&L_kOpBitDec, &&L_kOpBitNeg, &&L_kOpShiftLeft,
+      &&L_kOpShiftRight, &&L_kOpLess, &&L_kOpGreater, &&L_kOpEqual, &&L_kOpNotEqual,
+      &&L_kOpPercentEqual, &&L_kOpNotPercentEqual, &&L_kOpCustomEqual, &&L_kOpNotCustomEqual,
+      &&L_kOpGreaterOrEqual, &&L_kOpLessOrEqual, &&L_kOpConditionOther, &&L_kOpAnd, &&L_kOpOr,
+      &&L_kOpXor, &&L_kOpNot, &&L_kOpTrue, &&L_kOpFalse, &&L_kOpStore, &&L_kOpInc, &&L_kOpDec,
+      &&L_kOpStoreOther, &&L_kOpCond, &&L_kOpStart, &&L_kOpElse, &&L_kOpStop, &&L_kOpFlowOther,
+      &&L_kOpEnd};
+  static_assert(sizeof(kTable) / sizeof(kTable[0]) == kOpEnd + 1, "one handler per opcode");
+#define VZ_CASE(name) L_##name:
+#define VZ_NEXT()                      \
+  do {                                 \
+    op = ops[ip];                      \
+    goto* kTable[op.code];             \
+  } while (0)
+  VZ_NEXT();
+#else
+#define VZ_CASE(name) case name:
+#define VZ_NEXT() continue
+  for (;;) {
+    op = ops[ip];
+    switch (op.code) {
+#endif
+
+#define VZ_PRE()                                                                    \
+  if (op.pre != 0) {                                                                \
+    VZ_IPUSH((op.pre & 4) ? mem[op.preImm[0]] : op.preImm[0]);                      \
+    if ((op.pre & 3) == 2) VZ_IPUSH((op.pre & 8) ? mem[op.preImm[1]] : op.preImm[1]); \
+  }
+#define VZ_OP(name) VZ_CASE(name) VZ_PRE();
+
+#define VZ_BINARY(name, expr)      \
+  VZ_OP(name) {                    \
+    const int32_t a = VZ_IPOP();   \
+    const int32_t b = VZ_IPOP();   \
+    VZ_IPUSH(expr);                \
+    ++ip;                          \
+    VZ_NEXT();                     \
+  }
+#define VZ_UNARY(name, expr)       \
+  VZ_OP(name) {                    \
+    const int32_t a = VZ_IPOP();   \
+    VZ_IPUSH(expr);                \
+    ++ip;                          \
+    VZ_NEXT();                     \
+  }
+#define VZ_COMPARE(name, expr)     \
+  VZ_OP(name) {                    \
+    nrg -= condCharge;             \
+    const int32_t a = VZ_IPOP();   \
+    const int32_t b = VZ_IPOP();   \
+    VZ_BPUSH(Bool(expr));          \
+    ++ip;                          \
+    VZ_NEXT();                     \
+  }
+
+  VZ_OP(kOpNumber) {
+    VZ_IPUSH(op.imm);
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpRead) {
+    VZ_IPUSH(mem[op.imm]);
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_BINARY(kOpAdd, DNAAdd(b, a))
+  VZ_BINARY(kOpSub, DNASub(b, a))
+  VZ_BINARY(kOpMult, DNAMult(b, a))
+  VZ_BINARY(kOpDiv, DNADiv(b, a))
+  VZ_OP(kOpRnd) {
+    const int32_t a = VZ_IPOP();
+    VZ_IPUSH(engine::Random(w, 0, a));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_UNARY(kOpDeref, mem[engine::MemoryCell(a)])
+  VZ_BINARY(kOpMod, DNAMod(b, a))
+  VZ_UNARY(kOpSgn, DNASgn(a))
+  VZ_UNARY(kOpAbs, DNAAbs(a))
+  VZ_OP(kOpDup) {
+    const int32_t a = VZ_IPOP();
+    VZ_IPUSH(a);
+    VZ_IPUSH(a);
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_BINARY(kOpAngle, DNAAngle(r.pos.x, r.pos.y, b, a))
+  VZ_BINARY(kOpDist, DNADist(r.pos.x, r.pos.y, b, a))
+  VZ_BINARY(kOpCeil, a < b ? a : b)
+  VZ_BINARY(kOpFloor, a > b ? a : b)
+  VZ_UNARY(kOpSqr, DNASqr(a))
+  VZ_BINARY(kOpPow, DNAPow(b, a))
+  VZ_BINARY(kOpPyth, DNAPyth(b, a))
+  VZ_UNARY(kOpBitNot, static_cast<int32_t>(~static_cast<uint32_t>(a)))
+  VZ_BINARY(kOpBitAnd, static_cast<int32_t>(static_cast<uint32_t>(b) & static_cast<uint32_t>(a)))
+  VZ_BINARY(kOpBitOr, static_cast<int32_t>(static_cast<uint32_t>(b) | static_cast<uint32_t>(a)))
+  VZ_BINARY(kOpBitXor, static_cast<int32_t>(static_cast<uint32_t>(b) ^ static_cast<uint32_t>(a)))
+  VZ_UNARY(kOpBitInc, static_cast<int32_t>(static_cast<uint32_t>(a) + 1u))
+  VZ_UNARY(kOpBitDec, static_cast<int32_t>(static_cast<uint32_t>(a) - 1u))
+  VZ_UNARY(kOpBitNeg, static_cast<int32_t>(0u - static_cast<uint32_t>(a)))
+  VZ_UNARY(kOpShiftLeft, static_cast<int32_t>(static_cast<uint32_t>(a) << 1))
+  VZ_UNARY(kOpShiftRight, a >> 1)
+  VZ_COMPARE(kOpLess, b < a)
+  VZ_COMPARE(kOpGreater, b > a)
+  VZ_COMPARE(kOpEqual, b == a)
+  VZ_COMPARE(kOpNotEqual, b != a)
+  VZ_COMPARE(kOpPercentEqual, DNAPercentEqual(b, a))
+  VZ_COMPARE(kOpNotPercentEqual, !DNAPercentEqual(b, a))
+  VZ_OP(kOpCustomEqual) {
+    nrg -= condCharge;
+    const int32_t p = VZ_IPOP(), x = VZ_IPOP(), y = VZ_IPOP();
+    VZ_BPUSH(Bool(DNACustomEqual(y, x, p)));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpNotCustomEqual) {
+    nrg -= condCharge;
+    const int32_t p = VZ_IPOP(), x = VZ_IPOP(), y = VZ_IPOP();
+    VZ_BPUSH(Bool(DNANotCustomEqual(y, x, p)));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_COMPARE(kOpGreaterOrEqual, b >= a)
+  VZ_COMPARE(kOpLessOrEqual, b <= a)
+  VZ_OP(kOpConditionOther) {
+    nrg -= condCharge;
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpAnd) {
+    const int16_t pa = VZ_BPOP();
+    const bool a = pa == kBoolStackEmpty ? true : pa != 0;
+    const int16_t pb = VZ_BPOP();
+    VZ_BPUSH(Bool(pb == kBoolStackEmpty ? a : (a && pb != 0)));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpOr) {
+    const int16_t pa = VZ_BPOP();
+    const bool a = pa == kBoolStackEmpty ? true : pa != 0;
+    const int16_t pb = VZ_BPOP();
+    VZ_BPUSH(Bool(pb == kBoolStackEmpty ? true : (a || pb != 0)));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpXor) {
+    const int16_t pa = VZ_BPOP();
+    const bool a = pa == kBoolStackEmpty ? true : pa != 0;
+    const int16_t pb = VZ_BPOP();
+    VZ_BPUSH(Bool(pb == kBoolStackEmpty ? !a : (a != (pb != 0))));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpNot) {
+    const int16_t pa = VZ_BPOP();
+    VZ_BPUSH(Bool(!(pa == kBoolStackEmpty ? true : pa != 0)));
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpTrue) {
+    VZ_BPUSH(-1);
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_OP(kOpFalse) {
+    VZ_BPUSH(0);
+    ++ip;
+    VZ_NEXT();
+  }
+
+// A store is admitted in a body when the top boolean is true or the stack is empty; the top
+// stays, normalised.
+#define VZ_ADMIT()                                   \
+  ++ip;                                              \
+  if (fs == 1) VZ_NEXT();                            \
+  if (bp > 0) {                                      \
+    if (bs[bp - 1] == 0) VZ_NEXT();                  \
+    bs[bp - 1] = -1;                                 \
+  }                                                  \
+  if (watched) MarkGene(r, gene)
+
+  VZ_OP(kOpStore) {
+    VZ_ADMIT();
+    const int32_t loc = VZ_IPOP();
+    if (loc != 0) {
+      mem[engine::MemoryCell(loc)] = static_cast<int16_t>(VZ_IPOP() % 32000);
+      nrg -= storeCharge;
+    }
+    VZ_NEXT();
+  }
+  VZ_OP(kOpInc) {
+    VZ_ADMIT();
+    const int32_t loc = VZ_IPOP();
+    if (loc != 0) {
+      int16_t& cell = mem[engine::MemoryCell(loc)];
+      cell = static_cast<int16_t>((static_cast<int32_t>(cell) + 1) % 32000);
+      nrg -= incCharge;
+    }
+    VZ_NEXT();
+  }
+  VZ_OP(kOpDec) {
+    VZ_ADMIT();
+    const int32_t loc = VZ_IPOP();
+    if (loc != 0) {
+      int16_t& cell = mem[engine::MemoryCell(loc)];
+      cell = static_cast<int16_t>((static_cast<int32_t>(cell) - 1) % 32000);
+      nrg -= incCharge;
+    }
+    VZ_NEXT();
+  }
+  VZ_OP(kOpStoreOther) {
+    VZ_ADMIT();
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpCond) {
+    bp = 0;
+    fs = 1;
+    ++condNum;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    ++ip;
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpStart) {
+    int16_t c = condResult;
+    if (fs == 1) {
+      VZ_CONDSTACK(c);
+      condResult = c;
+    }
+    ++gene;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    if (c == -1) {
+      fs = 2;
+      ++ip;
+    } else {
+      fs = 0;
+      ip = op.imm;
+    }
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpElse) {
+    int16_t c = condResult;
+    if (fs == 1) {
+      VZ_CONDSTACK(c);
+      condResult = c;
+    }
+    ++gene;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    if (c == 0) {
+      fs = 3;
+      ++ip;
+    } else {
+      fs = 0;
+      ip = op.imm;
+    }
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpStop) {
+    if (fs == 1) VZ_CONDSTACK(condResult);
+    fs = 0;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    ip = op.imm;
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpFlowOther) {
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    ip = fs == 0 ? op.imm : ip + 1;
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpEnd) {
+#ifdef VZ_THREADED
+    goto done;
+#else
+    break;
+#endif
+  }
+#ifndef VZ_THREADED
+    }
+    break;
+  }
+#else
+done:
+#endif
+#undef VZ_IPUSH
+#undef VZ_IPOP
+#undef VZ_BPUSH
+#undef VZ_BPOP
+#undef VZ_CONDSTACK
+#undef VZ_CASE
+#undef VZ_NEXT
+#undef VZ_BINARY
+#undef VZ_UNARY
+#undef VZ_COMPARE
+#undef VZ_ADMIT
+#undef VZ_PRE
+#undef VZ_OP
+  r.nrg = nrg;
+  r.condNum = condNum;
+  if (after != nullptr) {
+    DnaMachine m;
+    std::copy(is, is + sp, m.IntStack);
+    m.IntStackPos = static_cast<int16_t>(sp);
+    std::copy(bs, bs + bp, m.BoolStack);
+    m.BoolStackPos = static_cast<int16_t>(bp);
+    m.FlowState = 0;
+    m.CondResult = condResult;
+    m.CurrentRobot = robot;
+    m.CurrentGene = gene;
+    *after = m;
+  }
+}
+
+void ExecuteDNA(World& w, int16_t robot) {
+  if (w.UsePlainInterpreter) ExecuteDNAPlain(w, robot);
+  else ExecuteDNADecoded(w, robot);
+}
+
+void ExecRobs(World& w) {
+  const int32_t highest = w.HighestRobotSlot;
+  for (int32_t t = 1; t <= highest && t < engine::kRobotSlots; ++t) {
+    if (t % 250 == 0) w.Hooks().Yield();
+    Robot& r = w.RobotArray[static_cast<size_t>(t)];
+    if (!r.exist || r.corpse || r.DisableDNA) continue;
+    ExecuteDNA(w, static_cast<int16_t>(t));
+    if (r.console != nullptr && w.svc.ConsoleTrace) {
+      engine::EngineHooks& h = w.Hooks();
+      h.ConsoleTextOut(r.console, "");
+      h.ConsoleTextOut(r.console, "robot genes execution: - =not executed");
+      for (int32_t k = 1; k <= r.gn; ++k) {
+        const bool ran = static_cast<size_t>(k) < r.geneActive.size() && r.geneActive[static_cast<size_t>(k)] != 0;
+        h.ConsoleTextOut(r.console, std::to_string(k) + (ran ? " executed" : " -"));
+      }
+    }
+    if (t == w.SelectedRobot && w.Hooks().GeneActivationWindowVisible()) ShowGeneActivations(w, static_cast<int16_t>(t));
+  }
+}
+
+}  // namespace dna

@@ -1,0 +1,30 @@
+// Small worlds built by code, shared by the tests, the benchmarks and the headless runner so
+// that every tool measures the same thing.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/records.h"
+
+namespace engine {
+
+struct World;
+
+namespace scenes {
+
+// A DNA of `genes` genes drawn from `seed`: mostly well-formed genes (conditions, bodies with
+// arithmetic and stores to cells all over the memory), with stray tokens of every type and
+// value mixed in. The same seed gives the same DNA.
+DNAArray RandomGenome(uint64_t seed, int genes);
+
+// Fills slots 1..count with live robots, each with its own random genome, random memory and a
+// place in a 16000 x 12000 field, and gives conditions and stores a cost.
+void FillWithRandomGenomes(World& w, int count, uint64_t seed, int genes);
+
+// As FillWithRandomGenomes, but the genomes descend from `ancestors` random genomes, each
+// robot's copy changed by a few point changes of tokens, as a population of a few species
+// with mutations has them.
+void FillWithGenomeFamilies(World& w, int count, uint64_t seed, int genes, int ancestors);
+
+}  // namespace scenes
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/sim_control.h"
+
+#include <cmath>
+#include <string>
+
+#include "dna/robot_dna.h"
+#include "dna/sysvars.h"
+#include "engine/numeric.h"
+#include "engine/obstacles.h"
+#include "engine/random.h"
+#include "engine/forces.h"
+#include "engine/motion.h"
+#include "engine/seams.h"
+#include "storage/paths.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+// The shot table as a new simulation has it: entries 0..50, searched from 1.
+void ResetShotTable(World& w) {
+  w.ShotArray.assign(static_cast<size_t>(kShotStartBound) + 1, Shot{});
+  w.ShotArrayBound = kShotStartBound;
+  w.ShotSearchStart = 1;
+  for (int i = 1; i <= kShotStartBound; ++i) {
+    Shot& s = w.ShotArray[static_cast<size_t>(i)];
+    s.exists = kFalse;
+    s.flash = kFalse;
+    s.stored = kFalse;
+  }
+}
+
+}  // namespace
+
+float ComputeShotHitRange(World& w) {
+  const float r = FindRadius(w, 32000.0f);
+  const float v = 2.0f * w.SimOpts.MaxVel + 40.0f;
+  return std::sqrt(r * r + v * v);
+}
+
+void PrepareFieldWindow(World& w) {
+  dna::LoadSysVars(w);
+  w.MaxMem = 1000;
+  w.SelectedRobot = 0;
+  w.Hooks().DisableRobotsMenu();
+  ResetShotTable(w);
+  w.Active = kTrue;
+  w.ShotColors.fill(0);
+  w.ShotColors[9] = 0x0000FF;  // feeding
+  w.ShotColors[8] = 0xFFFFFF;  // energy
+  w.ShotColors[7] = 0xFF0000;  // venom
+  w.ShotColors[6] = 0x00FF00;  // waste
+  w.ShotColors[5] = 0x00FFFF;  // poison
+  w.ShotColors[4] = 0xFF00FF;  // body
+  w.ShotColors[3] = 0xFFFF00;  // virus
+  InitObstacles(w);
+  w.svc.ContestMode = kFalse;
+  w.SimOpts.ChartInterval = 200;
+  w.SimOpts.MutMultiplier = 1.0f;
+}
+
+void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies) {
+  SimOptions& o = w.SimOpts;
+  // A given user seed reproduces the same run; otherwise the clock decides.
+  Reseed(w, o.UseUserSeed ? static_cast<double>(o.UserSeedValue) : w.Time().SecondsSinceMidnight());
+  w.svc.ContestDecided = kFalse;
+  InitBuckets(w);
+  w.ScaleWidth = static_cast<float>(o.FieldWidth);
+  w.ScaleHeight = static_cast<float>(o.FieldHeight);
+  w.visiblew = static_cast<float>(o.FieldWidth);
+  w.visibleh = static_cast<float>(o.FieldHeight);
+  o.TotalBorn = 0;
+  w.MaxMem = 1000;
+  w.SelectedRobot = 0;
+  w.Hooks().DisableRobotsMenu();
+  w.ShotHitRange = ComputeShotHitRange(w);
+  for (int t = 1; t <= w.HighestRobotSlot && t < kRobotSlots; ++t) {
+    w.RobotArray[static_cast<size_t>(t)].exist = kFalse;
+    w.RobotArray[static_cast<size_t>(t)].virusShot = 0;
+  }
+  ResetShotTable(w);
+  for (int i = 1; i < static_cast<int>(w.ObstacleArray.size()) && i <= 1000; ++i)
+    w.ObstacleArray[static_cast<size_t>(i)].exists = kFalse;
+  w.svc.NewShapeWidth = 0.2f;
+  w.svc.NewShapeHeight = 0.2f;
+  w.ObstacleCount = 0;
+  InitEGrid(w);
+  w.HighestRobotSlot = 0;
+  if (beforeSpecies) beforeSpecies(w);
+  InsertSpecies(w);
+  o.TimeRunning = 0;
+  if (w.svc.ContestMode) {
+    w.Hooks().InitContest();
+    w.svc.ContestTimer = 0.0f;
+  }
+  if (w.svc.LeagueMode) {
+    w.Hooks().ShowLeagueForm();
+    o.TotalCycles = -1;
+  }
+  if (o.VegNrg > 5000) {
+    const std::string text = "Your nrg allotment is set to" + NumberForm(o.VegNrg) + ".  A correct value " +
+                             "is in the neighborhood of about 10 or so.  Do you want to change your energy allotment " +
+                             "to 10?";
+    if (w.Ask().Question(text, platform::Buttons::YesNo, "Energy allotment suspicously high.") ==
+        platform::Answer::Yes)
+      o.VegNrg = 10;
+  }
+}
+
+int16_t InsertSpeciesRobot(World& w, int k) {
+  SimOptions& o = w.SimOpts;
+  SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
+  std::string folder = s.Path;
+  std::string path = storage::AbsolutePath(w, folder) + "\\" + s.Name;
+  const int16_t slot = dna::LoadRobotFromDNA(w, path);
+  if (slot < 0) {
+    s.Native = kFalse;
+    return -1;
+  }
+  s.Native = kTrue;
+  Robot& r = w.RobotArray[static_cast<size_t>(slot)];
+  r.veg = s.Veg;
+  r.fixed = s.Fixed;
+  if (s.Fixed) r.mem[216] = 1;  // fixpos
+  const float fw = static_cast<float>(o.FieldWidth - 60);
+  const float fh = static_cast<float>(o.FieldHeight - 60);
+  r.pos.x = static_cast<float>(Random(w, s.PosLeft * fw, s.PosRight * fw));
+  r.pos.y = static_cast<float>(Random(w, s.PosTop * fh, s.PosBottom * fh));
+  r.nrg = static_cast<float>(s.StartNrg);
+  r.body = 1000.0f;
+  r.radius = FindRadius(w, 1000.0f);
+  r.mem[468] = 32000;                                             // fixang
+  r.mem[19] = static_cast<int16_t>(RoundToInt32(r.aim * 200.0f));  // setaim: keep the heading
+  for (int c = 480; c <= 483; ++c) r.mem[static_cast<size_t>(c)] = 32000;  // tieang1..4
+  r.dead = kFalse;
+  if (r.shape == 0) r.shape = static_cast<int16_t>(Random(w, 3, 5));
+  r.Mutables = s.Mutables;
+  for (int e = 1; e <= 13; ++e) r.skin[static_cast<size_t>(e)] = s.Skin[static_cast<size_t>(e)];
+  r.color = s.Color;
+  r.mem[12] = static_cast<int16_t>(Random(w, -32000, 32000));  // timer
+  r.DisableVision = s.DisableVision;
+  r.DisableDNA = s.DisableDNA;
+  r.DisableMovementSysvars = s.DisableMovementSysvars;
+  r.DisableReproduction = s.DisableReproduction;
+  r.VirusImmune = s.VirusImmune;
+  r.virusShot = 0;
+  r.vtimer = 0;
+  return slot;
+}
+
+void InsertSpecies(World& w) {
+  const int count = w.SimOpts.SpeciesCount < kSpeciesSlots ? w.SimOpts.SpeciesCount : kSpeciesSlots;
+  for (int k = 0; k < count; ++k) {
+    const int qty = w.SimOpts.Specie[static_cast<size_t>(k)].Qty;
+    for (int q = 0; q < qty; ++q) {
+      if (InsertSpeciesRobot(w, k) < 0) break;
+    }
+  }
+}
+
+}  // namespace engine

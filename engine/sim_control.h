@@ -1,0 +1,36 @@
+// Starting a simulation: the steps of the field window's load, of a new start and of the
+// species insertion that do not draw, so that the desktop program and the headless runner
+// start worlds the same way. The window steps (captions, timers, menus, pictures) are the
+// front end's.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+struct World;
+
+// The field window's first load: the system-variable table, MaxMem, the selection, the shot table, the run flag, the
+// shot colours, the obstacle count, contest mode, the chart interval and the mutation
+// multiplier.
+void PrepareFieldWindow(World& w);
+
+// A new simulation from the settings in force: reseeds the generator, resets the robot,
+// shot and obstacle tables, places every species' robots and asks about a suspicious
+// vegetable energy allotment. The main loop is the caller's. `beforeSpecies`, when given,
+// runs right before the species are placed (the headless runner places single robots there).
+void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies = {});
+
+// Places the starting robots of every species, in species order and with the draws in the
+// order of each robot's creation.
+void InsertSpecies(World& w);
+
+// One robot of species k as the insertion places it; its slot, or -1 when its DNA file cannot
+// be loaded (the species is then marked not native).
+int16_t InsertSpeciesRobot(World& w, int k);
+
+// The distance within which a shot is tested against robots.
+float ComputeShotHitRange(World& w);
+
+}  // namespace engine

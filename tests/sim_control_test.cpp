@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/motion.h"
+#include "engine/random.h"
+#include "engine/sim_control.h"
+#include "engine/world.h"
+#include "platform/prompt.h"
+
+using engine::World;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of DNA files for the species of these tests, removed at the end.
+class SimControl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("simcontrol-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "mover.txt") << "cond\nstart\n10 .up store\nstop\n";
+    w_ = std::make_unique<World>();
+    w_->prompt = &prompt_;
+    World& w = *w_;
+    w.MainDir = Stored(dir_.string());
+    engine::PrepareFieldWindow(w);
+    w.SimOpts.FieldWidth = 16000;
+    w.SimOpts.FieldHeight = 12000;
+    w.SimOpts.UseUserSeed = engine::kTrue;
+    w.SimOpts.UserSeedValue = 5;
+    w.SimOpts.MaxVel = 60.0f;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  static std::string Stored(std::string s) {
+    for (char& c : s)
+      if (c == '/') c = '\\';
+    return s;
+  }
+  engine::SpeciesRecord& AddSpecies(const std::string& name, int qty) {
+    engine::SimOptions& o = w_->SimOpts;
+    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
+    s = engine::SpeciesRecord{};
+    s.Name = name;
+    s.Path = Stored(dir_.string());
+    s.Qty = static_cast<int16_t>(qty);
+    s.StartNrg = 3000;
+    s.PosRight = 1.0f;
+    s.PosBottom = 1.0f;
+    s.Native = engine::kTrue;
+    return s;
+  }
+  int LiveRobots() const {
+    int n = 0;
+    for (int t = 1; t <= w_->HighestRobotSlot; ++t) n += w_->RobotArray[static_cast<size_t>(t)].exist ? 1 : 0;
+    return n;
+  }
+  fs::path dir_;
+  platform::ScriptedPrompt prompt_;
+  std::unique_ptr<World> w_;
+};
+
+TEST_F(SimControl, VegetableEnergyAllotmentQuestion) {
+  struct Case {
+    int32_t vegNrg;
+    std::optional<platform::Answer> answer;  // none: no question
+    int32_t after;
+  };
+  for (const Case& c : {Case{5000, std::nullopt, 5000}, Case{5001, platform::Answer::Yes, 10},
+                        Case{5001, platform::Answer::No, 5001}}) {
+    prompt_.shown.clear();
+    prompt_.answers.clear();
+    if (c.answer) prompt_.answers.push_back(*c.answer);
+    w_->SimOpts.VegNrg = c.vegNrg;
+    engine::StartSimulation(*w_);
+    EXPECT_EQ(w_->SimOpts.VegNrg, c.after);
+    if (!c.answer) {
+      EXPECT_TRUE(prompt_.shown.empty());
+      continue;
+    }
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].title, "Energy allotment suspicously high.");
+    EXPECT_EQ(prompt_.shown[0].text,
+              "Your nrg allotment is set to 5001.  A correct value is in the neighborhood of about 10 or so.  "
+              "Do you want to change your energy allotment to 10?");
+  }
+}
+
+TEST_F(SimControl, StartResetsTheTablesAndTheRangeOfShots) {
+  World& w = *w_;
+  w.HighestRobotSlot = 3;
+  for (int t = 1; t <= 3; ++t) {
+    w.RobotArray[static_cast<size_t>(t)].exist = engine::kTrue;
+    w.RobotArray[static_cast<size_t>(t)].virusShot = 9;
+  }
+  w.ShotArray.resize(200);
+  w.ShotArrayBound = 199;
+  w.ObstacleCount = 2;
+  w.ObstacleArray[1].exists = engine::kTrue;
+  w.SimOpts.TotalBorn = 12;
+  w.SelectedRobot = 2;
+  engine::StartSimulation(w);
+  EXPECT_EQ(w.HighestRobotSlot, 0);
+  EXPECT_EQ(w.RobotArray[2].exist, engine::kFalse);
+  EXPECT_EQ(w.RobotArray[2].virusShot, 0);
+  EXPECT_EQ(w.ShotArray.size(), 51u);
+  EXPECT_EQ(w.ShotArrayBound, 50);
+  EXPECT_EQ(w.ShotSearchStart, 1);
+  EXPECT_EQ(w.ObstacleCount, 0);
+  EXPECT_EQ(w.ObstacleArray[1].exists, engine::kFalse);
+  EXPECT_EQ(w.SimOpts.TotalBorn, 0);
+  EXPECT_EQ(w.SelectedRobot, 0);
+  EXPECT_EQ(w.MaxMem, 1000);
+  const float r = engine::FindRadius(w, 32000.0f);
+  EXPECT_EQ(w.ShotHitRange, std::sqrt(r * r + 160.0f * 160.0f));
+  EXPECT_EQ(w.ShotColors[9], 0x0000FF);
+  EXPECT_EQ(w.ShotColors[3], 0xFFFF00);
+  EXPECT_EQ(w.Active, engine::kTrue);
+}
+
+TEST_F(SimControl, SpeciesInsertion) {
+  World& w = *w_;
+  engine::SpeciesRecord& none = AddSpecies("mover.txt", 0);
+  none.Native = engine::kFalse;
+  AddSpecies("mover.txt", 4).Fixed = engine::kTrue;
+  AddSpecies("missing.txt", 2);
+  AddSpecies("mover.txt", 3).Veg = engine::kTrue;
+  engine::StartSimulation(w);
+  EXPECT_EQ(w.SimOpts.Specie[0].Native, engine::kFalse);  // quantity 0 leaves the flag alone
+  EXPECT_EQ(w.SimOpts.Specie[1].Native, engine::kTrue);
+  EXPECT_EQ(w.SimOpts.Specie[2].Native, engine::kFalse);
+  EXPECT_EQ(w.SimOpts.Specie[3].Native, engine::kTrue);
+  EXPECT_EQ(LiveRobots(), 7);
+  for (int t = 1; t <= w.HighestRobotSlot; ++t) {
+    const engine::Robot& r = w.RobotArray[static_cast<size_t>(t)];
+    if (!r.exist) continue;
+    SCOPED_TRACE(t);
+    EXPECT_GE(r.pos.x, 0.0f);
+    EXPECT_LE(r.pos.x, 15940.0f);
+    EXPECT_GE(r.pos.y, 0.0f);
+    EXPECT_LE(r.pos.y, 11940.0f);
+    EXPECT_EQ(r.nrg, 3000.0f);
+    EXPECT_EQ(r.body, 1000.0f);
+    EXPECT_EQ(r.mem[468], 32000);
+    EXPECT_EQ(r.mem[19], static_cast<int16_t>(std::nearbyint(r.aim * 200.0f)));
+    EXPECT_EQ(r.mem[480], 32000);
+    EXPECT_EQ(r.mem[483], 32000);
+    EXPECT_GE(r.shape, 3);
+    EXPECT_LE(r.shape, 5);
+    EXPECT_EQ(r.FName, "mover.txt");
+  }
+  EXPECT_EQ(w.RobotArray[1].fixed, engine::kTrue);
+  EXPECT_EQ(w.RobotArray[1].mem[216], 1);
+  EXPECT_EQ(w.RobotArray[5].veg, engine::kTrue);
+  EXPECT_EQ(w.RobotArray[5].mem[216], 0);
+}
+
+TEST_F(SimControl, SameUserSeedPlacesTheSameRobots) {
+  AddSpecies("mover.txt", 5);
+  engine::StartSimulation(*w_);
+  std::vector<float> first;
+  for (int t = 1; t <= 5; ++t) first.push_back(w_->RobotArray[static_cast<size_t>(t)].pos.x);
+  const int16_t timer = w_->RobotArray[3].mem[12];
+  engine::StartSimulation(*w_);
+  std::vector<float> second;
+  for (int t = 1; t <= 5; ++t) second.push_back(w_->RobotArray[static_cast<size_t>(t)].pos.x);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(timer, w_->RobotArray[3].mem[12]);
+  EXPECT_EQ(LiveRobots(), 5);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// A hash of the world state that later cycles depend on, for comparing runs.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+struct World;
+}
+
+namespace simrun {
+
+// FNV-1a over the robots, shots, obstacles, teleporters, the settings' counters and costs,
+// the population counters and the random generator with its Gauss spare. Caches and indexes
+// (decoded DNA, grids) are left out, so plain and accelerated runs must agree.
+uint64_t WorldDigest(const engine::World& w);
+
+}  // namespace simrun
