@@ -39,7 +39,10 @@ struct LoopScene {
     w.SimOpts.MaxVel = 40;
     w.Active = kTrue;
     f.renderer.Resize(80, 60);
-    f.renderer.scale = {0, 0, 1600, 1200};
+    w.ScaleWidth = 1600;
+    w.ScaleHeight = 1200;
+    w.visiblew = 1600;
+    w.visibleh = 1200;
   }
   // Runs the loop until `cycles` cycles ran (or `passes` passes when paused).
   void RunCycles(long long cycles) {

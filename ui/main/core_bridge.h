@@ -6,12 +6,10 @@
 
 #include "engine/world.h"
 
-#if __has_include("engine/sim_control.h")
 #include "engine/sim_control.h"
-#else
+
+#if !__has_include("storage/sim_file.h")
 namespace engine {
-inline void PrepareFieldWindow(World& w) { w.Active = kTrue; }
-inline void StartSimulation(World&) {}
 inline void ResumeLoadedSimulation(World& w) { w.Active = kTrue; }
 }  // namespace engine
 #endif

@@ -39,8 +39,8 @@ void Form1::Form_Load() {
   const QSize inner = size();
   w_.SimOpts.FieldWidth = engine::RoundToInt32(inner.width() * kTwipsPerPixel);
   w_.SimOpts.FieldHeight = engine::RoundToInt32(inner.height() * kTwipsPerPixel);
-  visiblew = static_cast<float>(w_.SimOpts.FieldWidth);
-  visibleh = static_cast<float>(w_.SimOpts.FieldHeight);
+  w_.visiblew = static_cast<float>(w_.SimOpts.FieldWidth);
+  w_.visibleh = static_cast<float>(w_.SimOpts.FieldHeight);
   renderer.sw.Newpic = !renderer.sw.BackPic.isEmpty();
   renderer.sw.dispskin = true;
   engine::PrepareFieldWindow(w_);
@@ -48,11 +48,18 @@ void Form1::Form_Load() {
 }
 
 void Form1::SetFieldScale() {
-  renderer.scale.width = static_cast<float>(w_.SimOpts.FieldWidth);
-  renderer.scale.height = static_cast<float>(w_.SimOpts.FieldHeight);
-  visiblew = renderer.scale.width;
-  visibleh = renderer.scale.height;
-  renderer.visiblew = visiblew;
+  // The scale's left and top keep their values.
+  w_.ScaleWidth = static_cast<float>(w_.SimOpts.FieldWidth);
+  w_.ScaleHeight = static_cast<float>(w_.SimOpts.FieldHeight);
+  w_.visiblew = w_.ScaleWidth;
+  w_.visibleh = w_.ScaleHeight;
+  SyncView();
+}
+
+void Form1::SyncView() {
+  renderer.scale.width = w_.ScaleWidth;
+  renderer.scale.height = w_.ScaleHeight;
+  renderer.visiblew = w_.visiblew;
 }
 
 void Form1::StartSimul() {
@@ -60,6 +67,7 @@ void Form1::StartSimul() {
   SetFieldScale();
   DisableRobotsMenu();
   engine::StartSimulation(w_);
+  SyncView();
   if (w_.Active != engine::kFalse) {
     Timer2.start();
     SecTimer.start();
@@ -73,6 +81,7 @@ void Form1::startloaded() {
   SetFieldScale();
   DisableRobotsMenu();
   engine::ResumeLoadedSimulation(w_);
+  SetFieldScale();
   Timer2.start();
   SecTimer.start();
   if (w_.visualize != engine::kFalse) DrawAllRobs();
@@ -275,13 +284,13 @@ int16_t Form1::PickOldestRobot() {
 
 void Form1::Redraw() {
   ++framesDrawn_;
-  renderer.visiblew = visiblew;
+  SyncView();
   renderer.Redraw();
   update();
 }
 
 void Form1::DrawAllRobs() {
-  renderer.visiblew = visiblew;
+  SyncView();
   renderer.DrawAllRobs();
   update();
 }

@@ -32,10 +32,6 @@ class Form1 : public QWidget, public engine::EngineHooks {
   engine::World& world() { return w_; }
   FieldRenderer renderer;
 
-  // Form1.visiblew / Form1.visibleh: the visible part of the field in field units.
-  float visiblew = 16000.0f;
-  float visibleh = 12000.0f;
-
   void Form_Load();
   void StartSimul();
   void startloaded();
@@ -78,6 +74,8 @@ class Form1 : public QWidget, public engine::EngineHooks {
 
  private:
   void SetFieldScale();
+  // The renderer's scale follows the world's view.
+  void SyncView();
   void RunPass();
   void ErrorPath(const std::string& description);
   void RunPendingCommand();

@@ -214,6 +214,7 @@ void FieldRenderer::MaskedPicture(const QImage& picture, const QImage& mask, con
 }
 
 void FieldRenderer::Redraw() {
+  if (!Drawable()) return;
   QPainter& p = painter_;
   if (sw.PiccyMode && sw.Newpic) {
     backPicture_ = QImage(sw.BackPic);
@@ -345,6 +346,7 @@ void FieldRenderer::DrawVisionSectors(int16_t s) {
 }
 
 void FieldRenderer::DrawAllRobs() {
+  if (!Drawable()) return;
   QPainter& p = painter_;
   PainterScope scope(p, image_);
   const int left = engine::RoundToInt32(scale.left);

@@ -68,6 +68,8 @@ class FieldRenderer {
   float FortyEightOverTwipWidth = 0.0f;
   float FortyEightOverTwipHeight = 0.0f;
 
+  // Whether the scale shows some of the field (a view of no size draws nothing).
+  bool Drawable() const { return scale.width > 0.0f && scale.height > 0.0f; }
   void Redraw();
   void DrawAllRobs();
   void DrawAllTies();
