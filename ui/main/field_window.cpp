@@ -44,6 +44,7 @@ void Form1::Form_Load() {
   renderer.sw.Newpic = !renderer.sw.BackPic.isEmpty();
   renderer.sw.dispskin = true;
   engine::PrepareFieldWindow(w_);
+  FillScriptCombos();
   DisableRobotsMenu();
 }
 
@@ -66,6 +67,8 @@ void Form1::StartSimul() {
   show();
   SetFieldScale();
   DisableRobotsMenu();
+  FillScriptCombos();
+  ResetGraph();
   engine::StartSimulation(w_);
   SyncView();
   if (w_.Active != engine::kFalse) {
@@ -74,6 +77,7 @@ void Form1::StartSimul() {
   }
   w_.SimOpts.TimeRunning = 0;
   if (w_.visualize != engine::kFalse) DrawAllRobs();
+  if (main_ != nullptr) main_->enablesim();
   MainLoop();
 }
 
@@ -85,6 +89,7 @@ void Form1::startloaded() {
   Timer2.start();
   SecTimer.start();
   if (w_.visualize != engine::kFalse) DrawAllRobs();
+  if (main_ != nullptr) main_->enablesim();
   show();
   MainLoop();
 }

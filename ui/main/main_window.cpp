@@ -67,7 +67,15 @@ void MDIForm1::MDIForm_Load(const QString& args) {
 }
 
 void MDIForm1::loadsim_Click() {
-  form1_->RunBetweenCycles([this] { OpenSimulation(std::string()); });
+  // Nothing thrown may leave a menu command into Qt's event dispatch.
+  form1_->RunBetweenCycles([this] {
+    try {
+      OpenSimulation(std::string());
+    } catch (const std::exception& e) {
+      world_.Ask().Message(std::string("An Error Occurred.  Vozizidur cannot continue.  Sorry.  ") + e.what() +
+                           " VozizIdur 0 0.");
+    }
+  });
 }
 
 void MDIForm1::OpenSimulation(std::string path) {

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QFile>
+#include <exception>
 #include <memory>
+#include <string>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -80,7 +82,14 @@ int main(int argc, char** argv) {
     };
   }
 
-  QTimer::singleShot(0, &w, [&w, args] { w.MDIForm_Load(args); });
+  QTimer::singleShot(0, &w, [&w, args] {
+    try {
+      w.MDIForm_Load(args);
+    } catch (const std::exception& e) {
+      w.world().Ask().Message(std::string("Error. ") + e.what());
+      w.EndProgram(1);
+    }
+  });
   const int rc = app.exec();
   return std::max(rc, w.exitCode());
 }
