@@ -1,5 +1,7 @@
 #include "dna/tokenizer.h"
 
+#include "engine/text.h"
+
 #include <cmath>
 
 #include "dna/tokens.h"
@@ -9,15 +11,7 @@ namespace dna {
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
+using engine::EqualIgnoringCase;
 
 bool IsLineEndingType(int16_t type) {
   return type == kCondition || type == kLogic || type == kStoreCommand || type == kFlowCommand;

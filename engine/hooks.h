@@ -72,6 +72,15 @@ class EngineHooks {
   // filled or as an outline.
   virtual void DrawFieldRectangle(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/,
                                   int32_t /*color*/, bool /*filled*/) {}
+
+  // ---- storage: simulation files ----
+  // The field window's pointer: the hourglass while a simulation file is read or written
+  // (true), the arrow afterwards (false).
+  virtual void SetBusyPointer(bool /*busy*/) {}
+
+  // ---- teleporters: deleting one ----
+  // Disables the menu entry "Delete Teleporter".
+  virtual void DisableDeleteTeleporterMenu() {}
 };
 
 }  // namespace engine

@@ -159,4 +159,23 @@ void InsertSpecies(World& w) {
   }
 }
 
+void ResumeLoadedSimulation(World& w) {
+  const SimOptions& o = w.SimOpts;
+  Reseed(w, o.UseUserSeed ? static_cast<double>(o.UserSeedValue) : w.Time().SecondsSinceMidnight());
+  InitBuckets(w);
+  w.visualize = kTrue;
+  w.Active = kTrue;
+  w.MaxMem = 1000;
+  w.SelectedRobot = 0;
+  w.Hooks().DisableRobotsMenu();
+  w.ShotSearchStart = 1;
+  w.svc.NewShapeWidth = 0.2f;
+  w.svc.NewShapeHeight = 0.2f;
+  w.ShotHitRange = ComputeShotHitRange(w);
+  InitEGrid(w);
+  w.RepopCounter = -static_cast<int32_t>(o.RepopCooldown);
+  w.BotCount = RoundToInt16(o.Costs[DynamicCostTargetPopulation]);
+  w.LastBotCount = w.BotCount;
+}
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "storage/paths.h"
 
+#include "engine/text.h"
+
 #include <array>
 #include <filesystem>
 #include <system_error>
@@ -8,15 +10,7 @@ namespace storage {
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
+using engine::EqualIgnoringCase;
 
 constexpr std::array<std::string_view, 10> kKnownFolders = {
     "settings", "saves", "robots", "autosave", "database", "leagues", "transfers", "f1", "in", "out"};

@@ -167,7 +167,9 @@ TEST_F(DnaFile, RefusedFilesNameTheError) {
     const std::string tail = ".  Path: " + path + " is not a valid robot";
     ASSERT_GT(msg.size(), tail.size());
     EXPECT_EQ(msg.substr(msg.size() - tail.size()), tail);
-    if (c.description) EXPECT_EQ(msg, c.description + tail);
+    if (c.description) {
+      EXPECT_EQ(msg, c.description + tail);
+    }
   }
   EXPECT_NO_FATAL_FAILURE(Read("-32768\r\n'#generation: 2147483647\r\n"));
 }

@@ -53,7 +53,7 @@ class Simrun : public ::testing::Test {
 
 TEST_F(Simrun, UsageErrorsExitWithTwo) {
   for (const char* args : {"--bogus", "--cycles", "--cycles -3", "--field 100", "--seed x", "--robot a.txt",
-                           "--species a.txt:x", "--species a.txt:1:2:herb", "--load a.sim", "--save a.sim"}) {
+                           "--species a.txt:x", "--species a.txt:1:2:herb", "--load", "--save"}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(RunSimrun(args).status, 2);
   }

@@ -21,6 +21,8 @@
 #include "engine/sim_control.h"
 #include "engine/world.h"
 #include "platform/prompt.h"
+#include "storage/binio.h"
+#include "storage/sim_file.h"
 #include "storage/paths.h"
 #include "tools/simrun/digest.h"
 
@@ -35,12 +37,14 @@ const char* const kUsage =
     "  --seed N                  the simulation's user seed (default 1)\n"
     "  --species FILE[:QTY[:NRG[:veg]]]   a species from a DNA text file (repeatable)\n"
     "  --robot FILE@X,Y[,AIM]    one robot from a DNA text file at (X, Y), heading AIM (repeatable)\n"
+    "  --load FILE.sim           start from a simulation file (the other options add to it)\n"
     "  --no-mutations            switch mutations off for every species and robot\n"
     "  --plain                   use the plain algorithms instead of the accelerated ones\n"
     "  --cycles N                cycles to run (default 0)\n"
     "  --robots                  one line per live robot\n"
     "  --mem SLOT                the robot's non-zero memory cells\n"
     "  --dna SLOT                the robot's DNA in the file form of the DNA listing\n"
+    "  --save FILE.sim           write a simulation file at the end\n"
     "  --digest                  a hash of the world state\n"
     "  --bench                   cycles/s and robot-cycles/s of the cycles run\n";
 
@@ -70,6 +74,8 @@ struct Options {
   std::vector<int> dnaSlots;
   bool digest = false;
   bool bench = false;
+  std::optional<std::string> load;
+  std::optional<std::string> save;
 };
 
 struct UsageError {
@@ -164,8 +170,10 @@ Options Parse(int argc, char** argv) {
       o.digest = true;
     } else if (a == "--bench") {
       o.bench = true;
-    } else if (a == "--load" || a == "--save") {
-      throw UsageError{"option " + a + " is not available yet"};
+    } else if (a == "--load") {
+      o.load = need(i, a);
+    } else if (a == "--save") {
+      o.save = need(i, a);
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -265,11 +273,19 @@ int Run(const Options& opt, const std::string& mainDir) {
   engine::SetStartupDefaults(w.TmpOtps);
   engine::CopyWorkingToLive(w);
   engine::SimOptions& o = w.SimOpts;
-  o.FieldWidth = opt.fieldW;
-  o.FieldHeight = opt.fieldH;
+  if (opt.load) {
+    try {
+      storage::LoadSimulation(w, StoredForm(*opt.load));
+    } catch (const storage::FileError& e) {
+      throw InputError{"cannot load simulation file " + *opt.load + ": " + e.what()};
+    }
+  } else {
+    o.FieldWidth = opt.fieldW;
+    o.FieldHeight = opt.fieldH;
+  }
   o.UseUserSeed = engine::kTrue;
   o.UserSeedValue = opt.seed;
-
+  const int firstNewSpecies = o.SpeciesCount;
   for (const SpeciesArg& a : opt.species) {
     if (!fs::is_regular_file(a.file)) throw InputError{"cannot read DNA file " + a.file};
     engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(AddSpecies(w, a.file))];
@@ -291,7 +307,7 @@ int Run(const Options& opt, const std::string& mainDir) {
     for (auto& s : o.Specie) s.Mutables.MutEnabled = engine::kFalse;
 
   std::string failed;
-  engine::StartSimulation(w, [&](engine::World& ww) {
+  auto placeRobots = [&](engine::World& ww) {
     for (size_t i = 0; i < opt.robots.size() && failed.empty(); ++i) {
       const int16_t slot = engine::InsertSpeciesRobot(ww, robotSpecies[i]);
       if (slot < 0) {
@@ -308,10 +324,25 @@ int Run(const Options& opt, const std::string& mainDir) {
       r.mem[18] = cell;  // aim
       r.mem[19] = cell;  // setaim
     }
-  });
+  };
+  if (opt.load) {
+    engine::ResumeLoadedSimulation(w);
+    placeRobots(w);
+    // Species added to a loaded world bring their robots now.
+    for (int k = firstNewSpecies; k < firstNewSpecies + static_cast<int>(opt.species.size()); ++k) {
+      for (int q = 0; q < o.Specie[static_cast<size_t>(k)].Qty; ++q) {
+        if (engine::InsertSpeciesRobot(w, k) < 0) {
+          o.Specie[static_cast<size_t>(k)].Native = engine::kFalse;
+          break;
+        }
+      }
+    }
+  } else {
+    engine::StartSimulation(w, placeRobots);
+  }
   if (!failed.empty()) throw InputError{"cannot read DNA file " + failed};
   for (size_t i = 0; i < opt.species.size(); ++i) {
-    const engine::SpeciesRecord& s = o.Specie[i];
+    const engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(firstNewSpecies) + i];
     if (s.Qty > 0 && !s.Native) throw InputError{"cannot read DNA file " + opt.species[i].file};
   }
   if (opt.noMutations)
@@ -345,6 +376,13 @@ int Run(const Options& opt, const std::string& mainDir) {
     const std::string text = dna::DetokenizeDNA(w, slot, true);
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
+  }
+  if (opt.save) {
+    try {
+      storage::SaveSimulation(w, StoredForm(*opt.save));
+    } catch (const storage::FileError& e) {
+      throw InputError{"cannot save simulation file " + *opt.save + ": " + e.what()};
+    }
   }
   if (opt.digest) std::printf("digest %016llx\n", static_cast<unsigned long long>(simrun::WorldDigest(w)));
   if (opt.bench) {
