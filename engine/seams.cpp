@@ -19,6 +19,9 @@ bool DeleteGene(World&, int16_t, int16_t) { return false; }
 // seam: InitBuckets — built by the vision module (senses)
 void InitBuckets(World&) {}
 
+// seam: DrawTeleporters — built by the teleporters module
+void DrawTeleporters(World&) {}
+
 }  // namespace engine
 
 namespace dna {

@@ -26,6 +26,9 @@ bool DeleteGene(World& w, int16_t n, int16_t gene);
 // seam: InitBuckets — built by the vision module (senses)
 void InitBuckets(World& w);
 
+// seam: DrawTeleporters — built by the teleporters module
+void DrawTeleporters(World& w);
+
 }  // namespace engine
 
 namespace dna {

@@ -5,7 +5,8 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "storage/paths.h"
-#include "ui/main/core_bridge.h"
+#include "engine/sim_control.h"
+#include "storage/sim_file.h"
 #include "ui/main/main_window.h"
 
 namespace {

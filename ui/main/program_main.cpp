@@ -8,7 +8,8 @@
 #include <cstdlib>
 
 #include "storage/paths.h"
-#include "ui/main/core_bridge.h"
+#include "engine/sim_control.h"
+#include "storage/sim_file.h"
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
 

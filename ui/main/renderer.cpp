@@ -6,9 +6,6 @@
 #include "engine/numeric.h"
 #include "engine/obstacles.h"
 #include "engine/seams.h"
-#if __has_include("engine/teleporters.h")
-#include "engine/teleporters.h"
-#endif
 #include "ui/main/sprites.h"
 
 namespace ui {
@@ -239,9 +236,7 @@ void FieldRenderer::Redraw() {
     DrawAllRobs();
     if (w_.TeleporterCount > 0) {
       BeginTransparentPass();
-#if __has_include("engine/teleporters.h")
       engine::DrawTeleporters(w_);
-#endif
       EndTransparentPass();
     }
     DrawShots();
