@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "dna/mutations.h"
 #include "dna/robot_dna.h"
 #include "engine/dna_counts.h"
 #include "engine/life_cells.h"
@@ -219,13 +220,7 @@ void Reproduce(World& w, int16_t p, int16_t share) {
 
   // Mutation, ten times likelier for a child asked for by mrepro.
   if (parent.mem[cells::kMRepro] > 0) {
-    const auto saved = child.Mutables.Probs;
-    for (float& prob : child.Mutables.Probs) {
-      prob /= 10.0f;
-      if (prob == 0.0f) prob = 1000.0f;
-    }
-    MutateBot(w, c, kTrue);
-    w.RobotArray[c].Mutables.Probs = saved;
+    dna::MutateBotBoosted(w, c);
   } else {
     MutateBot(w, c, kTrue);
   }

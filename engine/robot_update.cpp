@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dna/mutations.h"
 #include "engine/collisions.h"
 #include "engine/cycle.h"
 #include "engine/forces.h"

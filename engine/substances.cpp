@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "dna/mutation_ops.h"
 #include "dna/robot_dna.h"
 #include "engine/life_cells.h"
 #include "engine/motion.h"

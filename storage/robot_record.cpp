@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dna/mutations.h"
 #include "dna/robot_dna.h"
 #include "engine/dna_counts.h"
 #include "engine/motion.h"

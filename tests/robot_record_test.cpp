@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/motion.h"
+#include "dna/mutations.h"
 #include "dna/robot_dna.h"
-#include "engine/seams.h"
 #include "engine/world.h"
 #include "storage/binio.h"
 #include "storage/robot_record.h"
@@ -347,7 +347,6 @@ TEST_F(RobotRecordTest, OutOfRangeValuesAreCorrected) {
   Layout l = LayoutOf(r);
   engine::MutationRates defaults;
   dna::SetDefaultMutationRates(defaults);
-  if (defaults.PointValuePct == 0) GTEST_SKIP() << "mutation defaults not built yet";
 
   std::string b = Record(*w, 7);
   PutI16(b, l.flags + 2, 1);            // DisableDNA 1
@@ -375,7 +374,6 @@ TEST_F(RobotRecordTest, NegativeLogLengthMendsTheRecord) {
   PutI16(b, l.logLength, -5);
   engine::MutationRates defaults;
   dna::SetDefaultMutationRates(defaults);
-  if (defaults.PointValuePct == 0) GTEST_SKIP() << "mutation defaults not built yet";
   size_t consumed = 0;
   Robot back = ReadBack(b + "NEXT", &consumed);
   EXPECT_EQ(consumed, b.size());

@@ -6,13 +6,8 @@
 
 #include "engine/random.h"
 #include "engine/robot_table.h"
-#include "engine/seams.h"
-#if __has_include("dna/robot_dna.h")
-#include "dna/robot_dna.h"
-#endif
-#if __has_include("dna/mutation_ops.h")
 #include "dna/mutation_ops.h"
-#endif
+#include "dna/robot_dna.h"
 #include "engine/shots.h"
 #include "engine/viruses.h"
 #include "engine/world.h"
@@ -47,16 +42,6 @@ int16_t AddRobot(World& w, float x, float y, const std::string& name = "a.txt") 
   return n;
 }
 
-// Whether the gene utilities and the gap maker are linked in (not their empty defaults).
-bool GeneToolsBuilt() {
-  DNAArray d{DNAToken{}, kEnd};
-  return dna::DnaLength(d) == 1;
-}
-bool GapMakerBuilt() {
-  DNAArray d{DNAToken{}, kEnd};
-  int16_t len = -1;
-  return dna::MakeDnaGap(d, 0, 1, len);
-}
 
 // Two genes; the second is cond start 2 stop at positions 7..10.
 DNAArray TwoGenes() {
@@ -202,7 +187,6 @@ TEST(VirusShotHit, LogLineHasTwoBlanksBeforeEachNumber) {
 }
 
 TEST(VirusShotHit, InsertsAfterTheLastGene) {
-  if (!GeneToolsBuilt() || !GapMakerBuilt()) GTEST_SKIP() << "gene utilities are not linked in";
   struct Case { DNAArray before, after; };
   const Case cases[] = {
       // genes: after the last token of the last gene, ahead of the tokens that follow it
@@ -230,7 +214,6 @@ TEST(VirusShotHit, InsertsAfterTheLastGene) {
 // ---- making the held virus ----
 
 TEST(CopyGeneToVirus, CopiesTheGeneWithItsEnd) {
-  if (!GeneToolsBuilt()) GTEST_SKIP() << "gene utilities are not linked in";
   auto w = MakeWorld();
   int16_t n = AddRobot(*w, 1000, 1000);
   w->RobotArray[n].dna = TwoGenes();
@@ -251,20 +234,18 @@ TEST(StartVirus, HoldsAVirusShotOrClearsOnFailure) {
   w->rng.scripted = {0.5f};
   const bool made = StartVirus(*w, n, 2);
   EXPECT_TRUE(w->rng.scripted.empty());  // the spread of NewShot
-  if (GeneToolsBuilt()) {
-    ASSERT_TRUE(made);
-    EXPECT_EQ(r.virusShot, 1);
-    const Shot& s = w->ShotArray[1];
-    EXPECT_EQ(s.stored, kTrue);
-    EXPECT_EQ(s.kind, kShotVirus);
-    EXPECT_EQ(s.gene, 2);
-    EXPECT_EQ(s.color, kColorCyan);
-  }
+  ASSERT_TRUE(made);
+  EXPECT_EQ(r.virusShot, 1);
+  const Shot& s = w->ShotArray[1];
+  EXPECT_EQ(s.stored, kTrue);
+  EXPECT_EQ(s.kind, kShotVirus);
+  EXPECT_EQ(s.gene, 2);
+  EXPECT_EQ(s.color, kColorCyan);
   EXPECT_FALSE(StartVirus(*w, n, 7));  // no such gene
   EXPECT_EQ(r.virusShot, -1);
   int live = 0;
   for (const Shot& s : w->ShotArray) live += s.exists != kFalse;
-  EXPECT_EQ(live, made ? 1 : 0);
+  EXPECT_EQ(live, 1);
 }
 
 }  // namespace

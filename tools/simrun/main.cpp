@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dna/interpreter.h"
+#include "dna/mutations.h"
 #include "engine/cycle.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
