@@ -163,6 +163,17 @@ class MainLoopTest : public QObject {
     QVERIFY(now);
   }
 
+  void ignoredErrorsSkipTheFailingStep() {
+    LoopScene s;
+    s.f.switches().ignoreerror = true;
+    s.f.switches().failAtCycle = 2;
+    s.RunCycles(5);
+    QCOMPARE(s.f.cyclesRun(), 5LL);
+    QCOMPARE(s.f.exitCode(), 0);
+    // The failing step was the cycle; the pass went on and drew.
+    QCOMPARE(s.f.framesDrawn(), 5LL);
+  }
+
   void oldestRobot() {
     LoopScene s;
     s.AddRobot(3, 30000);

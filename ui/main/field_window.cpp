@@ -42,7 +42,7 @@ void Form1::Form_Load() {
   w_.SimOpts.FieldHeight = engine::RoundToInt32(inner.height() * kTwipsPerPixel);
   w_.visiblew = static_cast<float>(w_.SimOpts.FieldWidth);
   w_.visibleh = static_cast<float>(w_.SimOpts.FieldHeight);
-  renderer.sw.Newpic = !renderer.sw.BackPic.isEmpty();
+  renderer.LoadBackPicture();
   renderer.sw.dispskin = true;
   engine::PrepareFieldWindow(w_);
   FillScriptCombos();
@@ -65,6 +65,7 @@ void Form1::SyncView() {
 }
 
 void Form1::StartSimul() {
+  renderer.LoadBackPicture();
   show();
   SetFieldScale();
   DisableRobotsMenu();
@@ -83,6 +84,7 @@ void Form1::StartSimul() {
 }
 
 void Form1::startloaded() {
+  renderer.LoadBackPicture();
   SetFieldScale();
   DisableRobotsMenu();
   engine::ResumeLoadedSimulation(w_);
@@ -176,7 +178,9 @@ void Form1::RunPass() {
     } catch (...) {
     }
   };
-  step([&] { SecTimer.start(); });
+  step([&] {
+    if (!SecTimer.isActive()) SecTimer.start();
+  });
   step([&] {
     inCycle_ = true;
     struct Done {

@@ -210,6 +210,10 @@ void FieldRenderer::MaskedPicture(const QImage& picture, const QImage& mask, con
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+void FieldRenderer::LoadBackPicture() {
+  backPicture_ = sw.BackPic.isEmpty() ? QImage() : QImage(sw.BackPic);
+}
+
 void FieldRenderer::Redraw() {
   if (!Drawable()) return;
   QPainter& p = painter_;
@@ -355,8 +359,7 @@ void FieldRenderer::DrawAllRobs() {
   const int d = RobotPenWidth(visiblew);
   raster_ = Raster::Copy;
   penWidth_ = d;
-  if (sw.showVisionGridToggle && w_.SelectedRobot > 0 && w_.SelectedRobot < engine::kRobotSlots &&
-      w_.RobotArray[w_.SelectedRobot].exist != engine::kFalse) {
+  if (sw.showVisionGridToggle && w_.SelectedRobot > 0 && w_.SelectedRobot < engine::kRobotSlots) {
     DrawVisionSectors(w_.SelectedRobot);
   }
   raster_ = Raster::Copy;

@@ -72,6 +72,8 @@ class FieldRenderer {
   bool Drawable() const { return scale.width > 0.0f && scale.height > 0.0f; }
   void Redraw();
   void DrawAllRobs();
+  // The window's picture: the file BackPic names, or none when it is empty.
+  void LoadBackPicture();
   void DrawAllTies();
   void DrawShots();
   void DrawEgrid();
