@@ -287,6 +287,29 @@ class RendererTest : public QObject {
     QCOMPARE(same, total);
   }
 
+  void teleporterFramesFromTheStrip() {
+    Scene s;
+    const ui::Sprites& sp = ui::Sprites::Get();
+    QCOMPARE(sp.teleporter.height(), 96);
+    // Frame f starts 1.134 frame widths (48 px) into the strip; drawn onto 48 x 96 pixels it
+    // is copied pixel for pixel where the picture is not magenta.
+    for (int16_t f : {int16_t{0}, int16_t{5}, int16_t{15}}) {
+      s.r.Redraw();
+      s.r.TeleporterFrame(200, 200, 96, 192, f);
+      const int left = static_cast<int>(std::lround(f * 1.134 * 48));
+      int same = 0, total = 0;
+      for (int y = 0; y < 96; y += 4)
+        for (int x = 0; x < 48; x += 4) {
+          const QColor src = sp.teleporter.pixelColor(left + x, y);
+          if (src == QColor(255, 0, 255)) continue;
+          ++total;
+          same += s.At(100 + x, 100 + y) == src ? 1 : 0;
+        }
+      QVERIFY(total > 50);
+      QCOMPARE(same, total);
+    }
+  }
+
   void shotsAndImpacts() {
     Scene s;
     s.w.ShotColors[9] = 0x0000FF;
