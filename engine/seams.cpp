@@ -7,8 +7,5 @@ namespace engine {
 // seam: InitBuckets — built by the vision module (senses)
 void InitBuckets(World&) {}
 
-// seam: DrawTeleporters — built by the teleporters module
-void DrawTeleporters(World&) {}
-
 }  // namespace engine
 

@@ -14,8 +14,5 @@ struct World;
 // seam: InitBuckets — built by the vision module (senses)
 void InitBuckets(World& w);
 
-// seam: DrawTeleporters — built by the teleporters module
-void DrawTeleporters(World& w);
-
 }  // namespace engine
 

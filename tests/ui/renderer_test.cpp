@@ -23,6 +23,10 @@ struct DrawHooks : engine::EngineHooks {
   void DrawFieldRectangle(float x1, float y1, float x2, float y2, int32_t c, bool filled) override {
     r->FieldRectangle(x1, y1, x2, y2, c, filled);
   }
+  void DrawFieldCircle(float x, float y, float radius, int32_t c) override { r->FieldCircle(x, y, radius, c); }
+  void DrawTeleporterFrame(float x, float y, float w, float h, int16_t f) override {
+    r->TeleporterFrame(x, y, w, h, f);
+  }
 };
 
 // A field of 1600 x 1200 units shown on 800 x 600 pixels: half a pixel per unit.
@@ -308,6 +312,31 @@ class RendererTest : public QObject {
       QVERIFY(total > 50);
       QCOMPARE(same, total);
     }
+  }
+
+  void teleportersAfterRobots() {
+    Scene s;
+    engine::Teleporter& t = s.w.TeleporterArray[1];
+    t.exists = kTrue;
+    t.position = engine::Vector{800, 600, 0};
+    t.width = 200;
+    t.height = 300;
+    t.inbound = kTrue;
+    t.highlight = kTrue;
+    s.w.TeleporterCount = 1;
+    s.w.SelectedTeleporter = 1;
+    s.Add(1, 900, 750, 60, 0x0000FF);
+    s.r.sw.displayResourceGuagesToggle = false;
+    s.r.sw.dispskin = false;
+    s.r.Redraw();
+    // The kind ring (0.6 w) and the selection ring (0.7 w) around (x + w/2, y + h/3), as
+    // outlines: the inside shows the animation, drawn over the robot beneath it.
+    QVERIFY(s.Near(450 + 60, 350, kGreenQ));
+    QVERIFY(s.Near(450 + 70, 350, kWhiteQ));
+    // Frame 0 stretched onto 100 x 150 pixels, drawn over the robot's body beneath it.
+    const QColor centre = ui::Sprites::Get().teleporter.pixelColor(24, 48);
+    QCOMPARE(s.At(450, 375), centre);
+    QCOMPARE(s.At(450 + 5, 375), ui::Sprites::Get().teleporter.pixelColor(26, 48));
   }
 
   void shotsAndImpacts() {

@@ -63,9 +63,9 @@ class Form1 : public QWidget, public engine::EngineHooks {
   void Yield() override;
   void DisableRobotsMenu() override;
   void DrawFieldRectangle(float x1, float y1, float x2, float y2, int32_t color, bool filled) override;
-  void DrawFieldLine(float x1, float y1, float x2, float y2, int32_t color);
-  void DrawFieldCircle(float cx, float cy, float r, int32_t color);
-  void DrawTeleporterFrame(float x, float y, float width, float height, int16_t frame);
+  void DrawFieldLine(float x1, float y1, float x2, float y2, int32_t color) override;
+  void DrawFieldCircle(float cx, float cy, float r, int32_t color) override;
+  void DrawTeleporterFrame(float x, float y, float width, float height, int16_t frame) override;
 
  protected:
   void paintEvent(QPaintEvent* e) override;

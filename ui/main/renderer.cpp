@@ -5,7 +5,7 @@
 
 #include "engine/numeric.h"
 #include "engine/obstacles.h"
-#include "engine/seams.h"
+#include "engine/teleporters.h"
 #include "ui/main/sprites.h"
 
 namespace ui {
