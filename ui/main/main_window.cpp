@@ -42,7 +42,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), prompt_(this), mdi_(n
 
 MDIForm1::~MDIForm1() {
   // The field window goes with the MDI area; the world must not call into it afterwards.
-  world_.hooks = nullptr;
+  world_.hooks = &noHooks_;
 }
 
 void MDIForm1::MDIForm_Load(const QString& args) {

@@ -46,6 +46,7 @@ class MDIForm1 : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  engine::EngineHooks noHooks_;  // what the world calls once the field window is gone
   engine::World world_;
   QtPrompt prompt_;
   platform::SystemClock clock_;
