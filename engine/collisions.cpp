@@ -7,7 +7,6 @@
 #include "engine/numeric.h"
 #include "engine/organisms.h"
 #include "engine/random.h"
-#include "engine/seams.h"
 #include "engine/senses.h"
 #include "engine/spatial_query.h"
 #include "engine/ties.h"

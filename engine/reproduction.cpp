@@ -12,7 +12,6 @@
 #include "engine/random.h"
 #include "engine/robot_table.h"
 #include "engine/robot_update.h"
-#include "engine/seams.h"
 #include "engine/spatial_query.h"
 #include "engine/shots.h"
 #include "engine/ties.h"

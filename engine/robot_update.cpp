@@ -11,7 +11,6 @@
 #include "engine/obstacles.h"
 #include "engine/reproduction.h"
 #include "engine/robot_table.h"
-#include "engine/seams.h"
 #include "engine/teleporters.h"
 #include "engine/senses.h"
 #include "engine/shot_impacts.h"

@@ -7,7 +7,6 @@
 #include "engine/obstacles.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
-#include "engine/seams.h"
 #include "engine/senses.h"
 #include "engine/shot_impacts.h"
 #include "engine/viruses.h"

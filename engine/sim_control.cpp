@@ -1,5 +1,7 @@
 #include "engine/sim_control.h"
 
+#include "engine/spatial.h"
+
 #include <cmath>
 #include <string>
 
@@ -10,7 +12,6 @@
 #include "engine/random.h"
 #include "engine/forces.h"
 #include "engine/motion.h"
-#include "engine/seams.h"
 #include "storage/paths.h"
 #include "engine/world.h"
 

@@ -232,4 +232,6 @@ EyeCull MakeEyeCull(const std::array<EyeArc, 9>& arcs) {
 }
 
 
+void InitBuckets(World& w) { InvalidateSpatialIndex(w); }
+
 }  // namespace engine

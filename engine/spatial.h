@@ -63,6 +63,10 @@ void RebuildSpatialIndex(World& w);
 // Drops the index; the next query rebuilds it.
 void InvalidateSpatialIndex(World& w);
 
+// Resets the sight buckets when a simulation starts or resumes: the index is rebuilt from the
+// robot table at its next use.
+void InitBuckets(World& w);
+
 // The setter: robot n's position (or radius) has just changed.
 void SpatialMoved(World& w, int16_t n);
 // Slot n has just been handed out (its position is not known yet).

@@ -9,7 +9,6 @@
 #include "engine/motion.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
-#include "engine/seams.h"
 #include "engine/shot_impacts.h"
 #include "engine/viruses.h"
 

@@ -7,7 +7,6 @@
 #include "engine/dna_counts.h"
 #include "engine/motion.h"
 #include "engine/robot_table.h"
-#include "engine/seams.h"
 #include "engine/world.h"
 
 namespace storage {

@@ -14,7 +14,6 @@
 #include "engine/motion.h"
 #include "engine/sim_control.h"
 #include "engine/dna_counts.h"
-#include "engine/seams.h"
 #include "engine/world.h"
 #include "storage/binio.h"
 #include "storage/robot_record.h"

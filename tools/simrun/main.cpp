@@ -17,7 +17,6 @@
 #include "engine/numeric.h"
 #include "engine/random.h"
 #include "dna/tokenizer.h"
-#include "engine/seams.h"
 #include "engine/settings.h"
 #include "engine/sim_control.h"
 #include "engine/spatial.h"
