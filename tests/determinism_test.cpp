@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/digest.h"
 #include "engine/random.h"
 #include "engine/scenes.h"
 #include "random_scene.h"
-#include "tools/simrun/digest.cpp"  // the runner's digest; this is the one test file that builds it
 
 namespace {
 
@@ -25,7 +25,7 @@ std::vector<uint64_t> DigestsOf(uint64_t seed, int cycles) {
   std::vector<uint64_t> out;
   for (int k = 1; k <= cycles; ++k) {
     scene::Step(w, g);
-    if (k % 25 == 0) out.push_back(simrun::WorldDigest(w));
+    if (k % 25 == 0) out.push_back(engine::WorldDigest(w));
   }
   return out;
 }
@@ -37,7 +37,7 @@ std::vector<uint64_t> GenomeDigestsOf(uint64_t seed, double rngSeed, int cycles)
   std::vector<uint64_t> out;
   for (int k = 1; k <= cycles; ++k) {
     SimCycle(w);
-    if (k % 25 == 0) out.push_back(simrun::WorldDigest(w));
+    if (k % 25 == 0) out.push_back(engine::WorldDigest(w));
   }
   return out;
 }

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "engine/digest.h"
 #include "engine/scenes.h"
 #include "engine/spatial.h"
 #include "engine/vision.h"
 #include "random_scene.h"
-#include "tools/simrun/digest.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void RunBoth(const DiffCase& c, int cycles, int every) {
     if (k % every == 0 || k == cycles) {
       const std::string d = FirstDifference(fast, plain);
       ASSERT_EQ(d, "") << "seed " << c.seed << " cycle " << k;
-      ASSERT_EQ(simrun::WorldDigest(fast), simrun::WorldDigest(plain)) << "seed " << c.seed << " cycle " << k;
+      ASSERT_EQ(engine::WorldDigest(fast), engine::WorldDigest(plain)) << "seed " << c.seed << " cycle " << k;
     }
   }
 }
@@ -116,7 +116,7 @@ TEST(Differential, RandomGenomesRunAlike) {
       SimCycle(plain);
       if (k % 10 == 0) {
         ASSERT_EQ(FirstDifference(fast, plain), "") << "seed " << seed << " cycle " << k;
-        ASSERT_EQ(simrun::WorldDigest(fast), simrun::WorldDigest(plain)) << "seed " << seed << " cycle " << k;
+        ASSERT_EQ(engine::WorldDigest(fast), engine::WorldDigest(plain)) << "seed " << seed << " cycle " << k;
       }
     }
   }

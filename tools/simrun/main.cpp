@@ -25,7 +25,7 @@
 #include "storage/binio.h"
 #include "storage/sim_file.h"
 #include "storage/paths.h"
-#include "tools/simrun/digest.h"
+#include "engine/digest.h"
 
 namespace fs = std::filesystem;
 
@@ -386,7 +386,7 @@ int Run(const Options& opt, const std::string& mainDir) {
       throw InputError{"cannot save simulation file " + *opt.save + ": " + e.what()};
     }
   }
-  if (opt.digest) std::printf("digest %016llx\n", static_cast<unsigned long long>(simrun::WorldDigest(w)));
+  if (opt.digest) std::printf("digest %016llx\n", static_cast<unsigned long long>(engine::WorldDigest(w)));
   if (opt.bench) {
     const double s = secs > 0 ? secs : 1e-9;
     std::printf("cycles/s %.6g\n", static_cast<double>(opt.cycles) / s);

@@ -1,4 +1,4 @@
-#include "tools/simrun/digest.h"
+#include "engine/digest.h"
 
 #include <cstring>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "engine/world.h"
 
-namespace simrun {
+namespace engine {
 
 namespace {
 
@@ -28,19 +28,19 @@ struct Hasher {
     Add(static_cast<uint64_t>(s.size()));
     Bytes(s.data(), s.size());
   }
-  void Add(const engine::Vector& v) {
+  void Add(const Vector& v) {
     Add(v.x);
     Add(v.y);
     Add(v.mag);
   }
-  void Add(const engine::DNAArray& d) {
+  void Add(const DNAArray& d) {
     Add(static_cast<uint64_t>(d.size()));
-    for (const engine::DNAToken& t : d) {
+    for (const DNAToken& t : d) {
       Add(t.type);
       Add(t.value);
     }
   }
-  void Add(const engine::MutationRates& m) {
+  void Add(const MutationRates& m) {
     Add(m.MutEnabled);
     for (float f : m.Probs) Add(f);
     for (float f : m.Mean) Add(f);
@@ -48,26 +48,26 @@ struct Hasher {
     Add(m.PointValuePct);
     Add(m.CopyErrorValuePct);
   }
-  void Add(const engine::Tie& t) {
+  void Add(const Tie& t) {
     Add(t.id); Add(t.partner); Add(t.partnerslot); Add(t.angle); Add(t.bend); Add(t.anglefixed);
     Add(t.presetlength); Add(t.lengthcommand); Add(t.countdown); Add(t.passive); Add(t.transferflag);
     Add(t.memoryflag); Add(t.shareflag); Add(t.length); Add(t.springk); Add(t.damping); Add(t.kind);
   }
 };
 
-void AddRobot(Hasher& h, const engine::Robot& r) {
+void AddRobot(Hasher& h, const Robot& r) {
   h.Add(r.exist); h.Add(r.radius); h.Add(r.shape); h.Add(r.veg); h.Add(r.wall); h.Add(r.corpse);
   h.Add(r.fixed); h.Add(r.eyesRead); h.Add(r.NewMove); h.Add(r.pos); h.Add(r.vel); h.Add(r.impulse);
   h.Add(r.resImpulse); h.Add(r.staticFriction); h.Add(r.addedMass); h.Add(r.aim); h.Add(r.aimVector);
   h.Add(r.spin);
-  for (const engine::Tie& t : r.ties) h.Add(t);
+  for (const Tie& t : r.ties) h.Add(t);
   for (int16_t o : r.occurrences) h.Add(o);
   h.Add(r.nrg); h.Add(r.prevNrg); h.Add(r.body); h.Add(r.prevBody); h.Add(r.clusterBody); h.Add(r.mass);
   h.Add(r.shell); h.Add(r.slime); h.Add(r.waste); h.Add(r.pwaste); h.Add(r.poison); h.Add(r.venom);
   h.Add(r.paralyzed); h.Add(r.paralyzeTime); h.Add(r.numties); h.Add(r.multibot); h.Add(r.poisoned);
   h.Add(r.poisonTime); h.Add(r.buoyancy); h.Add(r.decayCount); h.Add(r.kills); h.Add(r.dead);
   h.Add(r.poisonLoc); h.Add(r.paralyzeLoc); h.Add(r.paralyzeVal); h.Add(r.vtimer);
-  for (const engine::Variable& v : r.defs) {
+  for (const Variable& v : r.defs) {
     h.Add(v.name);
     h.Add(v.value);
   }
@@ -86,24 +86,24 @@ void AddRobot(Hasher& h, const engine::Robot& r) {
 
 }  // namespace
 
-uint64_t WorldDigest(const engine::World& w) {
+uint64_t WorldDigest(const World& w) {
   Hasher h;
-  const engine::SimOptions& o = w.SimOpts;
+  const SimOptions& o = w.SimOpts;
   h.Add(o.TotalCycles); h.Add(o.TotalBorn); h.Add(o.SpeciesCount); h.Add(o.FieldWidth); h.Add(o.FieldHeight);
   h.Add(o.RobotNumberCounter); h.Add(o.Daytime); h.Add(o.DayCounter);
   for (float c : o.Costs) h.Add(c);
-  for (int k = 0; k < o.SpeciesCount && k < engine::kSpeciesSlots; ++k) {
-    const engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
+  for (int k = 0; k < o.SpeciesCount && k < kSpeciesSlots; ++k) {
+    const SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
     h.Add(s.Name); h.Add(s.Population); h.Add(s.SubSpeciesCounter); h.Add(s.Native);
   }
   h.Add(w.HighestRobotSlot); h.Add(w.SelectedRobot);
   h.Add(w.TotalRobots); h.Add(w.LastTotalRobots); h.Add(w.BotCount); h.Add(w.LastBotCount);
-  for (int t = 0; t <= w.HighestRobotSlot && t < engine::kRobotSlots; ++t) {
+  for (int t = 0; t <= w.HighestRobotSlot && t < kRobotSlots; ++t) {
     h.Add(t);
     AddRobot(h, w.RobotArray[static_cast<size_t>(t)]);
   }
   h.Add(w.ShotArrayBound); h.Add(w.ShotSearchStart);
-  for (const engine::Shot& s : w.ShotArray) {
+  for (const Shot& s : w.ShotArray) {
     h.Add(s.exists);
     if (!s.exists) continue;
     h.Add(s.position); h.Add(s.prevposition); h.Add(s.velocity); h.Add(s.shooter); h.Add(s.age); h.Add(s.nrg);
@@ -112,7 +112,7 @@ uint64_t WorldDigest(const engine::World& w) {
   }
   h.Add(w.ObstacleCount);
   for (int i = 0; i <= w.ObstacleCount && i < static_cast<int>(w.ObstacleArray.size()); ++i) {
-    const engine::Obstacle& b = w.ObstacleArray[static_cast<size_t>(i)];
+    const Obstacle& b = w.ObstacleArray[static_cast<size_t>(i)];
     h.Add(b.exists); h.Add(b.position); h.Add(b.width); h.Add(b.height); h.Add(b.color); h.Add(b.velocity);
   }
   h.Add(w.TeleporterCount);
@@ -120,4 +120,4 @@ uint64_t WorldDigest(const engine::World& w) {
   return h.h;
 }
 
-}  // namespace simrun
+}  // namespace engine

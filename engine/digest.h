@@ -4,14 +4,12 @@
 #include <cstdint>
 
 namespace engine {
-struct World;
-}
 
-namespace simrun {
+struct World;
 
 // FNV-1a over the robots, shots, obstacles, teleporters, the settings' counters and costs,
 // the population counters and the random generator with its Gauss spare. Caches and indexes
 // (decoded DNA, grids) are left out, so plain and accelerated runs must agree.
-uint64_t WorldDigest(const engine::World& w);
+uint64_t WorldDigest(const World& w);
 
-}  // namespace simrun
+}  // namespace engine
