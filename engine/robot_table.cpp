@@ -62,6 +62,7 @@ void KillRobot(World& w, int16_t n) {
 
   DeleteAllTies(w, n);
   r.exist = kFalse;
+  SpatialRemoved(w, n);
 
   if (w.nopoff == kFalse) EmitDeathBurst(w, n);
 

@@ -136,6 +136,15 @@ void SpatialAdded(World& w, int16_t n) {
   PutLoose(s, n, SpatialEntry{kNaN, kNaN, kNaN, n});
 }
 
+void SpatialRemoved(World& w, int16_t n) {
+  SpatialIndex& s = w.Spatial;
+  if (!s.built || n < 1 || static_cast<size_t>(n) >= s.where.size()) return;
+  const int32_t at = s.where[n];
+  if (at >= 0) s.entries[static_cast<size_t>(at)].x = kInf;
+  else if (at <= kLooseBase) s.loose[static_cast<size_t>(kLooseBase - at)].x = kInf;
+  s.where[n] = kUnindexed;
+}
+
 SpatialPhase::SpatialPhase(World& w) : w_(w) {
   if (w_.Spatial.depth++ == 0 && w_.Spatial.enabled) RebuildSpatialIndex(w_);
 }

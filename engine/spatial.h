@@ -50,6 +50,11 @@ struct SpatialIndex {
   std::vector<int32_t> fill;        // rebuild scratch
   std::vector<int16_t> picked;          // the callers' filtered candidates
   std::vector<SpatialEntry> gathered;   // the eyes' candidates in sight range
+  std::vector<SpatialEntry> sighted;    // the eyes' targets, with their copies
+  // Checking: when on, the eyes compare every copy they use with the record and count the
+  // copies that differ (tests switch it on; a difference would mean a move missed the setter).
+  bool checkCopies = false;
+  int64_t copyMismatches = 0;
 };
 
 constexpr float kSpatialCell = 512.0f;
@@ -71,6 +76,8 @@ void InitBuckets(World& w);
 void SpatialMoved(World& w, int16_t n);
 // Slot n has just been handed out (its position is not known yet).
 void SpatialAdded(World& w, int16_t n);
+// Robot n has just left the table.
+void SpatialRemoved(World& w, int16_t n);
 
 // A phase of queries over a table whose positions change only through the setter.
 class SpatialPhase {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/numeric.h"
@@ -149,20 +150,21 @@ Edge ShapeEdge(const Obstacle& o, int which) {
 }
 
 // Whether the target is beyond the viewer's sight: the first test of looking at a robot.
-bool OutOfSight(const Robot& v, const Robot& t, int16_t sight) {
-  const float dx = t.pos.x - v.pos.x;
-  const float dy = t.pos.y - v.pos.y;
-  const float range = static_cast<float>(sight) * kSightUnit + t.radius;
+// The target is at (tx, ty) with radius tr.
+bool OutOfSightAt(const Robot& v, float tx, float ty, float tr, int16_t sight) {
+  const float dx = tx - v.pos.x;
+  const float dy = ty - v.pos.y;
+  const float range = static_cast<float>(sight) * kSightUnit + tr;
   return range * range < dx * dx + dy * dy;
 }
 
 // The value the eyes would register for the target (12000 over the gap plus 120, capped).
-float SightValue(const Robot& v, const Robot& t) {
-  const float dx = t.pos.x - v.pos.x;
-  const float dy = t.pos.y - v.pos.y;
+float SightValueAt(const Robot& v, float tx, float ty, float tr) {
+  const float dx = tx - v.pos.x;
+  const float dy = ty - v.pos.y;
   const float len = std::sqrt(dx * dx + dy * dy);
   const float n = len != 0.0f ? 1.0f / len : -1.0f;
-  return EyeValue(1.0f / n - v.radius - t.radius + kEyeOffset);
+  return EyeValue(1.0f / n - v.radius - tr + kEyeOffset);
 }
 
 // Whether some eye holds less than `value`: otherwise looking registers nothing.
@@ -172,13 +174,14 @@ bool SomeEyeBelow(const Robot& v, float value) {
   return false;
 }
 
-void LookAtBotWithArcs(World& w, int16_t viewer, int16_t target, int16_t sight,
-                       const std::array<EyeArc, 9>& arcs, int focus) {
-  const Robot& t = w.RobotArray[target];
+// Looking at a target at (tx, ty) with radius tr: the target's record or an exact copy of
+// its position and radius, so the arithmetic is the same either way.
+void LookAtBotAt(World& w, int16_t viewer, int16_t target, float tx, float ty, float tr, int16_t sight,
+                 const std::array<EyeArc, 9>& arcs, int focus) {
   Robot& v = w.RobotArray[viewer];
-  Vector d{t.pos.x - v.pos.x, t.pos.y - v.pos.y, 0.0f};
+  Vector d{tx - v.pos.x, ty - v.pos.y, 0.0f};
   const float dist2 = d.x * d.x + d.y * d.y;
-  if (OutOfSight(v, t, sight)) return;
+  if (OutOfSightAt(v, tx, ty, tr, sight)) return;
 
   if (w.SimOpts.ShapesSeeThrough == kFalse && SightBlocked(w, viewer, target)) return;
 
@@ -186,12 +189,12 @@ void LookAtBotWithArcs(World& w, int16_t viewer, int16_t target, int16_t sight,
   const float n = len != 0.0f ? 1.0f / len : -1.0f;
   const float ux = n * d.x;
   const float uy = n * d.y;
-  const float e1x = d.x + t.radius * uy;
-  const float e1y = d.y + t.radius * -ux;
-  const float e2x = d.x + t.radius * -uy;
-  const float e2y = d.y + t.radius * ux;
+  const float e1x = d.x + tr * uy;
+  const float e1y = d.y + tr * -ux;
+  const float e2x = d.x + tr * -uy;
+  const float e2y = d.y + tr * ux;
 
-  const float value = SightValue(v, t);
+  const float value = SightValueAt(v, tx, ty, tr);
 
   const float a1 = FieldVectorAngle(e1x, e1y);
   const float a2 = FieldVectorAngle(e2x, e2y);
@@ -211,6 +214,12 @@ void LookAtBotWithArcs(World& w, int16_t viewer, int16_t target, int16_t sight,
     }
     if (sees) Register(v, k, value, target, 0, focus);
   }
+}
+
+void LookAtBotWithArcs(World& w, int16_t viewer, int16_t target, int16_t sight,
+                       const std::array<EyeArc, 9>& arcs, int focus) {
+  const Robot& t = w.RobotArray[target];
+  LookAtBotAt(w, viewer, target, t.pos.x, t.pos.y, t.radius, sight, arcs, focus);
 }
 
 void LookAtObstaclesWithArcs(World& w, int16_t viewer, int16_t sight,
@@ -379,29 +388,36 @@ int16_t UpdateEyes(World& w, int16_t n) {
       constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
       for (int i = 1; i <= high; ++i) near.push_back(SpatialEntry{kNaN, kNaN, kNaN, static_cast<int16_t>(i)});
     }
-    std::vector<int16_t>& seen = w.Spatial.picked;
+    // The grid's copies of position and radius are exact (every move and every change of
+    // body goes through the setter), so the exact tests below run on them and the targets'
+    // records are not read. A copy with a NaN x may be a placeholder: its record is read.
+    std::vector<SpatialEntry>& seen = w.Spatial.sighted;
     seen.clear();
+    const bool check = w.Spatial.checkCopies;
     for (const SpatialEntry& e : near) {
-      // Culled with room for a grown radius; a tiny or negative one is never culled here.
-      if (!cull.MaySee(e.x - vx, e.y - vy, e.r >= EyeCull::kMinRadius ? e.r + kSightSlack : e.r)) continue;
       const int16_t i = e.slot;
       if (i == n || i > high) continue;
-      // The records are far apart in memory: ask for them all before reading any.
-      __builtin_prefetch(&w.RobotArray[static_cast<size_t>(i)]);
-      seen.push_back(i);
+      SpatialEntry c = e;
+      if (std::isnan(c.x)) {
+        const Robot& t = w.RobotArray[i];
+        if (t.exist == kFalse) continue;
+        c = SpatialEntry{t.pos.x, t.pos.y, t.radius, i};
+      } else if (check) {
+        const Robot& t = w.RobotArray[i];
+        if (t.exist == kFalse || std::memcmp(&t.pos.x, &c.x, sizeof(float)) != 0 ||
+            std::memcmp(&t.pos.y, &c.y, sizeof(float)) != 0 || std::memcmp(&t.radius, &c.r, sizeof(float)) != 0)
+          ++w.Spatial.copyMismatches;
+      }
+      if (OutOfSightAt(v, c.x, c.y, c.r, 12)) continue;
+      if (!cull.MaySee(c.x - vx, c.y - vy, c.r)) continue;
+      seen.push_back(c);
     }
-    size_t kept = 0;
-    for (const int16_t i : seen) {
-      const Robot& t = w.RobotArray[i];
-      if (t.exist == kFalse || OutOfSight(v, t, 12)) continue;
-      if (cull.MaySee(t.pos.x - vx, t.pos.y - vy, t.radius)) seen[kept++] = i;
-    }
-    seen.resize(kept);
-    std::sort(seen.begin(), seen.end());
-    for (const int16_t i : seen) {
+    std::sort(seen.begin(), seen.end(),
+              [](const SpatialEntry& a, const SpatialEntry& b) { return a.slot < b.slot; });
+    for (const SpatialEntry& c : seen) {
       // Eyes only take larger values, so a target no eye would take is passed over.
-      if (SomeEyeBelow(w.RobotArray[n], SightValue(w.RobotArray[n], w.RobotArray[i])))
-        LookAtBotWithArcs(w, n, i, 12, arcs, focus);
+      if (SomeEyeBelow(w.RobotArray[n], SightValueAt(w.RobotArray[n], c.x, c.y, c.r)))
+        LookAtBotAt(w, n, c.slot, c.x, c.y, c.r, 12, arcs, focus);
     }
   } else {
     for (int i = 1; i <= high; ++i) {

@@ -78,6 +78,7 @@ void RunBoth(const DiffCase& c, int cycles, int every) {
   scene::Build(fast, c.seed, c.spec);
   scene::Build(plain, c.seed, c.spec);
   SetAccelerated(plain, false);
+  fast.Spatial.checkCopies = true;
   scene::Rand gf(c.seed + 7);
   scene::Rand gp(c.seed + 7);
   for (int k = 1; k <= cycles; ++k) {
@@ -87,6 +88,8 @@ void RunBoth(const DiffCase& c, int cycles, int every) {
       const std::string d = FirstDifference(fast, plain);
       ASSERT_EQ(d, "") << "seed " << c.seed << " cycle " << k;
       ASSERT_EQ(engine::WorldDigest(fast), engine::WorldDigest(plain)) << "seed " << c.seed << " cycle " << k;
+      // The eyes read the grid's copies instead of the records: they must never differ.
+      ASSERT_EQ(fast.Spatial.copyMismatches, 0) << "seed " << c.seed << " cycle " << k;
     }
   }
 }
@@ -111,12 +114,14 @@ TEST(Differential, RandomGenomesRunAlike) {
     scenes::FillWithGenomeFamilies(fast, 300, seed, 12, 4);
     scenes::FillWithGenomeFamilies(plain, 300, seed, 12, 4);
     SetAccelerated(plain, false);
+    fast.Spatial.checkCopies = true;
     for (int k = 1; k <= 150; ++k) {
       SimCycle(fast);
       SimCycle(plain);
       if (k % 10 == 0) {
         ASSERT_EQ(FirstDifference(fast, plain), "") << "seed " << seed << " cycle " << k;
         ASSERT_EQ(engine::WorldDigest(fast), engine::WorldDigest(plain)) << "seed " << seed << " cycle " << k;
+        ASSERT_EQ(fast.Spatial.copyMismatches, 0) << "seed " << seed << " cycle " << k;
       }
     }
   }
