@@ -201,6 +201,8 @@ void LookAtBotAt(World& w, int16_t viewer, int16_t target, float tx, float ty, f
   const bool spanWraps = a2 > a1;
 
   for (int k = 1; k <= 9; ++k) {
+    // An eye that already holds as much takes nothing: its arc need not be tested.
+    if (!(static_cast<float>(v.mem[kEye1 + k - 1]) < value)) continue;
     const EyeArc& arc = arcs[k - 1];
     bool sees = AngleInArc(a1, arc) || AngleInArc(a2, arc);
     if (!sees) {
@@ -356,59 +358,60 @@ int16_t UpdateEyes(World& w, int16_t n) {
   const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
   if (Accelerated(w)) {
     // Only the robots near enough and not certainly outside every eye are looked at, in slot
-    // order; looking at the others registers nothing. The first tests use the grid's copies
-    // of positions and radii (with room for a radius that grew), the last ones the records.
+    // order; looking at the others registers nothing.
     const EyeCull cull = MakeEyeCull(arcs);
     const Robot& v = w.RobotArray[n];
     const float vx = v.pos.x;
     const float vy = v.pos.y;
     const float sight = 12.0f * kSightUnit;
     const float box = sight + SpatialMaxRadius(w) + kSightSlack;
-    // Gathered without branches: every entry is written, the end advances only for those
-    // that may be in sight range (NaN copies always are).
+    // Gathered without branches: every entry is written, the end advances only for those in
+    // sight range by the exact test on the copies (NaN copies always pass it). The buffer
+    // only grows, so it is not cleared for every viewer.
     constexpr float kStale = std::numeric_limits<float>::infinity();
     std::vector<SpatialEntry>& near = w.Spatial.gathered;
-    near.clear();
+    size_t gathered = 0;
     const bool grid = ForEachNearSpan(w, vx - box, vy - box, vx + box, vy + box,
                                       [&](const SpatialEntry* b, const SpatialEntry* e) {
-      size_t k = near.size();
-      near.resize(k + static_cast<size_t>(e - b));
-      SpatialEntry* out = near.data() + k;
+      const size_t need = gathered + static_cast<size_t>(e - b);
+      if (near.size() < need) near.resize(need + need / 2);
+      SpatialEntry* out = near.data() + gathered;
       for (; b != e; ++b) {
         const float dx = b->x - vx;
         const float dy = b->y - vy;
-        const float reach = sight + std::fabs(b->r) + kSightSlack;
+        const float range = sight + b->r;
         *out = *b;
         // Stale entries (x = +infinity) are skipped: the robot is in the loose list as well.
-        out += !(dx * dx + dy * dy > reach * reach) & (b->x != kStale);
+        out += !(range * range < dx * dx + dy * dy) & (b->x != kStale);
       }
-      near.resize(static_cast<size_t>(out - near.data()));
+      gathered = static_cast<size_t>(out - near.data());
     });
     if (!grid) {
       constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-      for (int i = 1; i <= high; ++i) near.push_back(SpatialEntry{kNaN, kNaN, kNaN, static_cast<int16_t>(i)});
+      if (near.size() < static_cast<size_t>(high)) near.resize(static_cast<size_t>(high));
+      for (int i = 1; i <= high; ++i) near[gathered++] = SpatialEntry{kNaN, kNaN, kNaN, static_cast<int16_t>(i)};
     }
     // The grid's copies of position and radius are exact (every move and every change of
-    // body goes through the setter), so the exact tests below run on them and the targets'
-    // records are not read. A copy with a NaN x may be a placeholder: its record is read.
+    // body goes through the setter), so the exact tests run on them and the targets' records
+    // are not read. A copy with a NaN x may be a placeholder: its record is read.
     std::vector<SpatialEntry>& seen = w.Spatial.sighted;
     seen.clear();
     const bool check = w.Spatial.checkCopies;
-    for (const SpatialEntry& e : near) {
-      const int16_t i = e.slot;
+    for (size_t g = 0; g < gathered; ++g) {
+      SpatialEntry c = near[g];
+      const int16_t i = c.slot;
       if (i == n || i > high) continue;
-      SpatialEntry c = e;
       if (std::isnan(c.x)) {
         const Robot& t = w.RobotArray[i];
         if (t.exist == kFalse) continue;
         c = SpatialEntry{t.pos.x, t.pos.y, t.radius, i};
+        if (OutOfSightAt(v, c.x, c.y, c.r, 12)) continue;
       } else if (check) {
         const Robot& t = w.RobotArray[i];
         if (t.exist == kFalse || std::memcmp(&t.pos.x, &c.x, sizeof(float)) != 0 ||
             std::memcmp(&t.pos.y, &c.y, sizeof(float)) != 0 || std::memcmp(&t.radius, &c.r, sizeof(float)) != 0)
           ++w.Spatial.copyMismatches;
       }
-      if (OutOfSightAt(v, c.x, c.y, c.r, 12)) continue;
       if (!cull.MaySee(c.x - vx, c.y - vy, c.r)) continue;
       seen.push_back(c);
     }
