@@ -13,11 +13,44 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/vision.h"
+
 namespace engine {
 
 struct World;
 struct Robot;
-struct EyeArc;
+
+// Culling for the eyes: tells, with a margin, when a target is certainly outside every eye's
+// arc, before any angle is computed. Passing a target decides nothing: the exact test follows.
+struct EyeCull {
+  // Centre direction (field coordinates) and half width plus margin of each merged arc.
+  std::array<double, 16> cx{}, cy{};
+  std::array<double, 16> cosH{}, sinH{};
+  int count = 0;
+  bool all = false;  // the arcs cover too much to cull against
+
+  // Below this radius the target's two edge angles may round into the wrong order, which the
+  // eyes read as a span around the whole circle: such targets are never culled.
+  static constexpr float kMinRadius = 0.5f;
+
+  bool MaySee(float dx, float dy, float targetRadius) const;
+};
+
+EyeCull MakeEyeCull(const std::array<EyeArc, 9>& arcs);
+
+// The merged arcs at heading 0 of one robot, made from its eye direction and width cells and
+// kept while those cells stay; the culling data for any heading is this turned by the heading.
+struct EyeCullCache {
+  bool valid = false;
+  bool all = false;
+  int count = 0;
+  std::array<int16_t, 18> cells{};  // the direction cells, then the width cells, of eyes 1..9
+  std::array<double, 16> cosC{}, sinC{}, cosH{}, sinH{};
+};
+
+// The same culling as MakeEyeCull(arcs) for robot n's own arcs, from its cached pieces turned
+// by its heading (with a little more margin for the eyes' float rounding).
+EyeCull TurnedEyeCull(World& w, int16_t n, const std::array<EyeArc, 9>& arcs);
 
 // A robot in a cell: its slot with a copy of its position and radius as the last rebuild or
 // setter saw them, so that far robots are rejected without touching their records. The copy
@@ -51,6 +84,7 @@ struct SpatialIndex {
   std::vector<int16_t> picked;          // the callers' filtered candidates
   std::vector<SpatialEntry> gathered;   // the eyes' candidates in sight range
   std::vector<SpatialEntry> sighted;    // the eyes' targets, with their copies
+  std::vector<EyeCullCache> eyeCulls;   // per slot
   // Checking: when on, the eyes compare every copy they use with the record and count the
   // copies that differ (tests switch it on; a difference would mean a move missed the setter).
   bool checkCopies = false;
@@ -96,23 +130,6 @@ class SpatialPhase {
 // The largest |radius| among the robots, for boxes that must reach every possible contact.
 float SpatialMaxRadius(World& w);
 
-// Culling for the eyes: tells, with a margin, when a target is certainly outside every eye's
-// arc, before any angle is computed. Passing a target decides nothing: the exact test follows.
-struct EyeCull {
-  // Centre direction (field coordinates) and half width plus margin of each merged arc.
-  std::array<double, 16> cx{}, cy{};
-  std::array<double, 16> cosH{}, sinH{};
-  int count = 0;
-  bool all = false;  // the arcs cover too much to cull against
-
-  // Below this radius the target's two edge angles may round into the wrong order, which the
-  // eyes read as a span around the whole circle: such targets are never culled.
-  static constexpr float kMinRadius = 0.5f;
-
-  bool MaySee(float dx, float dy, float targetRadius) const;
-};
-
-EyeCull MakeEyeCull(const std::array<EyeArc, 9>& arcs);
 
 inline bool EyeCull::MaySee(float dx, float dy, float targetRadius) const {
   if (all) return true;

@@ -359,7 +359,7 @@ int16_t UpdateEyes(World& w, int16_t n) {
   if (Accelerated(w)) {
     // Only the robots near enough and not certainly outside every eye are looked at, in slot
     // order; looking at the others registers nothing.
-    const EyeCull cull = MakeEyeCull(arcs);
+    const EyeCull cull = TurnedEyeCull(w, n, arcs);
     const Robot& v = w.RobotArray[n];
     const float vx = v.pos.x;
     const float vy = v.pos.y;

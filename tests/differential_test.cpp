@@ -203,3 +203,57 @@ TEST(Differential, QueriesOutsideACycleSeeTheCurrentTable) {
 }
 
 }  // namespace
+
+// The eyes' culling, made once per set of eye cells and turned by the heading, must let
+// through every target that looking at registers, whatever the heading and the eye cells.
+TEST(Differential, TurnedCullingKeepsEveryTargetTheEyesTake) {
+  struct Eyes {
+    const char* name;
+    std::array<int16_t, 9> dir, width;
+  };
+  const Eyes eyeSets[] = {
+      {"default", {}, {}},
+      {"wide and turned", {0, 300, -300, 0, 628, 0, -900, 1255, 0}, {0, 200, 0, 600, -1255, 30, 0, 0, 999}},
+      {"all at one side", {600, 600, 600, 600, 600, 600, 600, 600, 600}, {50, 50, 50, 50, 50, 50, 50, 50, 50}},
+      {"narrowest", {}, {-31, -31, -31, -31, -31, -31, -31, -31, -31}},
+  };
+  const float aims[] = {0.0f, 1e-7f, 0.7853982f, 3.1415927f, 6.2831855f, 6.283185f, -0.3f, -6.3f, 12.9f, 63.99f, -64.0f};
+  long taken = 0;
+  for (const Eyes& es : eyeSets) {
+    for (const float aim : aims) {
+      World w;
+      Robot& v = w.RobotArray[1];
+      v.exist = kTrue;
+      v.pos = VectorSet(8000.0f, 8000.0f);
+      v.radius = 60.0f;
+      v.aim = aim;
+      for (int k = 1; k <= 9; ++k) {
+        v.mem[520 + k] = es.dir[static_cast<size_t>(k - 1)];
+        v.mem[530 + k] = es.width[static_cast<size_t>(k - 1)];
+      }
+      Robot& t = w.RobotArray[2];
+      t.exist = kTrue;
+      w.HighestRobotSlot = 2;
+      const EyeCull cull = TurnedEyeCull(w, 1, EyeArcs(v));
+      for (int step = 0; step < 720; ++step) {
+        for (const float dist : {70.0f, 300.0f, 1400.0f}) {
+          for (const float radius : {0.6f, 8.0f, 60.0f}) {
+            const float a = static_cast<float>(step) * 0.0087266f;
+            t.pos = VectorSet(8000.0f + dist * std::cos(a), 8000.0f - dist * std::sin(a));
+            t.radius = radius;
+            for (int k = 0; k < 9; ++k) v.mem[501 + k] = 0;
+            v.lastSeen = 0;
+            LookAtBot(w, 1, 2, 12);
+            bool seen = v.lastSeen != 0;
+            for (int k = 0; k < 9; ++k) seen = seen || v.mem[501 + k] != 0;
+            if (!seen) continue;
+            ++taken;
+            ASSERT_TRUE(cull.MaySee(t.pos.x - v.pos.x, t.pos.y - v.pos.y, radius))
+                << es.name << " aim " << aim << " angle " << a << " dist " << dist << " radius " << radius;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(taken, 1000);
+}
