@@ -8,6 +8,7 @@
 #include "engine/robot_update.h"
 #include "engine/seams.h"
 #include "engine/shots.h"
+#include "engine/teleporters.h"
 #include "engine/vegetables.h"
 
 namespace engine {

@@ -12,6 +12,7 @@
 #include "engine/reproduction.h"
 #include "engine/robot_table.h"
 #include "engine/seams.h"
+#include "engine/teleporters.h"
 #include "engine/senses.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"

@@ -11,12 +11,6 @@ namespace engine {
 
 struct World;
 
-// seam: UpdateTeleporters — built by the teleporters module
-void UpdateTeleporters(World& w);
-
-// seam: CheckTeleport — built by the teleporters module
-void CheckTeleport(World& w, int16_t n);
-
 // seam: InitBuckets — built by the vision module (senses)
 void InitBuckets(World& w);
 
