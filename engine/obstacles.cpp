@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/colors.h"
 #include "engine/layouts.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
@@ -12,7 +13,8 @@ namespace engine {
 
 namespace {
 
-constexpr int32_t kWhite = 0xFFFFFF;
+using namespace engine::colors;
+
 
 bool Contains(const Obstacle& o, float x, float y) {
   return x >= o.position.x && x <= o.position.x + o.width && y >= o.position.y &&

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/colors.h"
 #include "engine/numeric.h"
 #include "engine/organisms.h"
 #include "engine/random.h"
@@ -13,11 +14,8 @@ namespace engine {
 
 namespace {
 
-constexpr int32_t kWhite = 16777215;
-constexpr int32_t kGreen = 65280;
-constexpr int32_t kRed = 255;
-constexpr int32_t kYellow = 65535;
-constexpr int32_t kBlue = 16711680;
+using namespace engine::colors;
+
 
 // Slots the operations may walk: 1..TeleporterCount, never beyond the table.
 int16_t UsedSlots(const World& w) {

@@ -39,6 +39,9 @@ struct World {
   std::vector<Robot> RobotArray;  // kRobotSlots entries
   int16_t HighestRobotSlot = 0;
   int16_t SelectedRobot = 0;
+  // No slot above both this and HighestRobotSlot has held anything since the table was last
+  // emptied: slots there still equal an empty robot, so emptying the table can stop here.
+  int16_t HighestSlotEverUsed = 0;
 
   // ---- random generator ----
   RandomState rng;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/colors.h"
 #include "engine/numeric.h"
 #include "engine/obstacles.h"
 #include "engine/teleporters.h"
@@ -11,12 +12,9 @@
 namespace ui {
 
 namespace {
+
+using namespace engine::colors;
 constexpr float kPi = 3.1415927f;
-constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kYellow = 0x00FFFF;
-constexpr int32_t kRed = 0x0000FF;
-constexpr int32_t kCyan = 0xFFFF00;
-constexpr int32_t kBlack = 0;
 
 // Pen widths beyond this many pixels are treated as this many (a zero-sized view would
 // otherwise ask for an infinite width).
