@@ -176,8 +176,9 @@ bool SomeEyeBelow(const Robot& v, float value) {
 
 // Looking at a target at (tx, ty) with radius tr: the target's record or an exact copy of
 // its position and radius, so the arithmetic is the same either way.
-void LookAtBotAt(World& w, int16_t viewer, int16_t target, float tx, float ty, float tr, int16_t sight,
-                 const std::array<EyeArc, 9>& arcs, int focus) {
+// `known`, when given, is SightValueAt for the same target, which the caller has at hand.
+void LookAtBotAt(World& w, int16_t viewer, int16_t target, float tx, float ty, float tr, const float* known,
+                 int16_t sight, const std::array<EyeArc, 9>& arcs, int focus) {
   Robot& v = w.RobotArray[viewer];
   Vector d{tx - v.pos.x, ty - v.pos.y, 0.0f};
   const float dist2 = d.x * d.x + d.y * d.y;
@@ -194,7 +195,7 @@ void LookAtBotAt(World& w, int16_t viewer, int16_t target, float tx, float ty, f
   const float e2x = d.x + tr * -uy;
   const float e2y = d.y + tr * ux;
 
-  const float value = SightValueAt(v, tx, ty, tr);
+  const float value = known != nullptr ? *known : SightValueAt(v, tx, ty, tr);
 
   const float a1 = FieldVectorAngle(e1x, e1y);
   const float a2 = FieldVectorAngle(e2x, e2y);
@@ -221,7 +222,7 @@ void LookAtBotAt(World& w, int16_t viewer, int16_t target, float tx, float ty, f
 void LookAtBotWithArcs(World& w, int16_t viewer, int16_t target, int16_t sight,
                        const std::array<EyeArc, 9>& arcs, int focus) {
   const Robot& t = w.RobotArray[target];
-  LookAtBotAt(w, viewer, target, t.pos.x, t.pos.y, t.radius, sight, arcs, focus);
+  LookAtBotAt(w, viewer, target, t.pos.x, t.pos.y, t.radius, nullptr, sight, arcs, focus);
 }
 
 void LookAtObstaclesWithArcs(World& w, int16_t viewer, int16_t sight,
@@ -419,8 +420,8 @@ int16_t UpdateEyes(World& w, int16_t n) {
               [](const SpatialEntry& a, const SpatialEntry& b) { return a.slot < b.slot; });
     for (const SpatialEntry& c : seen) {
       // Eyes only take larger values, so a target no eye would take is passed over.
-      if (SomeEyeBelow(w.RobotArray[n], SightValueAt(w.RobotArray[n], c.x, c.y, c.r)))
-        LookAtBotAt(w, n, c.slot, c.x, c.y, c.r, 12, arcs, focus);
+      const float value = SightValueAt(w.RobotArray[n], c.x, c.y, c.r);
+      if (SomeEyeBelow(w.RobotArray[n], value)) LookAtBotAt(w, n, c.slot, c.x, c.y, c.r, &value, 12, arcs, focus);
     }
   } else {
     for (int i = 1; i <= high; ++i) {
