@@ -88,13 +88,7 @@ int16_t FindShotTarget(World& w, int32_t shot) {
       __builtin_prefetch(&w.RobotArray[static_cast<size_t>(t)]);  // read below, after all are asked for
       picked.push_back(t);
     });
-    size_t kept = 0;
-    for (const int16_t t : picked) {
-      const Robot& r = w.RobotArray[t];
-      if (r.exist == kFalse) continue;
-      if (std::fabs(q.x - r.pos.x) < range && std::fabs(q.y - r.pos.y) < range) picked[kept++] = t;
-    }
-    picked.resize(kept);
+    // The loop below runs the exact tests on the records themselves.
     std::sort(picked.begin(), picked.end());
     near = &picked;
   }
