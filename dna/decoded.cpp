@@ -90,6 +90,19 @@ void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
         d.ops.pop_back();
       }
     }
+    // A store whose location is a carried number has its cell worked out here.
+    if ((op.code == kOpStore || op.code == kOpInc || op.code == kOpDec) && (op.pre & 3u) != 0) {
+      const unsigned k = (op.pre & 3u) - 1;
+      if ((op.pre & (4u << k)) == 0) {
+        const int16_t loc = op.preImm[k];
+        op.code = static_cast<uint8_t>(kOpStoreAt + (op.code - kOpStore));
+        op.imm = loc == 0 ? int16_t{0} : static_cast<int16_t>(engine::MemoryCell(loc));
+        op.preImm[1] = loc;
+        if (k == 0) op.preImm[0] = 0;
+        // What is left: no push, or the first one (number or read).
+        op.pre = static_cast<uint8_t>(k == 1 ? (1u | (op.pre & 4u)) : 0u);
+      }
+    }
     d.ops.push_back(op);
   }
   // Source: the tokens read, plus the end token that stopped the walk.
