@@ -35,7 +35,7 @@ int OpcodeFor(const engine::DNAToken& t) {
   }
 }
 
-bool IsFlow(uint8_t code) { return code >= kOpCond && code <= kOpFlowOther; }
+bool IsFlow(uint8_t code) { return code >= kOpCond && code <= kOpStopCond; }
 
 }  // namespace
 
@@ -124,6 +124,11 @@ void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
     }
   }
   d.entry = next;
+  // A stop followed by a cond runs as one opcode. The cond stays where it is, as the stop's
+  // link and the target of the flow words before it.
+  for (size_t i = 0; i + 1 < d.ops.size(); ++i) {
+    if (d.ops[i].code == kOpStop && d.ops[i + 1].code == kOpCond) d.ops[i].code = kOpStopCond;
+  }
   d.built = true;
 }
 

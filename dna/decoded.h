@@ -39,6 +39,7 @@ enum DecodedOpCode : uint8_t {
   // flow words; imm is the index of the next flow word (or of the end)
   kOpCond, kOpStart, kOpElse, kOpStop,
   kOpFlowOther,  // a flow value without a word: only cell 341 is written
+  kOpStopCond,   // a stop right before a cond: both in one; the run goes on after the cond
   kOpEnd,
 };
 

@@ -446,7 +446,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
       &&L_kOpGreaterOrEqual, &&L_kOpLessOrEqual, &&L_kOpConditionOther, &&L_kOpAnd, &&L_kOpOr,
       &&L_kOpXor, &&L_kOpNot, &&L_kOpTrue, &&L_kOpFalse, &&L_kOpStore, &&L_kOpInc, &&L_kOpDec,
       &&L_kOpStoreOther, &&L_kOpStoreAt, &&L_kOpIncAt, &&L_kOpDecAt, &&L_kOpCond, &&L_kOpStart,
-      &&L_kOpElse, &&L_kOpStop, &&L_kOpFlowOther, &&L_kOpEnd};
+      &&L_kOpElse, &&L_kOpStop, &&L_kOpFlowOther, &&L_kOpStopCond, &&L_kOpEnd};
   static_assert(sizeof(kTable) / sizeof(kTable[0]) == kOpEnd + 1, "one handler per opcode");
 #define VZ_CASE(name) L_##name:
 #define VZ_NEXT()                      \
@@ -469,6 +469,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
 #define VZ_PRE()                                                              \
   do {                                                                        \
     const unsigned pre_ = op.pre;                                             \
+    if (pre_ == 0) break;                                                     \
     const int32_t m0_ = -static_cast<int32_t>((pre_ >> 2) & 1u);              \
     const int32_t m1_ = -static_cast<int32_t>((pre_ >> 3) & 1u);              \
     const int32_t i0_ = op.preImm[0];                                         \
@@ -751,6 +752,15 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     pc = fs == 0 ? ops + op.imm : pc + 1;
     VZ_NEXT();
   }
+  VZ_CASE(kOpStopCond) {
+    if (fs == 1) VZ_CONDSTACK(condResult);
+    bp = 0;
+    fs = 1;
+    ++condNum;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    pc += 2;
+    VZ_NEXT();
+  }
   VZ_CASE(kOpEnd) {
 #ifdef VZ_THREADED
     goto done;
@@ -801,12 +811,40 @@ void ExecuteDNA(World& w, int16_t robot) {
   else ExecuteDNADecoded(w, robot);
 }
 
+namespace {
+
+// Asks the cache for what robot `t`'s decoded run will read (its memory, its opcodes and the
+// start of the tokens they are checked against), while the robot before it runs: a pass over
+// thousands of robots reads far more than the caches hold.
+void PrefetchRun(const World& w, int32_t t) {
+#if defined(__GNUC__)
+  if (t >= engine::kRobotSlots || w.UsePlainInterpreter) return;
+  const Robot& r = w.RobotArray[static_cast<size_t>(t)];
+  if (static_cast<size_t>(t) >= w.DecodedDnaCache.size()) return;
+  const DecodedDna& d = w.DecodedDnaCache[static_cast<size_t>(t)];
+  constexpr size_t kLine = 64;
+  const char* mem = reinterpret_cast<const char*>(r.mem.data());
+  for (size_t i = 0; i < sizeof(r.mem); i += kLine) __builtin_prefetch(mem + i);
+  const char* ops = reinterpret_cast<const char*>(d.ops.data());
+  const size_t opBytes = d.ops.size() * sizeof(DecodedOp);
+  for (size_t i = 0; i < opBytes; i += kLine) __builtin_prefetch(ops + i);
+  __builtin_prefetch(d.source.data());
+  __builtin_prefetch(r.dna.data());
+#else
+  (void)w;
+  (void)t;
+#endif
+}
+
+}  // namespace
+
 void ExecRobs(World& w) {
   const int32_t highest = w.HighestRobotSlot;
   for (int32_t t = 1; t <= highest && t < engine::kRobotSlots; ++t) {
     if (t % 250 == 0) w.Hooks().Yield();
     Robot& r = w.RobotArray[static_cast<size_t>(t)];
     if (!r.exist || r.corpse || r.DisableDNA) continue;
+    if (t < highest) PrefetchRun(w, t + 1);
     ExecuteDNA(w, static_cast<int16_t>(t));
     if (r.console != nullptr && w.svc.ConsoleTrace) {
       engine::EngineHooks& h = w.Hooks();
