@@ -35,7 +35,7 @@ int OpcodeFor(const engine::DNAToken& t) {
   }
 }
 
-bool IsFlow(uint8_t code) { return code >= kOpCond && code <= kOpStopCond; }
+bool IsFlow(uint8_t code) { return code >= kOpCond && code <= kOpElseThenCond; }
 
 }  // namespace
 
@@ -128,6 +128,10 @@ void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
   // link and the target of the flow words before it.
   for (size_t i = 0; i + 1 < d.ops.size(); ++i) {
     if (d.ops[i].code == kOpStop && d.ops[i + 1].code == kOpCond) d.ops[i].code = kOpStopCond;
+  }
+  for (DecodedOp& op : d.ops) {
+    if ((op.code == kOpStart || op.code == kOpElse) && d.ops[static_cast<size_t>(op.imm)].code == kOpStopCond)
+      op.code = static_cast<uint8_t>(op.code == kOpStart ? kOpStartThenCond : kOpElseThenCond);
   }
   d.built = true;
 }

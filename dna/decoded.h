@@ -40,6 +40,9 @@ enum DecodedOpCode : uint8_t {
   kOpCond, kOpStart, kOpElse, kOpStop,
   kOpFlowOther,  // a flow value without a word: only cell 341 is written
   kOpStopCond,   // a stop right before a cond: both in one; the run goes on after the cond
+  // a start or else whose next flow word is a kOpStopCond: when its body does not run, it
+  // runs that one itself
+  kOpStartThenCond, kOpElseThenCond,
   kOpEnd,
 };
 

@@ -427,11 +427,13 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     return v;
   };
 #define VZ_BPOP() bpop()
+// The conjunction of the boolean stack, emptying it. Only -1 and 0 are ever pushed, so it
+// is their bitwise and.
 #define VZ_CONDSTACK(out)                  \
   do {                                     \
     int16_t c_ = -1;                       \
-    while (bp > 0)                         \
-      if (bs[--bp] == 0) c_ = 0;           \
+    for (int i_ = 0; i_ < bp; ++i_) c_ = static_cast<int16_t>(c_ & bs[i_]); \
+    bp = 0;                                \
     (out) = c_;                            \
   } while (0)
 
@@ -446,7 +448,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
       &&L_kOpGreaterOrEqual, &&L_kOpLessOrEqual, &&L_kOpConditionOther, &&L_kOpAnd, &&L_kOpOr,
       &&L_kOpXor, &&L_kOpNot, &&L_kOpTrue, &&L_kOpFalse, &&L_kOpStore, &&L_kOpInc, &&L_kOpDec,
       &&L_kOpStoreOther, &&L_kOpStoreAt, &&L_kOpIncAt, &&L_kOpDecAt, &&L_kOpCond, &&L_kOpStart,
-      &&L_kOpElse, &&L_kOpStop, &&L_kOpFlowOther, &&L_kOpStopCond, &&L_kOpEnd};
+      &&L_kOpElse, &&L_kOpStop, &&L_kOpFlowOther, &&L_kOpStopCond, &&L_kOpStartThenCond, &&L_kOpElseThenCond, &&L_kOpEnd};
   static_assert(sizeof(kTable) / sizeof(kTable[0]) == kOpEnd + 1, "one handler per opcode");
 #define VZ_CASE(name) L_##name:
 #define VZ_NEXT()                      \
@@ -752,6 +754,46 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     pc = fs == 0 ? ops + op.imm : pc + 1;
     VZ_NEXT();
   }
+  // A start or else whose body does not run, followed by the stop and cond that come next.
+#define VZ_SKIP_TO_COND()                          \
+  do {                                             \
+    bp = 0;                                        \
+    fs = 1;                                        \
+    ++condNum;                                     \
+    pc = ops + op.imm + 2;                         \
+  } while (0)
+  VZ_CASE(kOpStartThenCond) {
+    int16_t c = condResult;
+    if (fs == 1) {
+      VZ_CONDSTACK(c);
+      condResult = c;
+    }
+    ++gene;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    if (c == -1) {
+      fs = 2;
+      ++pc;
+    } else {
+      VZ_SKIP_TO_COND();
+    }
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpElseThenCond) {
+    int16_t c = condResult;
+    if (fs == 1) {
+      VZ_CONDSTACK(c);
+      condResult = c;
+    }
+    ++gene;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    if (c == 0) {
+      fs = 3;
+      ++pc;
+    } else {
+      VZ_SKIP_TO_COND();
+    }
+    VZ_NEXT();
+  }
   VZ_CASE(kOpStopCond) {
     if (fs == 1) VZ_CONDSTACK(condResult);
     bp = 0;
@@ -781,6 +823,7 @@ done:
 #undef VZ_BPUSH
 #undef VZ_BPOP
 #undef VZ_CONDSTACK
+#undef VZ_SKIP_TO_COND
 #undef VZ_CASE
 #undef VZ_NEXT
 #undef VZ_BINARY
