@@ -335,11 +335,11 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
 // handler dispatches the next opcode itself (threaded code where the compiler offers it),
 // which lets the branch predictor learn the opcode sequences of a DNA.
 //
-// The integer stack is the window [base, top) of a larger buffer. A push onto a full stack
-// drops the oldest value by moving base up, and the cell just below base always holds 0, so
-// popping an empty stack reads that 0 without a branch. The window moves back to the start
-// of the buffer only when it nears the buffer's end. The boolean stack likewise has
-// kBoolStackEmpty just below its first cell.
+// The integer stack is the window [lo, hi) of a larger buffer. A push onto a full stack
+// drops the oldest value by moving lo up, and a pop of an empty stack gives 0, both without
+// branches; the window moves back to the start of the buffer only when it nears the
+// buffer's end. The boolean stack has kBoolStackEmpty just below its first cell, which is
+// what popping it empty reads.
 
 #if defined(__GNUC__)
 #define VZ_THREADED 1
@@ -347,7 +347,7 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
 
 namespace {
 
-constexpr int kIntBuffer = 256;
+constexpr int kIntBuffer = 128;
 
 }  // namespace
 
@@ -367,13 +367,10 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   const float incCharge = storeCharge / 10.0f;
   float nrg = r.nrg;
 
-  int32_t ib[kIntBuffer];
-  ib[0] = 0;
-  int32_t* base = ib + 1;
-  int32_t* top = base;
-  // Once base reaches this, the window moves back; below it, a full window and two more
-  // pushes written ahead of top stay inside the buffer.
-  int32_t* const ibLimit = ib + kIntBuffer - (kIntStackSize + 3);
+  // The integer stack is ib[lo, hi).
+  int32_t ib[kIntBuffer] = {};
+  int hi = 0;
+  int lo = 0;
 
   int16_t bb[kBoolStackSize + 1];
   bb[0] = kBoolStackEmpty;
@@ -388,26 +385,28 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   const DecodedOp* pc = ops + d.entry;
   DecodedOp op;
 
-  // Drops the oldest value of the integer stack.
-#define VZ_DROP_OLDEST()                                              \
+  // After hi grew: values more than a full stack below hi are dropped, and the stack moves
+  // back to the start of the buffer when it nears the end (leaving room for two pushes
+  // written ahead of hi).
+#define VZ_GREW()                                                     \
   do {                                                                \
-    *base++ = 0;                                                      \
-    if (base >= ibLimit) {                                            \
-      const std::ptrdiff_t n_ = top - base;                           \
-      std::memmove(ib + 1, base, static_cast<size_t>(n_) * sizeof(int32_t)); \
-      base = ib + 1;                                                  \
-      top = base + n_;                                                \
+    lo = std::max(lo, hi - kIntStackSize);                            \
+    if (hi >= kIntBuffer - 4) {                                       \
+      std::memmove(ib, ib + lo, static_cast<size_t>(hi - lo) * sizeof(int32_t)); \
+      hi -= lo;                                                       \
+      lo = 0;                                                         \
     }                                                                 \
   } while (0)
 #define VZ_IPUSH(expr)                                                \
   do {                                                                \
-    const int32_t v_ = (expr);                                        \
-    if (top - base == kIntStackSize) VZ_DROP_OLDEST();                \
-    *top++ = v_;                                                      \
+    ib[hi++] = (expr);                                                \
+    VZ_GREW();                                                        \
   } while (0)
+  // An empty stack gives 0 and stays empty; the read, at hi then, stays inside the buffer.
   const auto ipop = [&]() -> int32_t {
-    const int32_t v = top[-1];
-    top -= top != base;
+    const int has = hi > lo;
+    const int32_t v = ib[hi - has] & -has;
+    hi -= has;
     return v;
   };
 #define VZ_IPOP() ipop()
@@ -465,9 +464,9 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     switch (op.code) {
 #endif
 
-// The pushes an opcode carries, without branching on them: both are written ahead of top
-// (a number as it is, a read through its cell; a number's mask sends its read to cell 0),
-// then top moves over as many as the opcode carries.
+// The pushes an opcode carries, without branching on them: both are written at hi (a number
+// as it is, a read through its cell; a number's mask sends its read to cell 0), then hi
+// moves over as many as the opcode carries.
 #define VZ_PRE()                                                              \
   do {                                                                        \
     const unsigned pre_ = op.pre;                                             \
@@ -476,10 +475,10 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     const int32_t m1_ = -static_cast<int32_t>((pre_ >> 3) & 1u);              \
     const int32_t i0_ = op.preImm[0];                                         \
     const int32_t i1_ = op.preImm[1];                                         \
-    top[0] = (static_cast<int32_t>(mem[i0_ & m0_]) & m0_) | (i0_ & ~m0_);     \
-    top[1] = (static_cast<int32_t>(mem[i1_ & m1_]) & m1_) | (i1_ & ~m1_);     \
-    top += pre_ & 3u;                                                         \
-    while (top - base > kIntStackSize) VZ_DROP_OLDEST();                      \
+    ib[hi] = (static_cast<int32_t>(mem[i0_ & m0_]) & m0_) | (i0_ & ~m0_);     \
+    ib[hi + 1] = (static_cast<int32_t>(mem[i1_ & m1_]) & m1_) | (i1_ & ~m1_); \
+    hi += static_cast<int>(pre_ & 3u);                                        \
+    VZ_GREW();                                                                \
   } while (0)
 #define VZ_OP(name) VZ_CASE(name) VZ_PRE();
 
@@ -670,7 +669,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   }
   // The location's push and pop, folded: on a full stack the push would drop the oldest value.
 #define VZ_LOCATION_PUSHED() \
-  if (top - base == kIntStackSize) VZ_DROP_OLDEST()
+  lo = std::max(lo, hi + 1 - kIntStackSize)
   VZ_OP(kOpStoreAt) {
     VZ_ADMIT(VZ_IPUSH(op.preImm[1]));
     VZ_LOCATION_PUSHED();
@@ -817,7 +816,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
 #else
 done:
 #endif
-#undef VZ_DROP_OLDEST
+#undef VZ_GREW
 #undef VZ_IPUSH
 #undef VZ_IPOP
 #undef VZ_BPUSH
@@ -837,8 +836,8 @@ done:
   r.condNum = condNum;
   if (after != nullptr) {
     DnaMachine m;
-    std::copy(base, top, m.IntStack);
-    m.IntStackPos = static_cast<int16_t>(top - base);
+    std::copy(ib + lo, ib + hi, m.IntStack);
+    m.IntStackPos = static_cast<int16_t>(hi - lo);
     std::copy(bs, bs + bp, m.BoolStack);
     m.BoolStackPos = static_cast<int16_t>(bp);
     m.FlowState = 0;
