@@ -6,7 +6,6 @@
 #include "engine/random.h"
 #include "engine/robot_table.h"
 #include "dna/dna_file.h"
-#include "engine/seams.h"
 #include "engine/world.h"
 
 namespace dna {

@@ -1,12 +1,14 @@
 #include "engine/collisions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/numeric.h"
 #include "engine/organisms.h"
 #include "engine/random.h"
-#include "engine/seams.h"
 #include "engine/senses.h"
+#include "engine/spatial_query.h"
 #include "engine/ties.h"
 #include "engine/world.h"
 
@@ -131,6 +133,7 @@ void HandleFieldEdges(World& w, int16_t robot) {
       a.mem[kEdgeCell] = 1;
       if (a.pos.x - r < 0.0f) a.pos.x = r;
       if (a.pos.x + r > W) a.pos.x = W - r;
+      SpatialMoved(w, robot);
       a.resImpulse.x += 0.05f * a.vel.x;
     }
   }
@@ -143,6 +146,7 @@ void HandleFieldEdges(World& w, int16_t robot) {
       a.mem[kEdgeCell] = 1;
       if (a.pos.y - r < 0.0f) a.pos.y = r;
       if (a.pos.y + r > H) a.pos.y = H - r;
+      SpatialMoved(w, robot);
       a.resImpulse.y += 0.05f * a.vel.y;
     }
   }
@@ -150,6 +154,28 @@ void HandleFieldEdges(World& w, int16_t robot) {
 
 void CheckBotCollisions(World& w, int16_t robot) {
   if (!ValidSlot(robot)) return;
+  // A robot that is not fixed never moves while it collides, nor do its partners, so the
+  // contacts can be found first and then handled in slot order.
+  if (Accelerated(w) && w.RobotArray[robot].fixed == kFalse) {
+    const Robot& a = w.RobotArray[robot];
+    const float box = std::fabs(a.radius) + SpatialMaxRadius(w) + 1.0f;
+    std::vector<int16_t>& hits = w.Spatial.picked;
+    hits.clear();
+    ForEachNear(w, a.pos.x - box, a.pos.y - box, a.pos.x + box, a.pos.y + box,
+                [&](int16_t j, float x, float y, float) {
+                  if (std::fabs(x - a.pos.x) > box || std::fabs(y - a.pos.y) > box) return;  // never NaN
+                  if (j <= robot || j > w.HighestRobotSlot) return;
+                  const Robot& b = w.RobotArray[j];
+                  if (b.exist == kFalse) return;
+                  const float dx = a.pos.x - b.pos.x;
+                  const float dy = a.pos.y - b.pos.y;
+                  const float reach = a.radius + b.radius;
+                  if (dx * dx + dy * dy < reach * reach) hits.push_back(j);
+                });
+    std::sort(hits.begin(), hits.end());
+    for (const int16_t j : hits) CollideRiru(w, robot, j);
+    return;
+  }
   for (int j = robot + 1; j <= w.HighestRobotSlot; ++j) {
     // Looked up afresh each time: a collision changes velocities, never the table.
     const Robot& a = w.RobotArray[robot];
@@ -178,6 +204,8 @@ void CollideRiru(World& w, int16_t ia, int16_t ib) {
     a.pos.y -= n.y * o;
     b.pos.x += n.x * o;
     b.pos.y += n.y * o;
+    SpatialMoved(w, ia);
+    SpatialMoved(w, ib);
   }
   if (d == 0.0f) return;
 

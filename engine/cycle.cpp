@@ -6,8 +6,8 @@
 #include "engine/numeric.h"
 #include "engine/obstacles.h"
 #include "engine/robot_update.h"
-#include "engine/seams.h"
 #include "engine/shots.h"
+#include "engine/teleporters.h"
 #include "engine/vegetables.h"
 
 namespace engine {

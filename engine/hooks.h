@@ -78,9 +78,24 @@ class EngineHooks {
   // (true), the arrow afterwards (false).
   virtual void SetBusyPointer(bool /*busy*/) {}
 
-  // ---- teleporters: deleting one ----
+  // ---- teleporters ----
   // Disables the menu entry "Delete Teleporter".
   virtual void DisableDeleteTeleporterMenu() {}
+  // A line on the field from (x1, y1) to (x2, y2) in field units, 24-bit blue-green-red colour.
+  virtual void DrawFieldLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/,
+                             int32_t /*color*/) {}
+  // A circle outline around (x, y) in field units.
+  virtual void DrawFieldCircle(float /*x*/, float /*y*/, float /*radius*/, int32_t /*color*/) {}
+  // Frame 0..15 of the teleporter animation stretched onto the rectangle with top-left corner
+  // (x, y): its mask merged into the surface first, then the picture ANDed on.
+  virtual void DrawTeleporterFrame(float /*x*/, float /*y*/, float /*width*/, float /*height*/,
+                                   int16_t /*frame*/) {}
+  // The internet-mode toolbar button shows the back-pressure picture (send quota used up).
+  virtual void ShowInternetBackPressure() {}
+
+  // ---- organism files ----
+  // Adds a species name to the toolbar's box of species offered for robot insertion.
+  virtual void AddInsertableSpecies(const std::string& /*name*/) {}
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/colors.h"
 #include "engine/layouts.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
@@ -12,7 +13,8 @@ namespace engine {
 
 namespace {
 
-constexpr int32_t kWhite = 0xFFFFFF;
+using namespace engine::colors;
+
 
 bool Contains(const Obstacle& o, float x, float y) {
   return x >= o.position.x && x <= o.position.x + o.width && y >= o.position.y &&
@@ -199,6 +201,7 @@ void PushBotOutOfObstacles(World& w, int16_t robot) {
       const int32_t c = w.SimOpts.TotalCycles;
       r.pos.x += 200.0f * Sign(c % 40 - 20);
       r.pos.y += 200.0f * Sign(c % 50 - 25);
+      SpatialMoved(w, robot);
       return;
     }
     const float rad = r.radius;
@@ -261,6 +264,7 @@ void PushBotOutOfObstacles(World& w, int16_t robot) {
         }
       }
     }
+    SpatialMoved(w, robot);
   }
 }
 

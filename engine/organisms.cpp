@@ -2,6 +2,7 @@
 
 #include "engine/numeric.h"
 #include "engine/robot_table.h"
+#include "engine/spatial.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -75,6 +76,7 @@ void MoveOrganism(World& w, int16_t robot, int32_t x, int32_t y) {
     Robot& r = w.RobotArray[list[i]];
     r.pos.x += fx;
     r.pos.y += fy;
+    SpatialMoved(w, list[i]);
   }
 }
 

@@ -12,7 +12,7 @@
 #include "engine/random.h"
 #include "engine/robot_table.h"
 #include "engine/robot_update.h"
-#include "engine/seams.h"
+#include "engine/spatial_query.h"
 #include "engine/shots.h"
 #include "engine/ties.h"
 #include "storage/paths.h"
@@ -80,12 +80,26 @@ bool PlaceIsTaken(World& w, int32_t x, int32_t y, int16_t p) {
   const float fx = static_cast<float>(x);
   const float fy = static_cast<float>(y);
 
-  for (int i = 1; i <= w.HighestRobotSlot; ++i) {
-    if (i == p) continue;
-    const Robot& o = w.RobotArray[static_cast<size_t>(i)];
-    if (o.exist == kFalse) continue;
-    if (std::fabs(o.pos.x - fx) < o.radius + rp && std::fabs(o.pos.y - fy) < o.radius + rp) {
-      return true;
+  if (Accelerated(w)) {
+    // Any one robot in the way decides, so the order of the candidates does not matter.
+    const float box = std::fabs(rp) + SpatialMaxRadius(w) + 1.0f;
+    bool taken = false;
+    ForEachNear(w, fx - box, fy - box, fx + box, fy + box, [&](int16_t i, float x, float y, float) {
+      if (std::fabs(x - fx) > box || std::fabs(y - fy) > box) return;  // never for NaN
+      if (taken || i == p || i > w.HighestRobotSlot) return;
+      const Robot& o = w.RobotArray[static_cast<size_t>(i)];
+      if (o.exist == kFalse) return;
+      if (std::fabs(o.pos.x - fx) < o.radius + rp && std::fabs(o.pos.y - fy) < o.radius + rp) taken = true;
+    });
+    if (taken) return true;
+  } else {
+    for (int i = 1; i <= w.HighestRobotSlot; ++i) {
+      if (i == p) continue;
+      const Robot& o = w.RobotArray[static_cast<size_t>(i)];
+      if (o.exist == kFalse) continue;
+      if (std::fabs(o.pos.x - fx) < o.radius + rp && std::fabs(o.pos.y - fy) < o.radius + rp) {
+        return true;
+      }
     }
   }
 
@@ -188,6 +202,8 @@ void Reproduce(World& w, int16_t p, int16_t share) {
   parent.radius = FindRadius(w, parent.body);
   child.body = static_cast<float>(bc);
   child.radius = FindRadius(w, child.body);
+  SpatialMoved(w, p);
+  SpatialMoved(w, c);
   child.waste = cw;
   child.pwaste = cp;
 

@@ -1,6 +1,7 @@
 #include "engine/robot_table.h"
 
 #include "engine/reproduction.h"
+#include "engine/spatial.h"
 #include "engine/ties.h"
 #include "engine/world.h"
 
@@ -29,8 +30,10 @@ int16_t AllocateRobot(World& w) {
   while (i <= kMaxRobots && w.RobotArray[i].exist != kFalse) ++i;
   if (i > kMaxRobots) return 0;  // full: slot 10000 is never handed out
   if (i > w.HighestRobotSlot) w.HighestRobotSlot = static_cast<int16_t>(i);
+  if (i > w.HighestSlotEverUsed) w.HighestSlotEverUsed = static_cast<int16_t>(i);
   w.RobotArray[i] = EmptyRobot();
   AssignRobotNumber(w, static_cast<int16_t>(i));
+  SpatialAdded(w, static_cast<int16_t>(i));
   return static_cast<int16_t>(i);
 }
 
@@ -38,6 +41,8 @@ void KillRobot(World& w, int16_t n) {
   if (n == -1) n = w.SelectedRobot;
   if (n < 1 || n >= kRobotSlots) return;
   Robot& r = w.RobotArray[n];
+  // The dead slot keeps its values above a lowered HighestRobotSlot.
+  if (n > w.HighestSlotEverUsed) w.HighestSlotEverUsed = n;
 
   if (w.SimOpts.DBEnable != kFalse && (r.veg == kFalse || w.SimOpts.DBExcludeVegs == kFalse)) {
     w.Hooks().AddDatabaseRecord(n);

@@ -11,10 +11,11 @@
 #include "engine/obstacles.h"
 #include "engine/reproduction.h"
 #include "engine/robot_table.h"
-#include "engine/seams.h"
+#include "engine/teleporters.h"
 #include "engine/senses.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
+#include "engine/spatial.h"
 #include "engine/substances.h"
 #include "engine/ties.h"
 
@@ -115,6 +116,7 @@ void ThirdPassStep(World& w, int16_t t) {
     ApplyEnergyCollapse(w, t);
     SetBuoyancy(w, t);
     QueueReproduction(w, t);
+    SpatialMoved(w, t);  // its body, and so its radius, may have changed
     UpdateSenses(w, t);
     HandleTieCommand(w, t);
   }
@@ -123,6 +125,7 @@ void ThirdPassStep(World& w, int16_t t) {
     CheckDeath(w, t);
   }
   if (r.exist != kFalse) {
+    SpatialMoved(w, t);
     AddToEnergyHistory(w, static_cast<double>(r.nrg) + 10.0 * static_cast<double>(r.body));
   }
 }
@@ -183,6 +186,7 @@ void UpdateRiru(World& w) {
 
   // 6. First pass: costs, fixing, mass, contacts, forces, collisions, tie memory, census.
   {
+    const SpatialPhase phase(w);
     const int16_t last = w.HighestRobotSlot;
     for (int i = 1; i <= last && i < kRobotSlots; ++i) {
       const int16_t t = static_cast<int16_t>(i);
@@ -205,6 +209,7 @@ void UpdateRiru(World& w) {
 
   // 10. Third pass: tie senses for every slot, then the living robots' own steps.
   {
+    const SpatialPhase phase(w);
     const int16_t last = w.HighestRobotSlot;
     for (int i = 1; i <= last && i < kRobotSlots; ++i) {
       const int16_t t = static_cast<int16_t>(i);
@@ -214,7 +219,10 @@ void UpdateRiru(World& w) {
   }
   w.Hooks().Yield();  // 11.
 
-  ReproduceAndKill(w);                                // 12.
+  {
+    const SpatialPhase phase(w);
+    ReproduceAndKill(w);                              // 12.
+  }
   if (svc.InternetMode != kFalse) PurgeExtinctSpecies(w);  // 13.
 
   // 14. Nobody left: ask for a restart.

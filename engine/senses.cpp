@@ -4,7 +4,6 @@
 
 #include "engine/dna_counts.h"
 #include "engine/numeric.h"
-#include "engine/seams.h"
 #include "engine/vision.h"
 #include "engine/world.h"
 

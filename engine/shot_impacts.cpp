@@ -1,11 +1,14 @@
 #include "engine/shot_impacts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/motion.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
 #include "engine/shots.h"
+#include "engine/spatial_query.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -73,7 +76,31 @@ int16_t FindShotTarget(World& w, int32_t shot) {
   float best = 100.0f;
   int16_t target = 0;
   const float range = w.ShotHitRange;
-  for (int t = 1; t <= w.HighestRobotSlot; ++t) {
+  // Accelerated: only the robots whose box test can pass, in slot order.
+  const std::vector<int16_t>* near = nullptr;
+  if (Accelerated(w)) {
+    const Vector& q = s.prevposition;
+    std::vector<int16_t>& picked = w.Spatial.picked;
+    picked.clear();
+    ForEachNear(w, q.x - range, q.y - range, q.x + range, q.y + range, [&](int16_t t, float x, float y, float) {
+      if (std::fabs(q.x - x) >= range || std::fabs(q.y - y) >= range) return;  // never for NaN
+      if (t > w.HighestRobotSlot || t == s.shooter) return;
+      __builtin_prefetch(&w.RobotArray[static_cast<size_t>(t)]);  // read below, after all are asked for
+      picked.push_back(t);
+    });
+    size_t kept = 0;
+    for (const int16_t t : picked) {
+      const Robot& r = w.RobotArray[t];
+      if (r.exist == kFalse) continue;
+      if (std::fabs(q.x - r.pos.x) < range && std::fabs(q.y - r.pos.y) < range) picked[kept++] = t;
+    }
+    picked.resize(kept);
+    std::sort(picked.begin(), picked.end());
+    near = &picked;
+  }
+  const int count = near != nullptr ? static_cast<int>(near->size()) : w.HighestRobotSlot;
+  for (int k = 1; k <= count; ++k) {
+    const int t = near != nullptr ? (*near)[static_cast<size_t>(k - 1)] : k;
     const Robot& r = w.RobotArray[t];
     if (r.exist == kFalse || t == s.shooter) continue;
     if (!(std::fabs(s.prevposition.x - r.pos.x) < range && std::fabs(s.prevposition.y - r.pos.y) < range)) continue;

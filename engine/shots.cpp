@@ -7,7 +7,6 @@
 #include "engine/obstacles.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
-#include "engine/seams.h"
 #include "engine/senses.h"
 #include "engine/shot_impacts.h"
 #include "engine/viruses.h"
@@ -321,6 +320,7 @@ int32_t FirstFreeShot(World& w) {
 }
 
 void UpdateShots(World& w) {
+  const SpatialPhase phase(w);
   w.LiveShotCount = 0;
   const int32_t n = w.ShotArrayBound;
   for (int32_t i = 1; i <= n; ++i) {

@@ -3,6 +3,8 @@
 // shot update and the compaction of the table.
 #pragma once
 
+#include "engine/colors.h"
+
 #include <cstdint>
 
 namespace engine {
@@ -40,9 +42,9 @@ constexpr int16_t kShotBody = -6;
 constexpr int16_t kShotVirus = -7;
 constexpr int16_t kShotDecorative = -100;
 
-constexpr int32_t kColorWhite = 16777215;   // energy shots
-constexpr int32_t kColorCyan = 16776960;    // virus shots
-constexpr int32_t kColorYellow = 65535;     // poison shots sent back
+constexpr int32_t kColorWhite = colors::kWhite;    // energy shots
+constexpr int32_t kColorCyan = colors::kCyan;      // virus shots
+constexpr int32_t kColorYellow = colors::kYellow;  // poison shots sent back
 
 // The cost of one shot: ShotFormationCost x CostX.
 float ShotCost(const World& w);

@@ -1,5 +1,7 @@
 #include "engine/sim_control.h"
 
+#include "engine/spatial.h"
+
 #include <cmath>
 #include <string>
 
@@ -10,7 +12,6 @@
 #include "engine/random.h"
 #include "engine/forces.h"
 #include "engine/motion.h"
-#include "engine/seams.h"
 #include "storage/paths.h"
 #include "engine/world.h"
 
@@ -86,6 +87,8 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies)
   w.svc.NewShapeHeight = 0.2f;
   w.ObstacleCount = 0;
   InitEGrid(w);
+  // Slots below the old top keep their values until handed out again; a later load must know.
+  if (w.HighestRobotSlot > w.HighestSlotEverUsed) w.HighestSlotEverUsed = w.HighestRobotSlot;
   w.HighestRobotSlot = 0;
   if (beforeSpecies) beforeSpecies(w);
   InsertSpecies(w);

@@ -1,5 +1,6 @@
 #include "engine/substances.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -9,7 +10,6 @@
 #include "engine/motion.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
-#include "engine/seams.h"
 #include "engine/shot_impacts.h"
 #include "engine/viruses.h"
 
@@ -154,7 +154,10 @@ void ConvertVegWaste(World& w, int16_t n) {
 void CorruptMemoryByWaste(World& w, int16_t n) {
   Robot& r = w.RobotArray[n];
   const float excess = r.pwaste + r.waste - static_cast<float>(w.SimOpts.WasteThreshold);
-  const int32_t count = RoundToInt32(excess / 4.0f);
+  // Waste and permanent waste stay within 0..32000 in a running world, so at most 16000 cells are
+  // hit; a file may carry larger values, which must not stall the cycle.
+  constexpr int32_t kMostCells = 16000;
+  const int32_t count = std::min(RoundToInt32(excess / 4.0f), kMostCells);
   for (int32_t i = 0; i < count; ++i) {
     const int32_t cell = Random(w, 1, 1000);
     const int32_t value = Random(w, -32000, 32000);

@@ -1,8 +1,131 @@
 #include "engine/teleporters.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "engine/colors.h"
+#include "engine/numeric.h"
+#include "engine/organisms.h"
+#include "engine/random.h"
 #include "engine/world.h"
+#include "storage/organism_file.h"
 
 namespace engine {
+
+namespace {
+
+using namespace engine::colors;
+
+
+// Slots the operations may walk: 1..TeleporterCount, never beyond the table.
+int16_t UsedSlots(const World& w) {
+  if (w.TeleporterCount < 0) return 0;
+  return w.TeleporterCount > kMaxTeleporters ? static_cast<int16_t>(kMaxTeleporters)
+                                             : w.TeleporterCount;
+}
+
+bool Takes(const Teleporter& t, const Robot& r) {
+  if (r.veg != kFalse && t.teleportvegs == kFalse) return false;
+  if (r.corpse != kFalse && t.teleportcorpses == kFalse) return false;
+  if (r.veg == kFalse && t.teleportheterotrophs == kFalse) return false;
+  return true;
+}
+
+std::string TwoDigits(int v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
+  return buf;
+}
+
+// "yymmddhhmmss" of the current date and time.
+std::string Stamp(World& w) {
+  platform::DateTime t = w.Time().Now();
+  return TwoDigits(t.year) + TwoDigits(t.month) + TwoDigits(t.day) + TwoDigits(t.hour) +
+         TwoDigits(t.minute) + TwoDigits(t.second);
+}
+
+void SendOut(World& w, Teleporter& t, int16_t k, int16_t r) {
+  if (t.path.empty()) return;  // no folder chosen: the file would land in the root folder
+  t.teleportedout = static_cast<int32_t>(static_cast<int64_t>(t.teleportedout) + 1);
+  const std::string file = t.path + "\\" + Stamp(w) + SafeFileBaseName(w.RobotArray[r].FName) +
+                           std::to_string(k) + std::to_string(t.teleportedout) + ".gnm";
+  // The organism leaves only once its file is written.
+  if (storage::SaveOrganism(w, file, r)) KillOrganism(w, r);
+}
+
+void ThrowWithin(World& w, Teleporter& t, int16_t r) {
+  if (t.intrasim != kFalse) {
+    t.teleportedout = static_cast<int32_t>(static_cast<int64_t>(t.teleportedout) + 1);
+  }
+  const double x = static_cast<double>(NextUniform(w)) * w.SimOpts.FieldWidth;
+  const double y = static_cast<double>(NextUniform(w)) * w.SimOpts.FieldHeight;
+  Robot& bot = w.RobotArray[r];
+  if (w.visualize != kFalse) {
+    w.Hooks().DrawFieldLine(bot.pos.x, bot.pos.y, static_cast<float>(x), static_cast<float>(y),
+                            kWhite);
+  }
+  MoveOrganism(w, r, RoundToInt32(x), RoundToInt32(y));
+  w.Hooks().AddLog(w.RobotArray[r].FName + " teleported within sim.");
+}
+
+void SendToInternet(World& w, Teleporter& t, int16_t r) {
+  t.teleportedout = static_cast<int32_t>(static_cast<int64_t>(t.teleportedout) + 1);
+  const std::string upload = w.Hooks().MakeUploadName(r);
+  if (upload.empty()) return;
+  const std::string name = w.RobotArray[r].FName;
+  const std::string file = w.MainDir + "\\Transfers\\F1\\out\\" + SafeFileBaseName(upload);
+  if (!storage::SaveOrganism(w, file, r)) return;
+  KillOrganism(w, r);
+  w.Hooks().AddLog(name + " sent to internet.");
+  t.sendquota = ClampToInt16(static_cast<int32_t>(t.sendquota) - 1);
+  if (t.sendquota <= 0) {
+    t.sendallowed = kFalse;
+    w.Hooks().ShowInternetBackPressure();
+  }
+}
+
+}  // namespace
+
+std::string SafeFileBaseName(const std::string& name) {
+  std::string base = name;
+  const size_t cut = base.find_last_of("\\/");
+  if (cut != std::string::npos) base = base.substr(cut + 1);
+  for (char& c : base) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+        c == '>' || c == '|') {
+      c = '_';
+    }
+  }
+  if (base.empty() || base == "." || base == "..") base = "_";
+  return base;
+}
+
+int16_t AddTeleporter(World& w, int16_t inbound, int16_t outbound, float size, int16_t internet) {
+  if (UsedSlots(w) + 1 > kMaxTeleporters) return -1;
+  w.TeleporterCount = static_cast<int16_t>(UsedSlots(w) + 1);
+  const int16_t k = w.TeleporterCount;
+  Teleporter& t = w.TeleporterArray[k];
+  t = Teleporter{};  // nothing of a teleporter deleted from this slot lingers
+  t.exists = kTrue;
+  const double fw = w.SimOpts.FieldWidth;
+  const double fh = w.SimOpts.FieldHeight;
+  const double a = fw != 0.0 ? fh / fw : 0.0;
+  t.position.x = static_cast<float>(Random(w, 0, fw - w.svc.NewTeleporterSize * a));
+  t.position.y = static_cast<float>(Random(w, 0, fh - w.svc.NewTeleporterSize));
+  t.width = static_cast<float>(a * size);
+  t.height = size;
+  t.velocity = Vector{};
+  t.color = kWhite;
+  t.inbound = inbound;
+  t.outbound = outbound;
+  t.internet = internet;
+  t.driftx = kTrue;
+  t.drifty = kTrue;
+  t.teleportedout = 0;
+  t.teleportedin = 0;
+  return k;
+}
 
 void DeleteTeleporter(World& w, int16_t i) {
   if (i < 1 || i > w.TeleporterCount || w.TeleporterCount > kMaxTeleporters) return;
@@ -10,6 +133,133 @@ void DeleteTeleporter(World& w, int16_t i) {
   w.TeleporterArray[w.TeleporterCount].exists = kFalse;
   w.TeleporterCount = static_cast<int16_t>(w.TeleporterCount - 1);
   if (i == w.SelectedTeleporter) w.Hooks().DisableDeleteTeleporterMenu();
+}
+
+void DeleteAllTeleporters(World& w) {
+  for (int k = 1; k <= UsedSlots(w); ++k) w.TeleporterArray[k].exists = kFalse;
+  w.TeleporterCount = 0;
+  w.Hooks().DisableDeleteTeleporterMenu();
+}
+
+bool BotInTeleporter(World& w, int16_t robot, int16_t teleporter) {
+  if (robot < 1 || robot >= kRobotSlots || teleporter < 1 || teleporter > kMaxTeleporters) {
+    return false;
+  }
+  const Robot& r = w.RobotArray[robot];
+  const Teleporter& t = w.TeleporterArray[teleporter];
+  const float dx = r.pos.x - t.center.x;
+  const float dy = r.pos.y - t.center.y;
+  return std::sqrt(dx * dx + dy * dy) < t.width / 2.0f + r.radius;
+}
+
+void CheckTeleport(World& w, int16_t robot) {
+  if (robot < 1 || robot >= kRobotSlots) return;
+  const int16_t count = UsedSlots(w);
+  for (int16_t k = 1; k <= count; ++k) {
+    if (w.RobotArray[robot].exist == kFalse) return;
+    Teleporter& t = w.TeleporterArray[k];
+    if (t.outbound == kFalse && t.intrasim == kFalse && t.internet == kFalse) continue;
+    if (!BotInTeleporter(w, robot, k)) continue;
+    if (t.outbound != kFalse) {
+      if (Takes(t, w.RobotArray[robot])) SendOut(w, t, k, robot);
+    } else if (t.intrasim != kFalse || t.sendallowed == kFalse) {
+      if (Takes(t, w.RobotArray[robot])) ThrowWithin(w, t, robot);
+    } else {
+      SendToInternet(w, t, robot);
+    }
+  }
+}
+
+void UpdateTeleporters(World& w) {
+  for (int16_t k = 1; k <= UsedSlots(w); ++k) {
+    DriftTeleporter(w, k);
+    MoveTeleporter(w, k);
+  }
+  w.Hooks().TeleporterTransfers();
+}
+
+void DriftTeleporter(World& w, int16_t k) {
+  if (k < 1 || k > kMaxTeleporters) return;
+  Teleporter& t = w.TeleporterArray[k];
+  const float s = w.SimOpts.MaxVel / 4.0f;
+  if (t.driftx != kFalse) t.velocity.x += NextUniform(w) - 0.5f;
+  if (t.drifty != kFalse) t.velocity.y += NextUniform(w) - 0.5f;
+  Vector v = t.velocity;
+  if (VectorMagnitude(v) > s) t.velocity = VectorScalar(VectorUnit(t.velocity), s);
+}
+
+void MoveTeleporter(World& w, int16_t k) {
+  if (k < 1 || k > kMaxTeleporters) return;
+  Teleporter& t = w.TeleporterArray[k];
+  const float W = static_cast<float>(w.SimOpts.FieldWidth);
+  const float H = static_cast<float>(w.SimOpts.FieldHeight);
+  const float kick = 0.1f * w.SimOpts.MaxVel;
+  if (t.driftx != kFalse && t.drifty != kFalse) {
+    t.position.x += t.velocity.x;
+    t.position.y += t.velocity.y;
+  }
+  t.center.x = t.position.x + 0.5f * t.width;
+  t.center.y = t.position.y + 0.3f * t.height;
+  t.center.mag = 0.0f;
+
+  if (t.position.x < 0.0f) {
+    if (t.position.x + t.width < 0.0f) t.position.x = 0.0f;
+    if (w.SimOpts.RightLeft != kFalse) t.position.x += W - t.width;
+    else t.velocity.x = kick;
+  }
+  if (t.position.y < 0.0f) {
+    if (t.position.y + t.height < 0.0f) t.position.y = 0.0f;
+    if (w.SimOpts.TopDown != kFalse) t.position.y += H - t.height;
+    else t.velocity.y = kick;
+  }
+  if (t.position.x + t.width > W) {
+    if (t.position.x > W) t.position.x = W - t.width;
+    if (w.SimOpts.RightLeft != kFalse) t.position.x -= W - t.width;
+    else t.velocity.x = -kick;
+  }
+  if (t.position.y + t.height > H) {
+    if (t.position.y > H) t.position.y = H - t.height;
+    if (w.SimOpts.TopDown != kFalse) t.position.y -= H - t.height;
+    else t.velocity.y = -kick;
+  }
+}
+
+void HighlightTeleporters(World& w) {
+  for (int k = 1; k <= kMaxTeleporters; ++k) w.TeleporterArray[k].highlight = kTrue;
+}
+
+void UnhighlightTeleporters(World& w) {
+  for (int k = 1; k <= kMaxTeleporters; ++k) w.TeleporterArray[k].highlight = kFalse;
+}
+
+void DrawTeleporters(World& w) {
+  const int16_t frame = static_cast<int16_t>(((w.SimOpts.TotalCycles % 16) + 16) % 16);
+  for (int16_t k = 1; k <= UsedSlots(w); ++k) {
+    const Teleporter& t = w.TeleporterArray[k];
+    w.Hooks().DrawTeleporterFrame(t.position.x, t.position.y, t.width, t.height, frame);
+    const float cx = t.position.x + t.width / 2.0f;
+    const float cy = t.position.y + t.height / 3.0f;
+    if (t.highlight != kFalse) {
+      int32_t color = 0;
+      if (t.inbound != kFalse) color = kGreen;
+      if (t.outbound != kFalse) color = kRed;
+      if (t.intrasim != kFalse) color = kYellow;
+      if (t.internet != kFalse) color = kBlue;
+      w.Hooks().DrawFieldCircle(cx, cy, 0.6f * t.width, color);
+    }
+    if (k == w.SelectedTeleporter) w.Hooks().DrawFieldCircle(cx, cy, 0.7f * t.width, kWhite);
+  }
+}
+
+int16_t TeleporterAt(World& w, float x, float y) {
+  for (int16_t k = 1; k <= UsedSlots(w); ++k) {
+    const Teleporter& t = w.TeleporterArray[k];
+    if (x >= t.position.x && x <= t.position.x + t.width && y >= t.position.y &&
+        y <= t.position.y + t.height) {
+      return k;
+    }
+  }
+  return 0;
 }
 
 }  // namespace engine

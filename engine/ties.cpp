@@ -123,6 +123,7 @@ void TransferEnergy(World& w, int16_t an, int16_t pn) {
     p.body = AtMost(p.body + 0.029f * t, kMaxAmount);
     p.waste += 0.01f * t;
     p.radius = FindRadius(w, p.body);
+    SpatialMoved(w, pn);
     a.nrg -= t;
   } else if (t < 0.0f) {
     float m = -t;
@@ -142,6 +143,7 @@ void TransferEnergy(World& w, int16_t an, int16_t pn) {
     a.nrg = AtMost(a.nrg + 0.7f * m, kMaxAmount);
     a.body = AtMost(a.body + 0.029f * m, kMaxAmount);
     a.radius = FindRadius(w, a.body);
+    SpatialMoved(w, an);
     a.waste += m / 100.0f;
   }
 }
@@ -221,6 +223,7 @@ void TransferBody(World& w, int16_t an, int16_t pn) {
     p.body = AtMost(p.body + 0.89f * t, kMaxAmount);
     p.waste += 0.001f * t;
     p.radius = FindRadius(w, p.body);
+    SpatialMoved(w, pn);
     a.body -= t;
   } else if (t < 0.0f) {
     // Taken like energy: a request larger than a tenth of the taker's body is cut to it.
@@ -237,6 +240,7 @@ void TransferBody(World& w, int16_t an, int16_t pn) {
     a.body = AtMost(a.body + 0.89f * m, kMaxAmount);
     a.waste += 0.001f * m;
     a.radius = FindRadius(w, a.body);
+    SpatialMoved(w, an);
   }
 }
 

@@ -7,7 +7,6 @@
 #include "engine/motion.h"
 #include "engine/numeric.h"
 #include "engine/reproduction.h"
-#include "engine/seams.h"
 #include "engine/world.h"
 
 namespace engine {

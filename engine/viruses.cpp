@@ -6,7 +6,6 @@
 #include "engine/motion.h"
 #include "engine/numeric.h"
 #include "engine/random.h"
-#include "engine/seams.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
 #include "engine/world.h"

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/numeric.h"
+#include "engine/spatial_query.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -54,6 +56,8 @@ constexpr float kSightUnit = 120.0f;
 constexpr float kEyeNumerator = 12000.0f;
 constexpr float kEyeOffset = 120.0f;
 constexpr float kEyeCap = 32000.0f;
+// Room for radii that grow while the eyes of a pass run (bodies change a little per step).
+constexpr float kSightSlack = 64.0f;
 
 // Trigonometry in double, brought back to float, so results do not hang on the accuracy of
 // the single-precision library routines.
@@ -144,14 +148,37 @@ Edge ShapeEdge(const Obstacle& o, int which) {
   return ed;
 }
 
+// Whether the target is beyond the viewer's sight: the first test of looking at a robot.
+bool OutOfSight(const Robot& v, const Robot& t, int16_t sight) {
+  const float dx = t.pos.x - v.pos.x;
+  const float dy = t.pos.y - v.pos.y;
+  const float range = static_cast<float>(sight) * kSightUnit + t.radius;
+  return range * range < dx * dx + dy * dy;
+}
+
+// The value the eyes would register for the target (12000 over the gap plus 120, capped).
+float SightValue(const Robot& v, const Robot& t) {
+  const float dx = t.pos.x - v.pos.x;
+  const float dy = t.pos.y - v.pos.y;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  const float n = len != 0.0f ? 1.0f / len : -1.0f;
+  return EyeValue(1.0f / n - v.radius - t.radius + kEyeOffset);
+}
+
+// Whether some eye holds less than `value`: otherwise looking registers nothing.
+bool SomeEyeBelow(const Robot& v, float value) {
+  for (int k = 0; k < 9; ++k)
+    if (static_cast<float>(v.mem[kEye1 + k]) < value) return true;
+  return false;
+}
+
 void LookAtBotWithArcs(World& w, int16_t viewer, int16_t target, int16_t sight,
                        const std::array<EyeArc, 9>& arcs, int focus) {
   const Robot& t = w.RobotArray[target];
   Robot& v = w.RobotArray[viewer];
   Vector d{t.pos.x - v.pos.x, t.pos.y - v.pos.y, 0.0f};
-  const float range = static_cast<float>(sight) * kSightUnit + t.radius;
   const float dist2 = d.x * d.x + d.y * d.y;
-  if (range * range < dist2) return;
+  if (OutOfSight(v, t, sight)) return;
 
   if (w.SimOpts.ShapesSeeThrough == kFalse && SightBlocked(w, viewer, target)) return;
 
@@ -164,7 +191,7 @@ void LookAtBotWithArcs(World& w, int16_t viewer, int16_t target, int16_t sight,
   const float e2x = d.x + t.radius * -uy;
   const float e2y = d.y + t.radius * ux;
 
-  const float value = EyeValue(1.0f / n - v.radius - t.radius + kEyeOffset);
+  const float value = SightValue(v, t);
 
   const float a1 = FieldVectorAngle(e1x, e1y);
   const float a2 = FieldVectorAngle(e2x, e2y);
@@ -318,9 +345,69 @@ int16_t UpdateEyes(World& w, int16_t n) {
   const int focus = FocusEye(w.RobotArray[n]);
 
   const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
-  for (int i = 1; i <= high; ++i) {
-    if (i == n || w.RobotArray[i].exist == kFalse) continue;
-    LookAtBotWithArcs(w, n, static_cast<int16_t>(i), 12, arcs, focus);
+  if (Accelerated(w)) {
+    // Only the robots near enough and not certainly outside every eye are looked at, in slot
+    // order; looking at the others registers nothing. The first tests use the grid's copies
+    // of positions and radii (with room for a radius that grew), the last ones the records.
+    const EyeCull cull = MakeEyeCull(arcs);
+    const Robot& v = w.RobotArray[n];
+    const float vx = v.pos.x;
+    const float vy = v.pos.y;
+    const float sight = 12.0f * kSightUnit;
+    const float box = sight + SpatialMaxRadius(w) + kSightSlack;
+    // Gathered without branches: every entry is written, the end advances only for those
+    // that may be in sight range (NaN copies always are).
+    constexpr float kStale = std::numeric_limits<float>::infinity();
+    std::vector<SpatialEntry>& near = w.Spatial.gathered;
+    near.clear();
+    const bool grid = ForEachNearSpan(w, vx - box, vy - box, vx + box, vy + box,
+                                      [&](const SpatialEntry* b, const SpatialEntry* e) {
+      size_t k = near.size();
+      near.resize(k + static_cast<size_t>(e - b));
+      SpatialEntry* out = near.data() + k;
+      for (; b != e; ++b) {
+        const float dx = b->x - vx;
+        const float dy = b->y - vy;
+        const float reach = sight + std::fabs(b->r) + kSightSlack;
+        *out = *b;
+        // Stale entries (x = +infinity) are skipped: the robot is in the loose list as well.
+        out += !(dx * dx + dy * dy > reach * reach) & (b->x != kStale);
+      }
+      near.resize(static_cast<size_t>(out - near.data()));
+    });
+    if (!grid) {
+      constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+      for (int i = 1; i <= high; ++i) near.push_back(SpatialEntry{kNaN, kNaN, kNaN, static_cast<int16_t>(i)});
+    }
+    std::vector<int16_t>& seen = w.Spatial.picked;
+    seen.clear();
+    for (const SpatialEntry& e : near) {
+      // Culled with room for a grown radius; a tiny or negative one is never culled here.
+      if (!cull.MaySee(e.x - vx, e.y - vy, e.r >= EyeCull::kMinRadius ? e.r + kSightSlack : e.r)) continue;
+      const int16_t i = e.slot;
+      if (i == n || i > high) continue;
+      // The records are far apart in memory: ask for them all before reading any.
+      __builtin_prefetch(&w.RobotArray[static_cast<size_t>(i)]);
+      seen.push_back(i);
+    }
+    size_t kept = 0;
+    for (const int16_t i : seen) {
+      const Robot& t = w.RobotArray[i];
+      if (t.exist == kFalse || OutOfSight(v, t, 12)) continue;
+      if (cull.MaySee(t.pos.x - vx, t.pos.y - vy, t.radius)) seen[kept++] = i;
+    }
+    seen.resize(kept);
+    std::sort(seen.begin(), seen.end());
+    for (const int16_t i : seen) {
+      // Eyes only take larger values, so a target no eye would take is passed over.
+      if (SomeEyeBelow(w.RobotArray[n], SightValue(w.RobotArray[n], w.RobotArray[i])))
+        LookAtBotWithArcs(w, n, i, 12, arcs, focus);
+    }
+  } else {
+    for (int i = 1; i <= high; ++i) {
+      if (i == n || w.RobotArray[i].exist == kFalse) continue;
+      LookAtBotWithArcs(w, n, static_cast<int16_t>(i), 12, arcs, focus);
+    }
   }
   if (w.SimOpts.ShapesVisible != kFalse) LookAtObstaclesWithArcs(w, n, 12, arcs, focus);
   return static_cast<int16_t>(w.RobotArray[n].lastSeen);

@@ -16,6 +16,7 @@
 #include "engine/robot.h"
 #include "engine/services.h"
 #include "engine/settings.h"
+#include "engine/spatial.h"
 #include "engine/tables.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -38,6 +39,9 @@ struct World {
   std::vector<Robot> RobotArray;  // kRobotSlots entries
   int16_t HighestRobotSlot = 0;
   int16_t SelectedRobot = 0;
+  // No slot above both this and HighestRobotSlot has held anything since the table was last
+  // emptied: slots there still equal an empty robot, so emptying the table can stop here.
+  int16_t HighestSlotEverUsed = 0;
 
   // ---- random generator ----
   RandomState rng;
@@ -136,6 +140,9 @@ struct World {
   int16_t SelectedTeleporter = 0;  // 0 none
 
   // ---- storage ----
+
+  // ---- spatial index (a cache of positions: never saved, never digested) ----
+  SpatialIndex Spatial;
 
   // ---- the outside: windows, dialogs, clock (not simulation state; not copied by value
   // semantics that matter, never digested) ----

@@ -1,5 +1,6 @@
 #include "storage/robot_record.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dna/mutations.h"
@@ -7,7 +8,6 @@
 #include "engine/dna_counts.h"
 #include "engine/motion.h"
 #include "engine/robot_table.h"
-#include "engine/seams.h"
 #include "engine/world.h"
 
 namespace storage {
@@ -175,10 +175,10 @@ void WriteRobotRecord(engine::World& w, ByteWriter& out, int16_t slot) {
 
   // A DNA without an end token within the array is stored closed by one, so the count never
   // reaches past the tokens the array holds and the record reads back as a whole DNA.
-  const int last = static_cast<int>(r.dna.size()) - 1;
+  const int last = static_cast<int>(r.dna.size()) - 1;  // -1 for an array without element 0
   int count = DnaLengthOf(r.dna);
   const bool closeIt = count > last;
-  if (closeIt) count = last + 1;
+  if (closeIt) count = std::max(last, 0) + 1;
   out.I16(static_cast<int16_t>(count));
   for (int i = 1; i <= count; ++i) {
     const DNAToken t = (closeIt && i == count) ? DNAToken{10, 1} : r.dna[i];

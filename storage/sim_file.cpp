@@ -102,11 +102,12 @@ int16_t CheckedSpeciesCount(int16_t n) {
   return n;
 }
 
-bool StartsWithRobotsFolder(const std::string& s) {
+// Whether s holds the folder "\Robots" (any letter case) at position `at`.
+bool RobotsFolderAt(const std::string& s, size_t at) {
   static const std::string kRobots = "\\robots";
-  if (s.size() < kRobots.size()) return false;
+  if (s.size() - at < kRobots.size()) return false;
   for (size_t i = 0; i < kRobots.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(s[i])) != kRobots[i]) return false;
+    if (std::tolower(static_cast<unsigned char>(s[at + i])) != kRobots[i]) return false;
   }
   return true;
 }
@@ -363,10 +364,15 @@ StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
 
 // Puts what was read into the world. Nothing here can fail on the file's contents.
 void CommitSimulation(engine::World& w, StagedSimulation& st) {
+  // Every slot becomes an empty robot. Slots above both marks still are one, so emptying
+  // stops there instead of rewriting the whole table on every load.
   static const Robot kEmpty;
-  for (Robot& r : w.RobotArray) r = kEmpty;
+  const int used = std::max<int>(w.HighestSlotEverUsed, w.HighestRobotSlot);
+  const int last = std::min<int>(used, static_cast<int>(w.RobotArray.size()) - 1);
+  for (int k = 0; k <= last; ++k) w.RobotArray[k] = kEmpty;
   for (int k = 1; k <= st.robotCount; ++k) w.RobotArray[k] = std::move(st.robots[k]);
   w.HighestRobotSlot = st.robotCount;
+  w.HighestSlotEverUsed = st.robotCount;
   // The new numbers come from the counter as it stood before the file's counter replaces it.
   for (int16_t k = 1; k <= st.robotCount; ++k) RebuildLoadedRobot(w, k);
   RelinkSimTies(w, st.robotCount);
@@ -413,10 +419,11 @@ class BusyPointer {
 }  // namespace
 
 std::string RebaseSpeciesPath(const std::string& mainDir, const std::string& path) {
-  std::string rest = path;
+  // Looks in place: copying the rest at every step would take time quadratic in the length
+  // of a folder read from a file.
   size_t cut = 0;
-  while (!StartsWithRobotsFolder(rest.substr(cut)) && rest.size() - cut >= 8) ++cut;
-  return mainDir + rest.substr(cut);
+  while (!RobotsFolderAt(path, cut) && path.size() - cut >= 8) ++cut;
+  return mainDir + path.substr(cut);
 }
 
 // ---- records ----

@@ -396,6 +396,9 @@ TEST_F(RobotRecordTest, DnaWithoutEndTokenIsStoredClosed) {
   EXPECT_EQ(ReadBack(Record(*w, 7)).dna, (engine::DNAArray{{0, 0}, {0, 5}, {1, 10}, {10, 1}}));
   r.dna = {{0, 0}};
   EXPECT_EQ(ReadBack(Record(*w, 7)).dna, (engine::DNAArray{{0, 0}, {10, 1}}));
+  // Not even element 0: still stored as a DNA that holds only its end token.
+  r.dna.clear();
+  EXPECT_EQ(ReadBack(Record(*w, 7)).dna, (engine::DNAArray{{0, 0}, {10, 1}}));
 }
 
 TEST_F(RobotRecordTest, RecordsThatDoNotFitAreRefused) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/shot_fixture.h"
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -15,26 +17,11 @@ namespace {
 using namespace engine;
 namespace cells = engine::shotcells;
 
-std::unique_ptr<World> MakeWorld(float shotCost = 2.0f) {
-  auto w = std::make_unique<World>();
-  w->SimOpts.Costs[ShotFormationCost] = shotCost;
-  w->SimOpts.Costs[CostX] = 1.0f;
-  w->SimOpts.FieldWidth = 16000;
-  w->SimOpts.FieldHeight = 12000;
-  w->ShotHitRange = 5000.0f;
-  return w;
-}
+using shot_fixture::MakeWorld;
 
 int16_t AddRobot(World& w, float x, float y, const std::string& name = "a.txt") {
-  int16_t n = AllocateRobot(w);
-  Robot& r = w.RobotArray[n];
-  r.exist = kTrue;
-  r.body = 1000.0f;
-  r.nrg = 1000.0f;
-  r.radius = 50.0f;
-  r.pos = VectorSet(x, y);
-  r.FName = name;
-  r.color = 255;
+  int16_t n = shot_fixture::AddRobot(w, x, y, 50.0f, name);
+  w.RobotArray[n].color = 255;
   return n;
 }
 

@@ -12,9 +12,9 @@
 
 #include "engine/cycle.h"
 #include "engine/motion.h"
+#include "engine/robot_table.h"
 #include "engine/sim_control.h"
 #include "engine/dna_counts.h"
-#include "engine/seams.h"
 #include "engine/world.h"
 #include "storage/binio.h"
 #include "storage/robot_record.h"
@@ -284,6 +284,9 @@ TEST(SimFile, SpeciesFoldersAreRebasedOntoTheProgramFolder) {
       {"1234567", m + "1234567"},
       {"E:\\somewhere\\else", m + "re\\else"},
       {"", m},
+      // Long folders are cut in one pass over the text.
+      {std::string(200000, 'x') + "\\Robots\\y", m + "\\Robots\\y"},
+      {std::string(200000, 'x') + "1234567", m + "1234567"},
   };
   for (const Case& c : cases) EXPECT_EQ(storage::RebaseSpeciesPath(m, c.stored), c.want) << c.stored;
 
@@ -295,6 +298,54 @@ TEST(SimFile, SpeciesFoldersAreRebasedOntoTheProgramFolder) {
   storage::LoadSimulationBytes(*b, storage::SimulationBytes(*a));
   EXPECT_EQ(b->SimOpts.Specie[1].Path, m + "\\Robots\\f");
   EXPECT_EQ(b->TmpOtps.Specie[1].Path, m + "\\Robots\\f");
+}
+
+// Loading empties the robot table: no slot keeps anything of the robots that lived before,
+// however the slot came to hold them and wherever HighestRobotSlot stands.
+TEST(SimFile, LoadLeavesNoSlotAboveTheLoadedRobotsHoldingAnything) {
+  auto a = NewWorld();
+  FillWorld(*a, true);
+  const std::string bytes = storage::SimulationBytes(*a);
+  auto b = NewWorld();
+  b->nopoff = kTrue;
+  for (int k = 1; k <= 40; ++k) {
+    const int16_t slot = engine::AllocateRobot(*b);
+    engine::Robot& r = b->RobotArray[slot];
+    r.exist = kTrue;
+    r.FName = "old.txt";
+    r.nrg = 5.0f;
+    r.mem[7] = 9;
+  }
+  // Dead robots keep their values while HighestRobotSlot drops below them.
+  for (int16_t k = 40; k >= 11; --k) engine::KillRobot(*b, k);
+  ASSERT_EQ(b->HighestRobotSlot, 10);
+  // A robot put straight into a slot, as test scenes do, raises HighestRobotSlot itself.
+  PutRobot(*b, 700, "direct.txt");
+  PutRobot(*b, 800, "direct.txt");
+  engine::KillRobot(*b, 800);
+  ASSERT_EQ(b->HighestRobotSlot, 700);
+  auto emptyAbove = [](const World& w, int from) {
+    const engine::Robot empty;
+    for (int k = from; k < engine::kRobotSlots; ++k) {
+      const engine::Robot& r = w.RobotArray[k];
+      if (r.exist != empty.exist || r.FName != empty.FName || r.nrg != empty.nrg ||
+          r.mem != empty.mem || r.uniqueId != empty.uniqueId || r.dna != empty.dna) {
+        return k;
+      }
+    }
+    return 0;
+  };
+  for (int round = 0; round < 2; ++round) {
+    storage::LoadSimulationBytes(*b, bytes);
+    EXPECT_EQ(b->HighestRobotSlot, 3);
+    EXPECT_EQ(emptyAbove(*b, 4), 0) << "round " << round;
+    EXPECT_EQ(b->RobotArray[2].FName, "forager.txt");
+  }
+  // Robots born after a load are emptied by the next one.
+  for (int k = 0; k < 5; ++k) b->RobotArray[engine::AllocateRobot(*b)].exist = kTrue;
+  engine::KillRobot(*b, 8);
+  storage::LoadSimulationBytes(*b, bytes);
+  EXPECT_EQ(emptyAbove(*b, 4), 0);
 }
 
 TEST(SimFile, InternetTeleportersAreDroppedOnLoad) {

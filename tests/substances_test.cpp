@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/random.h"
 #include "engine/robot_table.h"
@@ -377,6 +378,35 @@ TEST(Substances, SharingEnergyAndPools) {
   EXPECT_EQ(w.RobotArray[a].mem[kShareSlime], 99);
   EXPECT_FLOAT_EQ(w.RobotArray[a].slime, 198.0f);
   EXPECT_FLOAT_EQ(w.RobotArray[b].slime, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Waste corrupts one random cell for every 4 units above the threshold (two draws a cell); waste
+// far beyond what a running world holds, as a file may carry, hits at most 16000 cells.
+TEST(WasteCorruption, DrawsTwoPerCellAndStopsAtTheLargestCount) {
+  struct Case {
+    float waste, pwaste;
+    int32_t threshold;
+    size_t draws;
+  };
+  const Case cases[] = {
+      {500.0f, 0.0f, 400, 50},             // 100 over: 25 cells
+      {32000.0f, 32000.0f, 1, 2 * 16000},  // the most a running world reaches
+      {3.0e9f, 1.0e9f, 400, 2 * 16000},    // from a file
+  };
+  for (const Case& c : cases) {
+    auto w = std::make_unique<World>();
+    int16_t n = AddRobot(*w);
+    w->RobotArray[n].waste = c.waste;
+    w->RobotArray[n].pwaste = c.pwaste;
+    w->SimOpts.WasteThreshold = c.threshold;
+    w->rng.scripted.assign(2 * 16000 + 10, 0.5f);
+    CorruptMemoryByWaste(*w, n);
+    EXPECT_EQ(2 * 16000 + 10 - w->rng.scripted.size(), c.draws) << c.waste;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/seams.h"
 #include "engine/motion.h"
 #include "engine/vegetables.h"
 #include "engine/world.h"

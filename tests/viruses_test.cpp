@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/shot_fixture.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -20,26 +22,10 @@ namespace cells = engine::shotcells;
 constexpr DNAToken kCond{9, 1}, kStart{9, 2}, kStop{9, 4}, kEnd{10, 1};
 constexpr DNAToken Num(int16_t v) { return DNAToken{0, v}; }
 
-std::unique_ptr<World> MakeWorld() {
-  auto w = std::make_unique<World>();
-  w->SimOpts.Costs[ShotFormationCost] = 2.0f;
-  w->SimOpts.Costs[CostX] = 1.0f;
-  w->SimOpts.FieldWidth = 16000;
-  w->SimOpts.FieldHeight = 12000;
-  w->ShotHitRange = 5000.0f;
-  return w;
-}
+std::unique_ptr<World> MakeWorld() { return shot_fixture::MakeWorld(); }
 
 int16_t AddRobot(World& w, float x, float y, const std::string& name = "a.txt") {
-  int16_t n = AllocateRobot(w);
-  Robot& r = w.RobotArray[n];
-  r.exist = kTrue;
-  r.body = 1000.0f;
-  r.nrg = 1000.0f;
-  r.radius = 50.0f;
-  r.pos = VectorSet(x, y);
-  r.FName = name;
-  return n;
+  return shot_fixture::AddRobot(w, x, y, 50.0f, name);
 }
 
 

@@ -17,9 +17,9 @@
 #include "engine/numeric.h"
 #include "engine/random.h"
 #include "dna/tokenizer.h"
-#include "engine/seams.h"
 #include "engine/settings.h"
 #include "engine/sim_control.h"
+#include "engine/spatial.h"
 #include "engine/world.h"
 #include "platform/prompt.h"
 #include "storage/binio.h"
@@ -269,6 +269,7 @@ int Run(const Options& opt, const std::string& mainDir) {
   w.prompt = &prompt;
   w.MainDir = StoredForm(mainDir);
   w.UsePlainInterpreter = opt.plain;
+  engine::SetAccelerated(w, !opt.plain);
 
   engine::PrepareFieldWindow(w);
   engine::SetStartupDefaults(w.TmpOtps);

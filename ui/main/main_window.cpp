@@ -1,15 +1,115 @@
 #include "ui/main/main_window.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <exception>
+
+#include "engine/settings.h"
+#include "storage/paths.h"
+#include "engine/sim_control.h"
+#include "storage/sim_file.h"
+#include "ui/main/field_window.h"
 
 namespace ui {
 
-MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
-  setWindowTitle("VozizIdur");
+std::string CommandLineFile(const std::string& mainDir, const std::string& args) {
+  std::string name;
+  for (char c : args)
+    if (c != '"') name += c;
+  if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos)
+    return storage::StoredPath(name);
+  return mainDir + "\\saves\\" + name;
+}
+
+MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), prompt_(this), mdi_(new QMdiArea(this)) {
+  world_.prompt = &prompt_;
+  world_.clock = &clock_;
+  setWindowTitle(kCaption);
   setCentralWidget(mdi_);
+  form1_ = new Form1(world_, this);
+  world_.hooks = form1_;
+  sub_ = mdi_->addSubWindow(form1_, Qt::SubWindow | Qt::WindowTitleHint);
+  sub_->setWindowTitle("Field");
   QMenu* file = menuBar()->addMenu("&File");
-  file->addAction("E&xit", this, &QWidget::close);
+  QAction* load = file->addAction("Load Simulation", this, &MDIForm1::loadsim_Click);
+  load->setShortcut(Qt::Key_F2);
+  QAction* quit = file->addAction("Quit", this, &QWidget::close);
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   resize(1024, 768);
+}
+
+MDIForm1::~MDIForm1() {
+  // The field window goes with the MDI area; the world must not call into it afterwards.
+  world_.hooks = &noHooks_;
+}
+
+void MDIForm1::MDIForm_Load(const QString& args) {
+  setWindowTitle(kCaption);
+  world_.MainDir = storage::StoredPath(QCoreApplication::applicationDirPath().toLocal8Bit().toStdString());
+  showMaximized();
+  // The field window fills the client area.
+  sub_->setGeometry(mdi_->viewport()->rect());
+  sub_->show();
+  form1_->Form_Load();
+  world_.svc.InternetMode = engine::kFalse;
+  world_.svc.MazeCorridor = 500;
+  world_.svc.MazeWall = 50;
+  engine::SetStartupDefaults(world_.TmpOtps);
+  EnableRobotsMenu();
+  engine::CopyWorkingToLive(world_);
+  const std::string line = args.toLocal8Bit().toStdString();
+  if (!line.empty()) {
+    OpenSimulation(CommandLineFile(world_.MainDir, line));
+    return;
+  }
+  form1_->StartSimul();
+}
+
+void MDIForm1::loadsim_Click() {
+  // Nothing thrown may leave a menu command into Qt's event dispatch.
+  form1_->RunBetweenCycles([this] {
+    try {
+      OpenSimulation(std::string());
+    } catch (const std::exception& e) {
+      world_.Ask().Message(std::string("An Error Occurred.  Vozizidur cannot continue.  Sorry.  ") + e.what() +
+                           " VozizIdur 0 0.");
+    }
+  });
+}
+
+void MDIForm1::OpenSimulation(std::string path) {
+  if (path.empty()) {
+    const auto chosen =
+        world_.Ask().OpenFile("Load simulation", storage::NativePath(world_, world_.MainDir + "\\saves"),
+                              "Simulation(*.sim)|*.sim");
+    if (!chosen) return;
+    path = *chosen;
+  }
+  try {
+    storage::LoadSimulation(world_, path);
+  } catch (const std::exception& e) {
+    world_.Ask().Message(std::string("An Error Occurred.  Vozizidur cannot continue.  Sorry.  ") + e.what() +
+                         " VozizIdur 0 0.");
+    return;
+  }
+  setWindowTitle(QString(kCaption) + " " + FromBytes(path));
+  world_.svc.ConsoleTrace = engine::kFalse;
+  form1_->startloaded();
+}
+
+void MDIForm1::EndProgram(int code) {
+  exitCode_ = code;
+  form1_->RequestQuit();
+  hide();
+  QCoreApplication::exit(code);
+}
+
+void MDIForm1::closeEvent(QCloseEvent* e) {
+  form1_->RequestQuit();
+  e->accept();
+  QCoreApplication::exit(exitCode_);
 }
 
 }  // namespace ui

@@ -1,8 +1,16 @@
-// The program's main window: a multiple-document area that holds the field window.
+// The program's main window: a multiple-document area that holds the field window, the
+// start-up sequence and the File menu.
 #pragma once
 
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <string>
+
+#include "engine/world.h"
+#include "platform/clock.h"
+#include "ui/main/field_window.h"
+#include "ui/main/qt_prompt.h"
 
 namespace ui {
 
@@ -10,10 +18,48 @@ class MDIForm1 : public QMainWindow {
   Q_OBJECT
  public:
   explicit MDIForm1(QWidget* parent = nullptr);
+  ~MDIForm1() override;
+
   QMdiArea* mdiArea() const { return mdi_; }
+  Form1* form1() const { return form1_; }
+  engine::World& world() { return world_; }
+
+  // Switches read by the main loop (oneonten, limitgraphics, ignoreerror).
+  LoopSwitches switches;
+
+  // The start-up sequence; `args` is the whole command line after the program name.
+  void MDIForm_Load(const QString& args);
+  // Opens and runs a simulation file (stored-form path); an empty path asks for one first.
+  void OpenSimulation(std::string path);
+  // The File menu's "Load Simulation".
+  void loadsim_Click();
+
+  void EnableRobotsMenu() {}
+  void DisableRobotsMenu() {}
+  void enablesim() {}
+  void HideVideoOffLabel() {}
+  // Ends the program with this exit status once control is back in the event loop.
+  void EndProgram(int code);
+  int exitCode() const { return exitCode_; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
 
  private:
+  engine::EngineHooks noHooks_;  // what the world calls once the field window is gone
+  engine::World world_;
+  QtPrompt prompt_;
+  platform::SystemClock clock_;
   QMdiArea* mdi_;
+  QMdiSubWindow* sub_ = nullptr;
+  Form1* form1_ = nullptr;
+  int exitCode_ = 0;
 };
+
+// The file a command-line argument names, in stored form: without double quotes; a path when
+// it holds "\" or "/", otherwise a name in the program's "\saves\" folder.
+std::string CommandLineFile(const std::string& mainDir, const std::string& args);
+
+inline constexpr const char* kCaption = "VozizIdur 2.43r";
 
 }  // namespace ui

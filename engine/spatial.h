@@ -1,0 +1,131 @@
+// A uniform grid over the robots' positions that answers "which robots may be near this box".
+// It only narrows the candidates: callers still run their exact test on each candidate, in
+// ascending slot order, so results are the same as scanning the whole table.
+//
+// The index is built at the start of each phase that queries it and dropped at its end.
+// Within a phase every position change goes through SpatialMoved (the one setter), and a
+// slot handed out goes through SpatialAdded. Outside a phase every query rebuilds it first,
+// so direct calls (tests, tools, the user moving a robot) always see the current table.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct World;
+struct Robot;
+struct EyeArc;
+
+// A robot in a cell: its slot with a copy of its position and radius as the last rebuild or
+// setter saw them, so that far robots are rejected without touching their records. The copy
+// is exact while every move goes through the setter, as the cells themselves are. Loose
+// robots just added carry NaN coordinates, stale entries an infinite x.
+struct SpatialEntry {
+  float x = 0.0f;
+  float y = 0.0f;
+  float r = 0.0f;
+  int16_t slot = 0;
+};
+
+struct SpatialIndex {
+  bool enabled = true;   // false: the plain whole-table scans
+  bool built = false;
+  int depth = 0;         // nesting of SpatialPhase scopes
+  float originX = 0.0f;
+  float originY = 0.0f;
+  int cols = 0;
+  int rows = 0;
+  float maxAbsRadius = 0.0f;            // over the indexed robots; grows, never shrinks, in a phase
+  // The cells in one array, row by row: cell c holds entries[cellStart[c] .. cellStart[c + 1]).
+  std::vector<int32_t> cellStart;
+  std::vector<SpatialEntry> entries;
+  // Robots off the grid, moved to another cell or added during the phase: always visited.
+  // Their old cell entries are marked stale (x = +infinity).
+  std::vector<SpatialEntry> loose;
+  std::vector<int32_t> where;       // per slot: entry index, -3 - loose index, -2 not indexed
+  std::vector<int32_t> cellOfSlot;  // per slot: the cell at the last rebuild, -1 off the grid
+  std::vector<int32_t> fill;        // rebuild scratch
+  std::vector<int16_t> picked;          // the callers' filtered candidates
+  std::vector<SpatialEntry> gathered;   // the eyes' candidates in sight range
+};
+
+constexpr float kSpatialCell = 512.0f;
+
+// Whether the accelerated algorithms are used (the run-time switch).
+bool Accelerated(const World& w);
+void SetAccelerated(World& w, bool on);
+
+// Builds the index from the table as it stands.
+void RebuildSpatialIndex(World& w);
+// Drops the index; the next query rebuilds it.
+void InvalidateSpatialIndex(World& w);
+
+// Resets the sight buckets when a simulation starts or resumes: the index is rebuilt from the
+// robot table at its next use.
+void InitBuckets(World& w);
+
+// The setter: robot n's position (or radius) has just changed.
+void SpatialMoved(World& w, int16_t n);
+// Slot n has just been handed out (its position is not known yet).
+void SpatialAdded(World& w, int16_t n);
+
+// A phase of queries over a table whose positions change only through the setter.
+class SpatialPhase {
+ public:
+  explicit SpatialPhase(World& w);
+  ~SpatialPhase();
+  SpatialPhase(const SpatialPhase&) = delete;
+  SpatialPhase& operator=(const SpatialPhase&) = delete;
+
+ private:
+  World& w_;
+};
+
+// ForEachNear (engine/spatial_query.h) visits the robots near a box with their copies.
+
+// The largest |radius| among the robots, for boxes that must reach every possible contact.
+float SpatialMaxRadius(World& w);
+
+// Culling for the eyes: tells, with a margin, when a target is certainly outside every eye's
+// arc, before any angle is computed. Passing a target decides nothing: the exact test follows.
+struct EyeCull {
+  // Centre direction (field coordinates) and half width plus margin of each merged arc.
+  std::array<double, 16> cx{}, cy{};
+  std::array<double, 16> cosH{}, sinH{};
+  int count = 0;
+  bool all = false;  // the arcs cover too much to cull against
+
+  // Below this radius the target's two edge angles may round into the wrong order, which the
+  // eyes read as a span around the whole circle: such targets are never culled.
+  static constexpr float kMinRadius = 0.5f;
+
+  bool MaySee(float dx, float dy, float targetRadius) const;
+};
+
+EyeCull MakeEyeCull(const std::array<EyeArc, 9>& arcs);
+
+inline bool EyeCull::MaySee(float dx, float dy, float targetRadius) const {
+  if (all) return true;
+  const double tr = targetRadius;
+  if (!(targetRadius >= EyeCull::kMinRadius) || !std::isfinite(tr)) return true;
+  const double x = dx;
+  const double y = dy;
+  const double d2 = x * x + y * y;
+  // Inside or nearly touching the target: it spans too much to reason about cheaply.
+  if (!(d2 > tr * tr * 1.01 + 1.0)) return true;
+  // The target's disc subtends beta = asin(tr / len) on each side of its direction; an eye
+  // of half width h may see it only when the angle to the eye's centre is at most h + beta.
+  // With both below pi / 2 that is: dot >= len * cos(h + beta), written without beta.
+  // Squared to spare the root: dot + sin(h) tr >= cos(h) sqrt(d2 - tr^2), with cos(h) > 0.
+  const double t2 = d2 - tr * tr;
+  for (int k = 0; k < count; ++k) {
+    const double lhs = x * cx[k] + y * cy[k] + sinH[k] * tr;
+    if (lhs >= 0.0 && lhs * lhs >= cosH[k] * cosH[k] * t2) return true;
+  }
+  return false;
+}
+
+}  // namespace engine

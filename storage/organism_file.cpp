@@ -1,0 +1,194 @@
+#include "storage/organism_file.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "dna/mutations.h"
+#include "engine/random.h"
+#include "engine/robot_table.h"
+#include "engine/teleporters.h"
+#include "engine/world.h"
+#include "storage/binio.h"
+#include "storage/paths.h"
+#include "storage/robot_record.h"
+
+namespace storage {
+
+using engine::ClusterList;
+using engine::kFalse;
+using engine::kMaxOrganismMembers;
+using engine::kTrue;
+using engine::Robot;
+using engine::World;
+
+namespace {
+
+constexpr int kLastSpeciesSlot = engine::kSpeciesSlots - 1;  // 76: reused once the table is full
+
+int FreeRobotSlots(const World& w) {
+  int free = 0;
+  for (int i = 1; i <= engine::kMaxRobots; ++i) {
+    if (w.RobotArray[i].exist == kFalse) ++free;
+  }
+  return free;
+}
+
+bool SpeciesKnown(const World& w, const std::string& name) {
+  const int count = std::min<int>(w.SimOpts.SpeciesCount, engine::kSpeciesSlots);
+  for (int k = count - 1; k >= 0; --k) {
+    if (w.SimOpts.Specie[k].Name == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool SaveOrganism(World& w, const std::string& path, int16_t n) {
+  if (n < 1 || n >= engine::kRobotSlots || w.RobotArray[n].exist == kFalse) return false;
+  ClusterList list{};
+  list[0] = n;
+  engine::ListOrganismMembers(w, list);
+  int16_t count = 0;
+  while (count < kMaxOrganismMembers && list[count] > 0) ++count;
+  try {
+    ByteWriter out;
+    out.I16(count);
+    for (int i = 0; i < count; ++i) {
+      w.RobotArray[list[i]].lastown = w.svc.Nickname;
+      WriteRobotRecord(w, out, list[i]);
+    }
+    SaveFileAtomically(NativePath(w, path), out.Data());
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int16_t LoadOrganism(World& w, const std::string& path, float x, float y) {
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(NativePath(w, path));
+  } catch (const std::exception&) {
+    return 0;
+  }
+  return LoadOrganismFromBytes(w, std::move(bytes), x, y);
+}
+
+int16_t LoadOrganismFromBytes(World& w, std::string bytes, float x, float y) {
+  // Every record is read and checked before any robot is placed, so a refused file leaves the
+  // robot table and the species as they were.
+  std::vector<Robot> members;
+  try {
+    ByteReader in(std::move(bytes));
+    const int16_t count = in.I16();
+    if (count <= 0 || count > kMaxOrganismMembers) return 0;
+    members.resize(static_cast<size_t>(count));
+    for (Robot& r : members) {
+      ReadRobotRecord(w, in, r);
+      // A member that does not exist would leave its slot free for the next member.
+      if (r.exist == kFalse) return 0;
+    }
+  } catch (const std::exception&) {
+    return 0;
+  }
+  const int n = static_cast<int>(members.size());
+  if (FreeRobotSlots(w) < n) return 0;
+
+  ClusterList list{};
+  for (int i = 0; i < n; ++i) {
+    const int16_t slot = engine::AllocateRobot(w);
+    list[i] = slot;
+    w.RobotArray[slot] = std::move(members[i]);
+    RebuildLoadedRobot(w, slot);
+    if (!SpeciesKnown(w, w.RobotArray[slot].FName)) AddSpecieFromRobot(w, slot);
+  }
+  if (x > -1.0f && y > -1.0f) TranslateOrganism(w, list, x, y);
+  RelinkOrganismTies(w, list, n);
+  return list[n - 1];
+}
+
+int16_t LoadOrganismAtRandom(World& w, const std::string& path, float left, float width,
+                             float top, float height) {
+  const float x = static_cast<float>(engine::Random(w, left, width));
+  const float y = static_cast<float>(engine::Random(w, top, height));
+  return LoadOrganism(w, path, x, y);
+}
+
+int16_t AddSpecieFromRobot(World& w, int16_t slot) {
+  const Robot& r = w.RobotArray[slot];
+  engine::SimOptions& live = w.SimOpts;
+  const int16_t k = static_cast<int16_t>(std::clamp<int>(live.SpeciesCount, 0, kLastSpeciesSlot));
+  if (live.SpeciesCount < kLastSpeciesSlot) live.SpeciesCount = static_cast<int16_t>(k + 1);
+
+  engine::SpeciesRecord& s = live.Specie[k];
+  s.Name = r.FName;
+  s.Veg = r.veg;
+  s.DisableVision = r.DisableVision;
+  s.DisableDNA = r.DisableDNA;
+  s.DisableMovementSysvars = r.DisableMovementSysvars;
+  s.DisableReproduction = r.DisableReproduction;
+  s.VirusImmune = r.VirusImmune;
+  s.Population = 1;
+  s.Color = r.color;
+  dna::SetDefaultMutationRates(s.Mutables);
+  s.Mutables.MutEnabled = r.Mutables.MutEnabled;
+  s.Qty = 5;
+  s.StartNrg = 3000;
+  s.Native = kFalse;
+
+  // The name comes from a file: only a plain file name is looked up in the robots folder.
+  if (!r.FName.empty() && engine::SafeFileBaseName(r.FName) == r.FName) {
+    namespace fs = std::filesystem;
+    const fs::path file(NativePath(w, w.MainDir + "\\robots\\" + r.FName));
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0 && !ec) {
+      s.Native = kTrue;
+      w.Hooks().AddInsertableSpecies(s.Name);
+    }
+  }
+  s.Path = w.MainDir + "\\robots";
+
+  w.TmpOtps.Specie[k] = s;
+  w.TmpOtps.SpeciesCount = live.SpeciesCount;
+  return k;
+}
+
+void TranslateOrganism(World& w, const ClusterList& list, float x, float y) {
+  if (list[0] <= 0) return;
+  const Robot& first = w.RobotArray[list[0]];
+  const float dx = x - first.pos.x;
+  const float dy = y - first.pos.y;
+  for (int i = 0; i < kMaxOrganismMembers && list[i] > 0; ++i) {
+    Robot& r = w.RobotArray[list[i]];
+    r.pos.x += dx;
+    r.pos.y += dy;
+  }
+}
+
+void RelinkOrganismTies(World& w, const ClusterList& list, int n) {
+  n = std::clamp(n, 0, kMaxOrganismMembers);
+  for (int i = 0; i < n; ++i) {
+    if (list[i] <= 0) break;
+    Robot& r = w.RobotArray[list[i]];
+    // Every slot is mapped, also those behind the first 0 that ends the tie list, so no tie
+    // keeps a slot number from the file.
+    for (int j = 1; j < engine::kTieSlots; ++j) {
+      if (r.ties[j].partner <= 0) continue;
+      const int16_t saved = r.ties[j].partner;
+      int16_t now = 0;
+      for (int m = 0; m < n && list[m] > 0; ++m) {
+        if (w.RobotArray[list[m]].savedSlot == saved) {
+          now = list[m];
+          break;
+        }
+      }
+      r.ties[j].partner = now;  // 0 cuts a tie to a robot outside the organism
+    }
+  }
+}
+
+}  // namespace storage

@@ -1,0 +1,200 @@
+// The accelerated algorithms (grid, eye culling) against the plain whole-table scans: random
+// seeded worlds must stay identical cycle after cycle.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "engine/scenes.h"
+#include "engine/spatial.h"
+#include "engine/vision.h"
+#include "random_scene.h"
+#include "tools/simrun/digest.h"
+
+namespace {
+
+using namespace engine;
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The first difference in the state later cycles depend on, or "" when there is none.
+std::string FirstDifference(const World& a, const World& b) {
+  std::ostringstream out;
+  if (a.HighestRobotSlot != b.HighestRobotSlot) return "HighestRobotSlot";
+  if (a.rng.state != b.rng.state) return "random state";
+  if (a.SimOpts.RobotNumberCounter != b.SimOpts.RobotNumberCounter) return "robot numbers";
+  for (int i = 1; i <= a.HighestRobotSlot; ++i) {
+    const Robot& p = a.RobotArray[i];
+    const Robot& q = b.RobotArray[i];
+    auto at = [&](const char* what) {
+      out << "robot " << i << ": " << what;
+      return out.str();
+    };
+    if (p.exist != q.exist) return at("exist");
+    if (p.exist == kFalse) continue;
+    if (!SameBits(p.pos.x, q.pos.x) || !SameBits(p.pos.y, q.pos.y)) return at("pos");
+    if (!SameBits(p.vel.x, q.vel.x) || !SameBits(p.vel.y, q.vel.y)) return at("vel");
+    if (!SameBits(p.aim, q.aim)) return at("aim");
+    if (!SameBits(p.nrg, q.nrg) || !SameBits(p.body, q.body)) return at("nrg/body");
+    if (!SameBits(p.radius, q.radius)) return at("radius");
+    if (p.mem != q.mem) {
+      for (int c = 0; c < kMemCells; ++c)
+        if (p.mem[c] != q.mem[c]) {
+          out << "robot " << i << ": mem " << c << " " << p.mem[c] << " vs " << q.mem[c];
+          return out.str();
+        }
+    }
+    if (p.lastSeen != q.lastSeen || p.lastSeenKind != q.lastSeenKind) return at("lastSeen");
+    if (p.uniqueId != q.uniqueId || p.corpse != q.corpse || p.age != q.age) return at("record");
+    for (int t = 0; t < kTieSlots; ++t)
+      if (p.ties[t].partner != q.ties[t].partner) return at("ties");
+  }
+  if (a.ShotArrayBound != b.ShotArrayBound) return "ShotArrayBound";
+  for (int32_t i = 1; i <= a.ShotArrayBound; ++i) {
+    const Shot& s = a.ShotArray[i];
+    const Shot& t = b.ShotArray[i];
+    if (s.exists != t.exists || s.kind != t.kind || !SameBits(s.position.x, t.position.x) ||
+        !SameBits(s.position.y, t.position.y) || !SameBits(s.nrg, t.nrg)) {
+      out << "shot " << i;
+      return out.str();
+    }
+  }
+  return "";
+}
+
+struct DiffCase {
+  uint64_t seed;
+  scene::Spec spec;
+};
+
+void RunBoth(const DiffCase& c, int cycles, int every) {
+  World fast;
+  World plain;
+  scene::Build(fast, c.seed, c.spec);
+  scene::Build(plain, c.seed, c.spec);
+  SetAccelerated(plain, false);
+  scene::Rand gf(c.seed + 7);
+  scene::Rand gp(c.seed + 7);
+  for (int k = 1; k <= cycles; ++k) {
+    scene::Step(fast, gf);
+    scene::Step(plain, gp);
+    if (k % every == 0 || k == cycles) {
+      const std::string d = FirstDifference(fast, plain);
+      ASSERT_EQ(d, "") << "seed " << c.seed << " cycle " << k;
+      ASSERT_EQ(simrun::WorldDigest(fast), simrun::WorldDigest(plain)) << "seed " << c.seed << " cycle " << k;
+    }
+  }
+}
+
+TEST(Differential, AcceleratedRunsEqualPlainRuns) {
+  const DiffCase cases[] = {
+      {1, {300, 8000, 8000, false, 4, 30, 40}},
+      {2, {300, 8000, 8000, true, 4, 30, 40}},
+      {3, {250, 4000, 4000, false, 8, 40, 60}},   // crowded: many contacts and sightings
+      {4, {250, 4000, 3000, true, 0, 60, 20}},    // wrap without obstacles, many ties
+      {5, {200, 16000, 12000, false, 12, 10, 80}},
+  };
+  for (const DiffCase& c : cases) RunBoth(c, 200, 10);
+}
+
+// Robots that run random genomes write cells all over their memory: eye directions and
+// widths, shots, ties, reproduction.
+TEST(Differential, RandomGenomesRunAlike) {
+  for (uint64_t seed : {31u, 32u}) {
+    World fast;
+    World plain;
+    scenes::FillWithGenomeFamilies(fast, 300, seed, 12, 4);
+    scenes::FillWithGenomeFamilies(plain, 300, seed, 12, 4);
+    SetAccelerated(plain, false);
+    for (int k = 1; k <= 150; ++k) {
+      SimCycle(fast);
+      SimCycle(plain);
+      if (k % 10 == 0) {
+        ASSERT_EQ(FirstDifference(fast, plain), "") << "seed " << seed << " cycle " << k;
+        ASSERT_EQ(simrun::WorldDigest(fast), simrun::WorldDigest(plain)) << "seed " << seed << " cycle " << k;
+      }
+    }
+  }
+}
+
+// Sample robots through the runner, with and without --plain, in a crowded field.
+TEST(Differential, SampleRobotsInTheRunnerAgreeWithPlain) {
+  const std::string assets = VZ_ASSETS;
+  const std::string cmd = std::string(VZ_SIMRUN) + " --field 5000 5000 --seed 3 --species " + assets +
+                          "/robots/Forager.txt:120 --species " + assets + "/robots/Linker.txt:30 --species " +
+                          assets + "/robots/Sunflower.txt:100:3000:veg --cycles 150 --digest --robots";
+  auto run = [](const std::string& c) {
+    std::string out;
+    FILE* p = popen((c + " 2>/dev/null").c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+  };
+  const std::string fast = run(cmd);
+  const std::string plain = run(cmd + " --plain");
+  ASSERT_NE(fast.find("digest "), std::string::npos);
+  EXPECT_EQ(fast, plain);
+}
+
+// Robot 1 crosses the left edge and its organism wraps to the right, carrying robot 3 onto
+// robot 2: robot 2's collisions must find robot 3 where it now is.
+TEST(Differential, AWrappedOrganismIsFoundWhereItLands) {
+  World runs[2];
+  for (int k = 0; k < 2; ++k) {
+    World& w = runs[k];
+    scene::Build(w, 11, {0, 6000, 6000, true, 0, 0, 0});
+    SetAccelerated(w, k == 0);
+    const float xs[] = {30.0f, 0.0f, 330.0f};
+    for (int i = 0; i < 3; ++i) {
+      const int16_t n = AllocateRobot(w);
+      Robot& r = w.RobotArray[n];
+      r.exist = kTrue;
+      r.body = 1000.0f;
+      r.nrg = 1000.0f;
+      r.mass = 1.0f;
+      r.radius = 50.0f;
+      r.pos = VectorSet(xs[i], 3000.0f);
+    }
+    w.RobotArray[2].pos = VectorSet(5899.0f - 60.0f, 3000.0f);
+    w.RobotArray[1].multibot = kTrue;
+    w.RobotArray[3].multibot = kTrue;
+    w.RobotArray[1].ties[1].partner = 3;
+    w.RobotArray[3].ties[1].partner = 1;
+    w.RobotArray[1].ties[1].length = 300;
+    w.RobotArray[3].ties[1].length = 300;
+    SimCycle(w);
+  }
+  const Robot& hit = runs[1].RobotArray[2];
+  EXPECT_NE(hit.mem[205] | hit.mem[206] | hit.mem[207] | hit.mem[208], 0);  // touched in the plain run
+  EXPECT_EQ(FirstDifference(runs[0], runs[1]), "");
+}
+
+// Outside a cycle nothing tells the index about moves: a robot moved by hand is still seen
+// where it now is.
+TEST(Differential, QueriesOutsideACycleSeeTheCurrentTable) {
+  std::array<int16_t, 9> eyes[2];
+  for (int k = 0; k < 2; ++k) {
+    World w;
+    scene::Build(w, 9, {50, 6000, 6000, false, 0, 0, 0});
+    SetAccelerated(w, k == 0);
+    Robot& v = w.RobotArray[1];
+    v.pos = VectorSet(3000.0f, 3000.0f);
+    v.aim = 0.0f;
+    UpdateEyes(w, 1);
+    w.RobotArray[2].pos = VectorSet(3300.0f, 3000.0f);  // straight ahead
+    UpdateEyes(w, 1);
+    for (int e = 0; e < 9; ++e) eyes[k][e] = w.RobotArray[1].mem[501 + e];
+    EXPECT_GT(w.RobotArray[1].mem[505], 0) << k;
+  }
+  EXPECT_EQ(eyes[0], eyes[1]);
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The field window's main loop on small worlds: pausing, restart requests, drawing cadence,
+// graph feeding, commands queued during a cycle, population control and its victim pickers.
+#include <QtTest>
+#include <vector>
+
+#include "engine/world.h"
+#include "ui/main/field_window.h"
+
+using engine::kFalse;
+using engine::kTrue;
+
+namespace {
+
+// A field window that records what the loop asks of the graph windows and lets a test act
+// inside the engine's yields.
+class ObservedForm : public ui::Form1 {
+ public:
+  explicit ObservedForm(engine::World& w) : ui::Form1(w, nullptr) { w.hooks = this; }
+  int16_t openGraph = 0;
+  std::vector<int32_t> fedAt;
+  std::function<void()> inYield;
+  bool GraphWindowOpen(int16_t n) override { return n == openGraph; }
+  void FeedGraph(int16_t n) override {
+    if (n == openGraph) fedAt.push_back(world().SimOpts.TotalCycles);
+  }
+  void Yield() override {
+    if (inYield) inYield();
+    ui::Form1::Yield();
+  }
+};
+
+struct LoopScene {
+  engine::World w;
+  ObservedForm f{w};
+  LoopScene() {
+    w.SimOpts.FieldWidth = 1600;
+    w.SimOpts.FieldHeight = 1200;
+    w.SimOpts.ChartInterval = 200;
+    w.SimOpts.MaxVel = 40;
+    w.Active = kTrue;
+    f.renderer.Resize(80, 60);
+    w.ScaleWidth = 1600;
+    w.ScaleHeight = 1200;
+    w.visiblew = 1600;
+    w.visibleh = 1200;
+  }
+  // Runs the loop until `cycles` cycles ran (or `passes` passes when paused).
+  void RunCycles(long long cycles) {
+    f.afterPass = [this, cycles] {
+      if (f.cyclesRun() >= cycles) f.RequestQuit();
+    };
+    f.MainLoop();
+  }
+  void AddRobot(int16_t n, int32_t age) {
+    engine::Robot& r = w.RobotArray[n];
+    r.exist = kTrue;
+    r.age = age;
+    r.body = 1000;
+    r.nrg = 1000;
+    r.radius = 60;
+    r.pos = engine::Vector{100.0f + n, 100.0f, 0};
+    if (n > w.HighestRobotSlot) w.HighestRobotSlot = n;
+  }
+  int LiveRobots() {
+    int n = 0;
+    for (int i = 1; i <= w.HighestRobotSlot; ++i) n += w.RobotArray[i].exist != kFalse ? 1 : 0;
+    return n;
+  }
+};
+
+}  // namespace
+
+class MainLoopTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void pausedLoopRunsNoCycles() {
+    LoopScene s;
+    s.w.Active = kFalse;
+    int passes = 0;
+    QTimer tick;
+    tick.start(1);  // keeps the paused loop's wait short
+    s.f.afterPass = [&] {
+      if (++passes == 5) s.f.RequestQuit();
+    };
+    const int32_t before = s.w.SimOpts.TotalCycles;
+    s.f.MainLoop();
+    QCOMPARE(passes, 5);
+    QCOMPARE(s.f.cyclesRun(), 0LL);
+    QCOMPARE(s.w.SimOpts.TotalCycles, before);
+    QCOMPARE(s.f.framesDrawn(), 0LL);
+  }
+
+  void restartRequestEndsTheLoopUndrawn() {
+    LoopScene s;
+    s.w.svc.RestartWhenDead = kTrue;  // an empty field asks for a restart at once
+    s.f.openGraph = 1;
+    s.w.SimOpts.ChartInterval = 1;
+    s.f.afterPass = [&] { s.f.RequestQuit(); };
+    s.f.MainLoop();
+    QCOMPARE(s.f.cyclesRun(), 1LL);
+    QCOMPARE(s.w.svc.RestartRequest, kTrue);
+    QCOMPARE(s.f.framesDrawn(), 0LL);
+    QVERIFY(s.f.fedAt.empty());
+    QVERIFY(!s.f.loopRunning());
+  }
+
+  void drawingCadence() {
+    struct Case {
+      bool oneonten;
+      bool visualize;
+      long long frames;
+    };
+    const Case cases[] = {{false, true, 25}, {true, true, 2}, {false, false, 0}};
+    for (const Case& c : cases) {
+      LoopScene s;
+      s.f.switches().oneonten = c.oneonten;
+      s.w.visualize = engine::ToBool16(c.visualize);
+      s.RunCycles(25);
+      QCOMPARE(s.f.cyclesRun(), 25LL);
+      QCOMPARE(s.f.framesDrawn(), c.frames);
+    }
+  }
+
+  void graphsFedAtTheChartInterval() {
+    LoopScene s;
+    s.f.openGraph = 3;
+    s.w.SimOpts.ChartInterval = 5;
+    s.RunCycles(12);
+    QCOMPARE(s.f.fedAt, (std::vector<int32_t>{5, 10}));
+    // A chart interval of 0 feeds nothing and does not fail.
+    LoopScene z;
+    z.f.openGraph = 3;
+    z.w.SimOpts.ChartInterval = 0;
+    z.RunCycles(3);
+    QCOMPARE(z.f.cyclesRun(), 3LL);
+    QVERIFY(z.f.fedAt.empty());
+    // League mode starts the counter at -1: cycle 0 is fed too.
+    LoopScene l;
+    l.f.openGraph = 2;
+    l.w.SimOpts.ChartInterval = 200;
+    l.w.SimOpts.TotalCycles = -1;
+    l.RunCycles(1);
+    QCOMPARE(l.f.fedAt, (std::vector<int32_t>{0}));
+  }
+
+  void worldCommandsWaitForTheEndOfTheCycle() {
+    LoopScene s;
+    int32_t ranAt = -100;
+    bool queued = false;
+    s.f.inYield = [&] {
+      if (!queued && s.w.SimOpts.TotalCycles == 2) {
+        queued = true;
+        s.f.RunBetweenCycles([&] { ranAt = s.w.SimOpts.TotalCycles; });
+        QCOMPARE(ranAt, -100);  // not yet: the cycle is still running
+      }
+    };
+    s.RunCycles(4);
+    QVERIFY(queued);
+    QCOMPARE(ranAt, 2);
+    // Without a running loop a command runs at once.
+    bool now = false;
+    s.f.RunBetweenCycles([&] { now = true; });
+    QVERIFY(now);
+  }
+
+  void ignoredErrorsSkipTheFailingStep() {
+    LoopScene s;
+    s.f.switches().ignoreerror = true;
+    s.f.switches().failAtCycle = 2;
+    s.RunCycles(5);
+    QCOMPARE(s.f.cyclesRun(), 5LL);
+    QCOMPARE(s.f.exitCode(), 0);
+    // The failing step was the cycle; the pass went on and drew.
+    QCOMPARE(s.f.framesDrawn(), 5LL);
+  }
+
+  void oldestRobot() {
+    LoopScene s;
+    s.AddRobot(3, 30000);
+    s.AddRobot(5, 40000);
+    s.AddRobot(7, 40000);
+    QCOMPARE(s.f.PickOldestRobot(), int16_t{5});
+    s.w.RobotArray[5].exist = kFalse;
+    QCOMPARE(s.f.PickOldestRobot(), int16_t{7});
+    LoopScene young;
+    young.AddRobot(1, 0);
+    young.AddRobot(2, 0);
+    QCOMPARE(young.f.PickOldestRobot(), int16_t{0});
+  }
+
+  void randomRobotIsAlive() {
+    LoopScene s;
+    for (int16_t n = 1; n <= 20; ++n) s.AddRobot(n, n);
+    for (int16_t n = 1; n <= 20; n += 2) s.w.RobotArray[n].exist = kFalse;
+    for (int i = 0; i < 50; ++i) {
+      const int16_t n = s.f.PickRandomRobot();
+      QVERIFY(n >= 1 && n <= 20);
+      QCOMPARE(s.w.RobotArray[n].exist, kTrue);
+    }
+    for (int16_t n = 2; n <= 20; n += 2) s.w.RobotArray[n].exist = kFalse;
+    QCOMPARE(s.f.PickRandomRobot(), int16_t{0});
+  }
+
+  void populationControl() {
+    for (int16_t mode : {int16_t{1}, int16_t{2}}) {
+      LoopScene s;
+      for (int16_t n = 1; n <= 105; ++n) s.AddRobot(n, (n * 37) % 105 + 1);
+      s.w.TotalRobots = 105;
+      s.w.SimOpts.MaxPop = 100;
+      s.w.SimOpts.PopLimitMode = mode;
+      s.f.popcontrol();
+      QCOMPARE(s.LiveRobots(), 100);
+      if (mode == 2) {
+        // The five oldest (ages 101..105) are gone.
+        for (int16_t n = 1; n <= 105; ++n)
+          QCOMPARE(s.w.RobotArray[n].exist != kFalse, (n * 37) % 105 + 1 <= 100);
+      }
+    }
+    // More robots counted than alive: control ends when no victim is left.
+    LoopScene e;
+    e.AddRobot(1, 5);
+    e.w.TotalRobots = 10;
+    e.w.SimOpts.MaxPop = 2;
+    e.w.SimOpts.PopLimitMode = 1;
+    e.f.popcontrol();
+    QCOMPARE(e.LiveRobots(), 0);
+  }
+};
+
+QTEST_MAIN(MainLoopTest)
+#include "main_loop_test.moc"

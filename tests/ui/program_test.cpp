@@ -1,0 +1,177 @@
+// The desktop program as a whole, run in a subprocess from a temporary program folder: the
+// command-line file, cycles of the main loop, a screenshot and the fatal-error path.
+#include <QtTest>
+
+#include "engine/settings.h"
+#include "engine/world.h"
+#include "storage/paths.h"
+#include "engine/sim_control.h"
+#include "storage/sim_file.h"
+#include "ui/main/main_window.h"
+
+namespace {
+
+std::string Stored(const QString& native) { return storage::StoredPath(native.toLocal8Bit().toStdString()); }
+
+// A program folder with its own copy of the program.
+struct ProgramDir {
+  QTemporaryDir dir;
+  QString program;
+  ProgramDir() {
+    program = dir.filePath("vozizidur");
+    QFile::copy(VZ_PROGRAM, program);
+    QFile::setPermissions(program, QFile::permissions(VZ_PROGRAM));
+  }
+  QString Path(const QString& rel) const { return dir.filePath(rel); }
+};
+
+// Writes a small started simulation (foragers and vegetables) and returns its cycle counter.
+int32_t WriteSimulation(const QString& nativePath) {
+  engine::World w;
+  engine::SetStartupDefaults(w.SimOpts);
+  w.SimOpts.FieldWidth = 8000;
+  w.SimOpts.FieldHeight = 6000;
+  w.SimOpts.UseUserSeed = engine::kTrue;
+  w.SimOpts.UserSeedValue = 7;
+  w.SimOpts.SpeciesCount = 2;
+  const char* names[] = {"Forager.txt", "Sunflower.txt"};
+  for (int k = 0; k < 2; ++k) {
+    engine::SpeciesRecord& s = w.SimOpts.Specie[k];
+    s.Path = Stored(QString(VZ_ASSETS) + "/robots");
+    s.Name = names[k];
+    s.Qty = 6;
+    s.StartNrg = 3000;
+    s.Veg = engine::ToBool16(k == 1);
+    s.Color = k == 0 ? 0x00A0FF : 0x20C020;
+    s.PosLeft = 0.0f;
+    s.PosTop = 0.0f;
+    s.PosRight = 1.0f;
+    s.PosBottom = 1.0f;
+  }
+  engine::PrepareFieldWindow(w);
+  engine::StartSimulation(w);
+  storage::SaveSimulation(w, Stored(nativePath));
+  return w.SimOpts.TotalCycles;
+}
+
+struct Outcome {
+  int exitCode = -1;
+  bool finished = false;
+  QString log;
+};
+
+Outcome Run(const ProgramDir& d, const QStringList& args, const QMap<QString, QString>& env) {
+  QProcess p;
+  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+  e.insert("QT_QPA_PLATFORM", "offscreen");
+  const QString log = d.Path("prompts.log");
+  e.insert("VZ_TEST_PROMPT_LOG", log);
+  if (!env.contains("VZ_TEST_ANSWERS")) e.insert("VZ_TEST_ANSWERS", "");
+  for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
+  p.setProcessEnvironment(e);
+  p.setWorkingDirectory(d.dir.path());
+  p.start(d.program, args);
+  Outcome o;
+  o.finished = p.waitForFinished(120000);
+  if (!o.finished) p.kill();
+  o.exitCode = p.exitCode();
+  QFile f(log);
+  if (f.open(QIODevice::ReadOnly)) o.log = QString::fromLatin1(f.readAll());
+  return o;
+}
+
+int32_t CyclesIn(const QString& nativePath, int* robots = nullptr) {
+  engine::World w;
+  storage::LoadSimulation(w, Stored(nativePath));
+  if (robots != nullptr) {
+    *robots = 0;
+    for (int n = 1; n <= w.HighestRobotSlot; ++n) *robots += w.RobotArray[n].exist != engine::kFalse ? 1 : 0;
+  }
+  return w.SimOpts.TotalCycles;
+}
+
+}  // namespace
+
+class ProgramTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void commandLineFile() {
+    struct Case {
+      const char* args;
+      const char* file;
+    };
+    const Case cases[] = {
+        {"start.sim", "\\main\\saves\\start.sim"},
+        {"\"start.sim\"", "\\main\\saves\\start.sim"},
+        {"\"C:\\My Sims\\a.sim\"", "C:\\My Sims\\a.sim"},
+        {"/tmp/my sims/a.sim", "\\tmp\\my sims\\a.sim"},
+        {"sub/a.sim", "sub\\a.sim"},
+    };
+    for (const Case& c : cases) QCOMPARE(ui::CommandLineFile("\\main", c.args), std::string(c.file));
+  }
+
+  void opensTheCommandLineFileAndRunsCycles() {
+    ProgramDir d;
+    QDir(d.dir.path()).mkpath("saves");
+    const int32_t before = WriteSimulation(d.Path("saves/start.sim"));
+    const Outcome o = Run(d, {"start.sim"},
+                          {{"VZ_TEST_STOP_AFTER", "5"},
+                           {"VZ_TEST_SAVE", d.Path("after.sim")},
+                           {"VZ_TEST_GRAB", d.Path("shot.png")}});
+    QVERIFY(o.finished);
+    QCOMPARE(o.exitCode, 0);
+    int robots = 0;
+    QCOMPARE(CyclesIn(d.Path("after.sim"), &robots), before + 5);
+    QVERIFY(robots > 0);
+    QVERIFY(!QImage(d.Path("shot.png")).isNull());
+  }
+
+  void quotedFullPathWithBlanks() {
+    ProgramDir d;
+    QDir(d.dir.path()).mkpath("my sims");
+    const int32_t before = WriteSimulation(d.Path("my sims/start.sim"));
+    const QString full = d.Path("my sims/start.sim");
+    // The shell splits the path at its blank; the program joins the arguments again.
+    const QStringList args = {"\"" + full.section(' ', 0, 0), full.section(' ', 1) + "\""};
+    const Outcome o = Run(d, args, {{"VZ_TEST_STOP_AFTER", "2"}, {"VZ_TEST_SAVE", d.Path("after.sim")}});
+    QVERIFY(o.finished);
+    QCOMPARE(o.exitCode, 0);
+    QCOMPARE(CyclesIn(d.Path("after.sim")), before + 2);
+  }
+
+  void errorSavesErrorSimAndEnds() {
+    ProgramDir d;
+    QDir(d.dir.path()).mkpath("saves");
+    const int32_t before = WriteSimulation(d.Path("saves/start.sim"));
+    const Outcome o = Run(d, {"start.sim"}, {{"VZ_TEST_FAIL_AT", "3"}, {"VZ_TEST_STOP_AFTER", "50"}});
+    QVERIFY(o.finished);
+    QCOMPARE(o.exitCode, 1);
+    QVERIFY(o.log.contains("Error. Test failure at cycle 3.  Saving sim in saves directory as error.sim"));
+    QVERIFY(!o.log.contains("question"));
+    QCOMPARE(CyclesIn(d.Path("saves/error.sim")), before + 3);
+  }
+
+  void errorWithoutSavesFolder() {
+    for (const char* answer : {"Cancel", "OK"}) {
+      ProgramDir d;
+      QDir(d.dir.path()).mkpath("elsewhere");
+      const int32_t before = WriteSimulation(d.Path("elsewhere/start.sim"));
+      const Outcome o = Run(d, {d.Path("elsewhere/start.sim")},
+                            {{"VZ_TEST_FAIL_AT", "2"}, {"VZ_TEST_ANSWERS", answer}});
+      QVERIFY(o.finished);
+      QCOMPARE(o.exitCode, 1);
+      QVERIFY(o.log.contains("Cannot find the Saves Directory to save error.sim.  \nWould you like me to create one?   "
+                             "\n\nIf this is a new install, choose OK."));
+      if (QString(answer) == "Cancel") {
+        QVERIFY(o.log.contains("Exiting without saving error.sim."));
+        QVERIFY(!QDir(d.Path("saves")).exists());
+      } else {
+        QVERIFY(!o.log.contains("Exiting without saving"));
+        QCOMPARE(CyclesIn(d.Path("saves/error.sim")), before + 2);
+      }
+    }
+  }
+};
+
+QTEST_MAIN(ProgramTest)
+#include "program_test.moc"

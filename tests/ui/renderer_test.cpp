@@ -1,0 +1,423 @@
+// Frames of small known worlds: robots where they are, pen widths, gauges, ties and their
+// one-shot flags, arrows, sprites, shots, obstacles and vision sectors.
+#include <QtTest>
+#include <cmath>
+
+#include "engine/obstacles.h"
+#include "engine/world.h"
+#include "ui/main/renderer.h"
+#include "ui/main/sprites.h"
+
+using engine::kFalse;
+using engine::kTrue;
+using ui::BgrColor;
+using ui::FieldRenderer;
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+// Forwards the obstacle pass to the renderer, as the field window does.
+struct DrawHooks : engine::EngineHooks {
+  FieldRenderer* r = nullptr;
+  void DrawFieldRectangle(float x1, float y1, float x2, float y2, int32_t c, bool filled) override {
+    r->FieldRectangle(x1, y1, x2, y2, c, filled);
+  }
+  void DrawFieldCircle(float x, float y, float radius, int32_t c) override { r->FieldCircle(x, y, radius, c); }
+  void DrawTeleporterFrame(float x, float y, float w, float h, int16_t f) override {
+    r->TeleporterFrame(x, y, w, h, f);
+  }
+};
+
+// A field of 1600 x 1200 units shown on 800 x 600 pixels: half a pixel per unit.
+struct Scene {
+  engine::World w;
+  DrawHooks hooks;
+  FieldRenderer r{w};
+  Scene(float scaleWidth = 1600.0f, float scaleHeight = 1200.0f) {
+    w.SimOpts.FieldWidth = 1600;
+    w.SimOpts.FieldHeight = 1200;
+    hooks.r = &r;
+    w.hooks = &hooks;
+    r.Resize(800, 600);
+    r.scale = {0.0f, 0.0f, scaleWidth, scaleHeight};
+    r.visiblew = 16000.0f;  // one-pixel robot pens
+  }
+  engine::Robot& Add(int16_t n, float x, float y, float radius, int32_t color, float aim = 0.0f) {
+    engine::Robot& b = w.RobotArray[n];
+    b.exist = kTrue;
+    b.pos = engine::Vector{x, y, 0};
+    b.radius = radius;
+    b.color = color;
+    b.aim = aim;
+    b.aimVector = engine::Vector{std::cos(aim), std::sin(aim), 0};
+    if (n > w.HighestRobotSlot) w.HighestRobotSlot = n;
+    return b;
+  }
+  QColor At(int x, int y) { return r.image().pixelColor(x, y); }
+  QColor AtField(float x, float y) {
+    return At(static_cast<int>(x * r.GetTwipWidth()), static_cast<int>(y * r.GetTwipHeight()));
+  }
+  // Whether any pixel within `d` of (x, y) has the colour.
+  bool Near(int x, int y, QColor c, int d = 1) {
+    for (int dy = -d; dy <= d; ++dy)
+      for (int dx = -d; dx <= d; ++dx)
+        if (r.image().valid(x + dx, y + dy) && At(x + dx, y + dy) == c) return true;
+    return false;
+  }
+  // Pixels of the colour in column x between rows y0 and y1.
+  int RunInColumn(int x, int y0, int y1, QColor c) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y) n += At(x, y) == c ? 1 : 0;
+    return n;
+  }
+};
+
+const QColor kBack = BgrColor(ui::kBackColor);
+const QColor kRedQ = BgrColor(0x0000FF);
+const QColor kGreenQ = BgrColor(0x00FF00);
+const QColor kWhiteQ = BgrColor(0xFFFFFF);
+const QColor kYellowQ = BgrColor(0x00FFFF);
+const QColor kCyanQ = BgrColor(0xFFFF00);
+
+}  // namespace
+
+class RendererTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void penWidths() {
+    QCOMPARE(ui::RobotPenWidth(16000.0f), 1);
+    QCOMPARE(2 * ui::RobotPenWidth(16000.0f), 2);
+    QCOMPARE(ui::RobotPenWidth(1000.0f), 4);
+    QCOMPARE(2 * ui::RobotPenWidth(1000.0f), 8);
+    QCOMPARE(ui::ShotPenWidth(16000.0f), 1);
+    QCOMPARE(ui::ShotPenWidth(1000.0f), 2);
+    QCOMPARE(ui::ShotPenWidth(10.0f), 2);
+    // A zero-sized view gives a bounded width instead of an overflow.
+    QVERIFY(ui::RobotPenWidth(0.0f) > 0);
+    struct Case { int w; bool birth; int pen; };
+    const Case cases[] = {{100, false, 25}, {100, true, 50}, {1, false, 1}, {1, true, 1},
+                          {0, false, 1},    {0, true, 1},    {6, false, 2}, {10, false, 2}};
+    for (const Case& c : cases) QCOMPARE(ui::TiePenWidth(c.w, c.birth), c.pen);
+  }
+
+  void spriteFrames() {
+    struct Case { float aim; int frame; };
+    const Case cases[] = {{0.0f, 2},          {kPi / 2, 0},       {kPi, 6},
+                          {-kPi / 2, 4},      {3 * kPi / 2, 4},   {-3 * kPi / 2, 0},
+                          {2 * kPi, 2},       {kPi / 4, 1},       {-7 * kPi / 4, 1}};
+    for (const Case& c : cases) QCOMPARE(ui::SpriteFrame(c.aim), c.frame);
+  }
+
+  void robotsWhereTheyAre() {
+    Scene s;
+    s.Add(1, 400, 400, 60, 0x0000FF);
+    s.Add(2, 1200, 800, 60, 0x00FF00);
+    s.r.sw.displayResourceGuagesToggle = false;
+    s.r.sw.dispskin = false;  // a skin of zeros would mark the centre
+    s.r.Redraw();
+    // Outlines at the robots' radius: 30 pixels around (200, 200) and (600, 400).
+    QVERIFY(s.Near(200 - 30, 200, kRedQ));
+    QVERIFY(s.Near(200, 200 + 30, kRedQ));
+    QVERIFY(s.Near(600 + 30, 400, kGreenQ));
+    QVERIFY(s.Near(600, 400 - 30, kGreenQ));
+    QCOMPARE(s.At(200, 200), kBack);
+    QCOMPARE(s.At(100, 500), kBack);
+    // A robot outside the view is not drawn; one half outside on the left still is.
+    s.w.RobotArray[2].pos = engine::Vector{-30, 300, 0};  // its right half in view
+    s.w.RobotArray[1].pos = engine::Vector{-70, 800, 0};  // wholly outside
+    s.r.Redraw();
+    QVERIFY(s.Near(15, 150, kGreenQ));
+    QCOMPARE(s.RunInColumn(0, 350, 450, kRedQ), 0);
+  }
+
+  void tiesHiddenBeneathBodiesFromTheSecondFrame() {
+    Scene s;
+    engine::Robot& a = s.Add(1, 400, 400, 100, 0x0000FF);
+    s.Add(2, 1200, 400, 100, 0x00FF00);
+    s.r.sw.displayResourceGuagesToggle = false;
+    a.ties[1].partner = 2;
+    s.w.RobotArray[2].ties[1].partner = 1;
+    s.w.RobotArray[2].ties[1].passive = kTrue;
+    // The fill style is transparent until the first shot pass: the tie shows through.
+    s.r.Redraw();
+    QCOMPARE(s.At(215, 200), kRedQ);
+    s.r.Redraw();
+    QCOMPARE(s.At(215, 200), kBack);
+    // Diameter 100 pixels: a normal tie is 25 pixels wide, a birth tie 50.
+    QVERIFY(std::abs(s.RunInColumn(400, 100, 300, kRedQ) - 25) <= 1);
+    a.ties[1].countdown = 5;
+    s.r.Redraw();
+    QVERIFY(std::abs(s.RunInColumn(400, 100, 300, kRedQ) - 50) <= 1);
+  }
+
+  void tieFlagsColourOneFrame() {
+    Scene s;
+    engine::Robot& a = s.Add(1, 400, 400, 100, 0x0000FF);
+    s.Add(2, 1200, 400, 100, 0x00FF00);
+    a.ties[1].partner = 2;
+    s.w.RobotArray[2].ties[1].partner = 1;
+    s.w.RobotArray[2].ties[1].passive = kTrue;
+    a.ties[1].memoryflag = kTrue;
+    a.ties[1].shareflag = kTrue;
+    s.r.Redraw();
+    QCOMPARE(s.At(400, 200), kYellowQ);
+    QCOMPARE(a.ties[1].memoryflag, kFalse);
+    QCOMPARE(a.ties[1].shareflag, kFalse);
+    s.r.Redraw();
+    QCOMPARE(s.At(400, 200), kRedQ);
+    a.ties[1].transferflag = kTrue;
+    s.r.Redraw();
+    QCOMPARE(s.At(400, 200), kRedQ);
+    QCOMPARE(a.ties[1].transferflag, kFalse);
+    a.ties[1].memoryflag = kTrue;
+    s.r.Redraw();
+    QCOMPARE(s.At(400, 200), kWhiteQ);
+  }
+
+  void gaugesAndVirusTimer() {
+    Scene s;
+    engine::Robot& b = s.Add(1, 800, 600, 200, 0x0000FF, kPi);  // 100 px radius, aim left
+    const int cx = 400, cy = 300;
+    auto onArc = [&](float k, float angle, QColor c) {
+      const float rp = k * 100.0f;
+      return s.Near(cx + static_cast<int>(std::lround(rp * std::cos(angle))),
+                    cy - static_cast<int>(std::lround(rp * std::sin(angle))), c);
+    };
+    s.r.Redraw();
+    QVERIFY(!onArc(0.95f, kPi / 2, kWhiteQ));
+    b.nrg = 40000.0f;
+    b.vtimer = 50;
+    s.r.Redraw();
+    QVERIFY(onArc(0.95f, kPi / 2, kWhiteQ));
+    QVERIFY(onArc(0.95f, 2 * kPi * 0.97f, kWhiteQ));
+    QVERIFY(!onArc(0.95f, 2 * kPi * 0.997f, kWhiteQ));
+    QVERIFY(onArc(0.65f, kPi / 2, kCyanQ));
+    QVERIFY(!onArc(0.65f, 3 * kPi / 2, kCyanQ));
+    b.vtimer = 0;
+    b.body = 16000.0f;  // half a circle of magenta at 0.9r
+    s.r.Redraw();
+    QVERIFY(!onArc(0.65f, kPi / 2, kCyanQ));
+    QVERIFY(onArc(0.9f, kPi / 2, BgrColor(0xFF00FF)));
+    QVERIFY(!onArc(0.9f, 3 * kPi / 2, BgrColor(0xFF00FF)));
+  }
+
+  void ringsOfSelectedAndHighlighted() {
+    Scene s;
+    engine::Robot& b = s.Add(1, 400, 400, 100, 0x0000FF);
+    s.r.sw.displayResourceGuagesToggle = false;
+    s.r.sw.showVisionGridToggle = false;
+    b.highlight = kTrue;
+    s.r.Redraw();
+    QVERIFY(s.Near(200, 200 - 60, kYellowQ));
+    s.w.SelectedRobot = 1;
+    s.r.Redraw();
+    QVERIFY(s.Near(200, 200 - 60, kWhiteQ));
+    QVERIFY(!s.Near(200, 200 - 60, kYellowQ));
+  }
+
+  void arrowsAimPointAndClamping() {
+    Scene s;
+    engine::Robot& b = s.Add(1, 400, 800, 100, 0x0000FF);  // heading right
+    s.r.sw.displayResourceGuagesToggle = false;
+    s.r.Redraw();
+    // The aim point is white at the front of the body.
+    QVERIFY(s.Near(250, 400, kWhiteQ));
+    b.lastSx = 300;     // left of a robot heading right: up on the screen
+    b.lastUp = 5000;    // clamped to 1000
+    s.r.Redraw();
+    QCOMPARE(b.lastUp, int16_t{1000});
+    QCOMPARE(b.lastSx, int16_t{300});
+    // The left arrow runs from 100 units above the centre to 400 above it.
+    QCOMPARE(s.AtField(400, 800 - 250), kRedQ);
+    QCOMPARE(s.AtField(400, 800 - 390), kRedQ);
+    QCOMPARE(s.AtField(400, 800 + 250), kBack);
+    // The up arrow starts at the aim point and runs 1000 units ahead.
+    QCOMPARE(s.AtField(400 + 100 + 900, 800), kRedQ);
+    // A corpse keeps its circle but has no aim point or arrows, and nothing is clamped.
+    b.corpse = kTrue;
+    b.lastUp = 3000;
+    s.r.Redraw();
+    QCOMPARE(b.lastUp, int16_t{3000});
+    QVERIFY(!s.Near(250, 400, kWhiteQ));
+    QCOMPARE(s.AtField(400, 800 - 250), kBack);
+    QVERIFY(s.Near(200, 400 - 50, kRedQ));
+  }
+
+  void skinCacheFollowsTheHeading() {
+    Scene s;
+    engine::Robot& b = s.Add(1, 400, 400, 60, 0x0000FF, 0.0f);
+    for (int k = 0; k < 4; ++k) {
+      b.skin[2 * k] = 30;
+      b.skin[2 * k + 1] = static_cast<int16_t>(k * 157);
+    }
+    b.skinCacheAim = 1.0f;
+    s.r.Redraw();
+    QCOMPARE(b.skinCacheAim, 0.0f);
+    QCOMPARE(b.skinCache[0], int16_t{30});
+    QCOMPARE(b.skinCache[1], int16_t{0});
+    // The cache is kept while the heading stays, even if the skin changes.
+    b.skin[0] = 60;
+    s.r.Redraw();
+    QCOMPARE(b.skinCache[0], int16_t{30});
+  }
+
+  void spritesThroughMasks() {
+    Scene s;
+    s.r.sw.Smileys = true;
+    s.w.ObstacleCount = 0;
+    int16_t slot = engine::AddObstacle(s.w, 0, 0, 1600, 1200);
+    QVERIFY(slot > 0);
+    s.w.ObstacleArray[slot].color = 0x808080;
+    engine::Robot& v = s.Add(1, 400, 400, 96, 0x0000FF);  // a 96-pixel square
+    v.veg = kTrue;
+    s.Add(2, 1200, 400, 96, 0x0000FF, 0.0f);
+    s.r.Redraw();
+    const ui::Sprites& sp = ui::Sprites::Get();
+    // The plant's centre comes from the picture; around it the grey loses its green.
+    QCOMPARE(s.At(200, 200), sp.plant.pixelColor(24, 24));
+    QCOMPARE(s.At(200 - 46, 200 - 46), QColor(0x80, 0, 0x80));
+    QCOMPARE(s.At(200 - 60, 200 - 60), QColor(0x80, 0x80, 0x80));
+    // The robot heading right uses frame 2: sample its pixels through the 2x scaling.
+    int same = 0, total = 0;
+    for (int y = 0; y < 48; y += 3)
+      for (int x = 0; x < 48; x += 3) {
+        const QColor src = sp.robot.pixelColor(x, 2 * 48 + y);
+        if (src == QColor(255, 0, 255)) continue;
+        ++total;
+        same += s.At(600 - 48 + 2 * x, 200 - 48 + 2 * y) == src ? 1 : 0;
+      }
+    QVERIFY(total > 20);
+    QCOMPARE(same, total);
+  }
+
+  void teleporterFramesFromTheStrip() {
+    Scene s;
+    const ui::Sprites& sp = ui::Sprites::Get();
+    QCOMPARE(sp.teleporter.height(), 96);
+    // Frame f starts 1.134 frame widths (48 px) into the strip; drawn onto 48 x 96 pixels it
+    // is copied pixel for pixel where the picture is not magenta.
+    for (int16_t f : {int16_t{0}, int16_t{5}, int16_t{15}}) {
+      s.r.Redraw();
+      s.r.TeleporterFrame(200, 200, 96, 192, f);
+      const int left = static_cast<int>(std::lround(f * 1.134 * 48));
+      int same = 0, total = 0;
+      for (int y = 0; y < 96; y += 4)
+        for (int x = 0; x < 48; x += 4) {
+          const QColor src = sp.teleporter.pixelColor(left + x, y);
+          if (src == QColor(255, 0, 255)) continue;
+          ++total;
+          same += s.At(100 + x, 100 + y) == src ? 1 : 0;
+        }
+      QVERIFY(total > 50);
+      QCOMPARE(same, total);
+    }
+  }
+
+  void teleportersAfterRobots() {
+    Scene s;
+    engine::Teleporter& t = s.w.TeleporterArray[1];
+    t.exists = kTrue;
+    t.position = engine::Vector{800, 600, 0};
+    t.width = 200;
+    t.height = 300;
+    t.inbound = kTrue;
+    t.highlight = kTrue;
+    s.w.TeleporterCount = 1;
+    s.w.SelectedTeleporter = 1;
+    s.Add(1, 900, 750, 60, 0x0000FF);
+    s.r.sw.displayResourceGuagesToggle = false;
+    s.r.sw.dispskin = false;
+    s.r.Redraw();
+    // The kind ring (0.6 w) and the selection ring (0.7 w) around (x + w/2, y + h/3), as
+    // outlines: the inside shows the animation, drawn over the robot beneath it.
+    QVERIFY(s.Near(450 + 60, 350, kGreenQ));
+    QVERIFY(s.Near(450 + 70, 350, kWhiteQ));
+    // Frame 0 stretched onto 100 x 150 pixels, drawn over the robot's body beneath it.
+    const QColor centre = ui::Sprites::Get().teleporter.pixelColor(24, 48);
+    QCOMPARE(s.At(450, 375), centre);
+    QCOMPARE(s.At(450 + 5, 375), ui::Sprites::Get().teleporter.pixelColor(26, 48));
+  }
+
+  void shotsAndImpacts() {
+    Scene s;
+    s.w.ShotColors[9] = 0x0000FF;
+    engine::Shot& hit = s.w.ShotArray[1];
+    hit.flash = kTrue;
+    hit.kind = -1;
+    hit.prevposition = engine::Vector{400, 400, 0};
+    engine::Shot& odd = s.w.ShotArray[2];
+    odd.flash = kTrue;
+    odd.kind = 5;
+    odd.prevposition = engine::Vector{800, 400, 0};
+    engine::Shot& live = s.w.ShotArray[3];
+    live.exists = kTrue;
+    live.kind = -2;
+    live.color = 0x00FF00;
+    live.position = engine::Vector{1200, 400, 0};
+    engine::Shot& stored = s.w.ShotArray[4];
+    stored.exists = kTrue;
+    stored.stored = kTrue;
+    stored.color = 0x00FF00;
+    stored.position = engine::Vector{1200, 800, 0};
+    s.r.Redraw();
+    QCOMPARE(s.At(200, 200), kRedQ);      // a disc of radius 20 units (10 px)
+    QCOMPARE(s.At(207, 200), kRedQ);
+    QCOMPARE(s.At(213, 200), kBack);
+    QCOMPARE(s.At(400, 200), QColor(0, 0, 0));
+    QVERIFY(s.Near(600, 200, kGreenQ));
+    QVERIFY(!s.Near(600, 400, kGreenQ, 2));
+    QCOMPARE(s.r.fillColor(), ui::kBackColor);
+    QVERIFY(s.r.fillSolid());
+    // Without the impact display the flashing shot is not drawn at all.
+    s.r.sw.displayShotImpactsToggle = false;
+    s.r.Redraw();
+    QCOMPARE(s.At(200, 200), kBack);
+  }
+
+  void obstaclesBeneathRobots() {
+    Scene s;
+    const int16_t o = engine::AddObstacle(s.w, 200, 200, 400, 400);
+    QVERIFY(o > 0);
+    s.w.ObstacleArray[o].color = 0x00FF00;
+    s.Add(1, 400, 400, 60, 0x0000FF);
+    s.r.sw.displayResourceGuagesToggle = false;
+    s.r.sw.dispskin = false;
+    s.r.Redraw();
+    QCOMPARE(s.At(150, 150), kGreenQ);
+    QVERIFY(s.Near(200 + 30, 200, kRedQ));
+    // The body disc hides the obstacle from the first frame on: the obstacle pass leaves the
+    // fill style solid.
+    QCOMPARE(s.At(200, 200), kBack);
+  }
+
+  void visionSectors() {
+    Scene s(3200.0f, 2400.0f);  // a quarter pixel per unit
+    engine::Robot& b = s.Add(1, 800, 1200, 60, 0x0000FF, 0.0f);  // at (200, 300) px
+    s.r.sw.displayResourceGuagesToggle = false;
+    s.w.SelectedRobot = 1;
+    s.r.Redraw();
+    // Eye 5 looks straight ahead with radius 1440 (360 px); focus eye 0 marks it red.
+    QVERIFY(s.Near(200 + 360, 300, kRedQ));
+    // Eye 1 is centred 40 degrees to the left, in cyan.
+    const float a1 = 40.0f * kPi / 180.0f;
+    QVERIFY(s.Near(200 + static_cast<int>(360 * std::cos(a1)), 300 - static_cast<int>(360 * std::sin(a1)),
+                   kCyanQ));
+    // Focus eye 4 marks eye 9 (40 degrees to the right) instead.
+    b.mem[511] = 4;
+    s.r.Redraw();
+    QVERIFY(s.Near(200 + static_cast<int>(360 * std::cos(a1)), 300 + static_cast<int>(360 * std::sin(a1)),
+                   kRedQ));
+    QVERIFY(!s.Near(200 + 360, 300, kRedQ));
+    // An eye that sees something at value 100 draws its sector at 12000/100 - 120 + 2r + 1.
+    b.mem[511] = 0;
+    b.mem[505] = 100;
+    s.r.Redraw();
+    const int rp = static_cast<int>((12000.0f / 100 - 120 + 120 + 1) * 0.25f);
+    QVERIFY(!s.Near(200 + 360, 300, kRedQ));
+    QVERIFY(s.RunInColumn(200 + rp, 295, 305, kBack) < 11);
+  }
+};
+
+QTEST_MAIN(RendererTest)
+#include "renderer_test.moc"

@@ -1,0 +1,98 @@
+// The field window: shows the field and owns the life of a running simulation — its start,
+// its resumption after a load, the main loop and the fatal-error path.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/world.h"
+#include "ui/main/renderer.h"
+
+namespace ui {
+
+class MDIForm1;
+
+// The main window's switches that the main loop reads.
+struct LoopSwitches {
+  bool oneonten = false;       // draw every tenth cycle only
+  bool limitgraphics = false;  // the speed limiter
+  bool ignoreerror = false;    // keep running after errors
+  // For tests of the program: the pass after this many cycles fails (0: never).
+  long long failAtCycle = 0;
+};
+
+class Form1 : public QWidget, public engine::EngineHooks {
+  Q_OBJECT
+ public:
+  Form1(engine::World& w, MDIForm1* main, QWidget* parent = nullptr);
+
+  engine::World& world() { return w_; }
+  FieldRenderer renderer;
+
+  void Form_Load();
+  void StartSimul();
+  void startloaded();
+  void MainLoop();
+  void popcontrol();
+  int16_t PickRandomRobot();
+  int16_t PickOldestRobot();
+  void Redraw();
+  void DrawAllRobs();
+
+  // Runs a command that replaces the world between two cycles: at once when no cycle runs,
+  // otherwise when the running cycle has ended.
+  void RunBetweenCycles(std::function<void()> command);
+  // The main loop returns at its next pass and no simulation runs any more.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  bool loopRunning() const { return loopRunning_; }
+  // The exit status the program ends with (1 after the fatal-error path).
+  int exitCode() const { return exitCode_; }
+  // Cycles run by the main loop since the program started, and frames drawn by it.
+  long long cyclesRun() const { return cyclesRun_; }
+  long long framesDrawn() const { return framesDrawn_; }
+  LoopSwitches& switches() { return *switches_; }
+
+  // A hook for tests of the program: called after every pass of the main loop.
+  std::function<void()> afterPass;
+
+  // ---- EngineHooks ----
+  void Yield() override;
+  void DisableRobotsMenu() override;
+  void DrawFieldRectangle(float x1, float y1, float x2, float y2, int32_t color, bool filled) override;
+  void DrawFieldLine(float x1, float y1, float x2, float y2, int32_t color) override;
+  void DrawFieldCircle(float cx, float cy, float r, int32_t color) override;
+  void DrawTeleporterFrame(float x, float y, float width, float height, int16_t frame) override;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void SetFieldScale();
+  // The renderer's scale follows the world's view.
+  void SyncView();
+  void RunPass();
+  void ErrorPath(const std::string& description);
+  void RunPendingCommand();
+
+  engine::World& w_;
+  MDIForm1* main_;
+  QTimer SecTimer;  // the one-second timer
+  QTimer Timer2;    // the one-minute timer
+  bool inCycle_ = false;
+  bool loopRunning_ = false;
+  bool quitRequested_ = false;
+  int exitCode_ = 0;
+  long long cyclesRun_ = 0;
+  long long framesDrawn_ = 0;
+  LoopSwitches ownSwitches_;
+  LoopSwitches* switches_;
+  std::function<void()> pending_;
+};
+
+}  // namespace ui

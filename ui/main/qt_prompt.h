@@ -1,0 +1,30 @@
+// Message boxes, questions and file dialogs of the core, answered with Qt dialogs.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/prompt.h"
+
+namespace ui {
+
+class QtPrompt : public platform::Prompt {
+ public:
+  explicit QtPrompt(QWidget* parent) : parent_(parent) {}
+  void Message(const std::string& text, const std::string& title = "") override;
+  platform::Answer Question(const std::string& text, platform::Buttons buttons,
+                            const std::string& title = "") override;
+  std::optional<std::string> OpenFile(const std::string& title, const std::string& initialDir,
+                                      const std::string& filter) override;
+  std::optional<std::string> SaveFile(const std::string& title, const std::string& initialDir,
+                                      const std::string& filter, const std::string& defaultName) override;
+
+ private:
+  QWidget* parent_;
+};
+
+// "Simulation(*.sim)|*.sim" as a Qt file-dialog filter.
+QString QtFilter(const std::string& filter);
+// Text from the core (Windows-1252 bytes) for display.
+QString FromBytes(const std::string& bytes);
+
+}  // namespace ui

@@ -1,0 +1,532 @@
+#include "ui/main/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/colors.h"
+#include "engine/numeric.h"
+#include "engine/obstacles.h"
+#include "engine/teleporters.h"
+#include "ui/main/sprites.h"
+
+namespace ui {
+
+namespace {
+
+using namespace engine::colors;
+constexpr float kPi = 3.1415927f;
+
+// Pen widths beyond this many pixels are treated as this many (a zero-sized view would
+// otherwise ask for an infinite width).
+constexpr double kMaxPenWidth = 1000.0;
+
+int IntegerPartWidth(double v) {
+  if (!(v < kMaxPenWidth)) return static_cast<int>(kMaxPenWidth);
+  return static_cast<int>(std::floor(v));
+}
+
+// Keeps one painter open on the image for the span of a drawing call.
+class PainterScope {
+ public:
+  PainterScope(QPainter& p, QImage& img) : p_(p) {
+    if (!p_.isActive()) {
+      p_.begin(&img);
+      owner_ = true;
+    }
+  }
+  ~PainterScope() {
+    if (owner_) p_.end();
+  }
+
+ private:
+  QPainter& p_;
+  bool owner_ = false;
+};
+}  // namespace
+
+QColor BgrColor(int32_t bgr) {
+  return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+int RobotPenWidth(float visiblew) {
+  return IntegerPartWidth(30.0 / (static_cast<double>(visiblew) / 120.0)) + 1;
+}
+
+int ShotPenWidth(float scaleWidth) {
+  return std::min(IntegerPartWidth(50.0 / (static_cast<double>(scaleWidth) / 120.0)) + 1, 2);
+}
+
+int TiePenWidth(int w, bool birthTie) {
+  int pen = engine::RoundToInt32(w / 4.0);
+  if (pen == 0) pen = 1;
+  if (w < 2) w = 2;
+  if (birthTie) pen = engine::RoundToInt32(w / 2.0);
+  return pen;
+}
+
+int SpriteFrame(float aim) {
+  const int32_t k = engine::RoundToInt32(static_cast<double>(aim / (kPi / 4.0f) + 5.0f));
+  int f = 7 - static_cast<int>(k % 8);
+  if (f > 7) f -= 8;
+  return f;
+}
+
+FieldRenderer::FieldRenderer(engine::World& w) : w_(w) { Resize(800, 600); }
+
+void FieldRenderer::Resize(int widthPx, int heightPx) {
+  image_ = QImage(std::max(widthPx, 1), std::max(heightPx, 1), QImage::Format_RGB32);
+  image_.fill(BgrColor(kBackColor));
+}
+
+float FieldRenderer::GetTwipWidth() const { return image_.width() / scale.width; }
+float FieldRenderer::GetTwipHeight() const { return image_.height() / scale.height; }
+
+QPointF FieldRenderer::ToPixels(float x, float y) const {
+  return QPointF((x - scale.left) * GetTwipWidth(), (y - scale.top) * GetTwipHeight());
+}
+
+QPen FieldRenderer::Pen(int32_t color) const {
+  QPen pen(BgrColor(color));
+  pen.setWidth(std::max(penWidth_, 1));
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  return pen;
+}
+
+void FieldRenderer::Apply(QPainter& p, int32_t color, bool closed) const {
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setCompositionMode(raster_ == Raster::InvertedMerge
+                           ? QPainter::RasterOp_NotSourceAndNotDestination
+                           : QPainter::CompositionMode_SourceOver);
+  p.setPen(Pen(color));
+  if (closed && fillSolid_)
+    p.setBrush(BgrColor(fillColor_));
+  else
+    p.setBrush(Qt::NoBrush);
+}
+
+void FieldRenderer::Line(float x1, float y1, float x2, float y2, int32_t color) {
+  QPainter& p = painter_;
+  PainterScope scope(p, image_);
+  Apply(p, color, false);
+  p.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
+}
+
+void FieldRenderer::Point(float x, float y, int32_t color) {
+  QPainter& p = painter_;
+  PainterScope scope(p, image_);
+  Apply(p, color, false);
+  p.drawPoint(ToPixels(x, y));
+}
+
+// Circles keep their shape on the screen: the radius is measured on the horizontal scale.
+void FieldRenderer::Circle(float cx, float cy, float r, int32_t color) {
+  QPainter& p = painter_;
+  PainterScope scope(p, image_);
+  Apply(p, color, true);
+  const double rp = r * GetTwipWidth();
+  p.drawEllipse(ToPixels(cx, cy), rp, rp);
+}
+
+namespace {
+// Qt angles: 1/16 degree, counter-clockwise on the screen, as the arcs here.
+int Sixteenths(double radians) { return static_cast<int>(std::lround(radians * 180.0 / M_PI * 16.0)); }
+double Span(float from, float to) {
+  double s = static_cast<double>(to) - from;
+  if (s < 0) s += 2.0 * M_PI;
+  return s;
+}
+}  // namespace
+
+void FieldRenderer::Arc(float cx, float cy, float r, float from, float to, int32_t color) {
+  QPainter& p = painter_;
+  PainterScope scope(p, image_);
+  Apply(p, color, false);
+  const double rp = r * GetTwipWidth();
+  const QPointF c = ToPixels(cx, cy);
+  p.drawArc(QRectF(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp), Sixteenths(from),
+            Sixteenths(Span(from, to)));
+}
+
+void FieldRenderer::Pie(float cx, float cy, float r, float from, float to, int32_t color) {
+  QPainter& p = painter_;
+  PainterScope scope(p, image_);
+  Apply(p, color, true);
+  const double rp = r * GetTwipWidth();
+  const QPointF c = ToPixels(cx, cy);
+  p.drawPie(QRectF(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp), Sixteenths(from),
+            Sixteenths(Span(from, to)));
+}
+
+void FieldRenderer::FieldCircle(float cx, float cy, float r, int32_t color) {
+  Circle(cx, cy, r, color);
+}
+
+void FieldRenderer::FieldLine(float x1, float y1, float x2, float y2, int32_t color) {
+  Line(x1, y1, x2, y2, color);
+}
+
+void FieldRenderer::TeleporterFrame(float x, float y, float width, float height, int16_t frame) {
+  const Sprites& sp = Sprites::Get();
+  const int frameWidth = sp.teleporter.height() / 2;
+  const int left = static_cast<int>(std::lround((frame & 15) * 1.134 * frameWidth));
+  MaskedPicture(sp.teleporter, sp.teleporterMask,
+                QRect(left, 0, frameWidth, sp.teleporter.height()), x, y, width, height);
+}
+
+void FieldRenderer::FieldRectangle(float x1, float y1, float x2, float y2, int32_t color,
+                                   bool filled) {
+  QPainter& p = painter_;
+  PainterScope scope(p, image_);
+  Apply(p, color, false);
+  QPen pen = Pen(color);
+  pen.setWidth(1);
+  pen.setJoinStyle(Qt::MiterJoin);
+  p.setPen(pen);
+  if (filled) p.setBrush(BgrColor(color));
+  p.drawRect(QRectF(ToPixels(x1, y1), ToPixels(x2, y2)).normalized());
+}
+
+void FieldRenderer::MaskedPicture(const QImage& picture, const QImage& mask, const QRect& source,
+                                  float x, float y, float width, float height) {
+  if (picture.isNull() || mask.isNull()) return;
+  const QPointF tl = ToPixels(x, y);
+  const QPointF br = ToPixels(x + width, y + height);
+  const QRect target = QRectF(tl, br).normalized().toRect();
+  if (target.width() <= 0 || target.height() <= 0) return;
+  // Scale first (nearest pixel), so that the raster operations meet pure mask colours.
+  const QImage m = mask.copy(source).scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                       .convertToFormat(QImage::Format_RGB32);
+  const QImage s = picture.copy(source).scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                       .convertToFormat(QImage::Format_RGB32);
+  QPainter& p = painter_;
+  PainterScope scope(p, image_);
+  p.setCompositionMode(QPainter::RasterOp_NotSourceOrDestination);
+  p.drawImage(target.topLeft(), m);
+  p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+  p.drawImage(target.topLeft(), s);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void FieldRenderer::LoadBackPicture() {
+  backPicture_ = sw.BackPic.isEmpty() ? QImage() : QImage(sw.BackPic);
+}
+
+void FieldRenderer::Redraw() {
+  if (!Drawable()) return;
+  QPainter& p = painter_;
+  if (sw.PiccyMode && sw.Newpic) {
+    backPicture_ = QImage(sw.BackPic);
+    sw.Newpic = false;
+  }
+  {
+    PainterScope scope(p, image_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(image_.rect(), BgrColor(kBackColor));
+    if (!backPicture_.isNull()) p.drawImage(QPoint(0, 0), backPicture_);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // Flicker mode draws straight onto the window elsewhere; here the frame is drawn the
+    // normal way and shown whole.
+    if (w_.ObstacleCount > 0) {
+      BeginTransparentPass();
+      engine::DrawObstacles(w_);
+      EndTransparentPass();
+    }
+    if (w_.SimOpts.EGridEnabled != engine::kFalse) DrawEgrid();
+    DrawFieldEdge();
+    DrawAllTies();
+    DrawAllRobs();
+    if (w_.TeleporterCount > 0) {
+      BeginTransparentPass();
+      engine::DrawTeleporters(w_);
+      EndTransparentPass();
+    }
+    DrawShots();
+  }
+}
+
+void FieldRenderer::DrawEgrid() {
+  const int32_t s = w_.SimOpts.EGridSize;
+  if (s <= 0) return;  // a grid without a size has no lines
+  const int32_t W = w_.SimOpts.FieldWidth, H = w_.SimOpts.FieldHeight;
+  penWidth_ = 1;
+  for (int64_t x = 0; x <= W; x += s) Line(x, 0, x, H, kBlack);
+  for (int64_t y = 0; y <= H; y += s) Line(0, y, W, y, kBlack);
+}
+
+void FieldRenderer::DrawFieldEdge() {
+  if (!sw.ZoomLock) return;
+  const float W = static_cast<float>(w_.SimOpts.FieldWidth);
+  const float H = static_cast<float>(w_.SimOpts.FieldHeight);
+  Line(0, 0, 0, H, kWhite);
+  Line(0, H, W, H, kWhite);
+  Line(W, H, W, 0, kWhite);
+  Line(W, 0, 0, 0, kWhite);
+}
+
+bool FieldRenderer::InView(const engine::Robot& r, int left, int right, int top, int bottom) const {
+  return r.pos.x + r.radius > left && r.pos.x - r.radius < right && r.pos.y + r.radius > top &&
+         r.pos.y - r.radius < bottom;
+}
+
+void FieldRenderer::DrawAllTies() {
+  const int left = engine::RoundToInt32(scale.left);
+  const int right = engine::RoundToInt32(static_cast<double>(scale.left) + scale.width);
+  const int top = engine::RoundToInt32(scale.top);
+  const int bottom = engine::RoundToInt32(static_cast<double>(scale.top) + scale.height);
+  const float p = GetTwipWidth();
+  for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
+    const engine::Robot& r = w_.RobotArray[n];
+    if (r.exist == engine::kFalse) continue;
+    if (r.pos.x > left && r.pos.x < right && r.pos.y > top && r.pos.y < bottom) {
+      const int32_t wpx = engine::RoundToInt32(static_cast<double>(p * 2.0f * r.radius));
+      DrawRobTies(static_cast<int16_t>(n), static_cast<int16_t>(std::clamp(wpx, 0, 32767)));
+    }
+  }
+}
+
+void FieldRenderer::DrawRobTies(int16_t n, int16_t w) {
+  engine::Robot& r = w_.RobotArray[n];
+  for (int k = 1; k < engine::kTieSlots && r.ties[k].partner > 0; ++k) {
+    engine::Tie& t = r.ties[k];
+    if (t.passive != engine::kFalse) continue;
+    penWidth_ = TiePenWidth(w, t.countdown > 0);
+    int32_t color = r.color;
+    if (t.memoryflag != engine::kFalse) {
+      t.memoryflag = engine::kFalse;
+      color = kWhite;
+    }
+    if (t.transferflag != engine::kFalse) {
+      t.transferflag = engine::kFalse;
+      color = kRed;
+    }
+    if (t.shareflag != engine::kFalse) {
+      t.shareflag = engine::kFalse;
+      color = kYellow;
+    }
+    if (t.partner >= engine::kRobotSlots) continue;
+    const engine::Robot& q = w_.RobotArray[t.partner];
+    raster_ = Raster::Copy;
+    Line(r.pos.x, r.pos.y, q.pos.x, q.pos.y, color);
+  }
+}
+
+void FieldRenderer::DrawVisionSectors(int16_t s) {
+  const engine::Robot& r = w_.RobotArray[s];
+  const float a = r.aim;
+  const float pi = kPi;
+  for (int e = 0; e <= 8; ++e) {
+    float h = static_cast<float>(r.mem[531 + e] % 1256) / 400.0f;
+    while (h > pi - pi / 36.0f) h -= pi;
+    while (h < -pi / 36.0f) h += pi;
+    float A = a + pi / 4.0f - e * pi / 18.0f + static_cast<float>(r.mem[521 + e] % 1256) / 200.0f + h;
+    float B = A - pi / 18.0f - 2.0f * h;
+    // Headings far outside one turn are not wrapped by these loops in reasonable time.
+    if (!std::isfinite(A) || !std::isfinite(B) || std::fabs(A) > 1e4f || std::fabs(B) > 1e4f) continue;
+    while (A > 2 * pi) A -= 2 * pi;
+    while (B > 2 * pi) B -= 2 * pi;
+    while (B < 0) B += 2 * pi;
+    while (A < 0) A += 2 * pi;
+    const int16_t v = r.mem[501 + e];
+    float R;
+    if (v > 0) {
+      raster_ = Raster::InvertedMerge;
+      R = std::max(12000.0f / v - 120.0f + 2.0f * r.radius + 1.0f, 0.0f);
+    } else {
+      raster_ = Raster::Copy;
+      R = 1440.0f;
+    }
+    Pie(r.pos.x, r.pos.y, R, B, A, kCyan);
+    if (std::abs(r.mem[511] + 4) % 9 == e) Arc(r.pos.x, r.pos.y, R, B, A, kRed);
+  }
+  raster_ = Raster::Copy;
+}
+
+void FieldRenderer::DrawAllRobs() {
+  if (!Drawable()) return;
+  QPainter& p = painter_;
+  PainterScope scope(p, image_);
+  const int left = engine::RoundToInt32(scale.left);
+  const int right = engine::RoundToInt32(static_cast<double>(scale.left) + scale.width);
+  const int top = engine::RoundToInt32(scale.top);
+  const int bottom = engine::RoundToInt32(static_cast<double>(scale.top) + scale.height);
+  twipWidth = GetTwipWidth();
+  TwipHeight = GetTwipHeight();
+  FortyEightOverTwipWidth = 48.0f / twipWidth;
+  FortyEightOverTwipHeight = 48.0f / TwipHeight;
+  const int d = RobotPenWidth(visiblew);
+  raster_ = Raster::Copy;
+  penWidth_ = d;
+  if (sw.showVisionGridToggle && w_.SelectedRobot > 0 && w_.SelectedRobot < engine::kRobotSlots) {
+    DrawVisionSectors(w_.SelectedRobot);
+  }
+  raster_ = Raster::Copy;
+  fillColor_ = kBackColor;
+  for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
+    const engine::Robot& r = w_.RobotArray[n];
+    if (r.exist != engine::kFalse && InView(r, left, right, top, bottom)) DrawRob(static_cast<int16_t>(n));
+  }
+  if (sw.dispskin) {
+    for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
+      const engine::Robot& r = w_.RobotArray[n];
+      if (r.exist != engine::kFalse && InView(r, left, right, top, bottom))
+        DrawRobSkin(static_cast<int16_t>(n));
+    }
+  }
+  penWidth_ = 2 * d;
+  for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
+    const engine::Robot& r = w_.RobotArray[n];
+    if (r.exist != engine::kFalse && InView(r, left, right, top, bottom))
+      DrawRobAimAndVectors(static_cast<int16_t>(n));
+  }
+}
+
+void FieldRenderer::DrawSprite(int16_t n) {
+  const engine::Robot& r = w_.RobotArray[n];
+  const float x = static_cast<float>(engine::RoundToInt32(r.pos.x));
+  const float y = static_cast<float>(engine::RoundToInt32(r.pos.y));
+  const float rad = r.radius;
+  const Sprites& sp = Sprites::Get();
+  if (r.veg != engine::kFalse) {
+    MaskedPicture(sp.plant, sp.plantMask, sp.plant.rect(), x - rad, y - rad, 2 * rad, 2 * rad);
+  } else {
+    const int f = SpriteFrame(r.aim);
+    MaskedPicture(sp.robot, sp.robotMask, QRect(0, f * 48, 48, 48), x - rad, y - rad, 2 * rad, 2 * rad);
+  }
+}
+
+void FieldRenderer::DrawRob(int16_t n) {
+  const engine::Robot& r = w_.RobotArray[n];
+  const float x = static_cast<float>(engine::RoundToInt32(r.pos.x));
+  const float y = static_cast<float>(engine::RoundToInt32(r.pos.y));
+  const float rad = r.radius;
+  if (r.highlight != engine::kFalse) Circle(x, y, 1.2f * rad, kYellow);
+  if (n == w_.SelectedRobot) Circle(x, y, 1.2f * rad, kWhite);
+  fillColor_ = kBackColor;
+  if (sw.Smileys) {
+    DrawSprite(n);
+    return;
+  }
+  Circle(x, y, rad, r.color);
+  if (sw.displayResourceGuagesToggle) {
+    struct Gauge {
+      float q, k;
+      int32_t color;
+    };
+    const Gauge gauges[] = {{r.nrg, 0.95f, kWhite},   {r.body, 0.9f, 0xFF00FF},
+                            {r.waste, 0.85f, 0x00FF00}, {r.venom, 0.8f, 0xFF0000},
+                            {r.shell, 0.75f, kRed},    {r.slime, 0.7f, kYellow}};
+    for (const Gauge& g : gauges) {
+      if (!(g.q > 0.0f)) continue;
+      float f = g.q >= 32000.0f ? 1.0f : g.q / 32000.0f;
+      f = std::min(f, 0.99f);
+      Arc(x, y, g.k * rad, 0.0f, 2.0f * kPi * f, g.color);
+    }
+    if (r.vtimer >= 1) {
+      const float f = std::min(static_cast<float>(r.vtimer) / 100.0f, 0.99f);
+      Arc(x, y, 0.65f * rad, 0.0f, 2.0f * kPi * f, kCyan);
+    }
+  }
+}
+
+void FieldRenderer::DrawRobSkin(int16_t n) {
+  engine::Robot& r = w_.RobotArray[n];
+  if (r.corpse != engine::kFalse || sw.Smileys) return;
+  const float a = r.aim;
+  const float rad = r.radius;
+  if (r.skinCacheAim != a) {
+    for (int k = 0; k < 4; ++k) {
+      const float ang = r.skin[2 * k + 1] / 100.0f - a;
+      const float dist = r.skin[2 * k] * rad / 60.0f;
+      r.skinCache[2 * k] = engine::RoundToInt16(std::cos(ang) * dist);
+      r.skinCache[2 * k + 1] = engine::RoundToInt16(std::sin(ang) * dist);
+    }
+    r.skinCacheAim = a;
+  }
+  float px = r.pos.x + r.skinCache[0], py = r.pos.y + r.skinCache[1];
+  Point(px, py, kForeColor);
+  for (int k = 1; k < 4; ++k) {
+    const float nx = r.pos.x + r.skinCache[2 * k], ny = r.pos.y + r.skinCache[2 * k + 1];
+    Line(px, py, nx, ny, r.color);
+    px = nx;
+    py = ny;
+  }
+}
+
+void FieldRenderer::Arrow(float sx, float sy, float tx, float ty, float ax, float ay, float qx,
+                          float qy, int32_t color) {
+  Line(sx, sy, tx, ty, color);
+  const float c1x = tx + 10.0f * qx, c1y = ty + 10.0f * qy;
+  const float c2x = tx - 10.0f * qx, c2y = ty - 10.0f * qy;
+  Line(c1x, c1y, ax, ay, color);
+  Line(c2x, c2y, ax, ay, color);
+  Line(c1x, c1y, c2x, c2y, color);
+}
+
+void FieldRenderer::DrawRobAimAndVectors(int16_t n) {
+  engine::Robot& r = w_.RobotArray[n];
+  if (r.corpse != engine::kFalse) return;
+  const float cx = r.pos.x, cy = r.pos.y, rad = r.radius;
+  float ux = r.aimVector.x, uy = -r.aimVector.y;
+  const float len = std::sqrt(ux * ux + uy * uy);
+  if (len > 0.0f) {
+    ux /= len;
+    uy /= len;
+  }
+  Point(cx + rad * ux, cy + rad * uy, kWhite);
+  if (!sw.displayMovementVectorsToggle) return;
+  const float a = r.aim;
+  const float Rx = std::sin(a), Ry = std::cos(a);
+  const float Wx = -Rx, Wy = -Ry;
+  auto clamp = [](int16_t& v) { v = std::clamp<int16_t>(v, -1000, 1000); };
+  clamp(r.lastUp);
+  clamp(r.lastDn);
+  clamp(r.lastDx);
+  clamp(r.lastSx);
+  if (r.lastUp != 0) {
+    const float L = r.lastUp;
+    const float sx = cx + rad * ux, sy = cy + rad * uy;
+    const float tx = sx + L * ux, ty = sy + L * uy;
+    Arrow(sx, sy, tx, ty, tx + 15 * ux, ty + 15 * uy, Rx, Ry, r.color);
+  }
+  if (r.lastDn != 0) {
+    const float L = r.lastDn;
+    const float sx = cx - rad * ux, sy = cy - rad * uy;
+    const float tx = sx - L * ux, ty = sy - L * uy;
+    Arrow(sx, sy, tx, ty, tx - 15 * ux, ty - 15 * uy, Rx, Ry, r.color);
+  }
+  if (r.lastDx != 0) {
+    const float L = r.lastDx;
+    const float sx = cx + rad * Rx, sy = cy + rad * Ry;
+    const float tx = sx + L * Rx, ty = sy + L * Ry;
+    Arrow(sx, sy, tx, ty, tx + 15 * Rx, ty + 15 * Ry, ux, uy, r.color);
+  }
+  if (r.lastSx != 0) {
+    const float L = r.lastSx;
+    const float sx = cx + rad * Wx, sy = cy + rad * Wy;
+    const float tx = sx + L * Wx, ty = sy + L * Wy;
+    Arrow(sx, sy, tx, ty, tx + 15 * Wx, ty + 15 * Wy, ux, uy, r.color);
+  }
+}
+
+void FieldRenderer::DrawShots() {
+  QPainter& p = painter_;
+  PainterScope scope(p, image_);
+  penWidth_ = ShotPenWidth(scale.width);
+  fillSolid_ = true;
+  raster_ = Raster::Copy;
+  const int32_t bound = std::min<int32_t>(w_.ShotArrayBound, static_cast<int32_t>(w_.ShotArray.size()) - 1);
+  for (int32_t i = 1; i <= bound; ++i) {
+    const engine::Shot& s = w_.ShotArray[i];
+    if (sw.displayShotImpactsToggle && s.flash != engine::kFalse) {
+      const int32_t color = (s.kind >= -7 && s.kind <= -1) ? w_.ShotColors[s.kind + 10] : kBlack;
+      fillColor_ = color;
+      Circle(s.prevposition.x, s.prevposition.y, 20.0f, color);
+    } else if (s.exists != engine::kFalse && s.stored == engine::kFalse) {
+      Point(s.position.x, s.position.y, s.color);
+    }
+  }
+  fillColor_ = kBackColor;
+}
+
+}  // namespace ui

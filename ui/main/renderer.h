@@ -1,0 +1,137 @@
+// The field renderer: draws one frame of the world into a persistent image, in field units
+// mapped to pixels by the view (the field window's user scale).
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <cstdint>
+#include <optional>
+
+#include "engine/world.h"
+
+namespace ui {
+
+// The part of the field that is shown: left, top, width and height in field units.
+struct FieldScale {
+  float left = 0.0f;
+  float top = 0.0f;
+  float width = 16000.0f;
+  float height = 12000.0f;
+};
+
+// Switches of the main window and the field window that change what is drawn.
+struct RenderSwitches {
+  bool dispskin = true;     // Form1.dispskin
+  bool Smileys = false;     // Form1.Smileys: sprites instead of circles
+  bool Flickermode = false; // Form1.Flickermode (drawn the normal way here)
+  bool PiccyMode = false;   // Form1.PiccyMode: a background picture is in use
+  bool Newpic = false;      // Form1.Newpic: the picture must be reloaded
+  QString BackPic;          // Form1.BackPic: the picture file
+  bool ZoomLock = false;    // the zoom-lock check box: draw the field border
+  bool showVisionGridToggle = true;
+  bool displayShotImpactsToggle = true;
+  bool displayResourceGuagesToggle = true;
+  bool displayMovementVectorsToggle = true;
+};
+
+// Pen widths in pixels.
+// Robot outlines at a visible width: the integer part of 30 / (visiblew / 120) + 1.
+int RobotPenWidth(float visiblew);
+// Shots at a scale width: the integer part of 50 / (width / 120) + 1, at most 2.
+int ShotPenWidth(float scaleWidth);
+// A tie of robot diameter w pixels; birth ties (countdown > 0) are twice as wide.
+int TiePenWidth(int w, bool birthTie);
+// The sprite frame (0..7) of a heading in radians.
+int SpriteFrame(float aim);
+
+// Colours are 24-bit blue-green-red values.
+QColor BgrColor(int32_t bgr);
+constexpr int32_t kBackColor = 0x400000;
+constexpr int32_t kForeColor = 0x511206;
+
+class FieldRenderer {
+ public:
+  explicit FieldRenderer(engine::World& w);
+
+  engine::World& world() { return w_; }
+  // The image drawn into; its size in pixels is the window's inner area.
+  QImage& image() { return image_; }
+  void Resize(int widthPx, int heightPx);
+
+  FieldScale scale;
+  RenderSwitches sw;
+  float visiblew = 16000.0f;  // Form1.visiblew
+
+  // Refreshed by every robot pass.
+  float twipWidth = 0.0f;
+  float TwipHeight = 0.0f;
+  float FortyEightOverTwipWidth = 0.0f;
+  float FortyEightOverTwipHeight = 0.0f;
+
+  // Whether the scale shows some of the field (a view of no size draws nothing).
+  bool Drawable() const { return scale.width > 0.0f && scale.height > 0.0f; }
+  void Redraw();
+  void DrawAllRobs();
+  // The window's picture: the file BackPic names, or none when it is empty.
+  void LoadBackPicture();
+  void DrawAllTies();
+  void DrawShots();
+  void DrawEgrid();
+  void DrawFieldEdge();
+  void DrawRob(int16_t n);
+  void DrawRobSkin(int16_t n);
+  void DrawRobAimAndVectors(int16_t n);
+  void DrawRobTies(int16_t n, int16_t w);
+  float GetTwipWidth() const;
+  float GetTwipHeight() const;
+
+  // Drawing for the obstacle and teleporter passes, in field units.
+  void FieldRectangle(float x1, float y1, float x2, float y2, int32_t color, bool filled);
+  // Draws a picture (with its mask) stretched onto a field rectangle by the sprite raster
+  // operations; `source` selects the part of the pictures used.
+  void MaskedPicture(const QImage& picture, const QImage& mask, const QRect& source, float x,
+                     float y, float width, float height);
+  // A circle in field units with the current fill (the teleporter highlights).
+  void FieldCircle(float cx, float cy, float r, int32_t color);
+  // A line in field units at the current pen width.
+  void FieldLine(float x1, float y1, float x2, float y2, int32_t color);
+  // Frame 0..15 of the teleporter animation stretched onto a field rectangle.
+  void TeleporterFrame(float x, float y, float width, float height, int16_t frame);
+  // Begins and ends a pass that draws its objects unfilled (obstacles, teleporters); the
+  // fill style is solid afterwards.
+  void BeginTransparentPass() { fillSolid_ = false; }
+  void EndTransparentPass() { fillSolid_ = true; }
+
+  // The surface state that drawing leaves behind (tests look at it).
+  bool fillSolid() const { return fillSolid_; }
+  int32_t fillColor() const { return fillColor_; }
+  int penWidth() const { return penWidth_; }
+
+ private:
+  enum class Raster { Copy, InvertedMerge };
+  QPointF ToPixels(float x, float y) const;
+  QPen Pen(int32_t color) const;
+  void Apply(QPainter& p, int32_t color, bool closed) const;
+  void Line(float x1, float y1, float x2, float y2, int32_t color);
+  void Point(float x, float y, int32_t color);
+  void Circle(float cx, float cy, float r, int32_t color);
+  void Arc(float cx, float cy, float r, float from, float to, int32_t color);
+  void Pie(float cx, float cy, float r, float from, float to, int32_t color);
+  void DrawVisionSectors(int16_t s);
+  void DrawSprite(int16_t n);
+  void Arrow(float sx, float sy, float tx, float ty, float ax, float ay, float qx, float qy,
+             int32_t color);
+  bool InView(const engine::Robot& r, int left, int right, int top, int bottom) const;
+
+  engine::World& w_;
+  QImage image_;
+  QImage backPicture_;
+  QPainter painter_;  // open on image_ for the span of a drawing call
+  // Surface state kept between frames.
+  int penWidth_ = 1;
+  Raster raster_ = Raster::Copy;
+  bool fillSolid_ = false;
+  int32_t fillColor_ = 0xC00000;
+};
+
+}  // namespace ui
