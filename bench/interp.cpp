@@ -3,7 +3,9 @@
 // genomes that are all unrelated and on genomes of a few families.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "dna/interpreter.h"
@@ -50,6 +52,26 @@ void BM_ExecRobsPlain(benchmark::State& state) { Run(state, true, false); }
 void BM_ExecRobsDecodedFamilies(benchmark::State& state) { Run(state, false, true); }
 void BM_ExecRobsPlainFamilies(benchmark::State& state) { Run(state, true, true); }
 
+// The passes that `--passes=N` runs, kept out of line so that an instruction counter can be
+// limited to them (valgrind --tool=callgrind --toggle-collect=*MeasuredPasses*).
+[[gnu::noinline]] void MeasuredPasses(engine::World& w, int passes) {
+  for (int i = 0; i < passes; ++i) dna::ExecRobs(w);
+}
+
+// Runs a fixed number of passes without timing and prints the tokens they executed, for
+// counting instructions per token independently of the machine's load.
+int CountPasses(int passes, bool plain, bool families) {
+  auto w = MakeScene(families);
+  w->UsePlainInterpreter = plain;
+  dna::ExecRobs(*w);
+  const int64_t tokens = TokensPerPass(*w);
+  MeasuredPasses(*w, passes);
+  std::printf("%s%s: %d passes, %lld tokens/pass, %lld tokens\n", plain ? "plain" : "decoded",
+              families ? " families" : "", passes, static_cast<long long>(tokens),
+              static_cast<long long>(tokens) * passes);
+  return 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExecRobsDecoded)->Unit(benchmark::kMillisecond);
@@ -58,8 +80,17 @@ BENCHMARK(BM_ExecRobsDecodedFamilies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExecRobsPlainFamilies)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  // An optional plain argument sets the number of robots (default 5000).
-  if (argc > 1) kRobots = std::atoi(argv[1]);
+  // Left after the benchmark's own flags: an optional number of robots (default 5000), and
+  // --passes=N [--plain] [--families] for an untimed run of N passes.
+  int passes = 0;
+  bool plain = false, families = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--passes=", 9) == 0) passes = std::atoi(argv[i] + 9);
+    else if (std::strcmp(argv[i], "--plain") == 0) plain = true;
+    else if (std::strcmp(argv[i], "--families") == 0) families = true;
+    else kRobots = std::atoi(argv[i]);
+  }
+  if (passes > 0) return CountPasses(passes, plain, families);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -35,7 +35,7 @@ int OpcodeFor(const engine::DNAToken& t) {
   }
 }
 
-bool IsFlow(uint8_t code) { return code >= kOpCond && code <= kOpFlowOther; }
+bool IsFlow(uint8_t code) { return code >= kOpCond && code <= kOpElseThenCond; }
 
 }  // namespace
 
@@ -90,6 +90,19 @@ void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
         d.ops.pop_back();
       }
     }
+    // A store whose location is a carried number has its cell worked out here.
+    if ((op.code == kOpStore || op.code == kOpInc || op.code == kOpDec) && (op.pre & 3u) != 0) {
+      const unsigned k = (op.pre & 3u) - 1;
+      if ((op.pre & (4u << k)) == 0) {
+        const int16_t loc = op.preImm[k];
+        op.code = static_cast<uint8_t>(kOpStoreAt + (op.code - kOpStore));
+        op.imm = loc == 0 ? int16_t{0} : static_cast<int16_t>(engine::MemoryCell(loc));
+        op.preImm[1] = loc;
+        if (k == 0) op.preImm[0] = 0;
+        // What is left: no push, or the first one (number or read).
+        op.pre = static_cast<uint8_t>(k == 1 ? (1u | (op.pre & 4u)) : 0u);
+      }
+    }
     d.ops.push_back(op);
   }
   // Source: the tokens read, plus the end token that stopped the walk.
@@ -111,6 +124,15 @@ void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
     }
   }
   d.entry = next;
+  // A stop followed by a cond runs as one opcode. The cond stays where it is, as the stop's
+  // link and the target of the flow words before it.
+  for (size_t i = 0; i + 1 < d.ops.size(); ++i) {
+    if (d.ops[i].code == kOpStop && d.ops[i + 1].code == kOpCond) d.ops[i].code = kOpStopCond;
+  }
+  for (DecodedOp& op : d.ops) {
+    if ((op.code == kOpStart || op.code == kOpElse) && d.ops[static_cast<size_t>(op.imm)].code == kOpStopCond)
+      op.code = static_cast<uint8_t>(op.code == kOpStart ? kOpStartThenCond : kOpElseThenCond);
+  }
   d.built = true;
 }
 

@@ -33,9 +33,16 @@ enum DecodedOpCode : uint8_t {
   // stores
   kOpStore, kOpInc, kOpDec,
   kOpStoreOther,  // a store value without an operator: admitted (and marked) but does nothing
+  // stores whose location is a number right before them: imm is its cell (0 for location 0),
+  // preImm[1] the number itself, pushed instead when the store is not admitted
+  kOpStoreAt, kOpIncAt, kOpDecAt,
   // flow words; imm is the index of the next flow word (or of the end)
   kOpCond, kOpStart, kOpElse, kOpStop,
   kOpFlowOther,  // a flow value without a word: only cell 341 is written
+  kOpStopCond,   // a stop right before a cond: both in one; the run goes on after the cond
+  // a start or else whose next flow word is a kOpStopCond: when its body does not run, it
+  // runs that one itself
+  kOpStartThenCond, kOpElseThenCond,
   kOpEnd,
 };
 

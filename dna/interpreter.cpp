@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "dna/decoded.h"
@@ -333,10 +334,22 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
 // The stacks live in locals so they stay in registers and the first-level cache; every
 // handler dispatches the next opcode itself (threaded code where the compiler offers it),
 // which lets the branch predictor learn the opcode sequences of a DNA.
+//
+// The integer stack is the window [lo, hi) of a larger buffer. A push onto a full stack
+// drops the oldest value by moving lo up, and a pop of an empty stack gives 0, both without
+// branches; the window moves back to the start of the buffer only when it nears the
+// buffer's end. The boolean stack has kBoolStackEmpty just below its first cell, which is
+// what popping it empty reads.
 
 #if defined(__GNUC__)
 #define VZ_THREADED 1
 #endif
+
+namespace {
+
+constexpr int kIntBuffer = 128;
+
+}  // namespace
 
 void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   Robot& r = w.RobotArray[static_cast<size_t>(robot)];
@@ -354,32 +367,49 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   const float incCharge = storeCharge / 10.0f;
   float nrg = r.nrg;
 
-  int32_t is[kIntStackSize];
-  int sp = 0;
-  int16_t bs[kBoolStackSize];
+  // The integer stack is ib[lo, hi).
+  int32_t ib[kIntBuffer] = {};
+  int hi = 0;
+  int lo = 0;
+
+  int16_t bb[kBoolStackSize + 1];
+  bb[0] = kBoolStackEmpty;
+  int16_t* const bs = bb + 1;
   int bp = 0;
-  is[0] = 0;
-  bs[0] = 0;
   uint8_t fs = 0;
   int16_t condResult = -1;
   int32_t gene = 0;
 
   int16_t* const mem = r.mem.data();
   const DecodedOp* const ops = d.ops.data();
-  int32_t ip = d.entry;
+  const DecodedOp* pc = ops + d.entry;
   DecodedOp op;
 
-#define VZ_IPUSH(expr)                                                        \
-  do {                                                                        \
-    const int32_t v_ = (expr);                                                \
-    if (sp == kIntStackSize) {                                                \
-      for (int i_ = 0; i_ < kIntStackSize - 1; ++i_) is[i_] = is[i_ + 1];     \
-      is[kIntStackSize - 1] = 0;                                              \
-      sp = kIntStackSize - 1;                                                 \
-    }                                                                         \
-    is[sp++] = v_;                                                            \
+  // After hi grew: values more than a full stack below hi are dropped, and the stack moves
+  // back to the start of the buffer when it nears the end (leaving room for two pushes
+  // written ahead of hi).
+#define VZ_GREW()                                                     \
+  do {                                                                \
+    lo = std::max(lo, hi - kIntStackSize);                            \
+    if (hi >= kIntBuffer - 4) {                                       \
+      std::memmove(ib, ib + lo, static_cast<size_t>(hi - lo) * sizeof(int32_t)); \
+      hi -= lo;                                                       \
+      lo = 0;                                                         \
+    }                                                                 \
   } while (0)
-#define VZ_IPOP() (sp > 0 ? is[--sp] : 0)
+#define VZ_IPUSH(expr)                                                \
+  do {                                                                \
+    ib[hi++] = (expr);                                                \
+    VZ_GREW();                                                        \
+  } while (0)
+  // An empty stack gives 0 and stays empty; the read, at hi then, stays inside the buffer.
+  const auto ipop = [&]() -> int32_t {
+    const int has = hi > lo;
+    const int32_t v = ib[hi - has] & -has;
+    hi -= has;
+    return v;
+  };
+#define VZ_IPOP() ipop()
 #define VZ_BPUSH(expr)                                                        \
   do {                                                                        \
     const int16_t v_ = (expr);                                                \
@@ -390,12 +420,19 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     }                                                                         \
     bs[bp++] = v_;                                                            \
   } while (0)
-#define VZ_BPOP() (bp > 0 ? bs[--bp] : kBoolStackEmpty)
+  const auto bpop = [&]() -> int16_t {
+    const int16_t v = bs[bp - 1];
+    bp -= bp != 0;
+    return v;
+  };
+#define VZ_BPOP() bpop()
+// The conjunction of the boolean stack, emptying it. Only -1 and 0 are ever pushed, so it
+// is their bitwise and.
 #define VZ_CONDSTACK(out)                  \
   do {                                     \
     int16_t c_ = -1;                       \
-    while (bp > 0)                         \
-      if (bs[--bp] == 0) c_ = 0;           \
+    for (int i_ = 0; i_ < bp; ++i_) c_ = static_cast<int16_t>(c_ & bs[i_]); \
+    bp = 0;                                \
     (out) = c_;                            \
   } while (0)
 
@@ -409,13 +446,13 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
       &&L_kOpPercentEqual, &&L_kOpNotPercentEqual, &&L_kOpCustomEqual, &&L_kOpNotCustomEqual,
       &&L_kOpGreaterOrEqual, &&L_kOpLessOrEqual, &&L_kOpConditionOther, &&L_kOpAnd, &&L_kOpOr,
       &&L_kOpXor, &&L_kOpNot, &&L_kOpTrue, &&L_kOpFalse, &&L_kOpStore, &&L_kOpInc, &&L_kOpDec,
-      &&L_kOpStoreOther, &&L_kOpCond, &&L_kOpStart, &&L_kOpElse, &&L_kOpStop, &&L_kOpFlowOther,
-      &&L_kOpEnd};
+      &&L_kOpStoreOther, &&L_kOpStoreAt, &&L_kOpIncAt, &&L_kOpDecAt, &&L_kOpCond, &&L_kOpStart,
+      &&L_kOpElse, &&L_kOpStop, &&L_kOpFlowOther, &&L_kOpStopCond, &&L_kOpStartThenCond, &&L_kOpElseThenCond, &&L_kOpEnd};
   static_assert(sizeof(kTable) / sizeof(kTable[0]) == kOpEnd + 1, "one handler per opcode");
 #define VZ_CASE(name) L_##name:
 #define VZ_NEXT()                      \
   do {                                 \
-    op = ops[ip];                      \
+    op = *pc;                          \
     goto* kTable[op.code];             \
   } while (0)
   VZ_NEXT();
@@ -423,15 +460,26 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
 #define VZ_CASE(name) case name:
 #define VZ_NEXT() continue
   for (;;) {
-    op = ops[ip];
+    op = *pc;
     switch (op.code) {
 #endif
 
-#define VZ_PRE()                                                                    \
-  if (op.pre != 0) {                                                                \
-    VZ_IPUSH((op.pre & 4) ? mem[op.preImm[0]] : op.preImm[0]);                      \
-    if ((op.pre & 3) == 2) VZ_IPUSH((op.pre & 8) ? mem[op.preImm[1]] : op.preImm[1]); \
-  }
+// The pushes an opcode carries, without branching on them: both are written at hi (a number
+// as it is, a read through its cell; a number's mask sends its read to cell 0), then hi
+// moves over as many as the opcode carries.
+#define VZ_PRE()                                                              \
+  do {                                                                        \
+    const unsigned pre_ = op.pre;                                             \
+    if (pre_ == 0) break;                                                     \
+    const int32_t m0_ = -static_cast<int32_t>((pre_ >> 2) & 1u);              \
+    const int32_t m1_ = -static_cast<int32_t>((pre_ >> 3) & 1u);              \
+    const int32_t i0_ = op.preImm[0];                                         \
+    const int32_t i1_ = op.preImm[1];                                         \
+    ib[hi] = (static_cast<int32_t>(mem[i0_ & m0_]) & m0_) | (i0_ & ~m0_);     \
+    ib[hi + 1] = (static_cast<int32_t>(mem[i1_ & m1_]) & m1_) | (i1_ & ~m1_); \
+    hi += static_cast<int>(pre_ & 3u);                                        \
+    VZ_GREW();                                                                \
+  } while (0)
 #define VZ_OP(name) VZ_CASE(name) VZ_PRE();
 
 #define VZ_BINARY(name, expr)      \
@@ -439,14 +487,14 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     const int32_t a = VZ_IPOP();   \
     const int32_t b = VZ_IPOP();   \
     VZ_IPUSH(expr);                \
-    ++ip;                          \
+    ++pc;                          \
     VZ_NEXT();                     \
   }
 #define VZ_UNARY(name, expr)       \
   VZ_OP(name) {                    \
     const int32_t a = VZ_IPOP();   \
     VZ_IPUSH(expr);                \
-    ++ip;                          \
+    ++pc;                          \
     VZ_NEXT();                     \
   }
 #define VZ_COMPARE(name, expr)     \
@@ -455,18 +503,18 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     const int32_t a = VZ_IPOP();   \
     const int32_t b = VZ_IPOP();   \
     VZ_BPUSH(Bool(expr));          \
-    ++ip;                          \
+    ++pc;                          \
     VZ_NEXT();                     \
   }
 
   VZ_OP(kOpNumber) {
     VZ_IPUSH(op.imm);
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
   VZ_OP(kOpRead) {
     VZ_IPUSH(mem[op.imm]);
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
   VZ_BINARY(kOpAdd, DNAAdd(b, a))
@@ -476,7 +524,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   VZ_OP(kOpRnd) {
     const int32_t a = VZ_IPOP();
     VZ_IPUSH(engine::Random(w, 0, a));
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
   VZ_UNARY(kOpDeref, mem[engine::MemoryCell(a)])
@@ -487,7 +535,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     const int32_t a = VZ_IPOP();
     VZ_IPUSH(a);
     VZ_IPUSH(a);
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
   VZ_BINARY(kOpAngle, DNAAngle(r.pos.x, r.pos.y, b, a))
@@ -516,21 +564,21 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     nrg -= condCharge;
     const int32_t p = VZ_IPOP(), x = VZ_IPOP(), y = VZ_IPOP();
     VZ_BPUSH(Bool(DNACustomEqual(y, x, p)));
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
   VZ_OP(kOpNotCustomEqual) {
     nrg -= condCharge;
     const int32_t p = VZ_IPOP(), x = VZ_IPOP(), y = VZ_IPOP();
     VZ_BPUSH(Bool(DNANotCustomEqual(y, x, p)));
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
   VZ_COMPARE(kOpGreaterOrEqual, b >= a)
   VZ_COMPARE(kOpLessOrEqual, b <= a)
   VZ_OP(kOpConditionOther) {
     nrg -= condCharge;
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
   VZ_OP(kOpAnd) {
@@ -538,7 +586,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     const bool a = pa == kBoolStackEmpty ? true : pa != 0;
     const int16_t pb = VZ_BPOP();
     VZ_BPUSH(Bool(pb == kBoolStackEmpty ? a : (a && pb != 0)));
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
   VZ_OP(kOpOr) {
@@ -546,7 +594,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     const bool a = pa == kBoolStackEmpty ? true : pa != 0;
     const int16_t pb = VZ_BPOP();
     VZ_BPUSH(Bool(pb == kBoolStackEmpty ? true : (a || pb != 0)));
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
   VZ_OP(kOpXor) {
@@ -554,39 +602,40 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     const bool a = pa == kBoolStackEmpty ? true : pa != 0;
     const int16_t pb = VZ_BPOP();
     VZ_BPUSH(Bool(pb == kBoolStackEmpty ? !a : (a != (pb != 0))));
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
   VZ_OP(kOpNot) {
     const int16_t pa = VZ_BPOP();
     VZ_BPUSH(Bool(!(pa == kBoolStackEmpty ? true : pa != 0)));
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
   VZ_OP(kOpTrue) {
     VZ_BPUSH(-1);
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
   VZ_OP(kOpFalse) {
     VZ_BPUSH(0);
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
 
-// A store is admitted in a body when the top boolean is true or the stack is empty; the top
-// stays, normalised.
-#define VZ_ADMIT()                                   \
-  ++ip;                                              \
-  if (fs == 1) VZ_NEXT();                            \
-  if (bp > 0) {                                      \
-    if (bs[bp - 1] == 0) VZ_NEXT();                  \
-    bs[bp - 1] = -1;                                 \
+// A store is admitted in a body when the top boolean is true or the stack is empty (the cell
+// below the stack then reads kBoolStackEmpty). Only -1 and 0 are ever pushed, so the top is
+// already in the normal form the walker leaves it in. `rejected` runs when the store is not
+// admitted.
+#define VZ_ADMIT(rejected)                           \
+  ++pc;                                              \
+  if (fs == 1 || bs[bp - 1] == 0) {                  \
+    rejected;                                        \
+    VZ_NEXT();                                       \
   }                                                  \
   if (watched) MarkGene(r, gene)
 
   VZ_OP(kOpStore) {
-    VZ_ADMIT();
+    VZ_ADMIT((void)0);
     const int32_t loc = VZ_IPOP();
     if (loc != 0) {
       mem[engine::MemoryCell(loc)] = static_cast<int16_t>(VZ_IPOP() % 32000);
@@ -595,7 +644,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     VZ_NEXT();
   }
   VZ_OP(kOpInc) {
-    VZ_ADMIT();
+    VZ_ADMIT((void)0);
     const int32_t loc = VZ_IPOP();
     if (loc != 0) {
       int16_t& cell = mem[engine::MemoryCell(loc)];
@@ -605,7 +654,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     VZ_NEXT();
   }
   VZ_OP(kOpDec) {
-    VZ_ADMIT();
+    VZ_ADMIT((void)0);
     const int32_t loc = VZ_IPOP();
     if (loc != 0) {
       int16_t& cell = mem[engine::MemoryCell(loc)];
@@ -615,7 +664,39 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     VZ_NEXT();
   }
   VZ_OP(kOpStoreOther) {
-    VZ_ADMIT();
+    VZ_ADMIT((void)0);
+    VZ_NEXT();
+  }
+  // The location's push and pop, folded: on a full stack the push would drop the oldest value.
+#define VZ_LOCATION_PUSHED() \
+  lo = std::max(lo, hi + 1 - kIntStackSize)
+  VZ_OP(kOpStoreAt) {
+    VZ_ADMIT(VZ_IPUSH(op.preImm[1]));
+    VZ_LOCATION_PUSHED();
+    if (op.imm != 0) {
+      mem[op.imm] = static_cast<int16_t>(VZ_IPOP() % 32000);
+      nrg -= storeCharge;
+    }
+    VZ_NEXT();
+  }
+  VZ_OP(kOpIncAt) {
+    VZ_ADMIT(VZ_IPUSH(op.preImm[1]));
+    VZ_LOCATION_PUSHED();
+    if (op.imm != 0) {
+      int16_t& cell = mem[op.imm];
+      cell = static_cast<int16_t>((static_cast<int32_t>(cell) + 1) % 32000);
+      nrg -= incCharge;
+    }
+    VZ_NEXT();
+  }
+  VZ_OP(kOpDecAt) {
+    VZ_ADMIT(VZ_IPUSH(op.preImm[1]));
+    VZ_LOCATION_PUSHED();
+    if (op.imm != 0) {
+      int16_t& cell = mem[op.imm];
+      cell = static_cast<int16_t>((static_cast<int32_t>(cell) - 1) % 32000);
+      nrg -= incCharge;
+    }
     VZ_NEXT();
   }
   VZ_CASE(kOpCond) {
@@ -623,7 +704,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     fs = 1;
     ++condNum;
     mem[kThisGeneCell] = static_cast<int16_t>(gene);
-    ++ip;
+    ++pc;
     VZ_NEXT();
   }
   VZ_CASE(kOpStart) {
@@ -636,10 +717,10 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     mem[kThisGeneCell] = static_cast<int16_t>(gene);
     if (c == -1) {
       fs = 2;
-      ++ip;
+      ++pc;
     } else {
       fs = 0;
-      ip = op.imm;
+      pc = ops + op.imm;
     }
     VZ_NEXT();
   }
@@ -653,10 +734,10 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     mem[kThisGeneCell] = static_cast<int16_t>(gene);
     if (c == 0) {
       fs = 3;
-      ++ip;
+      ++pc;
     } else {
       fs = 0;
-      ip = op.imm;
+      pc = ops + op.imm;
     }
     VZ_NEXT();
   }
@@ -664,12 +745,61 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     if (fs == 1) VZ_CONDSTACK(condResult);
     fs = 0;
     mem[kThisGeneCell] = static_cast<int16_t>(gene);
-    ip = op.imm;
+    pc = ops + op.imm;
     VZ_NEXT();
   }
   VZ_CASE(kOpFlowOther) {
     mem[kThisGeneCell] = static_cast<int16_t>(gene);
-    ip = fs == 0 ? op.imm : ip + 1;
+    pc = fs == 0 ? ops + op.imm : pc + 1;
+    VZ_NEXT();
+  }
+  // A start or else whose body does not run, followed by the stop and cond that come next.
+#define VZ_SKIP_TO_COND()                          \
+  do {                                             \
+    bp = 0;                                        \
+    fs = 1;                                        \
+    ++condNum;                                     \
+    pc = ops + op.imm + 2;                         \
+  } while (0)
+  VZ_CASE(kOpStartThenCond) {
+    int16_t c = condResult;
+    if (fs == 1) {
+      VZ_CONDSTACK(c);
+      condResult = c;
+    }
+    ++gene;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    if (c == -1) {
+      fs = 2;
+      ++pc;
+    } else {
+      VZ_SKIP_TO_COND();
+    }
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpElseThenCond) {
+    int16_t c = condResult;
+    if (fs == 1) {
+      VZ_CONDSTACK(c);
+      condResult = c;
+    }
+    ++gene;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    if (c == 0) {
+      fs = 3;
+      ++pc;
+    } else {
+      VZ_SKIP_TO_COND();
+    }
+    VZ_NEXT();
+  }
+  VZ_CASE(kOpStopCond) {
+    if (fs == 1) VZ_CONDSTACK(condResult);
+    bp = 0;
+    fs = 1;
+    ++condNum;
+    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    pc += 2;
     VZ_NEXT();
   }
   VZ_CASE(kOpEnd) {
@@ -686,25 +816,28 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
 #else
 done:
 #endif
+#undef VZ_GREW
 #undef VZ_IPUSH
 #undef VZ_IPOP
 #undef VZ_BPUSH
 #undef VZ_BPOP
 #undef VZ_CONDSTACK
+#undef VZ_SKIP_TO_COND
 #undef VZ_CASE
 #undef VZ_NEXT
 #undef VZ_BINARY
 #undef VZ_UNARY
 #undef VZ_COMPARE
 #undef VZ_ADMIT
+#undef VZ_LOCATION_PUSHED
 #undef VZ_PRE
 #undef VZ_OP
   r.nrg = nrg;
   r.condNum = condNum;
   if (after != nullptr) {
     DnaMachine m;
-    std::copy(is, is + sp, m.IntStack);
-    m.IntStackPos = static_cast<int16_t>(sp);
+    std::copy(ib + lo, ib + hi, m.IntStack);
+    m.IntStackPos = static_cast<int16_t>(hi - lo);
     std::copy(bs, bs + bp, m.BoolStack);
     m.BoolStackPos = static_cast<int16_t>(bp);
     m.FlowState = 0;
@@ -720,12 +853,40 @@ void ExecuteDNA(World& w, int16_t robot) {
   else ExecuteDNADecoded(w, robot);
 }
 
+namespace {
+
+// Asks the cache for what robot `t`'s decoded run will read (its memory, its opcodes and the
+// start of the tokens they are checked against), while the robot before it runs: a pass over
+// thousands of robots reads far more than the caches hold.
+void PrefetchRun(const World& w, int32_t t) {
+#if defined(__GNUC__)
+  if (t >= engine::kRobotSlots || w.UsePlainInterpreter) return;
+  const Robot& r = w.RobotArray[static_cast<size_t>(t)];
+  if (static_cast<size_t>(t) >= w.DecodedDnaCache.size()) return;
+  const DecodedDna& d = w.DecodedDnaCache[static_cast<size_t>(t)];
+  constexpr size_t kLine = 64;
+  const char* mem = reinterpret_cast<const char*>(r.mem.data());
+  for (size_t i = 0; i < sizeof(r.mem); i += kLine) __builtin_prefetch(mem + i);
+  const char* ops = reinterpret_cast<const char*>(d.ops.data());
+  const size_t opBytes = d.ops.size() * sizeof(DecodedOp);
+  for (size_t i = 0; i < opBytes; i += kLine) __builtin_prefetch(ops + i);
+  __builtin_prefetch(d.source.data());
+  __builtin_prefetch(r.dna.data());
+#else
+  (void)w;
+  (void)t;
+#endif
+}
+
+}  // namespace
+
 void ExecRobs(World& w) {
   const int32_t highest = w.HighestRobotSlot;
   for (int32_t t = 1; t <= highest && t < engine::kRobotSlots; ++t) {
     if (t % 250 == 0) w.Hooks().Yield();
     Robot& r = w.RobotArray[static_cast<size_t>(t)];
     if (!r.exist || r.corpse || r.DisableDNA) continue;
+    if (t < highest) PrefetchRun(w, t + 1);
     ExecuteDNA(w, static_cast<int16_t>(t));
     if (r.console != nullptr && w.svc.ConsoleTrace) {
       engine::EngineHooks& h = w.Hooks();

@@ -316,6 +316,44 @@ TEST(Interpreter, StacksDropTheOldestAndPopEmptyAsZero) {
   EXPECT_EQ(run.m.IntStack[20], 22);
 }
 
+// Both engines agree where the decoded form folds tokens together: stores to a number's cell,
+// a stop before a cond, a closed body running on into the next cond, and a window stack that
+// keeps dropping its oldest value.
+TEST(Interpreter, FoldedTokensBehaveLikeTheTokens) {
+  std::string longPush = "start";
+  for (int i = 1; i <= 300; ++i) longPush += " " + std::to_string(i) + " *" + std::to_string(i);
+  longPush += " add 7 store";
+  std::string full = "start";
+  for (int i = 1; i <= 21; ++i) full += " " + std::to_string(i);
+  const std::vector<std::string> cases = {
+      "start 5 7 store 9 inc 11 dec",          // value, cell number, store; inc and dec
+      "start 5 0 store 0 inc 0 dec 5 store",   // location 0 does nothing, costs nothing
+      "start *5 1030 store 3 -7 store",        // cells wrap: 30 and 7
+      "cond 5 7 store 8 inc start",            // stores in a condition leave their pushes
+      "cond 1 2 > start 5 7 store stop",       // a store whose body is closed
+      "start false 5 7 store true 6 8 store",  // gated by the top boolean
+      "start 1 2 = 5 7 store",                 // a false condition inside a body
+      full + " 7 store 8 inc",                 // a full stack: the location's push drops one
+      full + " *3 *4 8 store",                 // two carried pushes onto a full stack
+      longPush,                                // the window runs through its buffer
+      "cond 1 1 = start 3 7 store stop cond 1 2 = start 4 8 store stop cond start 5 9 store",
+      "cond 1 2 = start 3 7 store stop cond 2 2 = else 4 8 store stop cond 1 1 = start stop",
+      "cond 1 2 = start true start 1 7 store stop cond 5 8 store start 6 9 store",
+      "cond 1 2 = start 2 7 store else 3 8 store stop cond start 4 9 store",
+      "start stop cond stop cond 1 1 = 4 start 5 store",
+      "cond 1 1 = start false else stop cond start 5 9 store",  // the cond empties the stack
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 80));
+    World& w = MakeWorld();
+    w.SimOpts.Costs[engine::CostX] = 1.0f;
+    w.SimOpts.Costs[engine::StoresCost] = 0.04f;
+    w.SimOpts.Costs[engine::ConditionCost] = 0.004f;
+    for (int c = 1; c <= 20; ++c) w.RobotArray[1].mem[static_cast<size_t>(c)] = static_cast<int16_t>(c * 100 - 700);
+    RunBoth(w, Dna(text));
+  }
+}
+
 TEST(Interpreter, WalkStopsAtTheArrayEndAndAtPosition32000) {
   World w = MakeWorld();
   DNAArray d = Dna("start 5 .up store");
