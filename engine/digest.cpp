@@ -116,6 +116,24 @@ uint64_t WorldDigest(const World& w) {
     h.Add(b.exists); h.Add(b.position); h.Add(b.width); h.Add(b.height); h.Add(b.color); h.Add(b.velocity);
   }
   h.Add(w.TeleporterCount);
+  for (int i = 1; i <= w.TeleporterCount && i < static_cast<int>(w.TeleporterArray.size()); ++i) {
+    const Teleporter& t = w.TeleporterArray[static_cast<size_t>(i)];
+    h.Add(t.exists); h.Add(t.position); h.Add(t.width); h.Add(t.height); h.Add(t.velocity);
+    h.Add(t.path); h.Add(t.inbound); h.Add(t.outbound); h.Add(t.intrasim); h.Add(t.internet);
+    h.Add(t.driftx); h.Add(t.drifty); h.Add(t.teleportvegs); h.Add(t.teleportcorpses);
+    h.Add(t.respectshapes); h.Add(t.teleportheterotrophs); h.Add(t.teleportedout); h.Add(t.teleportedin);
+    h.Add(t.pollcountdown); h.Add(t.sendquota); h.Add(t.sendallowed);
+  }
+  // The cycle's own state: energy ring, population samples, cost controller, grid and sun.
+  for (int32_t e : w.EnergyHistory) h.Add(e);
+  h.Add(w.EnergyHistoryIndex); h.Add(w.LastTotalEnergy);
+  for (int16_t p : w.PopSamples) h.Add(p);
+  h.Add(w.DynCostHold); h.Add(w.CostsSuspended); h.Add(w.MutCyc); h.Add(o.SavedCostX);
+  h.Add(w.VegCount); h.Add(w.LastVegCount); h.Add(w.RepopCounter); h.Add(w.SunButtonPressed);
+  for (const auto& column : w.EGrid)
+    for (const auto& cell : column)
+      for (float v : cell.v) h.Add(v);
+  h.Add(w.svc.RestartRequest); h.Add(w.svc.ContestTimer); h.Add(w.svc.RestartCount);
   h.Add(w.rng.state); h.Add(w.rng.GaussSpareHeld); h.Add(w.rng.GaussSpare);
   return h.h;
 }
