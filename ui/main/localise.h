@@ -31,6 +31,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "model/string_table.h"
 
