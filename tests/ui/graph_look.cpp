@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdlib>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -26,10 +25,6 @@ int EnvInt(const char* name, int fallback) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ui::MDIForm1 w;
-  QStringList parts;
-  for (int i = 1; i < argc; ++i) parts << QString::fromLocal8Bit(argv[i]);
-  const QString args = parts.join(' ');
-
   std::vector<int16_t> graphs;
   const QString list = qEnvironmentVariableIsSet("VZ_LOOK_GRAPHS") ? qEnvironmentVariable("VZ_LOOK_GRAPHS") : "1";
   for (const QString& n : list.split(',', Qt::SkipEmptyParts)) graphs.push_back(static_cast<int16_t>(n.toInt()));
@@ -49,14 +44,5 @@ int main(int argc, char** argv) {
       QTimer::singleShot(reopenAfter, &w, [&w, first] { w.form1()->graphWindows().OpenGraph(first); });
     });
   });
-  QTimer::singleShot(0, &w, [&w, args] {
-    try {
-      w.MDIForm_Load(args);
-    } catch (const std::exception& e) {
-      w.world().Ask().Message(std::string("Error. ") + e.what());
-      w.EndProgram(1);
-    }
-  });
-  const int rc = app.exec();
-  return std::max(rc, w.exitCode());
+  return ui::RunProgram(w, argc, argv);
 }
