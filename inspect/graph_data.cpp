@@ -1,6 +1,8 @@
 #include "inspect/graph_data.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 #include <cmath>
 
 #include "engine/numeric.h"
@@ -173,10 +175,15 @@ void GraphData::setcolor(const std::string& name, int32_t colour) {
 
 void GraphData::SwapSeries(int16_t i, int16_t t) {
   if (i < 0 || i >= kGraphSlots || t < 0 || t >= kGraphSlots) return;
+  // The exchange goes through the scratch slot, which keeps a copy of series i (with no
+  // name); the values a later deletion may bring in from there are the same.
   constexpr size_t kScratch = kGraphSlots - 1;
-  slots_[kScratch] = slots_[static_cast<size_t>(i)];
-  slots_[static_cast<size_t>(i)] = slots_[static_cast<size_t>(t)];
-  slots_[static_cast<size_t>(t)] = slots_[kScratch];
+  if (i == t) {
+    slots_[kScratch] = slots_[static_cast<size_t>(i)];
+  } else {
+    std::swap(slots_[static_cast<size_t>(i)], slots_[static_cast<size_t>(t)]);
+    slots_[kScratch] = slots_[static_cast<size_t>(t)];
+  }
   slots_[kScratch].name.clear();
 }
 
