@@ -45,7 +45,9 @@ class EngineHooks {
   virtual void DeleteRemotePopFile(const std::string& /*name*/) {}
   // Waits for the FTP client to finish, then closes the connection.
   virtual void FtpClose() {}
-  // Graph windows 1..13: whether one is open, feeding (0: all open), opening, resetting.
+  // Graph windows 1..13: whether one was opened during the run (shown or closed), feeding
+  // (0: all), opening, resetting all of them. ResetGraph is the start of a new simulation,
+  // which keeps the graphs' data.
   virtual bool GraphWindowOpen(int16_t /*n*/) { return false; }
   virtual void FeedGraph(int16_t /*n*/) {}
   virtual void NewGraph(int16_t /*n*/, const std::string& /*YLab*/) {}
