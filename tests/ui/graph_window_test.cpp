@@ -1,6 +1,7 @@
 // The graph windows: a rendered graph sampled at a few pixels, the legend, closing and
 // reopening with the data and the place kept, the main loop feeding closed graphs, the
 // "Update Now" button and the reset command.
+#include <QApplication>
 #include <QPushButton>
 #include <QtTest>
 
@@ -93,6 +94,32 @@ class GraphWindowTest : public QObject {
     // Nothing below the second row.
     const QColor window = g->palette().color(QPalette::Window);
     QVERIFY(Near(at(legendX, g->LegendRowTop(3)), window.red(), window.green(), window.blue(), 10));
+  }
+
+  void legendNamesArePlainText() {
+    // The rightmost ink of the first legend row, for a series of the given name.
+    const auto inkEnd = [](const char* name) {
+      GraphScene s;
+      ui::GraphWindows graphs(s.w, nullptr);
+      graphs.NewGraph(1, "Populations");
+      ui::grafico* g = graphs.Window(1);
+      g->resize(700, 400);
+      g->data().SetValues(s.w, name, 3.0f);
+      g->data().NewPoints(200);
+      g->RedrawGraph();
+      const QImage img = g->surface().toImage();
+      const qreal dpr = g->surface().devicePixelRatio();
+      const int y0 = static_cast<int>(g->LegendRowTop(0) * dpr);
+      const int y1 = static_cast<int>((g->LegendRowTop(0) + g->LegendRowHeight()) * dpr);
+      int end = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < img.width(); ++x)
+          if (img.pixelColor(x, y).lightness() < 80) end = std::max(end, x);
+      return end / dpr;
+    };
+    const QFontMetrics fm(QApplication::font());
+    const double markup = inkEnd("<b>Bold</b>.txt") - inkEnd("Bold.txt");
+    QVERIFY2(markup > 0.8 * fm.horizontalAdvance("<b></b>"), qPrintable(QString::number(markup)));
   }
 
   void closedGraphsKeepTheirDataPlaceAndFeeding() {
