@@ -147,12 +147,18 @@ void SetLeagueEntry(engine::World& w, const std::string& path, int i, const std:
 }
 
 int LoadLeague(engine::World& w, const std::string& name) {
-  const LeagueFiles files(w, name);
-  std::vector<std::string> lines;
+  std::string text;
   try {
-    lines = SplitLines(ReadWholeFile(NativePath(w, files.table)));
+    text = ReadWholeFile(NativePath(w, LeagueFiles(w, name).table));
   } catch (const FileError&) {
+    // reported as a table not found
   }
+  return LoadLeagueFromText(w, name, text);
+}
+
+int LoadLeagueFromText(engine::World& w, const std::string& name, const std::string& text) {
+  const LeagueFiles files(w, name);
+  const std::vector<std::string> lines = SplitLines(text);
   if (lines.empty()) {
     w.Ask().Message(files.table + " doesn't exist.", "League File Not Found");
     return -1;

@@ -29,6 +29,9 @@ namespace storage {
 // Reading Error"; the entries read until then stay filled).
 int LoadLeague(engine::World& w, const std::string& name);
 
+// LoadLeague on the text of a table already read (an empty text counts as no table).
+int LoadLeagueFromText(engine::World& w, const std::string& name, const std::string& text);
+
 // Writes ranks 1 to 30 (entries 0 to 29; an empty name becomes "EMPTY.TXT" in the ladder) to
 // the table of league `name`, keeping the old table's header lines ("'New league created by
 // program." and "#F1" for a new league), and copies the DNA files of ranks 1 to 9 into the
