@@ -121,6 +121,29 @@ TEST_F(LeagueFiles, LoadThenSaveKeepsHeaderAndEntryComments) {
   }
 }
 
+TEST_F(LeagueFiles, TablesWithoutHeaderOrWithoutEntriesKeepEveryLine) {
+  // Entry lines only: the first line's entry has no comment of its own.
+  WriteTable("bare", Lines({"1 - Solo", "2 - Duo 'second"}));
+  ASSERT_EQ(storage::LoadLeague(w, "bare"), 0);
+  EXPECT_EQ(Entry(0).Description, "");
+  EXPECT_EQ(Entry(1).Description, " 'second");
+  ASSERT_EQ(storage::SaveLeague(w, "bare"), 0);
+  EXPECT_EQ(Read(Leagues() / "bareleaguetable.txt"), Lines(EntryLines({"1 - Solo", "2 - Duo 'second"})));
+
+  // A header without entry lines is kept whole, its last line too.
+  WriteTable("head", Lines({"'only a header", "#F1"}));
+  ASSERT_EQ(storage::SaveLeague(w, "head"), 0);
+  std::vector<std::string> expected = {"'only a header", "#F1"};
+  for (const std::string& l : EntryLines({"1 - Solo", "2 - Duo 'second"})) expected.push_back(l);
+  EXPECT_EQ(Read(Leagues() / "headleaguetable.txt"), Lines(expected));
+  // The header ends where the reader's entries begin.
+  WriteTable("odd", Lines({"'h", "1 -Solo", "2 - Duo"}));
+  ASSERT_EQ(storage::SaveLeague(w, "odd"), 0);
+  expected = {"'h"};
+  for (const std::string& l : EntryLines({"1 - Solo", "2 - Duo 'second"})) expected.push_back(l);
+  EXPECT_EQ(Read(Leagues() / "oddleaguetable.txt"), Lines(expected));
+}
+
 TEST_F(LeagueFiles, ContestConditionsComeOnlyWithTheF1Directive) {
   struct Case {
     std::string header;
