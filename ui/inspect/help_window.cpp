@@ -6,11 +6,11 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 static void InitHelpResources() { Q_INIT_RESOURCE(help); }
 
