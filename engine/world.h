@@ -18,6 +18,7 @@
 #include "engine/settings.h"
 #include "engine/spatial.h"
 #include "engine/tables.h"
+#include "model/string_table.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 
@@ -58,6 +59,10 @@ struct World {
 
   // ---- program folder (stored form, "\" separators) ----
   std::string MainDir;
+
+  // ---- texts the core joins into messages and titles (filled from the string table when the
+  // world is made, as start-up does first thing; never changed afterwards) ----
+  model::ResText ResText;
 
   // ---- simulation cycle ----
   std::array<int32_t, 101> EnergyHistory{};  // slots 0..99 used; 100 never
