@@ -30,7 +30,7 @@ constexpr int kFileSkinPoints = 13;   // skin elements 0..12 are in the file
 constexpr int kFileProbsItem3 = 14;   // mutation probabilities 0..13 with the species block
 constexpr int kMarker = -1;           // the first line of every settings file
 
-// Messages. Texts 20004 and 20006 are those of the string table.
+// Messages; the warning of any other reading failure comes from the string table.
 constexpr const char* kSaveFailed = "Unable to save settings: some error occurred";
 constexpr const char* kIncompatibleLastExit =
     "The settings from your last exit are incomptable with this version.  Last exit settings not loaded.  "
@@ -46,8 +46,8 @@ constexpr const char* kCannotContinue = "Vozizidur cannot continue.  Program wil
 constexpr const char* kNoLastExit =
     "Cannot find the settings file from your last exit.  \r\nUsing the internal default settings. \r\n\r\n"
     "If this is a new install, this is normal.";
-constexpr const char* kCannotLocate = "Cannot locate the settings file";  // string 20006
-constexpr const char* kWarningTitle = "Warning!";                         // string 20004
+constexpr int kCannotLocate = 20006;  // "Cannot locate the settings file"
+constexpr int kWarningTitle = 20004;  // "Warning!"
 constexpr const char* kNewerVersion =
     "This settings file is a newer version than this version can read.  \r\n"
     "Not all the information it contains can be \r\ntransfered.";
@@ -658,7 +658,7 @@ SettingsRead ReadSett(engine::World& w, const std::string& path) {
       case Attempt::ExitProgram: return SettingsRead::ExitProgram;
       case Attempt::Failed: break;
     }
-    w.Ask().Message(kCannotLocate, kWarningTitle);
+    w.Ask().Message(w.ResText.Text(kCannotLocate), w.ResText.Text(kWarningTitle));
     // The dialog starts with the path as its file name (a file given as the starting folder
     // is selected in it).
     const std::optional<std::string> chosen = w.Ask().OpenFile("", current, std::string(kSettingsFilter));

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "platform/prompt.h"
@@ -605,19 +607,27 @@ void ExpectLocaleFreeRoundTrip(World& w, const std::string& path) {
   EXPECT_TRUE(SameBits(w.TmpOtps.Costs[5], o.Costs[5]));
 }
 
+// Puts the C++ and C locales back as they were when it goes out of scope.
+struct LocaleGuard {
+  std::locale cpp = std::locale();
+  std::string c = std::setlocale(LC_ALL, nullptr);
+  ~LocaleGuard() {
+    std::locale::global(cpp);
+    std::setlocale(LC_ALL, c.c_str());
+  }
+};
+
 TEST_F(SettingsFile, NumbersIgnoreAStreamLocaleWithDecimalCommas) {
-  const std::locale old = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+  LocaleGuard guard;
+  std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
   ExpectLocaleFreeRoundTrip(*w_, Stored("comma.set"));
-  std::locale::global(old);
 }
 
 TEST_F(SettingsFile, NumbersIgnoreAGermanLocale) {
-  const std::string oldC = std::setlocale(LC_ALL, nullptr);
+  LocaleGuard guard;
   if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-  const std::locale old = std::locale::global(std::locale("de_DE.UTF-8"));
+  std::locale::global(std::locale("de_DE.UTF-8"));
   ExpectLocaleFreeRoundTrip(*w_, Stored("german.set"));
-  std::locale::global(old);
-  std::setlocale(LC_ALL, oldC.c_str());
 }
 
 // ---- messages ----
