@@ -115,15 +115,15 @@ enum class SettingsRead {
 // messages of each failure: a first line other than -1, a missing folder (the question to
 // create MainDir\settings), a missing "lastexit.set", and any other failure (then the
 // open-file dialog offers another file, read the same way). A failure leaves TmpOtps and the
-// scripts exactly as they were. Whatever the outcome but a failure, a path ending in
-// "default.set" with a vegetable energy of 500000 in TmpOtps has it set to 50.
+// scripts exactly as they were. Once the file was opened and read, or found incompatible, a
+// path ending in "default.set" with a vegetable energy of 500000 in TmpOtps has it set to 50.
 SettingsRead ReadSett(engine::World& w, const std::string& path);
 
 // The two buttons of the settings dialog. Save: the save-file dialog in MainDir\settings, then
 // savesett; returns whether a file was written. Load: the open-file dialog there, then
-// ReadSett; returns nothing when the dialog was cancelled. After a load the dialog lists the
-// species, refills its species list and sets its controls from TmpOtps (which also takes the
-// live cost multiplier and species table back).
+// ReadSett; returns nothing when the dialog was cancelled. After a load the dialog itself lists
+// the working copy's species, refills its species list and runs SettingsToControls, which takes
+// the live cost multiplier and species table back into TmpOtps.
 bool SaveSettings_Click(engine::World& w);
 std::optional<SettingsRead> LoadSettings_Click(engine::World& w);
 
