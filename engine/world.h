@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,13 @@ struct World {
   int16_t SelectedTeleporter = 0;  // 0 none
 
   // ---- storage ----
+  // The robot database while recording: the file open for appending (copies of the world
+  // share it; never digested) and whether the last row failed, so that a run of failed rows
+  // is reported once.
+  struct RobotDatabase {
+    std::shared_ptr<std::FILE> file;
+    bool failing = false;
+  } Database;
 
   // ---- spatial index (a cache of positions: never saved, never digested) ----
   SpatialIndex Spatial;

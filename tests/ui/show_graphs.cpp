@@ -1,5 +1,5 @@
 // Runs the program's main window like the shipping program and opens graph windows once the
-// simulation runs, for looking at them on a screen. Environment:
+// simulation runs, for looking at them under a window manager. Environment:
 //   VZ_LOOK_GRAPHS   graph numbers to open, e.g. "1,5,10" (default "1")
 //   VZ_LOOK_CHART    the graph interval in cycles to use (default: the simulation's)
 //   VZ_LOOK_DELAY    milliseconds before the graphs open (default 1000)
