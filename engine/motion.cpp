@@ -101,7 +101,7 @@ void UpdatePosition(World& w, int16_t n) {
     r.vel = VectorSet(0.0f, 0.0f);
   } else {
     const float m = r.mass + r.addedMass;
-    r.vel = VectorAdd(r.vel, VectorScalar(r.impulse, 1.0f / m));
+    r.vel = VectorAdd(r.vel, VectorSet(r.impulse.x / m, r.impulse.y / m));
     if (VectorMagnitudeSquare(r.vel) > maxVel * maxVel) {
       r.vel = VectorScalar(VectorUnit(r.vel), maxVel);
     }

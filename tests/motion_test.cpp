@@ -253,6 +253,25 @@ TEST(UpdatePosition, SpeedLimitFixedRobotsZeroMomentumAndMassFloor) {
   }
 }
 
+// The impulse is divided by the mass: multiplying by its reciprocal differs in the last bit
+// for a mass of 3 (10 * (1/3) is 3.33333349, 10 / 3 is 3.33333325), and the drift builds up.
+TEST(UpdatePosition, DividesTheImpulseByTheMass) {
+  World w;
+  w.SimOpts.MaxVel = 60.0f;
+  int16_t n = AddRobot(w);
+  Robot& r = w.RobotArray[n];
+  r.pos = VectorSet(100.0f, 100.0f);
+  r.mass = 2.5f;
+  r.addedMass = 0.5f;
+  volatile float m = 3.0f;  // kept out of constant folding, as the engine computes it
+  r.impulse = VectorSet(10.0f, 7.0f);
+  UpdatePosition(w, n);
+  EXPECT_EQ(r.vel.x, 10.0f / m);
+  EXPECT_EQ(r.vel.y, 7.0f / m);
+  EXPECT_EQ(r.pos.x, 100.0f + 10.0f / m);
+  EXPECT_NE(r.vel.x, 10.0f * (1.0f / m));  // the two really differ here
+}
+
 TEST(ClampToShortRange, ClampsTheVariableAndRoundsHalfToEven) {
   struct Case { float in, out; int16_t cell; };
   const Case cases[] = {
