@@ -162,6 +162,40 @@ TEST(UpdateAim, ChargesTheAngleActuallyTurnedNotTheSpin) {
   EXPECT_EQ(r.nrg, before);
 }
 
+// Spin moves the heading between two heading updates; the update rounds it back to whole
+// units. Neither is a turn made by the turn cells or setaim, so neither is charged, however
+// many cycles the robot spins; a turn made while spinning is charged as the turn alone.
+TEST(UpdateAim, SpinningWithoutTurnCommandsIsNeverCharged) {
+  for (float spin : {0.0012f, -0.0012f, 0.3013f, -0.0251f, 1.7f}) {
+    World w;
+    w.SimOpts.Costs[RotationCost] = 2.0f;
+    w.SimOpts.Costs[CostX] = 0.5f;
+    int16_t n = AddRobot(w, 1.0f);
+    Robot& r = w.RobotArray[n];
+    r.nrg = 1000.0f;
+    for (int cycle = 0; cycle < 300; ++cycle) {
+      r.spin = spin;
+      UpdateAim(w, n);
+    }
+    EXPECT_EQ(r.nrg, 1000.0f) << spin;
+
+    r.spin = spin;
+    r.mem[kAimSx] = 40;  // 0.2 rad to the left, with the spin
+    UpdateAim(w, n);
+    EXPECT_NEAR(r.nrg, 1000.0f - 0.2f * 2.0f * 0.5f, 1e-4f) << spin;
+  }
+
+  // A spin below half a unit per cycle is rounded away: the heading never changes.
+  World w;
+  int16_t n = AddRobot(w, 1.0f);
+  Robot& r = w.RobotArray[n];
+  for (int cycle = 0; cycle < 50; ++cycle) {
+    r.spin = 0.0012f;
+    UpdateAim(w, n);
+  }
+  EXPECT_EQ(r.mem[kAimCell], 200);
+}
+
 TEST(UpdatePosition, IntegratesImpulseAndWritesTheMotionCells) {
   World w;
   w.SimOpts.MaxVel = 60.0f;
