@@ -229,6 +229,18 @@ TEST(Ties, EnergyTransfersThroughATie) {
   EXPECT_EQ(w.RobotArray[b].dead, kTrue);
   EXPECT_EQ(w.RobotArray[a].kills, 1);
   EXPECT_EQ(w.RobotArray[a].mem[kKills], 1);
+
+  // Shots may have counted past the tie's limit of 32000; the cell then shows its largest value.
+  w.RobotArray[a].kills = 40000;
+  w.RobotArray[b].dead = kFalse;
+  w.RobotArray[b].nrg = -1.0f;
+  w.RobotArray[a].mem[kTiePres] = 3;
+  w.RobotArray[a].mem[kTieLoc] = -1;
+  w.RobotArray[a].mem[kTieVal] = -100;
+  UpdateTies(w, a);
+  EXPECT_EQ(w.RobotArray[b].dead, kTrue);
+  EXPECT_EQ(w.RobotArray[a].kills, 40000);
+  EXPECT_EQ(w.RobotArray[a].mem[kKills], 32767);
 }
 
 TEST(Ties, BodyVenomAndWasteTransfers) {
