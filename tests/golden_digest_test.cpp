@@ -109,16 +109,18 @@ TEST(GoldenDigest, RandomGenomes) {
 }
 
 // Robots, vegetables and fixed robots with obstacles, ties and shots, driven by commands a DNA
-// would write.
+// would write; turns are charged, and ties and collisions make robots spin.
 TEST(GoldenDigest, DrivenScene) {
   scene::Rand g(0);
   const Scene s{"driven",
                 [&g](World& w) {
                   scene::Build(w, 3, {250, 4000, 4000, false, 8, 40, 60});
                   Impoverish(w, 10, 20.0f);
+                  w.SimOpts.Costs[CostX] = 1.0f;
+                  w.SimOpts.Costs[RotationCost] = 0.5f;
                   g = scene::Rand(10);
                 },
-                [&g](World& w) { scene::Step(w, g); }, 200, "06865a759d578b0c"};
+                [&g](World& w) { scene::Step(w, g); }, 200, "c11c2c5d7d916db4"};
   Check(s);
 }
 
