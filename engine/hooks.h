@@ -23,8 +23,6 @@ class EngineHooks {
   virtual void ConsoleTextOut(ConsoleWindow* /*console*/, const std::string& /*text*/) {}
   // Disables the robot commands of the main menu (no robot is selected any more).
   virtual void DisableRobotsMenu() {}
-  // Appends the row of a dying robot to the open robot database (when recording is on).
-  virtual void AddDatabaseRecord(int16_t /*robot*/) {}
 
   // ---- contests, leagues, sharing, inspection windows ----
   // Contest round start: tally, contest window, one-species check.

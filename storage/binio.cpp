@@ -1,5 +1,6 @@
 #include "storage/binio.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -118,15 +119,17 @@ void SaveFileAtomically(const std::string& nativePath, const std::string& bytes)
   fs::path temp = target;
   temp += "." + std::to_string(static_cast<long>(::getpid())) + ".partial";
   {
+    errno = 0;
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw FileError("Path not found: " + nativePath);
+    if (!out) throw FileError("Path not found: " + nativePath, std::error_code(errno, std::generic_category()));
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) {
+      const int err = errno;
       out.close();
       std::error_code ignored;
       fs::remove(temp, ignored);
-      throw FileError("Cannot write " + nativePath);
+      throw FileError("Cannot write " + nativePath, std::error_code(err, std::generic_category()));
     }
   }
   std::error_code ec;
@@ -134,7 +137,7 @@ void SaveFileAtomically(const std::string& nativePath, const std::string& bytes)
   if (ec) {
     std::error_code ignored;
     fs::remove(temp, ignored);
-    throw FileError("Cannot write " + nativePath + ": " + ec.message());
+    throw FileError("Cannot write " + nativePath + ": " + ec.message(), ec);
   }
 }
 

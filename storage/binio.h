@@ -7,14 +7,21 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace storage {
 
 // A file that cannot be opened, read or written, or whose contents cannot be taken into the
-// tables they fill. The text says what went wrong.
+// tables they fill. The text says what went wrong; code() holds the system's reason when the
+// file system refused an operation (empty otherwise).
 class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  FileError(const std::string& what, std::error_code code) : std::runtime_error(what), code_(code) {}
+  const std::error_code& code() const { return code_; }
+
+ private:
+  std::error_code code_;
 };
 
 // Reads fixed-width little-endian fields from the bytes of a whole file.
