@@ -4,9 +4,6 @@
 // ones, and both must end in the recorded world.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -17,6 +14,7 @@
 #include "engine/scenes.h"
 #include "engine/spatial.h"
 #include "random_scene.h"
+#include "simrun_output.h"
 
 namespace {
 
@@ -124,19 +122,6 @@ TEST(GoldenDigest, DrivenScene) {
   Check(s);
 }
 
-std::string Simrun(const std::string& args) {
-  const std::string cmd = std::string(VZ_SIMRUN) + " " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return "failed to start";
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int st = pclose(p);
-  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return "failed: " + out;
-  return out;
-}
-
 // The benchmarks' scene (foragers and vegetables at one robot per 400 x 400 twips, seed 7,
 // mutations off) through the runner, at 300 robots.
 TEST(GoldenDigest, SampleRobotsInTheRunner) {
@@ -144,8 +129,8 @@ TEST(GoldenDigest, SampleRobotsInTheRunner) {
   const std::string args = "--field 6930 6930 --seed 7 --no-mutations --cycles 200 --digest --species " + robots +
                            "Forager.txt:150 --species " + robots + "Sunflower.txt:150:3000:veg";
   const std::string want = "digest 327e9ed308ff0136\n";
-  EXPECT_EQ(Simrun(args), want);
-  EXPECT_EQ(Simrun(args + " --plain"), want);
+  EXPECT_EQ(simrun_output::Run(args), want);
+  EXPECT_EQ(simrun_output::Run(args + " --plain"), want);
 }
 
 }  // namespace

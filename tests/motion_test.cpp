@@ -123,13 +123,19 @@ TEST(UpdateAim, SpinIsAddedWrappedAndBrakedByATurnAgainstIt) {
   EXPECT_TRUE(std::isfinite(r.aim));
 }
 
-TEST(UpdateAim, ChargesTheAngleActuallyTurnedNotTheSpin) {
-  World w;
+// A robot at heading 1 with energy 100 in a world that charges 2 x 0.5 per radian turned.
+int16_t AddChargedRobot(World& w) {
   w.SimOpts.Costs[RotationCost] = 2.0f;
   w.SimOpts.Costs[CostX] = 0.5f;
   int16_t n = AddRobot(w, 1.0f);
+  w.RobotArray[n].nrg = 100.0f;
+  return n;
+}
+
+TEST(UpdateAim, ChargesTheAngleActuallyTurnedNotTheSpin) {
+  World w;
+  int16_t n = AddChargedRobot(w);
   Robot& r = w.RobotArray[n];
-  r.nrg = 100.0f;
 
   r.mem[kAimSx] = 40;  // 0.2 rad
   UpdateAim(w, n);
@@ -168,21 +174,18 @@ TEST(UpdateAim, ChargesTheAngleActuallyTurnedNotTheSpin) {
 TEST(UpdateAim, SpinningWithoutTurnCommandsIsNeverCharged) {
   for (float spin : {0.0012f, -0.0012f, 0.3013f, -0.0251f, 1.7f}) {
     World w;
-    w.SimOpts.Costs[RotationCost] = 2.0f;
-    w.SimOpts.Costs[CostX] = 0.5f;
-    int16_t n = AddRobot(w, 1.0f);
+    int16_t n = AddChargedRobot(w);
     Robot& r = w.RobotArray[n];
-    r.nrg = 1000.0f;
     for (int cycle = 0; cycle < 300; ++cycle) {
       r.spin = spin;
       UpdateAim(w, n);
     }
-    EXPECT_EQ(r.nrg, 1000.0f) << spin;
+    EXPECT_EQ(r.nrg, 100.0f) << spin;
 
     r.spin = spin;
     r.mem[kAimSx] = 40;  // 0.2 rad to the left, with the spin
     UpdateAim(w, n);
-    EXPECT_NEAR(r.nrg, 1000.0f - 0.2f * 2.0f * 0.5f, 1e-4f) << spin;
+    EXPECT_NEAR(r.nrg, 100.0f - 0.2f * 2.0f * 0.5f, 1e-4f) << spin;
   }
 
   // A spin below half a unit per cycle is rounded away: the heading never changes.
