@@ -131,8 +131,8 @@ int16_t InsertSpeciesRobot(World& w, int k) {
   std::string path = storage::AbsolutePath(w, folder) + "\\" + s.Name;
   const int16_t slot = dna::LoadRobotFromDNA(w, path);
   if (slot < 0) {
-    s.Native = kFalse;
-    return -1;
+    if (slot == dna::kDnaFileUnreadable) s.Native = kFalse;
+    return slot;
   }
   s.Native = kTrue;
   Robot& r = w.RobotArray[static_cast<size_t>(slot)];
