@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +181,27 @@ class SpeciesTabTest : public QObject {
     auto* list = s.Find<QListWidget>("SpecList");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
     QCOMPARE(s.w.svc.optionsform.CurrSpec, int16_t{0});
+  }
+
+  void spinnersStepTheirNumberWithinTheirRange() {
+    Scene s;
+    s.Select(0);
+    const struct {
+      const char* box;
+      const char* text;
+      const char* arrow;
+      const char* result;
+    } cases[] = {{"SpecQty", " 5", "Up", "6"},         {"SpecQty", "200", "Up", "200"},
+                 {"SpecQty", "0", "Down", "0"},        {"SpecNrg", " 3000", "Down", "2500"},
+                 {"SpecNrg", "31900", "Up", "32000"},  {"SpecNrg", "10", "Down", "10"}};
+    for (const auto& c : cases) {
+      auto* box = s.Find<QLineEdit>(c.box);
+      box->setText(c.text);
+      s.Find<QWidget>((std::string(c.box) + "UpDn").c_str())->findChild<QToolButton*>(c.arrow)->click();
+      QCOMPARE(box->text(), QString(c.result));
+    }
+    QCOMPARE(s.Slot(0).Qty, int16_t{0});
+    QCOMPARE(s.Slot(0).StartNrg, int16_t{10});
   }
 
   void deleteDisablesThePropertiesUntilTheNextSelection() {

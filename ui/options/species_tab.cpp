@@ -213,11 +213,14 @@ void SpeciesTab::BuildProperties() {
     box->setObjectName(name);
     box->setFixedWidth(TwipsToPixels(900));
     auto* spin = new QWidget(frame1_);
+    spin->setObjectName(QString(name) + "UpDn");
     auto* arrows = new QVBoxLayout(spin);
     arrows->setContentsMargins(0, 0, 0, 0);
     arrows->setSpacing(0);
     QToolButton* up = Arrow(spin, Qt::UpArrow);
     QToolButton* down = Arrow(spin, Qt::DownArrow);
+    up->setObjectName("Up");
+    down->setObjectName("Down");
     arrows->addWidget(up);
     arrows->addWidget(down);
     QLineEdit* target = box;
