@@ -116,7 +116,7 @@ void SaveFileAtomically(const std::string& nativePath, const std::string& bytes)
   // The temporary name ends in its own suffix, never in the real file's ending, so folders
   // polled for a file type never show a half-written file.
   fs::path temp = target;
-  temp += "." + std::to_string(static_cast<long>(::getpid())) + ".partial";
+  temp += std::string(".").append(std::to_string(static_cast<long>(::getpid()))).append(".partial");
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) throw FileError("Path not found: " + nativePath);

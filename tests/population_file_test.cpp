@@ -139,7 +139,7 @@ TEST_F(PopulationFiles, SummariesAppendTheirSpeciesAndSumTheirPopulations) {
 
 TEST_F(PopulationFiles, ReadingNeverRunsPastTheTables) {
   std::string many = Text32("Big") + I16(5);
-  for (int i = 0; i < 5; ++i) many += Entry("S" + std::to_string(i), 10, 0, i);
+  for (int i = 0; i < 5; ++i) many += Entry(std::string("S").append(std::to_string(i)), 10, 0, i);
   Write("big.pop", many);
   w.svc.InternetSpeciesCount = 99;
   storage::LoadPopulationFile(w, File("big.pop"));
