@@ -12,6 +12,7 @@
 #include "storage/sim_file.h"
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
+#include "ui/main/qt_prompt.h"
 
 namespace {
 // For tests of the program: answers questions from a list and logs every text shown.
@@ -56,6 +57,7 @@ QString EnvText(const char* name) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setApplicationName(ui::kApplicationName);
   ui::MDIForm1 w;
   QStringList parts;
   for (int i = 1; i < argc; ++i) parts << QString::fromLocal8Bit(argv[i]);
