@@ -26,8 +26,9 @@ std::string SimulationBytes(engine::World& w);
 // re-linking of a load, then TmpOtps = SimOpts. Nothing is started. FileError when the file
 // cannot be read or taken; the world is then left exactly as it was.
 void LoadSimulation(engine::World& w, const std::string& path);
-// The same from the bytes of a file.
+// The same from the bytes of a file, or from a reader of one.
 void LoadSimulationBytes(engine::World& w, std::string bytes);
+void LoadSimulationFrom(engine::World& w, ByteReader& in);
 
 // One teleporter, obstacle or shot record.
 void WriteTeleporter(ByteWriter& out, const engine::Teleporter& t);

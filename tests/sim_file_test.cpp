@@ -231,7 +231,9 @@ TEST(SimFile, EveryCutEitherLoadsOrIsRefusedWithoutTouchingTheWorld) {
       storage::LoadSimulationBytes(*b, bytes.substr(0, cut));
       ++loaded;
       storage::LoadSimulationBytes(*b, before);
-    } catch (const storage::FileError&) {
+    } catch (const storage::FileError& e) {
+      // A cut file is whole up to the cut: it can only end early.
+      EXPECT_EQ(e.Problem(), storage::kEndsEarly) << cut;
       ASSERT_EQ(storage::SimulationBytes(*b), before) << cut;
     }
   }
