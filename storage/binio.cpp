@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -63,6 +64,39 @@ bool WriteAll(int fd, const std::string& bytes) {
     done += static_cast<size_t>(r);
   }
   return true;
+}
+
+// The process id of a temporary file of `name` ("<name>.<digits>.partial"), or 0.
+long PartialOwner(const std::string& entry, const std::string& name) {
+  const std::string suffix = kPartialSuffix;
+  if (entry.size() <= name.size() + 1 + suffix.size()) return 0;
+  if (entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.') return 0;
+  if (entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) return 0;
+  const std::string digits = entry.substr(name.size() + 1, entry.size() - name.size() - 1 - suffix.size());
+  if (digits.empty() || digits.size() > 9) return 0;
+  long pid = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+// Removes the temporary files of the target left behind by saves of processes that are gone.
+// A process that still runs (it may be saving to the same folder right now) keeps its file.
+void RemoveStalePartials(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  const std::string name = target.filename().string();
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const long self = static_cast<long>(::getpid());
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const long pid = PartialOwner(it->path().filename().string(), name);
+    if (pid <= 0 || pid == self) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
+  }
 }
 
 }  // namespace
@@ -265,6 +299,7 @@ std::string ReadWholeFile(const std::string& nativePath) {
 void SaveFileAtomically(const std::string& nativePath, const std::string& bytes) {
   namespace fs = std::filesystem;
   const fs::path target(nativePath);
+  RemoveStalePartials(target);
   // The temporary name ends in its own suffix, never in the real file's ending, so folders
   // polled for a file type never show a half-written file.
   fs::path temp = target;

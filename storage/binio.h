@@ -118,7 +118,9 @@ std::string ReadWholeFile(const std::string& nativePath);
 
 // Writes the bytes to a temporary file in the same folder and renames it over the file at the
 // native path, so an interrupted save never leaves a half-written file under the real name.
-// FileError naming the file when it cannot be written; the old file is then untouched.
+// The temporary file is "<file>.<process id>.partial"; those of the same file left behind by
+// processes that no longer run are removed first. FileError naming the file when it cannot be
+// written; the old file is then untouched.
 void SaveFileAtomically(const std::string& nativePath, const std::string& bytes);
 
 }  // namespace storage
