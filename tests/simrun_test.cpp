@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -62,6 +66,36 @@ TEST_F(Simrun, UsageErrorsExitWithTwo) {
 TEST_F(Simrun, UnreadableDnaFileExitsWithOne) {
   EXPECT_EQ(RunSimrun("--species " + File("nothere.txt")).status, 1);
   EXPECT_EQ(RunSimrun("--robot " + File("nothere.txt") + "@100,100").status, 1);
+}
+
+TEST_F(Simrun, EndedBySignalItRemovesItsTemporaryProgramFolder) {
+  const fs::path tmp = dir_ / "tmp";
+  fs::create_directories(tmp);
+  const std::string tmpdir = "TMPDIR=" + tmp.string();
+  const std::string writer = File("writer.txt");
+  for (int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    std::vector<std::string> args = {VZ_SIMRUN, "--species", writer + ":20", "--cycles", "1000000000"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp = {const_cast<char*>(tmpdir.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, VZ_SIMRUN, nullptr, nullptr, argv.data(), envp.data()), 0);
+    // Waits until the run has made its folder and is cycling.
+    bool made = false;
+    for (int i = 0; i < 500 && !made; ++i) {
+      made = !fs::is_empty(tmp);
+      if (!made) usleep(10000);
+    }
+    EXPECT_TRUE(made);
+    usleep(100000);
+    kill(pid, sig);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_TRUE(fs::is_empty(tmp));
+  }
 }
 
 TEST_F(Simrun, RunsARobotAndShowsItsMemory) {

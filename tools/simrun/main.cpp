@@ -2,6 +2,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +10,12 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include "dna/interpreter.h"
 #include "dna/mutations.h"
@@ -395,6 +401,34 @@ int Run(const Options& opt, const std::string& mainDir) {
   return 0;
 }
 
+// The signals that end a run from outside: Ctrl-C, kill, a closed terminal.
+sigset_t EndingSignals() {
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, SIGINT);
+  sigaddset(&s, SIGTERM);
+  sigaddset(&s, SIGHUP);
+  return s;
+}
+
+// A thread that waits for one of the (blocked) signals, removes the temporary program folder
+// and then ends the process by that signal, as it would have ended without the watch.
+void RemoveOnSignal(const std::string& folder, const sigset_t& signals) {
+  std::thread([folder, signals] {
+    int sig = 0;
+    if (sigwait(&signals, &sig) != 0) return;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    std::signal(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+  }).detach();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -411,14 +445,21 @@ int main(int argc, char** argv) {
   if (opt.mainDir) {
     mainDir = fs::absolute(*opt.mainDir, ec).string();
   } else {
-    char templ[] = "/tmp/simrun-XXXXXX";
-    const char* made = mkdtemp(templ);
+    // The signals are held from before the folder exists, so none can end the run between
+    // its making and the watch that removes it.
+    const sigset_t signals = EndingSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string templ = (base / "simrun-XXXXXX").string();
+    const char* made = mkdtemp(templ.data());
     if (made == nullptr) {
       std::fprintf(stderr, "simrun: cannot create a temporary program folder\n");
       return 1;
     }
     mainDir = made;
     temporary = true;
+    RemoveOnSignal(mainDir, signals);
   }
   int rc = 0;
   try {
