@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "engine/teleporters.h"
@@ -126,7 +128,13 @@ struct StagedSimulation {
   int32_t shotBound = 0;
 };
 
-void ReadSpeciesMain(ByteReader& in, const std::string& mainDir, SpeciesRecord& sp) {
+// Whether the species file `name` lies in the stored folder.
+bool SpeciesFileIn(const engine::World& w, const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(NativePath(w, folder + "\\" + name), ec);
+}
+
+void ReadSpeciesMain(ByteReader& in, const engine::World& w, SpeciesRecord& sp) {
   sp.PosTop = 0.0f;
   sp.PosLeft = 0.0f;
   sp.PosBottom = 1.0f;
@@ -138,7 +146,7 @@ void ReadSpeciesMain(ByteReader& in, const std::string& mainDir, SpeciesRecord& 
   G(in, sp.Mutables.MutEnabled);
   if (!in.AtEnd()) sp.Name = ReadText32(in, true);
   if (!in.AtEnd()) in.I16();  // the constant 8
-  if (!in.AtEnd()) sp.Path = RebaseSpeciesPath(mainDir, ReadText32(in, false));
+  if (!in.AtEnd()) sp.Path = LoadedSpeciesFolder(w, ReadText32(in, false), sp.Name);
   for (int i = 0; i < 4; ++i) {
     if (!in.AtEnd()) in.I32();  // field height, 0, field width, 0
   }
@@ -244,7 +252,7 @@ StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
   if (!in.AtEnd()) o.SpeciesCount = CheckedSpeciesCount(in.I16());
   const int species = o.SpeciesCount;
 
-  for (int k = 0; k < species; ++k) ReadSpeciesMain(in, w.MainDir, o.Specie[k]);
+  for (int k = 0; k < species; ++k) ReadSpeciesMain(in, w, o.Specie[k]);
 
   G(in, o.VegNrgType);
   G(in, o.BodyNrgDist);
@@ -420,6 +428,19 @@ std::string RebaseSpeciesPath(const std::string& mainDir, const std::string& pat
   size_t cut = 0;
   while (!RobotsFolderAt(path, cut) && path.size() - cut >= 8) ++cut;
   return mainDir + path.substr(cut);
+}
+
+std::string LoadedSpeciesFolder(const engine::World& w, const std::string& stored, const std::string& name) {
+  const std::string rebased = RebaseSpeciesPath(w.MainDir, stored);
+  // Only a plain file name is looked for: a name from a file never leads elsewhere.
+  if (name.empty() || engine::SafeFileBaseName(name) != name) return rebased;
+  if (SpeciesFileIn(w, rebased, name)) return rebased;
+  // Saved and loaded on one machine, a species from outside the robots folder is where it was.
+  if (!stored.empty() && SpeciesFileIn(w, stored, name)) return stored;
+  // Moved with the program folder, it may have been copied into the robots folder.
+  const std::string robots = w.MainDir + "\\Robots";
+  if (SpeciesFileIn(w, robots, name)) return robots;
+  return rebased;
 }
 
 // ---- records ----

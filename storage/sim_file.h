@@ -49,4 +49,10 @@ void RelinkStoredShots(engine::World& w, int32_t m);
 // when it holds that folder, else its last seven characters, behind MainDir.
 std::string RebaseSpeciesPath(const std::string& mainDir, const std::string& path);
 
+// The folder a loaded species gets: the re-based folder when the species file `name` lies
+// there; else the stored folder when it lies there (a species from outside the robots folder,
+// loaded on the machine that saved it); else the program's robots folder when it lies there;
+// else the re-based folder.
+std::string LoadedSpeciesFolder(const engine::World& w, const std::string& stored, const std::string& name);
+
 }  // namespace storage
