@@ -12,34 +12,20 @@ set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-build="$root/build-bench"
+. "$here/scenes.sh"
 cycles=${1:-30}
 runs=${VZ_BENCH_RUNS:-3}
 pin=""
 if [ -n "${VZ_BENCH_CPU:-}" ] && command -v taskset >/dev/null 2>&1; then pin="taskset -c $VZ_BENCH_CPU"; fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZ_BUILD_GUI=OFF \
-  -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target simrun -j8 >/dev/null
-simrun="$build/simrun"
-robots="$root/assets/robots"
+bench_build
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# robots, field side, whether to run the plain algorithms too
-scenarios="
-1000 12650 yes
-3000 21900 yes
-6000 31000 yes
-9999 32000 no
-"
-
 printf '%-6s %-6s %14s %14s %9s %6s %10s\n' robots field "accel rc/s" "plain rc/s" speed-up same "peak MB"
-echo "$scenarios" | while read -r n field plain; do
+echo "$bench_scenes" | while read -r n field plain; do
   [ -n "$n" ] || continue
-  half=$((n / 2))
-  args="--field $field $field --seed 7 --no-mutations --cycles $cycles --digest --bench
-        --species $robots/Forager.txt:$half --species $robots/Sunflower.txt:$((n - half)):3000:veg"
+  args="$(bench_args "$n" "$field" "$cycles") --digest --bench"
   best=0
   mem=-
   k=0

@@ -18,10 +18,6 @@ namespace dna {
 
 namespace {
 
-// Texts of the string table (numbers 20013 and 20014).
-constexpr const char* kCannotFind = "Cannot find ";
-constexpr const char* kNotAValidRobot = " is not a valid robot";
-
 std::string_view TrimBlanks(std::string_view s) {
   size_t b = 0;
   while (b < s.size() && s[b] == ' ') ++b;
@@ -256,7 +252,7 @@ bool LoadDNA(engine::World& w, std::string& path, int slot) {
     const std::string native = storage::NativePath(w, path);
     std::error_code ec;
     if (!std::filesystem::exists(native, ec)) {
-      std::optional<std::string> chosen = w.Ask().OpenFile(kCannotFind + path, "", "");
+      std::optional<std::string> chosen = w.Ask().OpenFile(w.ResText.Text(20013) + path, "", "");
       if (!chosen || chosen->empty() || *chosen == path) return false;
       path = *chosen;
       const int count = std::min<int>(w.SimOpts.SpeciesCount, static_cast<int>(w.SimOpts.Specie.size()));
@@ -274,7 +270,7 @@ bool LoadDNA(engine::World& w, std::string& path, int slot) {
     bool ok = ReadFileBytes(native, text, error) && ReadDnaText(w, text, contents, error);
     ApplyDnaLoad(contents, robot);
     if (!ok) {
-      w.Ask().Message(error + ".  Path: " + path + kNotAValidRobot);
+      w.Ask().Message(error + ".  Path: " + path + w.ResText.Text(20014));
       return false;
     }
     return true;

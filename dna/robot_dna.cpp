@@ -25,7 +25,7 @@ inline int64_t LastIndex(const DNAArray& dna) { return static_cast<int64_t>(dna.
 
 int16_t LoadRobotFromDNA(engine::World& w, std::string& path) {
   const int16_t slot = engine::AllocateRobot(w);
-  if (slot <= 0) return -1;  // the table is full
+  if (slot <= 0) return kRobotTableFull;
   InitLoadedRobot(w, slot, path);
   engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
   if (dna::LoadDNA(w, path, slot)) {
@@ -34,7 +34,7 @@ int16_t LoadRobotFromDNA(engine::World& w, std::string& path) {
     return slot;
   }
   r.exist = engine::kFalse;
-  return -1;
+  return kDnaFileUnreadable;
 }
 
 void InitLoadedRobot(engine::World& w, int16_t slot, const std::string& path) {

@@ -15,8 +15,14 @@ struct World;
 
 namespace dna {
 
+// What LoadRobotFromDNA gives instead of a slot. Only an unreadable file says anything about
+// the species; a full table says nothing about its file.
+constexpr int16_t kDnaFileUnreadable = -1;
+constexpr int16_t kRobotTableFull = -2;
+
 // Takes a free slot, gives it its initial values and reads the DNA file into it. Returns the
-// slot, or -1 when the file cannot be read or no slot is free (the slot is then left free).
+// slot; kDnaFileUnreadable when the file cannot be read (the slot is then left free), or
+// kRobotTableFull when no slot is free (nothing is drawn and the file is not opened).
 // A file picked by the user after a missing-file prompt replaces `path`.
 int16_t LoadRobotFromDNA(engine::World& w, std::string& path);
 

@@ -23,8 +23,6 @@ class EngineHooks {
   virtual void ConsoleTextOut(ConsoleWindow* /*console*/, const std::string& /*text*/) {}
   // Disables the robot commands of the main menu (no robot is selected any more).
   virtual void DisableRobotsMenu() {}
-  // Appends the row of a dying robot to the open robot database (when recording is on).
-  virtual void AddDatabaseRecord(int16_t /*robot*/) {}
 
   // ---- contests, leagues, sharing, inspection windows ----
   // Contest round start: tally, contest window, one-species check.
@@ -45,7 +43,9 @@ class EngineHooks {
   virtual void DeleteRemotePopFile(const std::string& /*name*/) {}
   // Waits for the FTP client to finish, then closes the connection.
   virtual void FtpClose() {}
-  // Graph windows 1..13: whether one is open, feeding (0: all open), opening, resetting.
+  // Graph windows 1..13: whether one was opened during the run (shown or closed), feeding
+  // (0: all), opening, resetting all of them. ResetGraph is the start of a new simulation,
+  // which keeps the graphs' data.
   virtual bool GraphWindowOpen(int16_t /*n*/) { return false; }
   virtual void FeedGraph(int16_t /*n*/) {}
   virtual void NewGraph(int16_t /*n*/, const std::string& /*YLab*/) {}

@@ -27,6 +27,13 @@ float WrapSpin(float spin) {
   return spin;
 }
 
+// A heading in cell units rounded to whole units and brought into 0 .. 1255, in radians.
+float BaseHeading(float units) {
+  int32_t u = RoundToInt32(units) % 1256;
+  if (u < 0) u += 1256;
+  return static_cast<float>(u) / 200.0f;
+}
+
 }  // namespace
 
 float FindRadius(World& w, float body) {
@@ -56,13 +63,13 @@ float UpdateAim(World& w, int16_t n) {
   } else {
     target = static_cast<float>(mem[kSetAim]);
   }
-  int32_t units = RoundToInt32(target) % 1256;
-  if (units < 0) units += 1256;
-  const float t = static_cast<float>(units) / 200.0f;
+  const float t = BaseHeading(target);
 
-  // Charge the angle actually turned, against the heading before this step.
-  const float before = NormaliseAngle(r.aim);
-  const float turned = std::fabs(AngleDiff(t, before));
+  // Charge the turn the commands made: the new base heading against the one the robot would
+  // have had without them. The spin carried in the heading and its rounding to whole units
+  // are no turn of the robot's own and are not charged.
+  const float uncommanded = BaseHeading(r.aim * 200.0f);
+  const float turned = std::fabs(AngleDiff(t, uncommanded));
   if (turned != 0.0f) {
     r.nrg -= turned * w.SimOpts.Costs[RotationCost] * w.SimOpts.Costs[CostX];
   }
@@ -101,7 +108,7 @@ void UpdatePosition(World& w, int16_t n) {
     r.vel = VectorSet(0.0f, 0.0f);
   } else {
     const float m = r.mass + r.addedMass;
-    r.vel = VectorAdd(r.vel, VectorScalar(r.impulse, 1.0f / m));
+    r.vel = VectorAdd(r.vel, VectorSet(r.impulse.x / m, r.impulse.y / m));
     if (VectorMagnitudeSquare(r.vel) > maxVel * maxVel) {
       r.vel = VectorScalar(VectorUnit(r.vel), maxVel);
     }

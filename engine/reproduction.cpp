@@ -304,7 +304,7 @@ void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y) {
   std::string file = o.Specie[static_cast<size_t>(k)].Path + "\\" + o.Specie[static_cast<size_t>(k)].Name;
   const int16_t n = dna::LoadRobotFromDNA(w, file);
   if (n <= 0) {
-    o.Specie[static_cast<size_t>(k)].Native = kFalse;
+    if (n == dna::kDnaFileUnreadable) o.Specie[static_cast<size_t>(k)].Native = kFalse;
     return;
   }
 

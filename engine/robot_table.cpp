@@ -4,6 +4,7 @@
 #include "engine/spatial.h"
 #include "engine/ties.h"
 #include "engine/world.h"
+#include "storage/robot_database.h"
 
 namespace engine {
 
@@ -45,7 +46,7 @@ void KillRobot(World& w, int16_t n) {
   if (n > w.HighestSlotEverUsed) w.HighestSlotEverUsed = n;
 
   if (w.SimOpts.DBEnable != kFalse && (r.veg == kFalse || w.SimOpts.DBExcludeVegs == kFalse)) {
-    w.Hooks().AddDatabaseRecord(n);
+    storage::AddDatabaseRecord(w, n);
   }
 
   if (n == w.HighestRobotSlot) {

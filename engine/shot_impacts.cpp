@@ -15,12 +15,13 @@ namespace engine {
 
 namespace {
 
-// The robot in the shooter's slot is credited with a kill; its kills cell holds the low 16 bits.
+// The robot in the shooter's slot is credited with a kill. The count and its cell saturate,
+// as refkills does when others see the count.
 void CreditKill(World& w, int16_t shooter) {
   if (shooter < 1 || shooter >= kRobotSlots) return;
   Robot& k = w.RobotArray[shooter];
-  k.kills = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(k.kills) + 1));
-  k.mem[shotcells::kKills] = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(k.kills) & 0xFFFFu));
+  k.kills = ClampToInt32(static_cast<int64_t>(k.kills) + 1);
+  k.mem[shotcells::kKills] = ClampToInt16(k.kills);
 }
 
 // The share that feeding and body shots take: proportional to the shot, or a fixed amount.

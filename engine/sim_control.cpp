@@ -12,7 +12,9 @@
 #include "engine/random.h"
 #include "engine/forces.h"
 #include "engine/motion.h"
+#include "storage/binio.h"
 #include "storage/paths.h"
+#include "storage/robot_database.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -93,6 +95,17 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies)
   if (beforeSpecies) beforeSpecies(w);
   InsertSpecies(w);
   o.TimeRunning = 0;
+  if (o.DBEnable) {
+    // Every run records into a new file. One that cannot be made is reported and the run goes
+    // on without recording.
+    try {
+      storage::CreateDatabaseFile(w, o.DBName);
+      storage::OpenDatabaseAppend(w, o.DBName);
+    } catch (const storage::FileError& e) {
+      storage::CloseDatabase(w);
+      storage::ReportDatabaseError(w, e);
+    }
+  }
   if (w.svc.ContestMode) {
     w.Hooks().InitContest();
     w.svc.ContestTimer = 0.0f;
@@ -118,8 +131,8 @@ int16_t InsertSpeciesRobot(World& w, int k) {
   std::string path = storage::AbsolutePath(w, folder) + "\\" + s.Name;
   const int16_t slot = dna::LoadRobotFromDNA(w, path);
   if (slot < 0) {
-    s.Native = kFalse;
-    return -1;
+    if (slot == dna::kDnaFileUnreadable) s.Native = kFalse;
+    return slot;
   }
   s.Native = kTrue;
   Robot& r = w.RobotArray[static_cast<size_t>(slot)];

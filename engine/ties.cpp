@@ -138,7 +138,7 @@ void TransferEnergy(World& w, int16_t an, int16_t pn) {
     if (p.nrg < 0.0f && p.dead == kFalse) {
       p.dead = kTrue;
       if (a.kills < 32000) a.kills += 1;
-      a.mem[cells::kKills] = static_cast<int16_t>(a.kills);
+      a.mem[cells::kKills] = ClampToInt16(a.kills);  // shots may have counted past 32000
     }
     a.nrg = AtMost(a.nrg + 0.7f * m, kMaxAmount);
     a.body = AtMost(a.body + 0.029f * m, kMaxAmount);

@@ -100,8 +100,7 @@ void VirusShotHit(World& w, int16_t target, int32_t shot) {
   r.gn = ClampToInt16(dna::GeneCount(r.dna));
   r.subspecies = dna::NewSubSpecies(w, target);
   r.mutDetails = InfectionLogLine(L, w.SimOpts.TotalCycles) + r.mutDetails;
-  r.mut = static_cast<int16_t>(r.mut + 1);
-  r.mo = static_cast<int16_t>(r.mo + 1);
+  dna::CountMutation(r);
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@ platform::NullPrompt g_noPrompt;       // answers negatively, keeps nothing
 platform::SystemClock g_systemClock;   // reads the system time
 }  // namespace
 
-World::World() : RobotArray(kRobotSlots), hooks(&g_noHooks), prompt(&g_noPrompt), clock(&g_systemClock) {}
+World::World() : RobotArray(kRobotSlots), hooks(&g_noHooks), prompt(&g_noPrompt), clock(&g_systemClock) {
+  model::LoadResStrings(ResText);
+}
 
 }  // namespace engine

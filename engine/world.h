@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/settings.h"
 #include "engine/spatial.h"
 #include "engine/tables.h"
+#include "model/string_table.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 
@@ -58,6 +60,10 @@ struct World {
 
   // ---- program folder (stored form, "\" separators) ----
   std::string MainDir;
+
+  // ---- texts the core joins into messages and titles (filled from the string table when the
+  // world is made, as start-up does first thing; never changed afterwards) ----
+  model::ResText ResText;
 
   // ---- simulation cycle ----
   std::array<int32_t, 101> EnergyHistory{};  // slots 0..99 used; 100 never
@@ -140,6 +146,13 @@ struct World {
   int16_t SelectedTeleporter = 0;  // 0 none
 
   // ---- storage ----
+  // The robot database while recording: the file open for appending (copies of the world
+  // share it; never digested) and whether the last row failed, so that a run of failed rows
+  // is reported once.
+  struct RobotDatabase {
+    std::shared_ptr<std::FILE> file;
+    bool failing = false;
+  } Database;
 
   // ---- spatial index (a cache of positions: never saved, never digested) ----
   SpatialIndex Spatial;

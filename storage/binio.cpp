@@ -41,6 +41,11 @@ std::string Problem(int err, bool writing) {
   }
 }
 
+// The error of a refused file-system operation, with its reason.
+FileError SystemError(int err, bool writing, const std::string& file) {
+  return FileError(Problem(err, writing), file, std::error_code(err, std::generic_category()));
+}
+
 // Reads what it can of [offset, offset + n) into dst; the count read (short at the end of the
 // file). FileError on a read error.
 size_t ReadAt(int fd, char* dst, size_t n, size_t offset, const std::string& file) {
@@ -48,7 +53,7 @@ size_t ReadAt(int fd, char* dst, size_t n, size_t offset, const std::string& fil
   while (have < n) {
     const ssize_t r = ::pread(fd, dst + have, n - have, static_cast<off_t>(offset + have));
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) throw FileError(Problem(errno, false), file);
+    if (r < 0) throw SystemError(errno, false, file);
     if (r == 0) break;
     have += static_cast<size_t>(r);
   }
@@ -101,8 +106,8 @@ void RemoveStalePartials(const std::filesystem::path& target) {
 
 }  // namespace
 
-FileError::FileError(const std::string& problem, const std::string& file)
-    : std::runtime_error(file.empty() ? problem : problem + ": " + file), problem_(problem), file_(file) {}
+FileError::FileError(const std::string& problem, const std::string& file, std::error_code code)
+    : std::runtime_error(file.empty() ? problem : problem + ": " + file), problem_(problem), file_(file), code_(code) {}
 
 // ---- ByteReader ----
 
@@ -114,12 +119,12 @@ ByteReader ByteReader::OpenFile(const std::string& nativePath) {
   do {
     fd = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw FileError(Problem(errno, false), nativePath);
+  if (fd < 0) throw SystemError(errno, false, nativePath);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int err = errno;
     ::close(fd);
-    throw FileError(Problem(err, false), nativePath);
+    throw SystemError(err, false, nativePath);
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
@@ -308,7 +313,7 @@ void SaveFileAtomically(const std::string& nativePath, const std::string& bytes)
   do {
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw FileError(Problem(errno, true), nativePath);
+  if (fd < 0) throw SystemError(errno, true, nativePath);
   const bool written = WriteAll(fd, bytes);
   const int writeErr = errno;
   const bool closed = ::close(fd) == 0;
@@ -316,13 +321,13 @@ void SaveFileAtomically(const std::string& nativePath, const std::string& bytes)
     const int err = !written ? writeErr : errno;
     std::error_code ignored;
     fs::remove(temp, ignored);
-    throw FileError(Problem(err, true), nativePath);
+    throw SystemError(err, true, nativePath);
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int err = errno;
     std::error_code ignored;
     fs::remove(temp, ignored);
-    throw FileError(Problem(err, true), nativePath);
+    throw SystemError(err, true, nativePath);
   }
 }
 

@@ -7,22 +7,27 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace storage {
 
 // A file that cannot be opened, read or written, or whose contents cannot be taken into the
-// tables they fill. The problem says what went wrong; the file, once known, is named after it.
+// tables they fill. The problem says what went wrong; the file, once known, is named after it;
+// code() holds the system's reason when the file system refused an operation (empty otherwise).
 class FileError : public std::runtime_error {
  public:
-  explicit FileError(const std::string& problem, const std::string& file = {});
+  explicit FileError(const std::string& problem, const std::string& file = {}, std::error_code code = {});
+  FileError(const std::string& problem, std::error_code code) : FileError(problem, std::string(), code) {}
   const std::string& Problem() const { return problem_; }
   const std::string& File() const { return file_; }
+  const std::error_code& code() const { return code_; }
   // The same problem, said of the file at `file`.
-  FileError Of(const std::string& file) const { return FileError(problem_, file); }
+  FileError Of(const std::string& file) const { return FileError(problem_, file, code_); }
 
  private:
   std::string problem_;
   std::string file_;
+  std::error_code code_;
 };
 
 // The problem of a file shorter than its fields need.

@@ -2,16 +2,14 @@
 // gives another world.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/digest.h"
 #include "engine/random.h"
 #include "engine/scenes.h"
 #include "random_scene.h"
+#include "simrun_output.h"
 
 namespace {
 
@@ -55,27 +53,14 @@ TEST(Determinism, SameSeedTwiceInOneProcessGivesTheSameWorld) {
   EXPECT_NE(GenomeDigestsOf(5, 7.0, 75).back(), GenomeDigestsOf(5, 8.0, 75).back());
 }
 
-std::string Simrun(const std::string& args) {
-  const std::string cmd = std::string(VZ_SIMRUN) + " " + args + " 2>/dev/null";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int st = pclose(p);
-  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return "failed: " + out;
-  return out;
-}
-
 TEST(Determinism, SameSeedInTwoProcessesGivesTheSameDigest) {
   const std::string assets = VZ_ASSETS;
   const std::string world = "--field 6000 6000 --species " + assets + "/robots/Forager.txt:60 --species " +
                             assets + "/robots/Linker.txt:20 --species " + assets +
                             "/robots/Sunflower.txt:80:3000:veg --cycles 120 --digest --robots";
-  const std::string a = Simrun(world + " --seed 4");
-  const std::string b = Simrun(world + " --seed 4");
-  const std::string c = Simrun(world + " --seed 5");
+  const std::string a = simrun_output::Run(world + " --seed 4");
+  const std::string b = simrun_output::Run(world + " --seed 4");
+  const std::string c = simrun_output::Run(world + " --seed 5");
   ASSERT_EQ(a.rfind("failed", 0), std::string::npos) << a;
   EXPECT_EQ(a, b);
   EXPECT_NE(a.substr(a.find("digest")), c.substr(c.find("digest")));

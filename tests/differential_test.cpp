@@ -12,6 +12,7 @@
 #include "engine/spatial.h"
 #include "engine/vision.h"
 #include "random_scene.h"
+#include "simrun_output.h"
 
 namespace {
 
@@ -157,21 +158,11 @@ TEST(Differential, RandomGenomesRunAlike) {
 // Sample robots through the runner, with and without --plain, in a crowded field.
 TEST(Differential, SampleRobotsInTheRunnerAgreeWithPlain) {
   const std::string assets = VZ_ASSETS;
-  const std::string cmd = std::string(VZ_SIMRUN) + " --field 5000 5000 --seed 3 --species " + assets +
+  const std::string args = "--field 5000 5000 --seed 3 --species " + assets +
                           "/robots/Forager.txt:120 --species " + assets + "/robots/Linker.txt:30 --species " +
                           assets + "/robots/Sunflower.txt:100:3000:veg --cycles 150 --digest --robots";
-  auto run = [](const std::string& c) {
-    std::string out;
-    FILE* p = popen((c + " 2>/dev/null").c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-  };
-  const std::string fast = run(cmd);
-  const std::string plain = run(cmd + " --plain");
+  const std::string fast = simrun_output::Run(args);
+  const std::string plain = simrun_output::Run(args + " --plain");
   ASSERT_NE(fast.find("digest "), std::string::npos);
   EXPECT_EQ(fast, plain);
 }

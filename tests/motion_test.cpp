@@ -123,13 +123,19 @@ TEST(UpdateAim, SpinIsAddedWrappedAndBrakedByATurnAgainstIt) {
   EXPECT_TRUE(std::isfinite(r.aim));
 }
 
-TEST(UpdateAim, ChargesTheAngleActuallyTurnedNotTheSpin) {
-  World w;
+// A robot at heading 1 with energy 100 in a world that charges 2 x 0.5 per radian turned.
+int16_t AddChargedRobot(World& w) {
   w.SimOpts.Costs[RotationCost] = 2.0f;
   w.SimOpts.Costs[CostX] = 0.5f;
   int16_t n = AddRobot(w, 1.0f);
+  w.RobotArray[n].nrg = 100.0f;
+  return n;
+}
+
+TEST(UpdateAim, ChargesTheAngleActuallyTurnedNotTheSpin) {
+  World w;
+  int16_t n = AddChargedRobot(w);
   Robot& r = w.RobotArray[n];
-  r.nrg = 100.0f;
 
   r.mem[kAimSx] = 40;  // 0.2 rad
   UpdateAim(w, n);
@@ -160,6 +166,37 @@ TEST(UpdateAim, ChargesTheAngleActuallyTurnedNotTheSpin) {
   before = r.nrg;
   UpdateAim(w, n);
   EXPECT_EQ(r.nrg, before);
+}
+
+// Spin moves the heading between two heading updates; the update rounds it back to whole
+// units. Neither is a turn made by the turn cells or setaim, so neither is charged, however
+// many cycles the robot spins; a turn made while spinning is charged as the turn alone.
+TEST(UpdateAim, SpinningWithoutTurnCommandsIsNeverCharged) {
+  for (float spin : {0.0012f, -0.0012f, 0.3013f, -0.0251f, 1.7f}) {
+    World w;
+    int16_t n = AddChargedRobot(w);
+    Robot& r = w.RobotArray[n];
+    for (int cycle = 0; cycle < 300; ++cycle) {
+      r.spin = spin;
+      UpdateAim(w, n);
+    }
+    EXPECT_EQ(r.nrg, 100.0f) << spin;
+
+    r.spin = spin;
+    r.mem[kAimSx] = 40;  // 0.2 rad to the left, with the spin
+    UpdateAim(w, n);
+    EXPECT_NEAR(r.nrg, 100.0f - 0.2f * 2.0f * 0.5f, 1e-4f) << spin;
+  }
+
+  // A spin below half a unit per cycle is rounded away: the heading never changes.
+  World w;
+  int16_t n = AddRobot(w, 1.0f);
+  Robot& r = w.RobotArray[n];
+  for (int cycle = 0; cycle < 50; ++cycle) {
+    r.spin = 0.0012f;
+    UpdateAim(w, n);
+  }
+  EXPECT_EQ(r.mem[kAimCell], 200);
 }
 
 TEST(UpdatePosition, IntegratesImpulseAndWritesTheMotionCells) {
@@ -251,6 +288,25 @@ TEST(UpdatePosition, SpeedLimitFixedRobotsZeroMomentumAndMassFloor) {
     EXPECT_FLOAT_EQ(r.mass, 0.2f);
     EXPECT_FLOAT_EQ(r.vel.x, 1.0f);
   }
+}
+
+// The impulse is divided by the mass: multiplying by its reciprocal differs in the last bit
+// for a mass of 3 (10 * (1/3) is 3.33333349, 10 / 3 is 3.33333325), and the drift builds up.
+TEST(UpdatePosition, DividesTheImpulseByTheMass) {
+  World w;
+  w.SimOpts.MaxVel = 60.0f;
+  int16_t n = AddRobot(w);
+  Robot& r = w.RobotArray[n];
+  r.pos = VectorSet(100.0f, 100.0f);
+  r.mass = 2.5f;
+  r.addedMass = 0.5f;
+  volatile float m = 3.0f;  // kept out of constant folding, as the engine computes it
+  r.impulse = VectorSet(10.0f, 7.0f);
+  UpdatePosition(w, n);
+  EXPECT_EQ(r.vel.x, 10.0f / m);
+  EXPECT_EQ(r.vel.y, 7.0f / m);
+  EXPECT_EQ(r.pos.x, 100.0f + 10.0f / m);
+  EXPECT_NE(r.vel.x, 10.0f * (1.0f / m));  // the two really differ here
 }
 
 TEST(ClampToShortRange, ClampsTheVariableAndRoundsHalfToEven) {

@@ -39,13 +39,6 @@ struct Organisms : ::testing::Test {
   }
 };
 
-class DeathWatch : public EngineHooks {
- public:
-  World* w = nullptr;
-  std::vector<Bool16> nopoffSeen;
-  void AddDatabaseRecord(int16_t) override { nopoffSeen.push_back(w->nopoff); }
-};
-
 }  // namespace
 
 TEST_F(Organisms, MembersFollowTiesOnlyThroughMultibots) {
@@ -114,10 +107,6 @@ TEST_F(Organisms, MoveBringsTheNearestMemberOneUnitShort) {
 }
 
 TEST_F(Organisms, KillWithoutBurstsAndSelect) {
-  DeathWatch hooks;
-  hooks.w = &w;
-  w.hooks = &hooks;
-  w.SimOpts.DBEnable = kTrue;
   int16_t a = Add(), b = Add(), other = Add();
   Tie2(a, b);
   SelectOrganism(w, b);
@@ -126,16 +115,18 @@ TEST_F(Organisms, KillWithoutBurstsAndSelect) {
   EXPECT_EQ(Bot(other).highlight, kFalse);
 
   for (Bool16 before : {kFalse, kTrue}) {
-    hooks.nopoffSeen.clear();
     w.nopoff = before;
     Bot(a).exist = kTrue;
     Bot(b).exist = kTrue;
     Tie2(a, b);
+    const uint64_t rng = w.rng.state;
     KillOrganism(w, a);
     EXPECT_EQ(Bot(a).exist, kFalse);
     EXPECT_EQ(Bot(b).exist, kFalse);
     EXPECT_EQ(Bot(other).exist, kTrue);
-    EXPECT_EQ(hooks.nopoffSeen, (std::vector<Bool16>{kTrue, kTrue}));
+    // No death burst: not one draw, not one shot.
+    EXPECT_EQ(w.rng.state, rng);
+    for (const Shot& s : w.ShotArray) EXPECT_EQ(s.exists, kFalse);
     EXPECT_EQ(w.nopoff, before);
   }
 }

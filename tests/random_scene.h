@@ -55,9 +55,14 @@ inline void PlaceRobot(engine::World& w, Rand& g, const Spec& s, bool veg, bool 
   r.radius = FindRadius(w, r.body);
   r.nrg = g.Real(500.0f, 5000.0f);
   r.mass = r.body / 1000.0f;
-  r.pos = VectorSet(g.Real(100.0f, static_cast<float>(s.width) - 100.0f),
-                    g.Real(100.0f, static_cast<float>(s.height) - 100.0f));
-  r.vel = VectorSet(g.Real(-8.0f, 8.0f), g.Real(-8.0f, 8.0f));
+  // Draws are taken one statement at a time: the order in which a call's arguments are
+  // evaluated differs between compilers.
+  const float x = g.Real(100.0f, static_cast<float>(s.width) - 100.0f);
+  const float y = g.Real(100.0f, static_cast<float>(s.height) - 100.0f);
+  r.pos = VectorSet(x, y);
+  const float vx = g.Real(-8.0f, 8.0f);
+  const float vy = g.Real(-8.0f, 8.0f);
+  r.vel = VectorSet(vx, vy);
   r.aim = g.Real(0.0f, 6.28f);
   r.mem[18] = static_cast<int16_t>(r.aim * 200.0f);
   r.mem[19] = r.mem[18];
@@ -79,11 +84,17 @@ inline void Build(engine::World& w, uint64_t seed, const Spec& s) {
   w.ShotHitRange = std::sqrt(FindRadius(w, 32000.0f) * FindRadius(w, 32000.0f) +
                              (2.0f * o.MaxVel + 40.0f) * (2.0f * o.MaxVel + 40.0f));
   Reseed(w, static_cast<double>(seed % 100000));
-  for (int i = 0; i < s.robots; ++i) PlaceRobot(w, g, s, g.Chance(20), g.Chance(3));
+  for (int i = 0; i < s.robots; ++i) {
+    const bool veg = g.Chance(20);
+    const bool fixed = g.Chance(3);
+    PlaceRobot(w, g, s, veg, fixed);
+  }
   for (int i = 0; i < s.obstacles; ++i) {
-    AddObstacle(w, g.Real(0.0f, static_cast<float>(s.width) - 800.0f),
-                g.Real(0.0f, static_cast<float>(s.height) - 800.0f), g.Real(100.0f, 800.0f),
-                g.Real(100.0f, 800.0f));
+    const float x = g.Real(0.0f, static_cast<float>(s.width) - 800.0f);
+    const float y = g.Real(0.0f, static_cast<float>(s.height) - 800.0f);
+    const float wd = g.Real(100.0f, 800.0f);
+    const float ht = g.Real(100.0f, 800.0f);
+    AddObstacle(w, x, y, wd, ht);
   }
   const int high = w.HighestRobotSlot;
   for (int i = 0; i < s.ties && high > 1; ++i) {
@@ -93,9 +104,13 @@ inline void Build(engine::World& w, uint64_t seed, const Spec& s) {
   }
   for (int i = 0; i < s.shots; ++i) {
     float value = static_cast<float>(g.Int(1, 100));
-    SpawnShot(w, g.Int(0, s.width), g.Int(0, s.height), static_cast<int16_t>(g.Int(-40, 40)),
-              static_cast<int16_t>(g.Int(-40, 40)), static_cast<int16_t>(g.Int(-6, -1)),
-              static_cast<int16_t>(g.Int(0, high)), value, 100.0f, 0x00FFFF);
+    const int x = g.Int(0, s.width);
+    const int y = g.Int(0, s.height);
+    const auto vx = static_cast<int16_t>(g.Int(-40, 40));
+    const auto vy = static_cast<int16_t>(g.Int(-40, 40));
+    const auto kind = static_cast<int16_t>(g.Int(-6, -1));
+    const auto shooter = static_cast<int16_t>(g.Int(0, high));
+    SpawnShot(w, x, y, vx, vy, kind, shooter, value, 100.0f, 0x00FFFF);
   }
   w.Active = kTrue;
 }
@@ -108,14 +123,26 @@ inline void Drive(engine::World& w, Rand& g) {
     Robot& r = w.RobotArray[i];
     if (r.exist == kFalse || r.veg != kFalse || r.corpse != kFalse) continue;
     if (g.Chance(60)) r.mem[1] = static_cast<int16_t>(g.Int(0, 40));
-    if (g.Chance(20)) r.mem[3 + g.Int(0, 1)] = static_cast<int16_t>(g.Int(0, 20));
-    if (g.Chance(30)) r.mem[5 + g.Int(0, 1)] = static_cast<int16_t>(g.Int(0, 120));
+    if (g.Chance(20)) {
+      const auto v = static_cast<int16_t>(g.Int(0, 20));
+      r.mem[3 + g.Int(0, 1)] = v;
+    }
+    if (g.Chance(30)) {
+      const auto v = static_cast<int16_t>(g.Int(0, 120));
+      r.mem[5 + g.Int(0, 1)] = v;
+    }
     if (g.Chance(10)) r.mem[7] = static_cast<int16_t>(g.Int(-6, -1));
     if (g.Chance(5)) r.mem[8] = static_cast<int16_t>(g.Int(-50, 200));
     if (g.Chance(3)) r.mem[300] = static_cast<int16_t>(g.Int(5, 60));
     if (g.Chance(3)) r.mem[330] = static_cast<int16_t>(g.Int(1, 5));
-    if (g.Chance(10)) r.mem[520 + g.Int(1, 9)] = static_cast<int16_t>(g.Int(-1300, 1300));
-    if (g.Chance(10)) r.mem[530 + g.Int(1, 9)] = static_cast<int16_t>(g.Int(-1300, 1300));
+    if (g.Chance(10)) {
+      const auto v = static_cast<int16_t>(g.Int(-1300, 1300));
+      r.mem[520 + g.Int(1, 9)] = v;
+    }
+    if (g.Chance(10)) {
+      const auto v = static_cast<int16_t>(g.Int(-1300, 1300));
+      r.mem[530 + g.Int(1, 9)] = v;
+    }
     if (g.Chance(5)) r.mem[511] = static_cast<int16_t>(g.Int(-9, 9));
     if (g.Chance(5)) r.mem[474] = static_cast<int16_t>(g.Int(1, 1000));
   }

@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "engine/reproduction.h"
 #include "engine/robot_table.h"
+#include "engine/tables.h"
 #include "engine/world.h"
 
 namespace {
@@ -54,14 +55,18 @@ TEST(Reproduce, SplitsParentAndChildAndTiesThem) {
   parent.gennum = 3;
   parent.skin[0] = 9;
   parent.skin[13] = 9;
-  const float dist = std::nearbyint(2.0f * FindRadius(w, 500.0f));
+  // Two bodies of 500 have radius 87.56 each (a sphere of volume 905 * 500 * ln 500), so the
+  // child lies 175 ahead of the parent, who faces +x.
+  const float dist = 175.0f;
 
   Reproduce(w, p, 50);
   ASSERT_EQ(Live(w), 2);
   const int16_t c = 2;
   const Robot& child = w.RobotArray[c];
-  EXPECT_FLOAT_EQ(child.pos.x, 5000.0f + dist);
-  EXPECT_FLOAT_EQ(child.pos.y, 5000.0f);
+  EXPECT_EQ(child.pos.x, 5175.0f);
+  EXPECT_EQ(child.pos.y, 5000.0f);
+  EXPECT_NEAR(parent.radius, 87.5618f, 1e-3f);
+  EXPECT_NEAR(child.radius, 87.5618f, 1e-3f);
   EXPECT_EQ(parent.nrg, 499.5f);
   EXPECT_EQ(child.nrg, 499.5f);
   EXPECT_EQ(child.prevNrg, 499.5f);
@@ -314,6 +319,55 @@ TEST(EmitDeathBurst, FourDrawsForEachOfTwentyShots) {
   const uint64_t before = q.rng.state;
   KillRobot(q, m);
   EXPECT_EQ(q.rng.state, before);
+}
+
+// Each of the twenty shots draws speed, x, y and colour in that order; the scripted draws
+// give every one of them a value of its own, so a draw taken out of turn shows.
+TEST(EmitDeathBurst, DrawOrderAndShotFields) {
+  World w = MakeWorld();
+  int16_t n = AddRobot(w, 5000.0f, 5000.0f);
+  Robot& r = w.RobotArray[n];
+  r.radius = 100.0f;  // x and y = floor(u * 201 + 4900)
+  r.vel = VectorSet(1.5f, -2.25f);
+  r.color = 0x204060;
+  for (int i = 1; i <= 20; ++i) {
+    w.rng.scripted.push_back(i % 2 == 1 ? 0.1f : 0.9f);                      // speed 3 or 4
+    w.rng.scripted.push_back(static_cast<float>(i) / 40.0f);                  // x
+    w.rng.scripted.push_back(0.999f - static_cast<float>(i) / 40.0f);         // y
+    w.rng.scripted.push_back(i % 3 == 0 ? 0.7f : 0.2f);                       // colour 2 or 1
+  }
+  EmitDeathBurst(w, n);
+  EXPECT_TRUE(w.rng.scripted.empty());
+
+  for (int i = 1; i <= 20; ++i) {
+    SCOPED_TRACE(i);
+    const Shot& s = w.ShotArray[static_cast<size_t>(i)];
+    ASSERT_EQ(s.exists, kTrue);
+    EXPECT_EQ(s.kind, -100);
+    EXPECT_EQ(s.shooter, 0);
+    EXPECT_EQ(s.value, 0);
+    EXPECT_EQ(s.age, 0);
+    EXPECT_EQ(s.range, 7.0f);  // energy 240: (240 + 41) / 40 in whole numbers
+    EXPECT_EQ(s.nrg, 280.0f);
+    const double ux = static_cast<float>(i) / 40.0f;
+    const double uy = 0.999f - static_cast<float>(i) / 40.0f;
+    EXPECT_EQ(s.position.x, static_cast<float>(std::floor(ux * 201.0 + 4900.0)));
+    EXPECT_EQ(s.position.y, static_cast<float>(std::floor(uy * 201.0 + 4900.0)));
+    EXPECT_EQ(s.color, i % 3 == 0 ? 0x90A0B0 : 0x204060);  // each part halfway to 255, halves to even
+    EXPECT_EQ(s.prevposition.x, s.position.x - s.velocity.x);
+    EXPECT_EQ(s.prevposition.y, s.position.y - s.velocity.y);
+  }
+  // Directions 0.32 * i: the speed's components are rounded, then the robot's velocity is added
+  // and the sum rounded again, halves to even.
+  struct Vel { int i; float vx, vy; };
+  for (const Vel& v : {Vel{5, 2.0f, -5.0f},     // 1.6 rad, speed 3: (0, -3) -> (1.5, -5.25)
+                       Vel{10, -2.0f, -2.0f},   // 3.2 rad, speed 4: (-4, 0) -> (-2.5, -2.25)
+                       Vel{20, 6.0f, -2.0f},    // 6.4 rad, speed 4: (4, 0) -> (5.5, -2.25)
+                       Vel{2, 4.0f, -4.0f}}) {  // 0.64 rad, speed 4: (3, -2) -> (4.5, -4.25)
+    SCOPED_TRACE(v.i);
+    EXPECT_EQ(w.ShotArray[static_cast<size_t>(v.i)].velocity.x, v.vx);
+    EXPECT_EQ(w.ShotArray[static_cast<size_t>(v.i)].velocity.y, v.vy);
+  }
 }
 
 TEST(EarlyLife, ChildCopiesFromTheParentAtItsBirthTie) {

@@ -168,15 +168,29 @@ TEST(FeedingShotHit, EatsAndSendsTheEnergyBack) {
 TEST(FeedingShotHit, WeakTargetGivesAllItsEnergyAndDies) {
   Impact im;
   im.T().nrg = 50.0f;  // below 0.9 x 100
-  im.Shooter().kills = 65535;
   im.S(kShotFeeding);
   FeedingShotHit(*im.w, im.target, 1);
   EXPECT_EQ(im.T().nrg, 0.0f);
   EXPECT_FLOAT_EQ(im.T().body, 999.5f);
   EXPECT_EQ(im.T().dead, kTrue);
   EXPECT_FLOAT_EQ(im.Returned().nrg, 50.0f);
-  EXPECT_EQ(im.Shooter().kills, 65536);
-  EXPECT_EQ(im.Shooter().mem[cells::kKills], 0);  // low 16 bits
+  EXPECT_EQ(im.Shooter().kills, 1);
+  EXPECT_EQ(im.Shooter().mem[cells::kKills], 1);
+}
+
+// The kills cell shows a count beyond 16 bits as its largest value, as refkills does.
+TEST(FeedingShotHit, KillsCellSaturates) {
+  struct Case { int32_t before, after; int16_t cell; };
+  for (const Case& c : {Case{32766, 32767, 32767}, Case{32767, 32768, 32767}, Case{65535, 65536, 32767},
+                        Case{2147483647, 2147483647, 32767}}) {
+    Impact im;
+    im.T().nrg = 50.0f;
+    im.Shooter().kills = c.before;
+    im.S(kShotFeeding);
+    FeedingShotHit(*im.w, im.target, 1);
+    EXPECT_EQ(im.Shooter().kills, c.after) << c.before;
+    EXPECT_EQ(im.Shooter().mem[cells::kKills], c.cell) << c.before;
+  }
 }
 
 TEST(FeedingShotHit, PoisonAnswers) {

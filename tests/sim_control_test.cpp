@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "dna/robot_dna.h"
 #include "engine/motion.h"
 #include "engine/random.h"
+#include "engine/reproduction.h"
+#include "engine/robot_table.h"
 #include "engine/sim_control.h"
 #include "engine/world.h"
 #include "platform/prompt.h"
@@ -59,6 +62,11 @@ class SimControl : public ::testing::Test {
     s.PosBottom = 1.0f;
     s.Native = engine::kTrue;
     return s;
+  }
+  // Every slot of the robot table taken by a bare live robot.
+  static void FillTheTable(World& w) {
+    for (int t = 1; t <= engine::kMaxRobots; ++t) w.RobotArray[static_cast<size_t>(t)].exist = engine::kTrue;
+    w.HighestRobotSlot = static_cast<int16_t>(engine::kMaxRobots);
   }
   int LiveRobots() const {
     int n = 0;
@@ -177,6 +185,92 @@ TEST_F(SimControl, SameUserSeedPlacesTheSameRobots) {
   EXPECT_EQ(first, second);
   EXPECT_EQ(timer, w_->RobotArray[3].mem[12]);
   EXPECT_EQ(LiveRobots(), 5);
+}
+
+// A full robot table is no fault of the species: only a file that cannot be read takes the
+// native mark away, so repopulation can bring the species back once slots are free again.
+TEST_F(SimControl, AFullTableKeepsTheNativeMark) {
+  World& w = *w_;
+  AddSpecies("mover.txt", 2).Veg = engine::kTrue;
+  AddSpecies("missing.txt", 1);
+  engine::StartSimulation(w, [](World& ww) { FillTheTable(ww); });
+  EXPECT_EQ(w.SimOpts.Specie[0].Native, engine::kTrue);
+  EXPECT_EQ(w.SimOpts.Specie[1].Native, engine::kTrue);  // its file was never tried
+  EXPECT_EQ(engine::InsertSpeciesRobot(w, 0), dna::kRobotTableFull);
+
+  // Repopulation with the table full draws its species and place, adds nothing, keeps the mark.
+  float x = 0.0f, y = 0.0f;
+  engine::AddRobotOfSpecies(w, -1, x, y);
+  EXPECT_EQ(w.SimOpts.Specie[0].Native, engine::kTrue);
+  engine::AddRobotOfSpecies(w, 1, x, y);
+  EXPECT_EQ(w.SimOpts.Specie[1].Native, engine::kTrue);
+
+  // Once a slot is free the vegetable comes back; the missing file then loses its mark.
+  w.RobotArray[77].exist = engine::kFalse;
+  engine::AddRobotOfSpecies(w, -1, x, y);
+  EXPECT_EQ(w.RobotArray[77].exist, engine::kTrue);
+  EXPECT_EQ(w.RobotArray[77].FName, "mover.txt");
+  w.RobotArray[78].exist = engine::kFalse;
+  engine::AddRobotOfSpecies(w, 1, x, y);
+  EXPECT_EQ(w.RobotArray[78].exist, engine::kFalse);
+  EXPECT_EQ(w.SimOpts.Specie[1].Native, engine::kFalse);
+}
+
+// A robot of a species at a given point, with the draws of its creation pinned: six for the
+// file load (x, y, heading, three colour parts), the heading cell, the start heading u and the
+// shape.
+TEST_F(SimControl, AddRobotOfSpeciesMakesTheSpeciesRobot) {
+  World& w = *w_;
+  engine::SpeciesRecord& s = AddSpecies("mover.txt", 0);
+  s.Fixed = engine::kTrue;
+  s.DisableVision = engine::kTrue;
+  s.VirusImmune = engine::kTrue;
+  s.StartNrg = 1234;
+  s.Color = 0x123456;
+  s.Mutables.MutEnabled = engine::kTrue;
+  for (int e = 0; e <= 13; ++e) s.Skin[static_cast<size_t>(e)] = static_cast<int16_t>(100 + e);
+  w.ScaleWidth = 1000.0f;
+  w.ScaleHeight = 1000.0f;
+  w.rng.scripted = {0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.25f, 0.75f, 0.9f};
+  float x = 4321.0f, y = 765.0f;
+  engine::AddRobotOfSpecies(w, 0, x, y);
+  EXPECT_TRUE(w.rng.scripted.empty());
+  ASSERT_EQ(w.HighestRobotSlot, 1);
+  const engine::Robot& r = w.RobotArray[1];
+  EXPECT_EQ(r.exist, engine::kTrue);
+  EXPECT_EQ(r.FName, "mover.txt");
+  EXPECT_EQ(r.pos.x, 4321.0f);
+  EXPECT_EQ(r.pos.y, 765.0f);
+  EXPECT_EQ(r.nrg, 1234.0f);
+  EXPECT_EQ(r.body, 1000.0f);
+  EXPECT_EQ(r.radius, engine::FindRadius(w, 1000.0f));
+  EXPECT_EQ(r.fixed, engine::kTrue);
+  EXPECT_EQ(r.veg, engine::kFalse);
+  EXPECT_EQ(r.DisableVision, engine::kTrue);
+  EXPECT_EQ(r.VirusImmune, engine::kTrue);
+  EXPECT_EQ(r.DisableDNA, engine::kFalse);
+  EXPECT_EQ(r.Mutables.MutEnabled, engine::kTrue);
+  EXPECT_EQ(r.color, 0x123456);
+  EXPECT_EQ(r.skin[0], 0);
+  EXPECT_EQ(r.skin[1], 101);
+  EXPECT_EQ(r.skin[13], 113);
+  EXPECT_EQ(r.mut, 0);
+  EXPECT_EQ(r.gennum, 0);
+  EXPECT_EQ(r.par, 0);
+  EXPECT_EQ(r.aim, 0.75f);                 // the start heading u
+  EXPECT_EQ(r.mem[19], 628);              // setaim: the file load's heading 3.14
+  EXPECT_EQ(r.mem[18], 2);                 // Random(1, 1256) = 315, / 200 rounded
+  EXPECT_EQ(r.shape, 5);                   // Random(3, 5) with 0.9
+  EXPECT_EQ(r.mem[216], 1);                // fixpos
+  EXPECT_EQ(r.mem[468], 32000);
+  EXPECT_EQ(r.mem[483], 32000);
+  EXPECT_EQ(r.mem[721], 1);                // the DNA's counts, copied after the memory was cleared
+  EXPECT_EQ(w.SimOpts.Specie[0].Native, engine::kTrue);
+
+  // The first heading update turns the robot to the heading the file load drew.
+  w.RobotArray[1].fixed = engine::kFalse;
+  engine::UpdateAim(w, 1);
+  EXPECT_FLOAT_EQ(w.RobotArray[1].aim, 3.14f);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -14,6 +14,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/settings.h"
+#include "storage/binio.h"
+#include "storage/settings_file.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +64,8 @@ class Simrun : public ::testing::Test {
 
 TEST_F(Simrun, UsageErrorsExitWithTwo) {
   for (const char* args : {"--bogus", "--cycles", "--cycles -3", "--field 100", "--seed x", "--robot a.txt",
-                           "--species a.txt:x", "--species a.txt:1:2:herb", "--load", "--save"}) {
+                           "--species a.txt:x", "--species a.txt:1:2:herb", "--load", "--save", "--settings",
+                           "--save-settings"}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(RunSimrun(args).status, 2);
   }
@@ -182,9 +187,12 @@ TEST_F(Simrun, RunsARobotAndShowsItsMemory) {
   std::istringstream in(r.out);
   std::string line;
   std::string robotLine;
+  std::vector<std::string> headers;
   while (std::getline(in, line)) {
     int cell = 0, value = 0;
-    if (std::sscanf(line.c_str(), "%d\t%d", &cell, &value) == 2 && line.find("writer") == std::string::npos)
+    if (line.rfind("robot ", 0) == 0)
+      headers.push_back(line);
+    else if (std::sscanf(line.c_str(), "%d\t%d", &cell, &value) == 2 && line.find("writer") == std::string::npos)
       cells[cell] = value;
     else
       robotLine = line;
@@ -193,8 +201,99 @@ TEST_F(Simrun, RunsARobotAndShowsItsMemory) {
   EXPECT_EQ(cells[961], -5);
   EXPECT_EQ(cells[962], 3);
   EXPECT_EQ(cells[341], 1);
+  EXPECT_EQ(headers, std::vector<std::string>{"robot 1"});
   EXPECT_EQ(robotLine.rfind("1\t", 0), 0u) << robotLine;  // the robot takes slot 1
   EXPECT_NE(robotLine.find("\twriter.txt\t"), std::string::npos) << robotLine;
+}
+
+TEST_F(Simrun, EachMemoryBlockIsHeadedByItsSlot) {
+  const Result r = RunSimrun("--robot " + File("writer.txt") + "@3000,2000 --robot " + File("writer.txt") +
+                             "@6000,2000 --cycles 2 --mem 2 --mem 1");
+  ASSERT_EQ(r.status, 0);
+  const size_t second = r.out.find("robot 2\n");
+  const size_t first = r.out.find("robot 1\n");
+  ASSERT_NE(second, std::string::npos);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(second, 0u);
+  EXPECT_NE(r.out.substr(second, first - second).find("960\t777\n"), std::string::npos);
+  EXPECT_NE(r.out.substr(first).find("960\t777\n"), std::string::npos);
+}
+
+// The x position and energy of the robot in slot 1, from the --robots line.
+struct Slot1 {
+  float x = 0, nrg = 0;
+};
+Slot1 ParseSlot1(const std::string& out) {
+  Slot1 s;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::istringstream fields(line);
+    std::string v;
+    while (std::getline(fields, v, '\t')) f.push_back(v);
+    if (f.size() == 13 && f[0] == "1") {
+      s.x = std::stof(f[3]);
+      s.nrg = std::stof(f[6]);
+    }
+  }
+  return s;
+}
+
+TEST_F(Simrun, SettingsFileShapesTheRun) {
+  std::ofstream(dir_ / "mover.txt") << "cond\nstart\n30 .up store\nstop\n";
+  // A small field that wraps, and a DNA upkeep cost.
+  engine::SimOptions o;
+  engine::SetStartupDefaults(o);
+  o.FieldWidth = 5000;
+  o.FieldHeight = 4000;
+  o.Toroid = engine::kTrue;
+  o.RightLeft = engine::kTrue;
+  o.TopDown = engine::kTrue;
+  o.Costs[engine::CostX] = 1.0f;
+  o.Costs[engine::DnaUpkeepCost] = 1.0f;
+  o.UseUserSeed = engine::kTrue;
+  o.UserSeedValue = 5;
+  std::ofstream(dir_ / "small.set", std::ios::binary) << storage::SettingsText(o, storage::ScriptTable{});
+
+  const std::string robot = " --robot " + File("mover.txt") + "@4900,2000 --cycles 20 --robots";
+  const Result plain = RunSimrun(robot);
+  const Result small = RunSimrun("--settings " + File("small.set") + robot + " --save-settings " + File("out.set"));
+  const Result wide = RunSimrun("--settings " + File("small.set") + " --field 9000 8000" + robot);
+  ASSERT_EQ(plain.status, 0);
+  ASSERT_EQ(small.status, 0);
+  ASSERT_EQ(wide.status, 0);
+  const Slot1 p = ParseSlot1(plain.out), s = ParseSlot1(small.out), w = ParseSlot1(wide.out);
+  EXPECT_GT(p.x, 5000.0f);  // the default field is wide enough
+  EXPECT_LT(s.x, 4900.0f);  // moved over the right edge and came in on the left
+  EXPECT_GT(w.x, 5000.0f);  // --field overrides the file's field
+  EXPECT_EQ(p.nrg, 3000.0f);
+  EXPECT_LT(s.nrg, 3000.0f);
+  EXPECT_EQ(s.nrg, w.nrg);
+
+  // The live settings written at the end are those read, with the robot's species added.
+  const std::string out = storage::ReadWholeFile(File("out.set"));
+  storage::SettingsReader in(out);
+  engine::SimOptions back;
+  platform::NullPrompt quiet;
+  storage::ScriptTable scripts{};
+  ASSERT_EQ(in.I16(), -1);
+  storage::ReadSettFromFile(in, back, scripts, quiet);
+  EXPECT_EQ(back.FieldWidth, 5000);
+  EXPECT_EQ(back.FieldHeight, 4000);
+  EXPECT_EQ(back.RightLeft, engine::kTrue);
+  EXPECT_EQ(back.Costs[engine::DnaUpkeepCost], 1.0f);
+  EXPECT_EQ(back.UserSeedValue, 5);
+  EXPECT_EQ(back.SpeciesCount, 1);
+  EXPECT_EQ(back.Specie[0].Name, "mover.txt");
+}
+
+TEST_F(Simrun, UnreadableSettingsFileExitsWithOne) {
+  std::ofstream(dir_ / "bad.set") << "7\r\n";
+  EXPECT_EQ(RunSimrun("--settings " + File("bad.set")).status, 1);
+  EXPECT_EQ(RunSimrun("--settings " + File("nothere.set")).status, 1);
+  EXPECT_EQ(RunSimrun("--settings " + File("nofolder/x.set")).status, 1);
+  EXPECT_EQ(RunSimrun("--save-settings " + File("nofolder/x.set")).status, 1);
 }
 
 TEST_F(Simrun, SameSeedGivesTheSameDigest) {

@@ -255,21 +255,41 @@ TEST(Substances, WasteThresholdCorruptsMemoryWithTwoDrawsPerCell) {
   EXPECT_EQ(z.RobotArray[m].pwaste, 32000.0f);
 }
 
+// Half the waste becomes energy when the energy then stays below 32000; otherwise nothing
+// changes (not a part of it up to the cap).
 TEST(Substances, VegetableWasteBecomesEnergyBelowTheCap) {
   struct Case {
     float nrg, waste, wantNrg, wantWaste;
   };
-  const Case cases[] = {{31990.0f, 40.0f, 31990.0f, 40.0f}, {1000.0f, 100.0f, 1050.0f, 50.0f}};
+  const Case cases[] = {
+      {31990.0f, 40.0f, 31990.0f, 40.0f},  // 31990 + 20 is not below 32000
+      {1000.0f, 100.0f, 1050.0f, 50.0f},
+      {31980.0f, 40.0f, 31980.0f, 40.0f},  // exactly 32000 is not below it
+      {31979.0f, 40.0f, 31999.0f, 20.0f},
+      {31970.0f, 40.0f, 31990.0f, 20.0f},  // half the waste counts, not all of it
+      {1000.0f, 3.0f, 1001.5f, 1.5f},
+  };
   for (const Case& c : cases) {
-    World w;
-    w.SimOpts.WasteThreshold = -1;
-    int16_t n = AddRobot(w, c.nrg);
-    w.RobotArray[n].veg = kTrue;
-    w.RobotArray[n].waste = c.waste;
-    ManageWaste(w, n);
-    EXPECT_FLOAT_EQ(w.RobotArray[n].nrg, c.wantNrg);
-    EXPECT_FLOAT_EQ(w.RobotArray[n].waste, c.wantWaste);
+    for (bool throughUpkeep : {false, true}) {
+      World w;
+      w.SimOpts.WasteThreshold = -1;
+      int16_t n = AddRobot(w, c.nrg);
+      w.RobotArray[n].veg = kTrue;
+      w.RobotArray[n].waste = c.waste;
+      if (throughUpkeep) ManageWaste(w, n);
+      else ConvertVegWaste(w, n);
+      EXPECT_EQ(w.RobotArray[n].nrg, c.wantNrg) << c.nrg << " " << c.waste << " " << throughUpkeep;
+      EXPECT_EQ(w.RobotArray[n].waste, c.wantWaste) << c.nrg << " " << c.waste << " " << throughUpkeep;
+    }
   }
+
+  // The upkeep converts only for vegetables.
+  World w;
+  w.SimOpts.WasteThreshold = -1;
+  int16_t n = AddRobot(w, 1000.0f);
+  w.RobotArray[n].waste = 100.0f;
+  ManageWaste(w, n);
+  EXPECT_EQ(w.RobotArray[n].nrg, 1000.0f);
 }
 
 TEST(Substances, ParalysisAndPoisonWearOff) {

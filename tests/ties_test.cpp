@@ -216,19 +216,24 @@ TEST(Ties, EnergyTransfersThroughATie) {
     }
   }
 
-  // Draining a partner below zero kills it and counts for the taker.
-  World w;
-  int16_t a = AddRobot(w, 1000.0f, 1000.0f);
-  int16_t b = AddRobot(w, 1200.0f, 1000.0f, 50.0f);
-  Tie(w, a, b, 3);
-  w.RobotArray[b].nrg = -1.0f;
-  w.RobotArray[a].mem[kTiePres] = 3;
-  w.RobotArray[a].mem[kTieLoc] = -1;
-  w.RobotArray[a].mem[kTieVal] = -100;
-  UpdateTies(w, a);
-  EXPECT_EQ(w.RobotArray[b].dead, kTrue);
-  EXPECT_EQ(w.RobotArray[a].kills, 1);
-  EXPECT_EQ(w.RobotArray[a].mem[kKills], 1);
+  // Draining a partner below zero kills it and counts for the taker. Shots may have counted
+  // past the tie's limit of 32000; the cell then shows its largest value.
+  struct Kill { int32_t before, after; int16_t cell; };
+  for (const Kill& k : {Kill{0, 1, 1}, Kill{40000, 40000, 32767}}) {
+    World w;
+    int16_t a = AddRobot(w, 1000.0f, 1000.0f);
+    int16_t b = AddRobot(w, 1200.0f, 1000.0f, 50.0f);
+    Tie(w, a, b, 3);
+    w.RobotArray[a].kills = k.before;
+    w.RobotArray[b].nrg = -1.0f;
+    w.RobotArray[a].mem[kTiePres] = 3;
+    w.RobotArray[a].mem[kTieLoc] = -1;
+    w.RobotArray[a].mem[kTieVal] = -100;
+    UpdateTies(w, a);
+    EXPECT_EQ(w.RobotArray[b].dead, kTrue) << k.before;
+    EXPECT_EQ(w.RobotArray[a].kills, k.after) << k.before;
+    EXPECT_EQ(w.RobotArray[a].mem[kKills], k.cell) << k.before;
+  }
 }
 
 TEST(Ties, BodyVenomAndWasteTransfers) {

@@ -167,6 +167,26 @@ TEST(VirusShotHit, InfectionIsLoggedAsAMutationEvenWhenNothingIsInserted) {
   EXPECT_EQ(r.mutDetails, InfectionLogLine(carried, 3456) + "earlier");
 }
 
+// The counts stop at the largest 16-bit value, as every other mutation does.
+TEST(VirusShotHit, MutationCountsStopAt32767) {
+  struct Case { int16_t mut, mo, mutAfter, moAfter; };
+  for (const Case& c : {Case{32767, 32767, 32767, 32767}, Case{32766, 32767, 32767, 32767},
+                        Case{32767, 0, 32767, 1}}) {
+    auto w = MakeWorld();
+    int16_t t = AddRobot(*w, 1000, 1000);
+    Robot& r = w->RobotArray[t];
+    r.dna = TwoGenes();
+    r.mut = c.mut;
+    r.mo = c.mo;
+    Shot& s = PutStoredVirus(*w, 1, 0);
+    s.range = 1.0f;
+    s.nrg = 40.0f;
+    VirusShotHit(*w, t, 1);
+    EXPECT_EQ(r.mut, c.mutAfter) << c.mut << " " << c.mo;
+    EXPECT_EQ(r.mo, c.moAfter) << c.mut << " " << c.mo;
+  }
+}
+
 TEST(VirusShotHit, LogLineHasTwoBlanksBeforeEachNumber) {
   EXPECT_EQ(InfectionLogLine(12, 3456), "Infected with virus of length  12 during cycle  3456\r\n");
   EXPECT_EQ(InfectionLogLine(-1, 0), "Infected with virus of length -1 during cycle  0\r\n");

@@ -19,9 +19,8 @@ class ObservedForm : public ui::Form1 {
   int16_t openGraph = 0;
   std::vector<int32_t> fedAt;
   std::function<void()> inYield;
-  bool GraphWindowOpen(int16_t n) override { return n == openGraph; }
-  void FeedGraph(int16_t n) override {
-    if (n == openGraph) fedAt.push_back(world().SimOpts.TotalCycles);
+  void FeedGraphsAtInterval() override {
+    if (openGraph != 0) fedAt.push_back(world().SimOpts.TotalCycles);
   }
   void Yield() override {
     if (inYield) inYield();

@@ -29,6 +29,7 @@
 #include "engine/world.h"
 #include "platform/prompt.h"
 #include "storage/binio.h"
+#include "storage/settings_file.h"
 #include "storage/sim_file.h"
 #include "storage/paths.h"
 #include "engine/digest.h"
@@ -45,11 +46,13 @@ const char* const kUsage =
     "  --species FILE[:QTY[:NRG[:veg]]]   a species from a DNA text file (repeatable)\n"
     "  --robot FILE@X,Y[,AIM]    one robot from a DNA text file at (X, Y), heading AIM (repeatable)\n"
     "  --load FILE.sim           start from a simulation file (the other options add to it)\n"
+    "  --settings FILE.set       read a settings file before the world starts (--field and --seed override it)\n"
+    "  --save-settings FILE.set  write the live settings at the end\n"
     "  --no-mutations            switch mutations off for every species and robot\n"
     "  --plain                   use the plain algorithms instead of the accelerated ones\n"
     "  --cycles N                cycles to run (default 0)\n"
     "  --robots                  one line per live robot\n"
-    "  --mem SLOT                the robot's non-zero memory cells\n"
+    "  --mem SLOT                the robot's non-zero memory cells, after a line \"robot SLOT\" (repeatable)\n"
     "  --dna SLOT                the robot's DNA in the file form of the DNA listing\n"
     "  --save FILE.sim           write a simulation file at the end\n"
     "  --digest                  a hash of the world state\n"
@@ -70,7 +73,9 @@ struct RobotArg {
 struct Options {
   std::optional<std::string> mainDir;
   int32_t fieldW = 16000, fieldH = 12000;
+  bool fieldGiven = false;
   int32_t seed = 1;
+  bool seedGiven = false;
   std::vector<SpeciesArg> species;
   std::vector<RobotArg> robots;
   bool noMutations = false;
@@ -83,6 +88,8 @@ struct Options {
   bool bench = false;
   std::optional<std::string> load;
   std::optional<std::string> save;
+  std::optional<std::string> settings;
+  std::optional<std::string> saveSettings;
 };
 
 struct UsageError {
@@ -136,8 +143,10 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--field") {
       o.fieldW = static_cast<int32_t>(IntArg(a, need(i, a), 1, 2000000000));
       o.fieldH = static_cast<int32_t>(IntArg(a, need(i, a), 1, 2000000000));
+      o.fieldGiven = true;
     } else if (a == "--seed") {
       o.seed = static_cast<int32_t>(IntArg(a, need(i, a), INT32_MIN, INT32_MAX));
+      o.seedGiven = true;
     } else if (a == "--species") {
       std::vector<std::string> p = Split(need(i, a), ':');
       SpeciesArg s;
@@ -181,6 +190,10 @@ Options Parse(int argc, char** argv) {
       o.load = need(i, a);
     } else if (a == "--save") {
       o.save = need(i, a);
+    } else if (a == "--settings") {
+      o.settings = need(i, a);
+    } else if (a == "--save-settings") {
+      o.saveSettings = need(i, a);
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -310,6 +323,9 @@ int Run(const Options& opt, const std::string& mainDir) {
 
   engine::PrepareFieldWindow(w);
   engine::SetStartupDefaults(w.TmpOtps);
+  // As start-up reads the settings of the last exit: into the working copy, then in force.
+  if (opt.settings && storage::ReadSett(w, StoredForm(FromWorkingFolder(*opt.settings))) != storage::SettingsRead::Read)
+    throw InputError{"cannot read settings file " + *opt.settings};
   engine::CopyWorkingToLive(w);
   engine::SimOptions& o = w.SimOpts;
   if (opt.load) {
@@ -318,12 +334,14 @@ int Run(const Options& opt, const std::string& mainDir) {
     } catch (const storage::FileError& e) {
       throw InputError{"cannot load simulation file " + *opt.load + ": " + e.Problem()};
     }
-  } else {
+  } else if (!opt.settings || opt.fieldGiven) {
     o.FieldWidth = opt.fieldW;
     o.FieldHeight = opt.fieldH;
   }
-  o.UseUserSeed = engine::kTrue;
-  o.UserSeedValue = opt.seed;
+  if (!opt.settings || opt.seedGiven) {
+    o.UseUserSeed = engine::kTrue;
+    o.UserSeedValue = opt.seed;
+  }
   const int firstNewSpecies = o.SpeciesCount;
   const int loadedRobots = LiveRobots(w);
   for (const SpeciesArg& a : opt.species) {
@@ -419,6 +437,7 @@ int Run(const Options& opt, const std::string& mainDir) {
   }
   for (int slot : opt.memSlots) {
     const engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
+    std::printf("robot %d\n", slot);
     for (int c = 1; c <= 1000; ++c)
       if (r.mem[static_cast<size_t>(c)] != 0) std::printf("%d\t%d\n", c, r.mem[static_cast<size_t>(c)]);
   }
@@ -433,6 +452,11 @@ int Run(const Options& opt, const std::string& mainDir) {
     } catch (const storage::FileError& e) {
       throw InputError{"cannot save simulation file " + *opt.save + ": " + e.Problem()};
     }
+  }
+  if (opt.saveSettings) {
+    engine::CopyLiveToWorking(w);
+    if (!storage::savesett(w, StoredForm(FromWorkingFolder(*opt.saveSettings))))
+      throw InputError{"cannot save settings file " + *opt.saveSettings};
   }
   if (opt.digest) std::printf("digest %016llx\n", static_cast<unsigned long long>(engine::WorldDigest(w)));
   if (opt.bench) {

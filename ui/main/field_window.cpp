@@ -29,7 +29,7 @@ constexpr float kTwipsPerPixel = 15.0f;
 
 Form1::Form1(engine::World& w, MDIForm1* main, QWidget* parent)
     : QWidget(parent), renderer(w), w_(w), main_(main),
-      switches_(main != nullptr ? &main->switches : &ownSwitches_) {
+      switches_(main != nullptr ? &main->switches : &ownSwitches_), graphs_(w, this) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   SecTimer.setInterval(1000);
   Timer2.setInterval(60000);
@@ -205,10 +205,7 @@ void Form1::RunPass() {
   step([&] {
     // A chart interval of 0 feeds no graph (there is no multiple of 0 to wait for).
     const int32_t interval = w_.SimOpts.ChartInterval;
-    if (interval != 0 && w_.SimOpts.TotalCycles % interval == 0) {
-      for (int16_t n = 1; n <= 13; ++n)
-        if (GraphWindowOpen(n)) FeedGraph(n);
-    }
+    if (interval != 0 && w_.SimOpts.TotalCycles % interval == 0) FeedGraphsAtInterval();
   });
 }
 
@@ -330,6 +327,16 @@ void Form1::DrawFieldCircle(float cx, float cy, float r, int32_t color) {
 void Form1::DrawTeleporterFrame(float x, float y, float width, float height, int16_t frame) {
   renderer.TeleporterFrame(x, y, width, height, frame);
 }
+
+void Form1::FeedGraphsAtInterval() { graphs_.FeedFilledGraphs(); }
+
+bool Form1::GraphWindowOpen(int16_t n) { return graphs_.GraphFilled(n); }
+
+void Form1::FeedGraph(int16_t n) { graphs_.FeedGraph(n); }
+
+void Form1::NewGraph(int16_t n, const std::string& YLab) { graphs_.NewGraph(n, YLab); }
+
+void Form1::ResetGraphs() { graphs_.ResetGraphs(); }
 
 void Form1::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/world.h"
+#include "ui/inspect/graph_window.h"
 #include "ui/main/renderer.h"
 
 namespace ui {
@@ -55,6 +56,10 @@ class Form1 : public QWidget, public engine::EngineHooks {
   long long cyclesRun() const { return cyclesRun_; }
   long long framesDrawn() const { return framesDrawn_; }
   LoopSwitches& switches() { return *switches_; }
+  // The graph windows 1..13 (the graph menu opens and resets them here).
+  GraphWindows& graphWindows() { return graphs_; }
+  // The main loop's graph step: feeds every graph opened during the run.
+  virtual void FeedGraphsAtInterval();
 
   // A hook for tests of the program: called after every pass of the main loop.
   std::function<void()> afterPass;
@@ -66,6 +71,10 @@ class Form1 : public QWidget, public engine::EngineHooks {
   void DrawFieldLine(float x1, float y1, float x2, float y2, int32_t color) override;
   void DrawFieldCircle(float cx, float cy, float r, int32_t color) override;
   void DrawTeleporterFrame(float x, float y, float width, float height, int16_t frame) override;
+  bool GraphWindowOpen(int16_t n) override;
+  void FeedGraph(int16_t n) override;
+  void NewGraph(int16_t n, const std::string& YLab) override;
+  void ResetGraphs() override;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -93,6 +102,7 @@ class Form1 : public QWidget, public engine::EngineHooks {
   LoopSwitches ownSwitches_;
   LoopSwitches* switches_;
   std::function<void()> pending_;
+  GraphWindows graphs_;
 };
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
 #include <exception>
 
 #include "engine/settings.h"
@@ -21,6 +23,22 @@ std::string CommandLineFile(const std::string& mainDir, const std::string& args)
   if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos)
     return storage::StoredPath(name);
   return mainDir + "\\saves\\" + name;
+}
+
+int RunProgram(MDIForm1& w, int argc, char** argv) {
+  QStringList parts;
+  for (int i = 1; i < argc; ++i) parts << QString::fromLocal8Bit(argv[i]);
+  const QString args = parts.join(' ');
+  QTimer::singleShot(0, &w, [&w, args] {
+    try {
+      w.MDIForm_Load(args);
+    } catch (const std::exception& e) {
+      w.world().Ask().Message(std::string("Error. ") + e.what());
+      w.EndProgram(1);
+    }
+  });
+  const int rc = QCoreApplication::exec();
+  return std::max(rc, w.exitCode());
 }
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), prompt_(this), mdi_(new QMdiArea(this)) {

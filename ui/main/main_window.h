@@ -60,6 +60,10 @@ class MDIForm1 : public QMainWindow {
 // it holds "\" or "/", otherwise a name in the program's "\saves\" folder.
 std::string CommandLineFile(const std::string& mainDir, const std::string& args);
 
+// Runs the program in `w`: its start-up sequence with the command line's arguments once the
+// event loop runs, then the event loop; returns the exit status.
+int RunProgram(MDIForm1& w, int argc, char** argv);
+
 inline constexpr const char* kCaption = "VozizIdur 2.43r";
 
 }  // namespace ui

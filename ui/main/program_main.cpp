@@ -1,10 +1,7 @@
 #include <QApplication>
 #include <QFile>
-#include <exception>
 #include <memory>
 #include <string>
-#include <QTimer>
-#include <algorithm>
 #include <cstdlib>
 
 #include "storage/paths.h"
@@ -59,10 +56,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ui::kApplicationName);
   ui::MDIForm1 w;
-  QStringList parts;
-  for (int i = 1; i < argc; ++i) parts << QString::fromLocal8Bit(argv[i]);
-  const QString args = parts.join(' ');
-
   // Test-only switches (environment): stop after N cycles, then optionally save the world and
   // grab the main window to a picture; make the pass after cycle N fail.
   const long long stopAfter = EnvNumber("VZ_TEST_STOP_AFTER");
@@ -85,14 +78,5 @@ int main(int argc, char** argv) {
     };
   }
 
-  QTimer::singleShot(0, &w, [&w, args] {
-    try {
-      w.MDIForm_Load(args);
-    } catch (const std::exception& e) {
-      w.world().Ask().Message(std::string("Error. ") + e.what());
-      w.EndProgram(1);
-    }
-  });
-  const int rc = app.exec();
-  return std::max(rc, w.exitCode());
+  return ui::RunProgram(w, argc, argv);
 }

@@ -1,0 +1,25 @@
+// Fuzz target: the settings file reader, on one reused record and script table.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/settings.h"
+#include "platform/prompt.h"
+#include "storage/binio.h"
+#include "storage/settings_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static engine::SimOptions* record = new engine::SimOptions();
+  static storage::ScriptTable* scripts = new storage::ScriptTable();
+  static platform::NullPrompt prompt;
+  engine::SetStartupDefaults(*record);
+  try {
+    storage::SettingsReader in(std::string(reinterpret_cast<const char*>(data), size));
+    if (in.I16() == -1) {
+      storage::ClearSpeciesNames(*record);
+      storage::ReadSettFromFile(in, *record, *scripts, prompt);
+    }
+  } catch (const storage::FileError&) {
+  }
+  return 0;
+}
