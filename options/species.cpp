@@ -34,8 +34,6 @@ constexpr std::array<int32_t, 8> kFixedColours = {
     13803730,  // Pink 210, 160, 210
 };
 
-constexpr const char* kProgramTitle = "VozizIdur";
-
 }  // namespace
 
 const std::array<std::string_view, kColourEntries>& ColourEntryNames() { return kColourNames; }
@@ -165,7 +163,7 @@ SpeciesRecord* SpeciesTabModel::Current() {
   return &Slot(k);
 }
 
-void SpeciesTabModel::Tell(std::string_view text) { w_.Ask().Message(std::string(text), kProgramTitle); }
+void SpeciesTabModel::Tell(std::string_view text) { w_.Ask().Message(std::string(text)); }
 
 void SpeciesTabModel::datatolist() {
   list_.clear();

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "options/species.h"
 #include "platform/prompt.h"
 #include "storage/paths.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -24,8 +24,7 @@ using options::SpeciesTabModel;
 class SpeciesTab : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("vz_species_" + std::to_string(rd()) + std::to_string(rd()));
+    dir = vztest::MakeTempDir("vz_species");
     fs::create_directories(dir / "robots");
     w = std::make_unique<engine::World>();
     w->MainDir = storage::StoredPath(dir.string());

@@ -292,7 +292,7 @@ void SpeciesTab::BuildProperties() {
   });
   connect(mutRatesBut_, &QPushButton::clicked, this, [this] {
     if (model_.CurrSpec() < 0) {
-      w_.Ask().Message(std::string(options::kSelectSpeciesFirst), "VozizIdur");
+      w_.Ask().Message(std::string(options::kSelectSpeciesFirst));
       return;
     }
     ShowMutationRatesDialog(w_, model_.CurrSpec(), this);
