@@ -3,15 +3,12 @@
 #include <cmath>
 
 #include "engine/dna_counts.h"
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
 #include "dna/dna_file.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace dna {
-
-using engine::DNAArray;
-using engine::DNAToken;
 
 namespace {
 
@@ -23,35 +20,35 @@ inline int64_t LastIndex(const DNAArray& dna) { return static_cast<int64_t>(dna.
 
 }  // namespace
 
-int16_t LoadRobotFromDNA(engine::World& w, std::string& path) {
+int16_t LoadRobotFromDNA(model::World& w, std::string& path) {
   const int16_t slot = engine::AllocateRobot(w);
   if (slot <= 0) return kRobotTableFull;
   InitLoadedRobot(w, slot, path);
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
+  model::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
   if (dna::LoadDNA(w, path, slot)) {
     engine::CountDnaCommands(w, slot);
     r.DnaLen = static_cast<int16_t>(DnaLength(r.dna));
     return slot;
   }
-  r.exist = engine::kFalse;
+  r.exist = model::kFalse;
   return kDnaFileUnreadable;
 }
 
-void InitLoadedRobot(engine::World& w, int16_t slot, const std::string& path) {
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
-  r.pos.x = static_cast<float>(engine::Random(w, 50, w.ScaleWidth));
-  r.pos.y = static_cast<float>(engine::Random(w, 50, w.ScaleHeight));
-  r.aim = static_cast<float>(engine::Random(w, 0, 628)) / 100.0f;
+void InitLoadedRobot(model::World& w, int16_t slot, const std::string& path) {
+  model::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
+  r.pos.x = static_cast<float>(model::Random(w, 50, w.ScaleWidth));
+  r.pos.y = static_cast<float>(model::Random(w, 50, w.ScaleHeight));
+  r.aim = static_cast<float>(model::Random(w, 0, 628)) / 100.0f;
   r.aimVector.x = std::cos(r.aim);
   r.aimVector.y = std::sin(r.aim);
-  const int32_t c1 = engine::Random(w, 50, 255);
-  const int32_t c2 = engine::Random(w, 50, 255);
-  const int32_t c3 = engine::Random(w, 50, 255);
+  const int32_t c1 = model::Random(w, 50, 255);
+  const int32_t c2 = model::Random(w, 50, 255);
+  const int32_t c3 = model::Random(w, 50, 255);
   r.color = c1 * 65536 + c2 * 256 + c3;
-  r.exist = engine::kTrue;
+  r.exist = model::kTrue;
   r.nextDef = 1;
   r.nrg = 20000.0f;
-  r.veg = engine::kFalse;
+  r.veg = model::kFalse;
   const size_t cut = path.rfind('\\');
   r.FName = cut == std::string::npos ? path : path.substr(cut + 1);
 }
@@ -96,8 +93,8 @@ int32_t GenePosition(const DNAArray& dna, int32_t n) {
   return 0;
 }
 
-void ShowGeneActivations(engine::World& w, int16_t slot) {
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
+void ShowGeneActivations(model::World& w, int16_t slot) {
+  model::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
   if (r.geneActive.empty()) r.geneActive.resize(1);  // the window needs an array with bounds
   w.Hooks().DrawGeneActivations(r.geneActive);
 }

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "engine/organisms.h"
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/senses.h"
-#include "engine/spatial_query.h"
+#include "model/spatial_query.h"
 #include "engine/ties.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace engine {
 

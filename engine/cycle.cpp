@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "dna/interpreter.h"
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "engine/obstacles.h"
 #include "engine/robot_update.h"
 #include "engine/shots.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/dna_counts.h"
 
-#include "engine/services.h"
-#include "engine/world.h"
+#include "engine/league_tokens.h"
+#include "model/world.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-namespace engine {
+#include "engine/model_names.h"
 
-struct World;
+namespace engine {
 
 // Rebuilds `Robot.occurrences` 1..12 from the robot's DNA, runs the league hooks and copies
 // counts 1..11 into cells 721..731.

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "engine/obstacles.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/random.h"
+#include "model/world.h"
 
 namespace engine {
 

@@ -1,6 +1,8 @@
 // Memory cells that the substance, tie and reproduction routines read and write.
 #pragma once
 
+#include "engine/model_names.h"
+
 namespace engine::cells {
 
 constexpr int kRobAge = 9;

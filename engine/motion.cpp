@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/numeric.h"
-#include "engine/random.h"
+#include "model/numeric.h"
+#include "model/random.h"
 
 namespace engine {
 

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/world.h"
+#include "engine/model_names.h"
+#include "model/world.h"
 
 namespace engine {
 

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "engine/colors.h"
+#include "model/colors.h"
 #include "engine/layouts.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
+#include "model/numeric.h"
+#include "model/random.h"
 #include "engine/senses.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace engine {
 
 namespace {
 
-using namespace engine::colors;
+using namespace model::colors;
 
 
 bool Contains(const Obstacle& o, float x, float y) {

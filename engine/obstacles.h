@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-namespace engine {
+#include "engine/model_names.h"
 
-struct World;
+namespace engine {
 
 // Appends an obstacle; returns its slot, or -1 when the table is full.
 int16_t AddObstacle(World& w, float x, float y, float width, float height);

@@ -1,9 +1,9 @@
 #include "engine/organisms.h"
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "engine/robot_table.h"
-#include "engine/spatial.h"
-#include "engine/world.h"
+#include "model/spatial.h"
+#include "model/world.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-namespace engine {
+#include "engine/model_names.h"
 
-struct World;
+namespace engine {
 
 // Member list of an organism: position 0 holds the robot it is taken from, the first 0 ends
 // the list; at most 50 members (positions 0..49), position 50 is 0 when the list is complete.

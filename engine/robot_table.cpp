@@ -1,9 +1,9 @@
 #include "engine/robot_table.h"
 
 #include "engine/reproduction.h"
-#include "engine/spatial.h"
+#include "model/spatial.h"
 #include "engine/ties.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "storage/robot_database.h"
 
 namespace engine {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace engine {
+#include "engine/model_names.h"
 
-struct World;
+namespace engine {
 
 // Hands out the lowest free slot, reset to an empty robot with a new unique number; its
 // `exist` stays False until the caller has filled it. Returns 0 when slots 1..9999 all hold

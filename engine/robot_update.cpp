@@ -7,7 +7,7 @@
 #include "engine/cycle.h"
 #include "engine/forces.h"
 #include "engine/motion.h"
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "engine/obstacles.h"
 #include "engine/reproduction.h"
 #include "engine/robot_table.h"
@@ -15,7 +15,7 @@
 #include "engine/senses.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
-#include "engine/spatial.h"
+#include "model/spatial.h"
 #include "engine/substances.h"
 #include "engine/ties.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/dna_counts.h"
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "engine/vision.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace engine {
 

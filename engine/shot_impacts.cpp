@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/motion.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
+#include "model/numeric.h"
+#include "model/random.h"
 #include "engine/shots.h"
-#include "engine/spatial_query.h"
-#include "engine/world.h"
+#include "model/spatial_query.h"
+#include "model/world.h"
 
 namespace engine {
 

@@ -5,12 +5,12 @@
 
 #include "engine/cycle.h"
 #include "engine/obstacles.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
+#include "model/numeric.h"
+#include "model/random.h"
 #include "engine/senses.h"
 #include "engine/shot_impacts.h"
 #include "engine/viruses.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace engine {
 

@@ -3,13 +3,12 @@
 // shot update and the compaction of the table.
 #pragma once
 
-#include "engine/colors.h"
+#include "engine/model_names.h"
+#include "model/colors.h"
 
 #include <cstdint>
 
 namespace engine {
-
-struct World;
 
 // Memory cells that shooting, shot impacts and viruses read and write.
 namespace shotcells {

@@ -1,21 +1,21 @@
 #include "engine/sim_control.h"
 
-#include "engine/spatial.h"
+#include "model/spatial.h"
 
 #include <cmath>
 #include <string>
 
 #include "dna/robot_dna.h"
 #include "dna/sysvars.h"
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "engine/obstacles.h"
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/forces.h"
 #include "engine/motion.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
 #include "storage/robot_database.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace engine {
 

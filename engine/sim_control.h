@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace engine {
+#include "engine/model_names.h"
 
-struct World;
+namespace engine {
 
 // The field window's first load: the system-variable table, MaxMem, the selection, the shot table, the run flag, the
 // shot colours, the obstacle count, contest mode, the chart interval and the mutation

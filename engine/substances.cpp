@@ -8,8 +8,8 @@
 #include "dna/robot_dna.h"
 #include "engine/life_cells.h"
 #include "engine/motion.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
+#include "model/numeric.h"
+#include "model/random.h"
 #include "engine/shot_impacts.h"
 #include "engine/viruses.h"
 

@@ -3,18 +3,18 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/colors.h"
-#include "engine/numeric.h"
+#include "model/colors.h"
+#include "model/numeric.h"
 #include "engine/organisms.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/random.h"
+#include "model/world.h"
 #include "storage/organism_file.h"
 
 namespace engine {
 
 namespace {
 
-using namespace engine::colors;
+using namespace model::colors;
 
 
 // Slots the operations may walk: 1..TeleporterCount, never beyond the table.

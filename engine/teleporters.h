@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
+#include "engine/model_names.h"
 
-struct World;
+namespace engine {
 
 // Appends a teleporter at a random place of the field (the room left for it is taken from the
 // dialog's NewTeleporterSize); returns its slot, or -1 when there are already 10. The caller

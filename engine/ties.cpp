@@ -5,8 +5,8 @@
 
 #include "engine/life_cells.h"
 #include "engine/motion.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
+#include "model/numeric.h"
+#include "model/random.h"
 #include "engine/substances.h"
 
 namespace engine {

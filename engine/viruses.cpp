@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/motion.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
+#include "model/numeric.h"
+#include "model/random.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
-#include "engine/world.h"
+#include "model/world.h"
 // The gene utilities, the command counts and the gap maker live in their own modules.
 #if __has_include("dna/robot_dna.h")
 #include "dna/robot_dna.h"

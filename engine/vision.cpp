@@ -5,9 +5,9 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/numeric.h"
-#include "engine/spatial_query.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/spatial_query.h"
+#include "model/world.h"
 
 namespace engine {
 

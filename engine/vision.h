@@ -9,12 +9,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/records.h"
+#include "engine/model_names.h"
+#include "model/records.h"
 
 namespace engine {
-
-struct World;
-struct Robot;
 
 constexpr float kVisionPi = 3.1415927f;
 constexpr float kVisionTwoPi = 6.2831855f;

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "storage/sim_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static engine::World* world = [] {
-    auto* w = new engine::World();
+  static model::World* world = [] {
+    auto* w = new model::World();
     w->MainDir = "C:\\fuzz";
-    engine::SetStartupDefaults(w->SimOpts);
+    model::SetStartupDefaults(w->SimOpts);
     return w;
   }();
   try {

@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "storage/model_names.h"
+
 namespace storage {
 
 // A file that cannot be opened, read or written, or whose contents cannot be taken into the

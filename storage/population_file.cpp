@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
 
@@ -14,13 +14,13 @@ namespace {
 // The field window shows the hourglass for as long as the file is worked on.
 class BusyPointer {
  public:
-  explicit BusyPointer(engine::World& w) : w_(w) { w_.Hooks().SetBusyPointer(true); }
+  explicit BusyPointer(model::World& w) : w_(w) { w_.Hooks().SetBusyPointer(true); }
   ~BusyPointer() { w_.Hooks().SetBusyPointer(false); }
   BusyPointer(const BusyPointer&) = delete;
   BusyPointer& operator=(const BusyPointer&) = delete;
 
  private:
-  engine::World& w_;
+  model::World& w_;
 };
 
 void WriteText32(ByteWriter& out, const std::string& s) {
@@ -38,10 +38,10 @@ std::string ReadText32(ByteReader& in) {
 
 }  // namespace
 
-void SavePopulationFile(engine::World& w, const std::string& path) {
+void SavePopulationFile(model::World& w, const std::string& path) {
   BusyPointer busy(w);
-  const engine::SimOptions& o = w.SimOpts;
-  const int count = std::min<int>(std::max<int>(o.SpeciesCount, 0), engine::kSpeciesSlots);
+  const model::SimOptions& o = w.SimOpts;
+  const int count = std::min<int>(std::max<int>(o.SpeciesCount, 0), model::kSpeciesSlots);
   int16_t living = 0;
   for (int k = 0; k < count; ++k) {
     if (o.Specie[k].Population > 0) ++living;
@@ -50,7 +50,7 @@ void SavePopulationFile(engine::World& w, const std::string& path) {
   WriteText32(out, w.svc.Nickname);
   out.I16(living);
   for (int k = 0; k < count; ++k) {
-    const engine::SpeciesRecord& s = o.Specie[k];
+    const model::SpeciesRecord& s = o.Specie[k];
     if (s.Population <= 0) continue;
     WriteText32(out, s.Name);
     out.I16(s.Population);
@@ -62,20 +62,20 @@ void SavePopulationFile(engine::World& w, const std::string& path) {
   SaveFileAtomically(NativePath(w, path), out.Data());
 }
 
-void LoadPopulationFile(engine::World& w, const std::string& path) {
+void LoadPopulationFile(model::World& w, const std::string& path) {
   BusyPointer busy(w);
-  engine::ServiceState& svc = w.svc;
+  model::ServiceState& svc = w.svc;
   const int sim = svc.InternetSimCount;
-  if (sim < 0 || sim >= engine::kInternetEntries) throw FileError("Too many simulations");
+  if (sim < 0 || sim >= model::kInternetEntries) throw FileError("Too many simulations");
   ByteReader in(ReadWholeFile(NativePath(w, path)));
-  engine::InternetSim& entry = svc.InternetSims[sim];
+  model::InternetSim& entry = svc.InternetSims[sim];
   entry.population = 0;
   ReadText32(in);  // the nickname; the caller names the entry after the file
   const int16_t k = in.I16();
   const int first = std::max<int>(svc.InternetSpeciesCount, 0);
   int stored = 0;
   for (int i = 0; i < k; ++i) {
-    engine::SpeciesRecord s;
+    model::SpeciesRecord s;
     s.Name = ReadText32(in);
     s.Population = in.I16();
     s.Veg = in.I16();
@@ -83,8 +83,8 @@ void LoadPopulationFile(engine::World& w, const std::string& path) {
     in.SkipUpTo(3);  // the end marker, not checked
     entry.population = static_cast<int32_t>(static_cast<int64_t>(entry.population) + s.Population);
     const int at = first + i;
-    if (at >= engine::kInternetEntries) continue;
-    engine::SpeciesRecord& slot = svc.InternetSpecies[at];
+    if (at >= model::kInternetEntries) continue;
+    model::SpeciesRecord& slot = svc.InternetSpecies[at];
     slot.Name = std::move(s.Name);
     slot.Population = s.Population;
     slot.Veg = s.Veg;

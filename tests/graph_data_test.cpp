@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "inspect/graph_data.h"
 
 namespace {
@@ -25,7 +25,7 @@ void AdvanceTo(GraphData& d, int target) {
 }
 
 struct GraphDataTest : ::testing::Test {
-  engine::World w;
+  model::World w;
   GraphData d;
   void SetUp() override {
     d.caption = "Populations";

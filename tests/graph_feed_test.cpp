@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "inspect/graph_feed.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
@@ -19,12 +19,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 using inspect::GraphData;
 using inspect::GraphTable;
 
-class ScanHooks : public engine::EngineHooks {
+class ScanHooks : public model::EngineHooks {
  public:
   int scans = 0;
   std::function<void()> onScan;
@@ -57,8 +57,8 @@ const Bot kBots[] = {
     {9, "Big.txt", 30000, 30000, 0, 0, 0, 0, 600, 0, 0},
 };
 
-void AddBot(engine::World& w, const Bot& b) {
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(b.slot)];
+void AddBot(model::World& w, const Bot& b) {
+  model::Robot& r = w.RobotArray[static_cast<size_t>(b.slot)];
   r.exist = kTrue;
   r.FName = b.name;
   r.mut = b.mut;
@@ -73,17 +73,17 @@ void AddBot(engine::World& w, const Bot& b) {
   if (b.slot > w.HighestRobotSlot) w.HighestRobotSlot = b.slot;
 }
 
-void KnownWorld(engine::World& w) {
+void KnownWorld(model::World& w) {
   for (const Bot& b : kBots) AddBot(w, b);
   w.RobotArray[4].FName = "Ghost.txt";  // not alive: not counted
   auto& c = w.SimOpts.Costs;
-  c[engine::CostX] = 1.23456f;
-  c[engine::DynamicCostTargetPopulation] = 100;
-  c[engine::DynamicCostsIncludePlants] = 1;
-  c[engine::DynamicCostsRangeU] = 10;
-  c[engine::DynamicCostsRangeL] = 20;
-  c[engine::BotNoCostThreshold] = 50;
-  c[engine::CostReinstate] = 25;
+  c[model::CostX] = 1.23456f;
+  c[model::DynamicCostTargetPopulation] = 100;
+  c[model::DynamicCostsIncludePlants] = 1;
+  c[model::DynamicCostsRangeU] = 10;
+  c[model::DynamicCostsRangeL] = 20;
+  c[model::BotNoCostThreshold] = 50;
+  c[model::CostReinstate] = 25;
   w.LastBotCount = 50;
   w.LastVegCount = 30;
   w.svc.InternetSpecies[0].Name = "Ant.txt";
@@ -111,7 +111,7 @@ void OpenAll(GraphTable& t) {
 }
 
 struct GraphFeedTest : ::testing::Test {
-  engine::World w;
+  model::World w;
   ScanHooks hooks;
   GraphTable graphs;
   void SetUp() override {
@@ -152,7 +152,7 @@ TEST_F(GraphFeedTest, EveryGraphOnAKnownWorld) {
       {13, "Sim1", 17, 17},         {13, "Sim2", 5, 5},
   };
   for (const bool all : {false, true}) {
-    engine::World world;
+    model::World world;
     world.hooks = &hooks;
     world.SimOpts.ChartInterval = 200;
     KnownWorld(world);
@@ -183,13 +183,13 @@ TEST_F(GraphFeedTest, EveryGraphOnAKnownWorld) {
 TEST_F(GraphFeedTest, DynamicCostsWithoutATargetShowThePopulationAndLevelsUnscaled) {
   KnownWorld(w);
   auto& c = w.SimOpts.Costs;
-  c[engine::DynamicCostTargetPopulation] = 0;
+  c[model::DynamicCostTargetPopulation] = 0;
   GraphData* d = inspect::OpenGraph(graphs, 10, "Dynamic Costs");
   inspect::FeedGraph(w, graphs, 10);
   EXPECT_EQ(Newest(*d, "Population / Target"), 80.0f);  // bots and vegetables
   EXPECT_EQ(Newest(*d, "Zero Level"), 50.0f);
   EXPECT_EQ(Newest(*d, "Reinstatement Level"), 25.0f);
-  c[engine::DynamicCostsIncludePlants] = 0;
+  c[model::DynamicCostsIncludePlants] = 0;
   inspect::FeedGraph(w, graphs, 10);
   EXPECT_EQ(Newest(*d, "Population / Target"), 50.0f);
 }
@@ -267,14 +267,14 @@ TEST_F(GraphFeedTest, OpeningKeepsTheDataAndResetErasesEveryGraph) {
 // colours included, also while the other simulations' tables change at every scan.
 TEST_F(GraphFeedTest, TheIntervalFeedEqualsFeedingEachKeptGraphAlone) {
   const int16_t kept[] = {1, 5, 9, 10, 12, 13};
-  engine::World a;
+  model::World a;
   KnownWorld(a);
   a.SimOpts.ChartInterval = 200;
-  engine::World b = a;
+  model::World b = a;
   ScanHooks ha, hb;
   for (auto [world, h] : {std::pair{&a, &ha}, std::pair{&b, &hb}}) {
     world->hooks = h;
-    engine::World* wp = world;
+    model::World* wp = world;
     h->onScan = [wp] {
       wp->svc.InternetSims[1].population += 3;
       wp->svc.InternetSims[3] = {"Sim3", 4};
@@ -290,10 +290,10 @@ TEST_F(GraphFeedTest, TheIntervalFeedEqualsFeedingEachKeptGraphAlone) {
     inspect::OpenGraph(tb, g, std::string(inspect::GraphCaption(g)));
   }
   for (int round = 0; round < 4; ++round) {
-    for (engine::World* world : {&a, &b}) {
+    for (model::World* world : {&a, &b}) {
       world->RobotArray[3].nrg += 7.5f;
       world->RobotArray[5].son = static_cast<int16_t>(round);
-      world->SimOpts.Costs[engine::CostX] += 0.01234f;
+      world->SimOpts.Costs[model::CostX] += 0.01234f;
     }
     inspect::FeedFilledGraphs(a, ta);
     for (int16_t g : kept) inspect::FeedGraph(b, tb, g);

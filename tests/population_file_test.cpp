@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
 #include "storage/population_file.h"
@@ -14,11 +14,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::World;
 
-class Pointer : public engine::EngineHooks {
+class Pointer : public model::EngineHooks {
  public:
   std::vector<bool> busy;
   void SetBusyPointer(bool b) override { busy.push_back(b); }
@@ -48,10 +48,10 @@ struct PopulationFiles : ::testing::Test {
     std::ofstream((dir / name).string(), std::ios::binary) << bytes;
   }
   void Species(int k, const std::string& name, int16_t pop, bool veg, int32_t color) {
-    engine::SpeciesRecord& s = w.SimOpts.Specie[k];
+    model::SpeciesRecord& s = w.SimOpts.Specie[k];
     s.Name = name;
     s.Population = pop;
-    s.Veg = engine::ToBool16(veg);
+    s.Veg = model::ToBool16(veg);
     s.Color = color;
   }
 };
@@ -116,7 +116,7 @@ TEST_F(PopulationFiles, SummariesAppendTheirSpeciesAndSumTheirPopulations) {
   storage::LoadPopulationFile(w, File("a.pop"));
   w.svc.InternetSimCount = 1;
   storage::LoadPopulationFile(w, File("b.pop"));
-  const engine::ServiceState& s = w.svc;
+  const model::ServiceState& s = w.svc;
   EXPECT_EQ(s.InternetSims[0].population, 43);
   EXPECT_EQ(s.InternetSims[1].population, 7);
   ASSERT_EQ(s.InternetSpeciesCount, 3);

@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "engine/robot_table.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 
-using engine::kFalse;
-using engine::kTrue;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::World;
 
 // Watches what the robot table asks of the windows.
-struct RecordingHooks : engine::EngineHooks {
-  std::vector<std::pair<engine::ConsoleWindow*, std::string>> consoleLines;
+struct RecordingHooks : model::EngineHooks {
+  std::vector<std::pair<model::ConsoleWindow*, std::string>> consoleLines;
   int robotsMenuDisabled = 0;
-  void ConsoleTextOut(engine::ConsoleWindow* console, const std::string& text) override {
+  void ConsoleTextOut(model::ConsoleWindow* console, const std::string& text) override {
     consoleLines.emplace_back(console, text);
   }
   void DisableRobotsMenu() override { ++robotsMenuDisabled; }
@@ -90,15 +90,15 @@ TEST(RobotTable, FreedSlotIsReusedLowestFirst) {
 
 TEST(RobotTable, FullTableReturnsZeroAndChangesNothing) {
   auto w = NewWorld();
-  for (int i = 1; i <= engine::kMaxRobots; ++i) w->RobotArray[i].exist = kTrue;
-  w->HighestRobotSlot = engine::kMaxRobots;
-  w->RobotArray[engine::kMaxRobots].nrg = 123.0f;
+  for (int i = 1; i <= model::kMaxRobots; ++i) w->RobotArray[i].exist = kTrue;
+  w->HighestRobotSlot = model::kMaxRobots;
+  w->RobotArray[model::kMaxRobots].nrg = 123.0f;
   w->SimOpts.RobotNumberCounter = 500;
 
   EXPECT_EQ(engine::AllocateRobot(*w), 0);
-  EXPECT_EQ(w->HighestRobotSlot, engine::kMaxRobots);
+  EXPECT_EQ(w->HighestRobotSlot, model::kMaxRobots);
   EXPECT_EQ(w->SimOpts.RobotNumberCounter, 500);
-  EXPECT_EQ(w->RobotArray[engine::kMaxRobots].nrg, 123.0f);
+  EXPECT_EQ(w->RobotArray[model::kMaxRobots].nrg, 123.0f);
   EXPECT_EQ(w->RobotArray[10000].uniqueId, 0);
 
   // One robot dies: its slot is the next one handed out.
@@ -139,7 +139,7 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
   auto w = NewWorld();
   w->hooks = &hooks;
   int16_t n = Spawn(*w);
-  engine::Robot& r = w->RobotArray[n];
+  model::Robot& r = w->RobotArray[n];
   // Dirty every kind of field.
   r.radius = 60.0f;
   r.shape = 4;
@@ -160,7 +160,7 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
   r.Mutables.MutEnabled = kTrue;
   r.Mutables.Probs[3] = 5000.0f;
   r.Mutables.PointValuePct = 75;
-  r.console = reinterpret_cast<engine::ConsoleWindow*>(&r);
+  r.console = reinterpret_cast<model::ConsoleWindow*>(&r);
   r.FName = "Animal_Minimalis.txt";
   r.mutDetails = "a long mutation log";
   r.skin[13] = 40;
@@ -173,7 +173,7 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
   engine::KillRobot(*w, n);
   ASSERT_EQ(engine::AllocateRobot(*w), n);
 
-  const engine::Robot& f = w->RobotArray[n];
+  const model::Robot& f = w->RobotArray[n];
   EXPECT_EQ(f.exist, kFalse);
   EXPECT_EQ(f.radius, 0.0f);
   EXPECT_EQ(f.shape, 0);
@@ -183,12 +183,12 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
   EXPECT_EQ(f.pos.mag, 0.0f);
   EXPECT_EQ(f.nrg, 0.0f);
   EXPECT_EQ(f.body, 0.0f);
-  for (const engine::Tie& t : f.ties) {
+  for (const model::Tie& t : f.ties) {
     EXPECT_EQ(t.partner, 0);
     EXPECT_EQ(t.kind, 0);
   }
   for (int16_t o : f.occurrences) EXPECT_EQ(o, 0);
-  for (const engine::Variable& v : f.defs) {
+  for (const model::Variable& v : f.defs) {
     EXPECT_TRUE(v.name.empty());
     EXPECT_EQ(v.value, 0);
   }
@@ -197,7 +197,7 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
   EXPECT_EQ(f.dna.size(), 1u);  // element 0 only
   EXPECT_EQ(f.DnaLen, 0);
   EXPECT_EQ(f.Mutables.MutEnabled, kFalse);
-  for (int i = 0; i < engine::kMutationTypes; ++i) {
+  for (int i = 0; i < model::kMutationTypes; ++i) {
     EXPECT_EQ(f.Mutables.Probs[i], 0.0f);
     EXPECT_EQ(f.Mutables.Mean[i], 0.0f);
     EXPECT_EQ(f.Mutables.StdDev[i], 0.0f);
@@ -218,7 +218,7 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
 TEST(RobotTable, DeadSlotKeepsItsLastValues) {
   auto w = NewWorld();
   int16_t n = Spawn(*w);
-  engine::Robot& r = w->RobotArray[n];
+  model::Robot& r = w->RobotArray[n];
   r.nrg = 1234.5f;
   r.body = 77.0f;
   r.FName = "Seasnake.txt";
@@ -296,7 +296,7 @@ TEST(RobotTable, OpenConsoleIsToldOfTheDeath) {
   int16_t a = Spawn(*w);
   int16_t b = Spawn(*w);
   int token = 0;
-  auto* console = reinterpret_cast<engine::ConsoleWindow*>(&token);
+  auto* console = reinterpret_cast<model::ConsoleWindow*>(&token);
   w->RobotArray[a].console = console;
 
   engine::KillRobot(*w, b);
@@ -318,7 +318,7 @@ TEST(RobotTable, StoredVirusShotIsGivenUp) {
     auto w = NewWorld();
     w->nopoff = kTrue;  // no death burst: the test counts shots
     int16_t n = Spawn(*w);
-    for (engine::Shot& s : w->ShotArray) {
+    for (model::Shot& s : w->ShotArray) {
       s.exists = kTrue;
       s.stored = kTrue;
       s.shooter = n;
@@ -332,7 +332,7 @@ TEST(RobotTable, StoredVirusShotIsGivenUp) {
       EXPECT_EQ(w->RobotArray[n].virusShot, c.virusShot);
     }
     int used = 0;
-    for (const engine::Shot& s : w->ShotArray) used += s.exists == kTrue;
+    for (const model::Shot& s : w->ShotArray) used += s.exists == kTrue;
     EXPECT_EQ(used, c.inTable ? 50 : 51);
   }
 }
@@ -342,7 +342,7 @@ TEST(RobotTable, AVirusShotThatIsNoLongerTheRobotsIsKept) {
   w->nopoff = kTrue;
   int16_t n = Spawn(*w);
   int16_t other = Spawn(*w);
-  engine::Shot& s = w->ShotArray[5];
+  model::Shot& s = w->ShotArray[5];
   s.exists = kTrue;
   s.stored = kTrue;
   s.shooter = other;

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
 #include "engine/robot_update.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 
@@ -307,18 +307,18 @@ namespace {
 TEST(RobotUpdate, HeadingTurnsOnlyForRobotsWhoseDnaRuns) {
   struct Case { bool corpse, disableDna; float aim; };
   for (const Case& c : {Case{false, false, 0.05f}, Case{true, false, 0.0f}, Case{false, true, 0.0f}}) {
-    engine::World w;
+    model::World w;
     w.SimOpts.MaxVel = 60.0f;
     w.SimOpts.DecayPeriod = 32000;  // a corpse's decay step would turn it too
     int16_t n = AddRobot(w);
-    engine::Robot& r = w.RobotArray[n];
-    r.corpse = c.corpse ? engine::kTrue : engine::kFalse;
-    r.DisableDNA = c.disableDna ? engine::kTrue : engine::kFalse;
+    model::Robot& r = w.RobotArray[n];
+    r.corpse = c.corpse ? model::kTrue : model::kFalse;
+    r.DisableDNA = c.disableDna ? model::kTrue : model::kFalse;
     r.mem[6] = 10;  // aimsx
-    r.vel = engine::VectorSet(2.0f, 0.0f);
+    r.vel = model::VectorSet(2.0f, 0.0f);
     w.SimOpts.FieldWidth = 16000;  // away from the field's edges
     w.SimOpts.FieldHeight = 12000;
-    r.pos = engine::VectorSet(1000.0f, 1000.0f);
+    r.pos = model::VectorSet(1000.0f, 1000.0f);
     engine::UpdateRiru(w);
     EXPECT_NEAR(r.aim, c.aim, 1e-6f);
     EXPECT_FLOAT_EQ(r.pos.x, 1002.0f);  // every live robot moves

@@ -1,39 +1,39 @@
 #include <gtest/gtest.h>
 
-#include "engine/services.h"
-#include "engine/world.h"
+#include "engine/league_tokens.h"
+#include "model/world.h"
 
 namespace {
 
-using engine::DNAArray;
-using engine::DNAToken;
+using model::DNAArray;
+using model::DNAToken;
 
 TEST(ServiceState, StartValues) {
-  engine::World w;
-  const engine::ServiceState& s = w.svc;
+  model::World w;
+  const model::ServiceState& s = w.svc;
   EXPECT_EQ(s.optionsform.CurrSpec, -1);
-  EXPECT_EQ(s.optionsform.Canc, engine::kFalse);
-  EXPECT_EQ(s.RestartWhenDead, engine::kFalse);
+  EXPECT_EQ(s.optionsform.Canc, model::kFalse);
+  EXPECT_EQ(s.RestartWhenDead, model::kFalse);
   EXPECT_EQ(s.NewShapeWidth, 0.2f);
   EXPECT_EQ(s.NewShapeHeight, 0.2f);
   EXPECT_EQ(s.MazeCorridor, 500);
   EXPECT_EQ(s.MazeWall, 50);
   EXPECT_EQ(s.NewTeleporterSize, 0);
-  EXPECT_EQ(s.datirob.ShowMemoryEarlyCycle, engine::kFalse);
-  EXPECT_EQ(s.ConsoleTrace, engine::kFalse);
-  EXPECT_EQ(s.RestartRequest, engine::kFalse);
+  EXPECT_EQ(s.datirob.ShowMemoryEarlyCycle, model::kFalse);
+  EXPECT_EQ(s.ConsoleTrace, model::kFalse);
+  EXPECT_EQ(s.RestartRequest, model::kFalse);
   EXPECT_EQ(s.RestartCount, 0);
-  EXPECT_EQ(s.ContestMode, engine::kFalse);
+  EXPECT_EQ(s.ContestMode, model::kFalse);
   EXPECT_EQ(s.ContestTimer, 0.0f);
   EXPECT_EQ(s.ContestPeriod, 10);
   EXPECT_EQ(s.ContestNumber, 0);
   EXPECT_EQ(s.ContestRounds, 5);
-  EXPECT_EQ(s.ContestDecided, engine::kFalse);
-  EXPECT_EQ(s.LeagueMode, engine::kFalse);
+  EXPECT_EQ(s.ContestDecided, model::kFalse);
+  EXPECT_EQ(s.LeagueMode, model::kFalse);
   EXPECT_EQ(s.LeagueName, "");
   EXPECT_EQ(s.League.size(), 31u);
   EXPECT_EQ(s.LeagueRefCount, 0);
-  EXPECT_EQ(s.InternetMode, engine::kFalse);
+  EXPECT_EQ(s.InternetMode, model::kFalse);
   EXPECT_EQ(s.Nickname, "");
   EXPECT_EQ(s.FtpWait, 0);
   EXPECT_EQ(s.InternetSpecies.size(), 101u);
@@ -54,7 +54,7 @@ DNAArray Dna(std::initializer_list<DNAToken> tokens) {
 }
 
 TEST(LeagueHooks, StoredEyeCountDecidesTheAppend) {
-  engine::World w;
+  model::World w;
   int16_t slot11Count = 3;
   engine::StoreLeagueEyeCount(w, slot11Count);
   EXPECT_EQ(w.svc.LeagueRefCount, 3);

@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "platform/prompt.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
@@ -25,12 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using engine::Bool16;
-using engine::kFalse;
-using engine::kTrue;
-using engine::SimOptions;
-using engine::SpeciesRecord;
-using engine::World;
+using model::Bool16;
+using model::kFalse;
+using model::kTrue;
+using model::SimOptions;
+using model::SpeciesRecord;
+using model::World;
 using storage::ScriptTable;
 using storage::SettingsRead;
 using storage::SettingsReader;
@@ -100,7 +100,7 @@ void FillSpecies(SpeciesRecord& s, int& n) {
   FillF32(s.PosLeft, n);
   FillF32(s.PosBottom, n);
   FillF32(s.PosRight, n);
-  engine::MutationRates& m = s.Mutables;
+  model::MutationRates& m = s.Mutables;
   FillB(m.MutEnabled, n);
   for (auto& p : m.Probs) FillF32(p, n);
   for (auto& p : m.Mean) FillF32(p, n);
@@ -193,7 +193,7 @@ class SettingsFile : public ::testing::Test {
     w_ = std::make_unique<World>();
     w_->MainDir = storage::StoredPath(dir_.string());
     w_->prompt = &prompt_;
-    engine::SetStartupDefaults(w_->TmpOtps);
+    model::SetStartupDefaults(w_->TmpOtps);
   }
   void TearDown() override {
     std::error_code ec;
@@ -407,7 +407,7 @@ TEST_F(SettingsFile, FixUps) {
   src.FieldWidth = 0;
   src.FieldHeight = 0;
   src.MaxVel = 0.0f;
-  src.Costs[engine::DynamicCostSensitivity] = 0.0f;
+  src.Costs[model::DynamicCostSensitivity] = 0.0f;
   src.ChartInterval = 0;
   w_->TmpOtps = src;
   ASSERT_TRUE(storage::savesett(*w_, Stored("zero.set")));
@@ -418,7 +418,7 @@ TEST_F(SettingsFile, FixUps) {
   EXPECT_EQ(o.FieldWidth, 16000);
   EXPECT_EQ(o.FieldHeight, 12000);
   EXPECT_EQ(o.MaxVel, 60.0f);
-  EXPECT_EQ(o.Costs[engine::DynamicCostSensitivity], 50.0f);
+  EXPECT_EQ(o.Costs[model::DynamicCostSensitivity], 50.0f);
   EXPECT_EQ(o.ChartInterval, 200);
   EXPECT_EQ(o.DayCounter, 0);
   EXPECT_EQ(o.Daytime, kTrue);

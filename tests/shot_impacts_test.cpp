@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/motion.h"
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
 #include "engine/shots.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 

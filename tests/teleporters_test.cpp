@@ -10,7 +10,7 @@
 
 #include "engine/cycle.h"
 #include "engine/teleporters.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/clock.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
@@ -18,13 +18,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
-using engine::Robot;
-using engine::Teleporter;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::Robot;
+using model::Teleporter;
+using model::World;
 
-class Watch : public engine::EngineHooks {
+class Watch : public model::EngineHooks {
  public:
   std::vector<std::string> log;
   std::vector<std::string> calls;
@@ -241,15 +241,15 @@ TEST_F(Teleporters, WhatEachKindTakes) {
       w.SimOpts.FieldWidth = 16000;
       w.SimOpts.FieldHeight = 12000;
       Teleporter& t = Place(2000.0f, 2000.0f);
-      t.outbound = engine::ToBool16(outbound);
-      t.intrasim = engine::ToBool16(!outbound);
+      t.outbound = model::ToBool16(outbound);
+      t.intrasim = model::ToBool16(!outbound);
       t.path = w.MainDir + "\\out";
-      t.teleportvegs = engine::ToBool16(c.vegs);
-      t.teleportcorpses = engine::ToBool16(c.corpses);
-      t.teleportheterotrophs = engine::ToBool16(c.heterotrophs);
+      t.teleportvegs = model::ToBool16(c.vegs);
+      t.teleportcorpses = model::ToBool16(c.corpses);
+      t.teleportheterotrophs = model::ToBool16(c.heterotrophs);
       Put(1, 2000.0f, 2000.0f);
-      Bot(1).veg = engine::ToBool16(c.veg);
-      Bot(1).corpse = engine::ToBool16(c.corpse);
+      Bot(1).veg = model::ToBool16(c.veg);
+      Bot(1).corpse = model::ToBool16(c.corpse);
       w.rng.scripted = {0.5f, 0.5f};
       engine::CheckTeleport(w, 1);
       const bool stayed = Bot(1).exist != kFalse && Bot(1).pos.x == 2000.0f;
@@ -362,7 +362,7 @@ TEST_F(Teleporters, DriftStaysBelowAQuarterOfTheTopSpeed) {
   // With one drift flag the velocity drifts but the teleporter stays.
   t.drifty = kFalse;
   t.velocity = {};
-  const engine::Vector at = t.position;
+  const model::Vector at = t.position;
   w.rng.scripted = {0.9f};
   engine::DriftTeleporter(w, 1);
   engine::MoveTeleporter(w, 1);
@@ -401,7 +401,7 @@ TEST_F(Teleporters, FieldEdges) {
     t.driftx = t.drifty = kFalse;
     t.position = {c.x, c.y, 0.0f};
     t.velocity = {};
-    w.SimOpts.RightLeft = w.SimOpts.TopDown = engine::ToBool16(c.wrap);
+    w.SimOpts.RightLeft = w.SimOpts.TopDown = model::ToBool16(c.wrap);
     engine::MoveTeleporter(w, 1);
     EXPECT_EQ(t.position.x, c.x2) << c.what;
     EXPECT_EQ(t.position.y, c.y2) << c.what;

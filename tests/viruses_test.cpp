@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
 #include "dna/mutation_ops.h"
 #include "dna/robot_dna.h"
 #include "engine/shots.h"
 #include "engine/viruses.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 

@@ -5,29 +5,29 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/prompt.h"
 #include "ui/inspect/graph_window.h"
 #include "ui/main/field_window.h"
 
-using engine::kTrue;
+using model::kTrue;
 
 namespace {
 
-void AddRobot(engine::World& w, int16_t n, const char* name) {
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(n)];
+void AddRobot(model::World& w, int16_t n, const char* name) {
+  model::Robot& r = w.RobotArray[static_cast<size_t>(n)];
   r.exist = kTrue;
   r.FName = name;
   r.body = 1000;
   r.nrg = 1000;
   r.radius = 60;
   r.DnaLen = 10;
-  r.pos = engine::Vector{100.0f + 150.0f * n, 100.0f, 0};
+  r.pos = model::Vector{100.0f + 150.0f * n, 100.0f, 0};
   if (n > w.HighestRobotSlot) w.HighestRobotSlot = n;
 }
 
 struct GraphScene {
-  engine::World w;
+  model::World w;
   platform::ScriptedPrompt prompt;
   GraphScene() {
     w.prompt = &prompt;

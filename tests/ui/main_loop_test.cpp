@@ -3,11 +3,11 @@
 #include <QtTest>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "ui/main/field_window.h"
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 
 namespace {
 
@@ -15,7 +15,7 @@ namespace {
 // inside the engine's yields.
 class ObservedForm : public ui::Form1 {
  public:
-  explicit ObservedForm(engine::World& w) : ui::Form1(w, nullptr) { w.hooks = this; }
+  explicit ObservedForm(model::World& w) : ui::Form1(w, nullptr) { w.hooks = this; }
   int16_t openGraph = 0;
   std::vector<int32_t> fedAt;
   std::function<void()> inYield;
@@ -29,7 +29,7 @@ class ObservedForm : public ui::Form1 {
 };
 
 struct LoopScene {
-  engine::World w;
+  model::World w;
   ObservedForm f{w};
   LoopScene() {
     w.SimOpts.FieldWidth = 1600;
@@ -51,13 +51,13 @@ struct LoopScene {
     f.MainLoop();
   }
   void AddRobot(int16_t n, int32_t age) {
-    engine::Robot& r = w.RobotArray[n];
+    model::Robot& r = w.RobotArray[n];
     r.exist = kTrue;
     r.age = age;
     r.body = 1000;
     r.nrg = 1000;
     r.radius = 60;
-    r.pos = engine::Vector{100.0f + n, 100.0f, 0};
+    r.pos = model::Vector{100.0f + n, 100.0f, 0};
     if (n > w.HighestRobotSlot) w.HighestRobotSlot = n;
   }
   int LiveRobots() {
@@ -113,7 +113,7 @@ class MainLoopTest : public QObject {
     for (const Case& c : cases) {
       LoopScene s;
       s.f.switches().oneonten = c.oneonten;
-      s.w.visualize = engine::ToBool16(c.visualize);
+      s.w.visualize = model::ToBool16(c.visualize);
       s.RunCycles(25);
       QCOMPARE(s.f.cyclesRun(), 25LL);
       QCOMPARE(s.f.framesDrawn(), c.frames);

@@ -14,13 +14,13 @@
 #include "dna/interpreter.h"
 #include "dna/mutations.h"
 #include "engine/cycle.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
+#include "model/numeric.h"
+#include "model/random.h"
 #include "dna/tokenizer.h"
-#include "engine/settings.h"
+#include "model/settings.h"
 #include "engine/sim_control.h"
-#include "engine/spatial.h"
-#include "engine/world.h"
+#include "model/spatial.h"
+#include "model/world.h"
 #include "platform/prompt.h"
 #include "storage/binio.h"
 #include "storage/settings_file.h"
@@ -173,9 +173,9 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--robots") {
       o.listRobots = true;
     } else if (a == "--mem") {
-      o.memSlots.push_back(static_cast<int>(IntArg(a, need(i, a), 1, engine::kRobotSlots - 1)));
+      o.memSlots.push_back(static_cast<int>(IntArg(a, need(i, a), 1, model::kRobotSlots - 1)));
     } else if (a == "--dna") {
-      o.dnaSlots.push_back(static_cast<int>(IntArg(a, need(i, a), 1, engine::kRobotSlots - 1)));
+      o.dnaSlots.push_back(static_cast<int>(IntArg(a, need(i, a), 1, model::kRobotSlots - 1)));
     } else if (a == "--digest") {
       o.digest = true;
     } else if (a == "--bench") {
@@ -227,13 +227,13 @@ std::string ReadSpeciesComments(const std::string& nativePath) {
 
 // A new species for a DNA file, made as the species tab's "add" makes one, in the settings
 // in force. Returns its index.
-int AddSpecies(engine::World& w, const std::string& nativePath) {
-  engine::SimOptions& o = w.SimOpts;
-  if (o.SpeciesCount >= engine::kSpeciesSlots) throw std::runtime_error("too many species");
+int AddSpecies(model::World& w, const std::string& nativePath) {
+  model::SimOptions& o = w.SimOpts;
+  if (o.SpeciesCount >= model::kSpeciesSlots) throw std::runtime_error("too many species");
   const std::string stored = StoredForm(nativePath);
   const int n = o.SpeciesCount;
-  engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(n)];
-  s = engine::SpeciesRecord{};
+  model::SpeciesRecord& s = o.Specie[static_cast<size_t>(n)];
+  s = model::SpeciesRecord{};
   s.PosTop = 0.0f;
   s.PosLeft = 0.0f;
   s.PosBottom = 1.0f;
@@ -243,25 +243,25 @@ int AddSpecies(engine::World& w, const std::string& nativePath) {
   s.Path = cut == std::string::npos ? std::string() : stored.substr(0, cut);
   s.Comment = ReadSpeciesComments(nativePath);
   s.Path = storage::RelativePath(w, s.Path);
-  const float r1 = engine::NextUniform(w);
-  const float r2 = engine::NextUniform(w);
-  const float r3 = engine::NextUniform(w);
-  s.Color = engine::RoundToInt32(static_cast<double>(r1) * 65536.0 + static_cast<double>(r2) * 256.0 + r3);
+  const float r1 = model::NextUniform(w);
+  const float r2 = model::NextUniform(w);
+  const float r3 = model::NextUniform(w);
+  s.Color = model::RoundToInt32(static_cast<double>(r1) * 65536.0 + static_cast<double>(r2) * 256.0 + r3);
   dna::SetDefaultMutationRates(s.Mutables);
-  s.Mutables.MutEnabled = engine::kTrue;
+  s.Mutables.MutEnabled = model::kTrue;
   s.Qty = 5;
   s.StartNrg = 3000;
-  s.Native = engine::kTrue;
+  s.Native = model::kTrue;
   for (int k = 0; k < 4; ++k) {
-    s.Skin[static_cast<size_t>(2 * k)] = static_cast<int16_t>(engine::Random(w, 0, 60));
-    s.Skin[static_cast<size_t>(2 * k + 1)] = static_cast<int16_t>(engine::Random(w, 0, 628));
+    s.Skin[static_cast<size_t>(2 * k)] = static_cast<int16_t>(model::Random(w, 0, 60));
+    s.Skin[static_cast<size_t>(2 * k + 1)] = static_cast<int16_t>(model::Random(w, 0, 628));
   }
   o.SpeciesCount = static_cast<int16_t>(n + 1);
   return n;
 }
 
-int FindSpecies(const engine::World& w, const std::string& name) {
-  for (int k = 0; k < w.SimOpts.SpeciesCount && k < engine::kSpeciesSlots; ++k)
+int FindSpecies(const model::World& w, const std::string& name) {
+  for (int k = 0; k < w.SimOpts.SpeciesCount && k < model::kSpeciesSlots; ++k)
     if (w.SimOpts.Specie[static_cast<size_t>(k)].Name == name) return k;
   return -1;
 }
@@ -276,21 +276,21 @@ struct InputError {
 };
 
 int Run(const Options& opt, const std::string& mainDir) {
-  static engine::World world;  // large: kept off the stack
-  engine::World& w = world;
+  static model::World world;  // large: kept off the stack
+  model::World& w = world;
   platform::StderrPrompt prompt;
   w.prompt = &prompt;
   w.MainDir = StoredForm(mainDir);
   w.UsePlainInterpreter = opt.plain;
-  engine::SetAccelerated(w, !opt.plain);
+  model::SetAccelerated(w, !opt.plain);
 
   engine::PrepareFieldWindow(w);
-  engine::SetStartupDefaults(w.TmpOtps);
+  model::SetStartupDefaults(w.TmpOtps);
   // As start-up reads the settings of the last exit: into the working copy, then in force.
   if (opt.settings && storage::ReadSett(w, StoredForm(*opt.settings)) != storage::SettingsRead::Read)
     throw InputError{"cannot read settings file " + *opt.settings};
-  engine::CopyWorkingToLive(w);
-  engine::SimOptions& o = w.SimOpts;
+  model::CopyWorkingToLive(w);
+  model::SimOptions& o = w.SimOpts;
   if (opt.load) {
     try {
       storage::LoadSimulation(w, StoredForm(*opt.load));
@@ -302,16 +302,16 @@ int Run(const Options& opt, const std::string& mainDir) {
     o.FieldHeight = opt.fieldH;
   }
   if (!opt.settings || opt.seedGiven) {
-    o.UseUserSeed = engine::kTrue;
+    o.UseUserSeed = model::kTrue;
     o.UserSeedValue = opt.seed;
   }
   const int firstNewSpecies = o.SpeciesCount;
   for (const SpeciesArg& a : opt.species) {
     if (!fs::is_regular_file(a.file)) throw InputError{"cannot read DNA file " + a.file};
-    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(AddSpecies(w, a.file))];
+    model::SpeciesRecord& s = o.Specie[static_cast<size_t>(AddSpecies(w, a.file))];
     s.Qty = static_cast<int16_t>(a.qty);
     s.StartNrg = static_cast<int16_t>(a.nrg);
-    s.Veg = engine::ToBool16(a.veg);
+    s.Veg = model::ToBool16(a.veg);
   }
   std::vector<int> robotSpecies;
   for (const RobotArg& a : opt.robots) {
@@ -324,23 +324,23 @@ int Run(const Options& opt, const std::string& mainDir) {
     robotSpecies.push_back(k);
   }
   if (opt.noMutations)
-    for (auto& s : o.Specie) s.Mutables.MutEnabled = engine::kFalse;
+    for (auto& s : o.Specie) s.Mutables.MutEnabled = model::kFalse;
 
   std::string failed;
-  auto placeRobots = [&](engine::World& ww) {
+  auto placeRobots = [&](model::World& ww) {
     for (size_t i = 0; i < opt.robots.size() && failed.empty(); ++i) {
       const int16_t slot = engine::InsertSpeciesRobot(ww, robotSpecies[i]);
       if (slot < 0) {
         failed = opt.robots[i].file;
         break;
       }
-      engine::Robot& r = ww.RobotArray[static_cast<size_t>(slot)];
+      model::Robot& r = ww.RobotArray[static_cast<size_t>(slot)];
       r.pos.x = opt.robots[i].x;
       r.pos.y = opt.robots[i].y;
       r.aim = opt.robots[i].aim;
       r.aimVector.x = std::cos(r.aim);
       r.aimVector.y = std::sin(r.aim);
-      const int16_t cell = static_cast<int16_t>(engine::RoundToInt32(r.aim * 200.0f));
+      const int16_t cell = static_cast<int16_t>(model::RoundToInt32(r.aim * 200.0f));
       r.mem[18] = cell;  // aim
       r.mem[19] = cell;  // setaim
     }
@@ -352,7 +352,7 @@ int Run(const Options& opt, const std::string& mainDir) {
     for (int k = firstNewSpecies; k < firstNewSpecies + static_cast<int>(opt.species.size()); ++k) {
       for (int q = 0; q < o.Specie[static_cast<size_t>(k)].Qty; ++q) {
         if (engine::InsertSpeciesRobot(w, k) < 0) {
-          o.Specie[static_cast<size_t>(k)].Native = engine::kFalse;
+          o.Specie[static_cast<size_t>(k)].Native = model::kFalse;
           break;
         }
       }
@@ -362,11 +362,11 @@ int Run(const Options& opt, const std::string& mainDir) {
   }
   if (!failed.empty()) throw InputError{"cannot read DNA file " + failed};
   for (size_t i = 0; i < opt.species.size(); ++i) {
-    const engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(firstNewSpecies) + i];
+    const model::SpeciesRecord& s = o.Specie[static_cast<size_t>(firstNewSpecies) + i];
     if (s.Qty > 0 && !s.Native) throw InputError{"cannot read DNA file " + opt.species[i].file};
   }
   if (opt.noMutations)
-    for (int t = 1; t <= w.HighestRobotSlot; ++t) w.RobotArray[static_cast<size_t>(t)].Mutables.MutEnabled = engine::kFalse;
+    for (int t = 1; t <= w.HighestRobotSlot; ++t) w.RobotArray[static_cast<size_t>(t)].Mutables.MutEnabled = model::kFalse;
 
   long long robotCycles = 0;
   const auto t0 = std::chrono::steady_clock::now();
@@ -379,7 +379,7 @@ int Run(const Options& opt, const std::string& mainDir) {
 
   if (opt.listRobots) {
     for (int t = 1; t <= w.HighestRobotSlot; ++t) {
-      const engine::Robot& r = w.RobotArray[static_cast<size_t>(t)];
+      const model::Robot& r = w.RobotArray[static_cast<size_t>(t)];
       if (!r.exist) continue;
       std::printf("%d\t%d\t%s\t%s\t%s\t%s\t%s\t%s\t%d\t%d\t%d\t%d\t%d\n", t, r.uniqueId, r.FName.c_str(),
                   FloatText(r.pos.x).c_str(), FloatText(r.pos.y).c_str(), FloatText(r.aim).c_str(),
@@ -388,7 +388,7 @@ int Run(const Options& opt, const std::string& mainDir) {
     }
   }
   for (int slot : opt.memSlots) {
-    const engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
+    const model::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
     std::printf("robot %d\n", slot);
     for (int c = 1; c <= 1000; ++c)
       if (r.mem[static_cast<size_t>(c)] != 0) std::printf("%d\t%d\n", c, r.mem[static_cast<size_t>(c)]);
@@ -406,7 +406,7 @@ int Run(const Options& opt, const std::string& mainDir) {
     }
   }
   if (opt.saveSettings) {
-    engine::CopyLiveToWorking(w);
+    model::CopyLiveToWorking(w);
     if (!storage::savesett(w, StoredForm(*opt.saveSettings)))
       throw InputError{"cannot save settings file " + *opt.saveSettings};
   }

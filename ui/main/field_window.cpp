@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "engine/cycle.h"
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "engine/obstacles.h"
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
 #include "engine/sim_control.h"
 #include "storage/sim_file.h"
@@ -27,7 +27,7 @@ namespace {
 constexpr float kTwipsPerPixel = 15.0f;
 }  // namespace
 
-Form1::Form1(engine::World& w, MDIForm1* main, QWidget* parent)
+Form1::Form1(model::World& w, MDIForm1* main, QWidget* parent)
     : QWidget(parent), renderer(w), w_(w), main_(main),
       switches_(main != nullptr ? &main->switches : &ownSwitches_), graphs_(w, this) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -38,8 +38,8 @@ Form1::Form1(engine::World& w, MDIForm1* main, QWidget* parent)
 void Form1::Form_Load() {
   // The window's size gives the first field size; start-up then replaces the settings.
   const QSize inner = size();
-  w_.SimOpts.FieldWidth = engine::RoundToInt32(inner.width() * kTwipsPerPixel);
-  w_.SimOpts.FieldHeight = engine::RoundToInt32(inner.height() * kTwipsPerPixel);
+  w_.SimOpts.FieldWidth = model::RoundToInt32(inner.width() * kTwipsPerPixel);
+  w_.SimOpts.FieldHeight = model::RoundToInt32(inner.height() * kTwipsPerPixel);
   w_.visiblew = static_cast<float>(w_.SimOpts.FieldWidth);
   w_.visibleh = static_cast<float>(w_.SimOpts.FieldHeight);
   renderer.LoadBackPicture();
@@ -73,12 +73,12 @@ void Form1::StartSimul() {
   ResetGraph();
   engine::StartSimulation(w_);
   SyncView();
-  if (w_.Active != engine::kFalse) {
+  if (w_.Active != model::kFalse) {
     Timer2.start();
     SecTimer.start();
   }
   w_.SimOpts.TimeRunning = 0;
-  if (w_.visualize != engine::kFalse) DrawAllRobs();
+  if (w_.visualize != model::kFalse) DrawAllRobs();
   if (main_ != nullptr) main_->enablesim();
   MainLoop();
 }
@@ -91,7 +91,7 @@ void Form1::startloaded() {
   SetFieldScale();
   Timer2.start();
   SecTimer.start();
-  if (w_.visualize != engine::kFalse) DrawAllRobs();
+  if (w_.visualize != model::kFalse) DrawAllRobs();
   if (main_ != nullptr) main_->enablesim();
   show();
   MainLoop();
@@ -128,7 +128,7 @@ void Form1::MainLoop() {
       w_.Ask().Message(std::string("An Error Occurred.  Vozizidur cannot continue.  Sorry.  ") + e.what() + ".");
     }
     if (quitRequested_) break;
-    if (w_.Active != engine::kFalse) {
+    if (w_.Active != model::kFalse) {
       const bool ignore = switches_->ignoreerror;
       try {
         RunPass();
@@ -143,7 +143,7 @@ void Form1::MainLoop() {
           return;
         }
       }
-      if (w_.svc.RestartRequest != engine::kFalse) return;
+      if (w_.svc.RestartRequest != model::kFalse) return;
     }
     if (afterPass) {
       try {
@@ -154,7 +154,7 @@ void Form1::MainLoop() {
     if (quitRequested_) break;
     // Paused, the loop sleeps until an event arrives (the one-second timer keeps it awake).
     QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
-    if (w_.Active == engine::kFalse && !pending_) flags |= QEventLoop::WaitForMoreEvents;
+    if (w_.Active == model::kFalse && !pending_) flags |= QEventLoop::WaitForMoreEvents;
     QCoreApplication::processEvents(flags);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (switches_->limitgraphics) {
@@ -192,14 +192,14 @@ void Form1::RunPass() {
     if (switches_->failAtCycle > 0 && cyclesRun_ == switches_->failAtCycle)
       throw std::runtime_error("Test failure at cycle " + std::to_string(cyclesRun_));
   });
-  if (w_.svc.RestartRequest != engine::kFalse) return;
+  if (w_.svc.RestartRequest != model::kFalse) return;
   step([&] {
-    if (w_.visualize == engine::kFalse) return;
+    if (w_.visualize == model::kFalse) return;
     if (main_ != nullptr) main_->HideVideoOffLabel();
     if (!switches_->oneonten || w_.SimOpts.TotalCycles % 10 == 0) Redraw();
   });
   step([&] {
-    if (InfoWindowVisible() && w_.svc.datirob.ShowMemoryEarlyCycle == engine::kFalse)
+    if (InfoWindowVisible() && w_.svc.datirob.ShowMemoryEarlyCycle == model::kFalse)
       InfoUpdate(w_.SelectedRobot);
   });
   step([&] {
@@ -210,7 +210,7 @@ void Form1::RunPass() {
 }
 
 void Form1::ErrorPath(const std::string& description) {
-  engine::World& w = w_;
+  model::World& w = w_;
   w.Ask().Message("Error. " + description + ".  Saving sim in saves directory as error.sim");
   const std::string savesDir = w.MainDir + "\\saves";
   const std::string path = savesDir + "\\error.sim";
@@ -263,15 +263,15 @@ int16_t Form1::PickRandomRobot() {
   // Draws until a live robot is found; with none left, 0 (the draws would never end).
   bool any = false;
   for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
-    if (w_.RobotArray[n].exist != engine::kFalse) {
+    if (w_.RobotArray[n].exist != model::kFalse) {
       any = true;
       break;
     }
   }
   if (!any) return 0;
   for (;;) {
-    const int32_t n = engine::Random(w_, 1, w_.HighestRobotSlot);
-    if (n >= 1 && n <= w_.HighestRobotSlot && w_.RobotArray[n].exist != engine::kFalse)
+    const int32_t n = model::Random(w_, 1, w_.HighestRobotSlot);
+    if (n >= 1 && n <= w_.HighestRobotSlot && w_.RobotArray[n].exist != model::kFalse)
       return static_cast<int16_t>(n);
   }
 }
@@ -280,8 +280,8 @@ int16_t Form1::PickOldestRobot() {
   int16_t best = 0;
   int32_t bestAge = 0;
   for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
-    const engine::Robot& r = w_.RobotArray[n];
-    if (r.exist != engine::kFalse && r.age > bestAge) {
+    const model::Robot& r = w_.RobotArray[n];
+    if (r.exist != model::kFalse && r.age > bestAge) {
       best = static_cast<int16_t>(n);
       bestAge = r.age;
     }
@@ -346,7 +346,7 @@ void Form1::paintEvent(QPaintEvent*) {
 void Form1::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   renderer.Resize(e->size().width(), e->size().height());
-  if (w_.visualize != engine::kFalse && !inCycle_) renderer.Redraw();
+  if (w_.visualize != model::kFalse && !inCycle_) renderer.Redraw();
 }
 
 void Form1::closeEvent(QCloseEvent* e) {

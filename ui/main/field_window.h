@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "ui/inspect/graph_window.h"
 #include "ui/main/renderer.h"
 
@@ -25,12 +25,12 @@ struct LoopSwitches {
   long long failAtCycle = 0;
 };
 
-class Form1 : public QWidget, public engine::EngineHooks {
+class Form1 : public QWidget, public model::EngineHooks {
   Q_OBJECT
  public:
-  Form1(engine::World& w, MDIForm1* main, QWidget* parent = nullptr);
+  Form1(model::World& w, MDIForm1* main, QWidget* parent = nullptr);
 
-  engine::World& world() { return w_; }
+  model::World& world() { return w_; }
   FieldRenderer renderer;
 
   void Form_Load();
@@ -89,7 +89,7 @@ class Form1 : public QWidget, public engine::EngineHooks {
   void ErrorPath(const std::string& description);
   void RunPendingCommand();
 
-  engine::World& w_;
+  model::World& w_;
   MDIForm1* main_;
   QTimer SecTimer;  // the one-second timer
   QTimer Timer2;    // the one-minute timer

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/settings.h"
+#include "model/settings.h"
 #include "storage/paths.h"
 #include "engine/sim_control.h"
 #include "storage/sim_file.h"
@@ -71,12 +71,12 @@ void MDIForm1::MDIForm_Load(const QString& args) {
   sub_->setGeometry(mdi_->viewport()->rect());
   sub_->show();
   form1_->Form_Load();
-  world_.svc.InternetMode = engine::kFalse;
+  world_.svc.InternetMode = model::kFalse;
   world_.svc.MazeCorridor = 500;
   world_.svc.MazeWall = 50;
-  engine::SetStartupDefaults(world_.TmpOtps);
+  model::SetStartupDefaults(world_.TmpOtps);
   EnableRobotsMenu();
-  engine::CopyWorkingToLive(world_);
+  model::CopyWorkingToLive(world_);
   const std::string line = args.toLocal8Bit().toStdString();
   if (!line.empty()) {
     OpenSimulation(CommandLineFile(world_.MainDir, line));
@@ -113,7 +113,7 @@ void MDIForm1::OpenSimulation(std::string path) {
     return;
   }
   setWindowTitle(QString(kCaption) + " " + FromBytes(path));
-  world_.svc.ConsoleTrace = engine::kFalse;
+  world_.svc.ConsoleTrace = model::kFalse;
   form1_->startloaded();
 }
 

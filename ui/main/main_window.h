@@ -7,7 +7,7 @@
 #include <QMdiSubWindow>
 #include <string>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/clock.h"
 #include "ui/main/field_window.h"
 #include "ui/main/qt_prompt.h"
@@ -22,7 +22,7 @@ class MDIForm1 : public QMainWindow {
 
   QMdiArea* mdiArea() const { return mdi_; }
   Form1* form1() const { return form1_; }
-  engine::World& world() { return world_; }
+  model::World& world() { return world_; }
 
   // Switches read by the main loop (oneonten, limitgraphics, ignoreerror).
   LoopSwitches switches;
@@ -46,8 +46,8 @@ class MDIForm1 : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  engine::EngineHooks noHooks_;  // what the world calls once the field window is gone
-  engine::World world_;
+  model::EngineHooks noHooks_;  // what the world calls once the field window is gone
+  model::World world_;
   QtPrompt prompt_;
   platform::SystemClock clock_;
   QMdiArea* mdi_;

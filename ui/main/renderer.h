@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace ui {
 
@@ -51,9 +51,9 @@ constexpr int32_t kForeColor = 0x511206;
 
 class FieldRenderer {
  public:
-  explicit FieldRenderer(engine::World& w);
+  explicit FieldRenderer(model::World& w);
 
-  engine::World& world() { return w_; }
+  model::World& world() { return w_; }
   // The image drawn into; its size in pixels is the window's inner area.
   QImage& image() { return image_; }
   void Resize(int widthPx, int heightPx);
@@ -121,9 +121,9 @@ class FieldRenderer {
   void DrawSprite(int16_t n);
   void Arrow(float sx, float sy, float tx, float ty, float ax, float ay, float qx, float qy,
              int32_t color);
-  bool InView(const engine::Robot& r, int left, int right, int top, int bottom) const;
+  bool InView(const model::Robot& r, int left, int right, int top, int bottom) const;
 
-  engine::World& w_;
+  model::World& w_;
   QImage image_;
   QImage backPicture_;
   QPainter painter_;  // open on image_ for the span of a drawing call

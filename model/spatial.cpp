@@ -1,12 +1,12 @@
-#include "engine/spatial.h"
+#include "model/spatial.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/world.h"
+#include "model/world.h"
 
-namespace engine {
+namespace model {
 
 namespace {
 
@@ -159,4 +159,4 @@ float SpatialMaxRadius(World& w) {
 
 void InitBuckets(World& w) { InvalidateSpatialIndex(w); }
 
-}  // namespace engine
+}  // namespace model

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/records.h"
+#include "model/records.h"
 
-namespace engine {
+namespace model {
 
 struct World;
 
@@ -210,4 +210,4 @@ void CopyWorkingToLive(World& w);
 // TmpOtps becomes a whole copy of SimOpts.
 void CopyLiveToWorking(World& w);
 
-}  // namespace engine
+}  // namespace model

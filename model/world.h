@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "dna/decoded.h"
-#include "engine/hooks.h"
-#include "engine/random.h"
-#include "engine/records.h"
-#include "engine/robot.h"
-#include "engine/services.h"
-#include "engine/settings.h"
-#include "engine/spatial.h"
-#include "engine/tables.h"
+#include "model/decoded_dna.h"
+#include "model/hooks.h"
+#include "model/random.h"
+#include "model/records.h"
+#include "model/robot.h"
+#include "model/services.h"
+#include "model/settings.h"
+#include "model/spatial.h"
+#include "model/tables.h"
 #include "model/string_table.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 
-namespace engine {
+namespace model {
 
 constexpr int kRobotSlots = 10001;  // RobotArray slots 0..10000
 constexpr int kMaxRobots = 9999;
@@ -107,7 +107,7 @@ struct World {
 
   bool UsePlainInterpreter = false;  // run DNA with the plain walker instead of the decoded form
   // Decoded DNA per robot slot, checked against the DNA before every run: a cache, not state.
-  std::vector<dna::DecodedDna> DecodedDnaCache;
+  std::vector<DecodedDna> DecodedDnaCache;
 
   // ---- simulation control ----
   // The field window's drawing scale in field units (set to the field size at a start).
@@ -168,4 +168,4 @@ struct World {
   platform::Clock& Time() { return *clock; }
 };
 
-}  // namespace engine
+}  // namespace model

@@ -1,6 +1,6 @@
-#include "engine/world.h"
+#include "model/world.h"
 
-namespace engine {
+namespace model {
 
 namespace {
 EngineHooks g_noHooks;                 // stateless: does nothing
@@ -12,4 +12,4 @@ World::World() : RobotArray(kRobotSlots), hooks(&g_noHooks), prompt(&g_noPrompt)
   model::LoadResStrings(ResText);
 }
 
-}  // namespace engine
+}  // namespace model

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace model {
 
 struct ConsoleWindow;  // a robot's console; defined and owned by the front end
 
@@ -98,4 +98,4 @@ class EngineHooks {
   virtual void AddInsertableSpecies(const std::string& /*name*/) {}
 };
 
-}  // namespace engine
+}  // namespace model

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace model {
 
 // Round to nearest with halves to even (the default floating-point rounding mode), as a
 // double; NaN stays NaN.
@@ -91,4 +91,4 @@ std::string NumberForm(int64_t v);
 // leading blank when not negative. Whole values are shown without a decimal point.
 std::string NumberFormReal(double v);
 
-}  // namespace engine
+}  // namespace model

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <deque>
 
-#include "engine/records.h"
+#include "model/records.h"
 
-namespace engine {
+namespace model {
 
 struct World;
 
@@ -86,4 +86,4 @@ float NormaliseAngle(float angle);
 // a - b folded once each way towards -pi .. pi.
 float AngleDiff(float a, float b);
 
-}  // namespace engine
+}  // namespace model

@@ -1,12 +1,12 @@
-#include "engine/random.h"
+#include "model/random.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/numeric.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/world.h"
 
-namespace engine {
+namespace model {
 
 namespace {
 
@@ -167,4 +167,4 @@ float AngleDiff(float a, float b) {
   return x;
 }
 
-}  // namespace engine
+}  // namespace model

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/records.h"
+#include "model/records.h"
 
-namespace engine {
+namespace model {
 
 // One entry of ShotArray. Kinds: 1..999 information (writes `value` into that cell),
 // 0 empty information, -1 feeding, -2 energy, -3 venom, -4 waste, -5 poison, -6 body,
@@ -82,4 +82,4 @@ struct Teleporter {
 constexpr int kTeleporterSlots = 11;  // TeleporterArray slots 0..10, used from 1 without gaps
 constexpr int kMaxTeleporters = 10;
 
-}  // namespace engine
+}  // namespace model

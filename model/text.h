@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace engine {
+namespace model {
 
 inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -15,4 +15,4 @@ inline bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace engine
+}  // namespace model

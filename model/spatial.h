@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
+namespace model {
 
 struct World;
 struct Robot;
@@ -106,4 +106,4 @@ class SpatialPhase {
 // The largest |radius| among the robots, for boxes that must reach every possible contact.
 float SpatialMaxRadius(World& w);
 
-}  // namespace engine
+}  // namespace model

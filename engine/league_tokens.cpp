@@ -1,6 +1,6 @@
-#include "engine/services.h"
+#include "engine/league_tokens.h"
 
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace engine {
 

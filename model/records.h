@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace model {
 
 // Boolean as stored in records and files: -1 true, 0 false.
 using Bool16 = int16_t;
@@ -85,4 +85,4 @@ struct MutationRates {
   int16_t CopyErrorValuePct = 0;
 };
 
-}  // namespace engine
+}  // namespace model

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/spatial.h"
-#include "engine/world.h"
+#include "model/spatial.h"
+#include "model/world.h"
 
-namespace engine {
+namespace model {
 
 void EnsureSpatialIndex(World& w);
 
@@ -54,4 +54,4 @@ void ForEachNear(World& w, float x0, float y0, float x1, float y1, F&& f) {
   for (int i = 1; i <= high; ++i) f(static_cast<int16_t>(i), kNaN, kNaN, kNaN);
 }
 
-}  // namespace engine
+}  // namespace model

@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/records.h"
-#include "engine/settings.h"
+#include "model/records.h"
+#include "model/settings.h"
 
-namespace engine {
-
-struct World;
+namespace model {
 
 // One event script of the options dialog (entries 1 to 9 are used); stored in settings files,
 // never run.
@@ -79,17 +77,4 @@ struct ServiceState {
   int16_t InternetSimCount = 0;
 };
 
-// League hook of the DNA census for the robot in slot 11: remembers its eye-reference count.
-void StoreLeagueEyeCount(World& w, int16_t& count);
-
-// League hook of the DNA census for the robots in slots 16 to 20, on a robot's DNA and its
-// eye-reference count (count 8 of its occurrences): when the count equals LeagueRefCount, the
-// DNA grows by six positions, the seven tokens {4,1} {1,505} {2,23} {3,4} {4,2} {4,3} {10,1}
-// are written from pos (the end token's position) onward, the count rises by 1 and pos
-// advances by 6. Otherwise, and when pos is not a position of the DNA, nothing happens.
-// Returns whether the tokens were appended.
-bool AppendLeagueTokens(World& w, DNAArray& dna, int16_t& eyeCount, int& pos);
-// The same for the robot in slot `robot`, on its DNA and its count 8.
-bool AppendLeagueTokens(World& w, int16_t robot, int& pos);
-
-}  // namespace engine
+}  // namespace model

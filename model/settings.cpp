@@ -1,8 +1,8 @@
-#include "engine/settings.h"
+#include "model/settings.h"
 
-#include "engine/world.h"
+#include "model/world.h"
 
-namespace engine {
+namespace model {
 
 void SetStartupDefaults(SimOptions& o) {
   o.FieldWidth = 16000;
@@ -47,4 +47,4 @@ void CopyWorkingToLive(World& w) { w.SimOpts = w.TmpOtps; }
 
 void CopyLiveToWorking(World& w) { w.TmpOtps = w.SimOpts; }
 
-}  // namespace engine
+}  // namespace model

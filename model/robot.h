@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/records.h"
-#include "engine/settings.h"
+#include "model/records.h"
+#include "model/settings.h"
 
-namespace engine {
+namespace model {
 
 // A robot's console window. The front end defines and owns it; the core only keeps the
 // pointer (null when the robot has no console) and passes it back through the hooks.
@@ -112,4 +112,4 @@ struct Robot {
   int16_t subspecies = 0;
 };
 
-}  // namespace engine
+}  // namespace model

@@ -1,10 +1,10 @@
-#include "engine/numeric.h"
+#include "model/numeric.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
-namespace engine {
+namespace model {
 
 double ReadLenientNumber(std::string_view text) {
   size_t i = 0;
@@ -64,4 +64,4 @@ std::string NumberFormReal(double v) {
   return s;
 }
 
-}  // namespace engine
+}  // namespace model

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace engine::colors {
+namespace model::colors {
 
 constexpr int32_t kBlack = 0x000000;
 constexpr int32_t kRed = 0x0000FF;
@@ -13,4 +13,4 @@ constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kCyan = 0xFFFF00;
 constexpr int32_t kWhite = 0xFFFFFF;
 
-}  // namespace engine::colors
+}  // namespace model::colors

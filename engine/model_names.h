@@ -1,0 +1,13 @@
+// Code of engine/ names the records and base helpers of the model floor (model/) without
+// qualification: World, Robot, Bool16, Random, RoundToInt32 and the rest.
+#pragma once
+
+namespace model {
+struct World;
+struct Robot;
+struct Shot;
+}  // namespace model
+
+namespace engine {
+using namespace model;
+}  // namespace engine

@@ -1,0 +1,13 @@
+// Code of inspect/ names the records and base helpers of the model floor (model/) without
+// qualification: World, Robot, Bool16, Random, RoundToInt32 and the rest.
+#pragma once
+
+namespace model {
+struct World;
+struct Robot;
+struct Shot;
+}  // namespace model
+
+namespace inspect {
+using namespace model;
+}  // namespace inspect
