@@ -11,7 +11,6 @@
 #include "dna/tokenizer.h"
 #include "dna/tokens.h"
 #include "model/numeric.h"
-#include "storage/paths.h"
 
 namespace dna {
 
@@ -60,27 +59,6 @@ uint64_t Mix64(uint64_t x) {
   x *= 0x94d049bb133111ebULL;
   x ^= x >> 31;
   return x;
-}
-
-bool ReadFileBytes(const std::string& native, std::string& out, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(native, ec)) {
-    error = "The path is not a file";
-    return false;
-  }
-  std::ifstream in(native, std::ios::binary);
-  if (!in) {
-    error = "Cannot open the file";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    error = "Cannot read the file";
-    return false;
-  }
-  out = ss.str();
-  return true;
 }
 
 }  // namespace
@@ -252,40 +230,6 @@ bool ReadDnaText(model::World& w, std::string_view text, DnaFileContents& c, std
   return true;
 }
 
-bool LoadDNA(model::World& w, std::string& path, int slot) {
-  if (path.empty()) return false;
-  if (slot <= 0 || static_cast<size_t>(slot) >= w.RobotArray.size()) return false;
-  model::Robot& robot = w.RobotArray[slot];
-  for (;;) {
-    robot.dna.assign(1, model::DNAToken{});
-    const std::string native = storage::NativePath(w, path);
-    std::error_code ec;
-    if (!std::filesystem::exists(native, ec)) {
-      std::optional<std::string> chosen = w.Ask().OpenFile(w.ResText.Text(20013) + path, "", "");
-      if (!chosen || chosen->empty() || *chosen == path) return false;
-      path = *chosen;
-      const int count = std::min<int>(w.SimOpts.SpeciesCount, static_cast<int>(w.SimOpts.Specie.size()));
-      for (int i = 0; i < count; ++i) {
-        if (w.SimOpts.Specie[i].Name == robot.FName) {
-          w.SimOpts.Specie[i].Path = storage::ExtractPath(path);
-          break;
-        }
-      }
-      continue;
-    }
-    std::string text;
-    std::string error;
-    DnaFileContents contents = StartDnaLoad(robot);
-    bool ok = ReadFileBytes(native, text, error) && ReadDnaText(w, text, contents, error);
-    ApplyDnaLoad(contents, robot);
-    if (!ok) {
-      w.Ask().Message(error + ".  Path: " + path + w.ResText.Text(20014));
-      return false;
-    }
-    return true;
-  }
-}
-
 std::string DnaInfoHeader(const model::Robot& robot) {
   return "'#generation: " + std::to_string(robot.gennum) + "\r\n'#mutations: " + std::to_string(robot.mut) +
          "\r\n";
@@ -300,38 +244,6 @@ std::string DnaFileText(const model::World& w, int slot) {
   std::string t = DnaInfoHeader(w, slot) + DetokenizeDNA(w, slot, true);
   std::string h = DnaHash(t, kDnaHashWidth);
   return t + "\r\n\r\n'#hash: " + h + "\r\n";
-}
-
-bool SaveDNA(model::World& w, int slot, const std::string& path, bool noPrompt) {
-  if (path.empty() || slot <= 0 || static_cast<size_t>(slot) >= w.RobotArray.size()) return false;
-  const std::string text = DnaFileText(w, slot);
-  const std::string native = storage::NativePath(w, path);
-  const std::string temp = native + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, native, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  if (!noPrompt) {
-    const std::string name = storage::ExtractName(path);
-    if (w.Ask().Question("Do you want to change robot's name to " + name + " ?", platform::Buttons::YesNo,
-                         "Robot DNA saved") == platform::Answer::Yes) {
-      w.RobotArray[slot].FName = name;
-    }
-  }
-  return true;
 }
 
 }  // namespace dna

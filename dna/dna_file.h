@@ -1,4 +1,5 @@
-// DNA text files: the reader with its info lines, directives and checksum, and the writer.
+// DNA text files: the reader with its info lines, directives and checksum, and the writer of
+// the text (storage/dna_file.h reads and writes the files themselves).
 #pragma once
 
 #include <array>
@@ -58,21 +59,11 @@ bool UseDirective(DnaFileContents& contents, std::string_view line, std::string&
 bool ReadDnaInfoComment(model::World& w, DnaFileContents& contents, std::string_view line,
                         std::string& checksumText, std::string& error);
 
-// Reads the DNA file at path (stored form) into the robot in slot. A missing file or folder
-// asks for another file; when the user picks one, path becomes it, the robot's species takes
-// its folder and the load starts again. Other errors show a message. True on success.
-bool LoadDNA(model::World& w, std::string& path, int slot);
-
 // The two header lines of a written file.
 std::string DnaInfoHeader(const model::Robot& robot);
 std::string DnaInfoHeader(const model::World& w, int slot);
 
 // The complete text SaveDNA writes for a robot.
 std::string DnaFileText(const model::World& w, int slot);
-
-// Writes the robot's DNA file at path (stored form), replacing an existing file only once the
-// new one is complete. Unless noPrompt, then offers to rename the robot after the file. False
-// when the file could not be written (the caller reports it).
-bool SaveDNA(model::World& w, int slot, const std::string& path, bool noPrompt);
 
 }  // namespace dna

@@ -7,7 +7,7 @@
 #include "dna/robot_dna.h"
 #include "dna/tokenizer.h"
 #include "dna/tokens.h"
-#include "engine/dna_counts.h"
+#include "dna/dna_counts.h"
 #include "model/numeric.h"
 #include "model/random.h"
 #include "model/world.h"
@@ -258,7 +258,7 @@ bool DeleteGene(World& w, int16_t robot, int16_t n) {
   bool deleted = false;
   if (n > 0 && n <= GeneCount(w.RobotArray[robot].dna)) {
     RemoveGene(w.RobotArray[robot].dna, n);
-    engine::CountDnaCommands(w, robot);
+    dna::CountDnaCommands(w, robot);
     deleted = true;
   }
   Robot& r = w.RobotArray[robot];

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "dna/mutation_ops.h"
-#include "engine/dna_counts.h"
+#include "dna/dna_counts.h"
 #include "model/numeric.h"
 #include "model/random.h"
 #include "model/world.h"
@@ -77,7 +77,7 @@ bool DrawPositiveLength(World& w, float sd, float mean, int32_t& length) {
 }
 
 int16_t NewSubSpecies(World& w, int16_t robot) {
-  const int16_t s = engine::SpeciesIndex(w, robot);
+  const int16_t s = dna::SpeciesIndex(w, robot);
   if (s < 0 || s >= model::kSpeciesSlots) return w.RobotArray[robot].subspecies;
   int16_t& counter = w.SimOpts.Specie[s].SubSpeciesCounter;
   const int32_t next = counter + 1;

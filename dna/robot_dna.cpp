@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-#include "engine/dna_counts.h"
 #include "model/random.h"
-#include "engine/robot_table.h"
-#include "dna/dna_file.h"
 #include "model/world.h"
 
 namespace dna {
@@ -19,39 +16,6 @@ inline bool IsFlow(const DNAToken& t, int16_t v) { return t.type == 9 && t.value
 inline int64_t LastIndex(const DNAArray& dna) { return static_cast<int64_t>(dna.size()) - 1; }
 
 }  // namespace
-
-int16_t LoadRobotFromDNA(model::World& w, std::string& path) {
-  const int16_t slot = engine::AllocateRobot(w);
-  if (slot <= 0) return kRobotTableFull;
-  InitLoadedRobot(w, slot, path);
-  model::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
-  if (dna::LoadDNA(w, path, slot)) {
-    engine::CountDnaCommands(w, slot);
-    r.DnaLen = static_cast<int16_t>(DnaLength(r.dna));
-    return slot;
-  }
-  r.exist = model::kFalse;
-  return kDnaFileUnreadable;
-}
-
-void InitLoadedRobot(model::World& w, int16_t slot, const std::string& path) {
-  model::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
-  r.pos.x = static_cast<float>(model::Random(w, 50, w.ScaleWidth));
-  r.pos.y = static_cast<float>(model::Random(w, 50, w.ScaleHeight));
-  r.aim = static_cast<float>(model::Random(w, 0, 628)) / 100.0f;
-  r.aimVector.x = std::cos(r.aim);
-  r.aimVector.y = std::sin(r.aim);
-  const int32_t c1 = model::Random(w, 50, 255);
-  const int32_t c2 = model::Random(w, 50, 255);
-  const int32_t c3 = model::Random(w, 50, 255);
-  r.color = c1 * 65536 + c2 * 256 + c3;
-  r.exist = model::kTrue;
-  r.nextDef = 1;
-  r.nrg = 20000.0f;
-  r.veg = model::kFalse;
-  const size_t cut = path.rfind('\\');
-  r.FName = cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 int32_t DnaLength(const DNAArray& dna) {
   const int64_t last = LastIndex(dna);

@@ -1,5 +1,5 @@
-// Creating a robot from a DNA file, and the small routines that measure a DNA and find its
-// genes. Gene bodies are numbered by the "start" and "else" tokens that open them; genes are
+// The small routines that measure a DNA and find its genes (storage/dna_file.h creates a
+// robot from a DNA file). Gene bodies are numbered by the "start" and "else" tokens that open them; genes are
 // located by their "cond" tokens.
 #pragma once
 
@@ -11,21 +11,6 @@
 #include "model/records.h"
 
 namespace dna {
-
-// What LoadRobotFromDNA gives instead of a slot. Only an unreadable file says anything about
-// the species; a full table says nothing about its file.
-constexpr int16_t kDnaFileUnreadable = -1;
-constexpr int16_t kRobotTableFull = -2;
-
-// Takes a free slot, gives it its initial values and reads the DNA file into it. Returns the
-// slot; kDnaFileUnreadable when the file cannot be read (the slot is then left free), or
-// kRobotTableFull when no slot is free (nothing is drawn and the file is not opened).
-// A file picked by the user after a missing-file prompt replaces `path`.
-int16_t LoadRobotFromDNA(model::World& w, std::string& path);
-
-// The initial values of a robot created from a DNA file, with its six draws in order: x, y,
-// heading and the three colour components.
-void InitLoadedRobot(model::World& w, int16_t slot, const std::string& path);
 
 // Whether an array has been given bounds (a vector that holds at least one element).
 template <class T>

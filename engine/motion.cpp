@@ -36,14 +36,6 @@ float BaseHeading(float units) {
 
 }  // namespace
 
-float FindRadius(World& w, float body) {
-  if (w.SimOpts.FixBotRadius != kFalse) return 60.0f;
-  float b = body < 1.0f ? 1.0f : body;
-  float radius = std::cbrt(b * std::log(b) * 905.0f * 3.0f * 0.25f / kPi);
-  if (radius < 1.0f) radius = 1.0f;
-  return radius;
-}
-
 void CalcMass(World& w, int16_t n) {
   Robot& r = w.RobotArray[n];
   float mass = r.shell / 200.0f + r.body / 1000.0f;

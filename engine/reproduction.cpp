@@ -5,7 +5,8 @@
 
 #include "dna/mutations.h"
 #include "dna/robot_dna.h"
-#include "engine/dna_counts.h"
+#include "storage/dna_file.h"
+#include "dna/dna_counts.h"
 #include "engine/life_cells.h"
 #include "engine/motion.h"
 #include "model/numeric.h"
@@ -241,7 +242,7 @@ void Reproduce(World& w, int16_t p, int16_t share) {
     MutateBot(w, c, kTrue);
   }
 
-  CountDnaCommands(w, c);
+  dna::CountDnaCommands(w, c);
   w.RobotArray[c].DnaLen = ClampToInt16(dna::DnaLength(w.RobotArray[c].dna));
 
   MakeTie(w, p, c, dist, 100, 0);
@@ -302,9 +303,9 @@ void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y) {
   }
   storage::AbsolutePath(w, o.Specie[static_cast<size_t>(k)].Path);  // expanded in place
   std::string file = o.Specie[static_cast<size_t>(k)].Path + "\\" + o.Specie[static_cast<size_t>(k)].Name;
-  const int16_t n = dna::LoadRobotFromDNA(w, file);
+  const int16_t n = storage::LoadRobotFromDNA(w, file);
   if (n <= 0) {
-    if (n == dna::kDnaFileUnreadable) o.Specie[static_cast<size_t>(k)].Native = kFalse;
+    if (n == storage::kDnaFileUnreadable) o.Specie[static_cast<size_t>(k)].Native = kFalse;
     return;
   }
 
@@ -349,7 +350,7 @@ void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y) {
   for (int i = 1; i <= 13; ++i) r.skin[static_cast<size_t>(i)] = s.Skin[static_cast<size_t>(i)];
   r.color = s.Color;
 
-  CountDnaCommands(w, n);
+  dna::CountDnaCommands(w, n);
 }
 
 void InheritEarlyLifeMemory(World& w, int16_t n) {

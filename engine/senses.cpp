@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/dna_counts.h"
+#include "dna/dna_counts.h"
 #include "model/numeric.h"
 #include "engine/vision.h"
 #include "model/world.h"
@@ -109,7 +109,7 @@ void UpdateSenses(World& w, int16_t n) {
     r.mem[kTotalBots] = ClampToInt16(w.TotalRobots);
     // A robot of no species has its count in the spare slot after the last species; when the
     // table has no spare slot left the count is 0 (never read beyond the table).
-    const int16_t species = SpeciesIndex(w, n);
+    const int16_t species = dna::SpeciesIndex(w, n);
     const auto& table = w.SimOpts.Specie;
     r.mem[kTotalMySpecies] =
         (species >= 0 && static_cast<size_t>(species) < table.size()) ? table[species].Population : 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dna/robot_dna.h"
+#include "storage/dna_file.h"
 #include "dna/sysvars.h"
 #include "model/numeric.h"
 #include "engine/obstacles.h"
@@ -129,9 +130,9 @@ int16_t InsertSpeciesRobot(World& w, int k) {
   SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
   std::string folder = s.Path;
   std::string path = storage::AbsolutePath(w, folder) + "\\" + s.Name;
-  const int16_t slot = dna::LoadRobotFromDNA(w, path);
+  const int16_t slot = storage::LoadRobotFromDNA(w, path);
   if (slot < 0) {
-    if (slot == dna::kDnaFileUnreadable) s.Native = kFalse;
+    if (slot == storage::kDnaFileUnreadable) s.Native = kFalse;
     return slot;
   }
   s.Native = kTrue;

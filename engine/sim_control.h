@@ -26,9 +26,9 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies 
 // order of each robot's creation.
 void InsertSpecies(World& w);
 
-// One robot of species k as the insertion places it; its slot, dna::kDnaFileUnreadable when
+// One robot of species k as the insertion places it; its slot, storage::kDnaFileUnreadable when
 // its DNA file cannot be loaded (the species is then marked not native), or
-// dna::kRobotTableFull when no slot is free (the species keeps its mark).
+// storage::kRobotTableFull when no slot is free (the species keeps its mark).
 int16_t InsertSpeciesRobot(World& w, int k);
 
 // The distance within which a shot is tested against robots.

@@ -9,6 +9,7 @@
 #include "model/random.h"
 #include "model/world.h"
 #include "storage/organism_file.h"
+#include "storage/paths.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ std::string Stamp(World& w) {
 void SendOut(World& w, Teleporter& t, int16_t k, int16_t r) {
   if (t.path.empty()) return;  // no folder chosen: the file would land in the root folder
   t.teleportedout = static_cast<int32_t>(static_cast<int64_t>(t.teleportedout) + 1);
-  const std::string file = t.path + "\\" + Stamp(w) + SafeFileBaseName(w.RobotArray[r].FName) +
+  const std::string file = t.path + "\\" + Stamp(w) + storage::SafeFileBaseName(w.RobotArray[r].FName) +
                            std::to_string(k) + std::to_string(t.teleportedout) + ".gnm";
   // The organism leaves only once its file is written.
   if (storage::SaveOrganism(w, file, r)) KillOrganism(w, r);
@@ -73,7 +74,7 @@ void SendToInternet(World& w, Teleporter& t, int16_t r) {
   const std::string upload = w.Hooks().MakeUploadName(r);
   if (upload.empty()) return;
   const std::string name = w.RobotArray[r].FName;
-  const std::string file = w.MainDir + "\\Transfers\\F1\\out\\" + SafeFileBaseName(upload);
+  const std::string file = w.MainDir + "\\Transfers\\F1\\out\\" + storage::SafeFileBaseName(upload);
   if (!storage::SaveOrganism(w, file, r)) return;
   KillOrganism(w, r);
   w.Hooks().AddLog(name + " sent to internet.");
@@ -85,21 +86,6 @@ void SendToInternet(World& w, Teleporter& t, int16_t r) {
 }
 
 }  // namespace
-
-std::string SafeFileBaseName(const std::string& name) {
-  std::string base = name;
-  const size_t cut = base.find_last_of("\\/");
-  if (cut != std::string::npos) base = base.substr(cut + 1);
-  for (char& c : base) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
-        c == '>' || c == '|') {
-      c = '_';
-    }
-  }
-  if (base.empty() || base == "." || base == "..") base = "_";
-  return base;
-}
 
 int16_t AddTeleporter(World& w, int16_t inbound, int16_t outbound, float size, int16_t internet) {
   if (UsedSlots(w) + 1 > kMaxTeleporters) return -1;
@@ -125,20 +111,6 @@ int16_t AddTeleporter(World& w, int16_t inbound, int16_t outbound, float size, i
   t.teleportedout = 0;
   t.teleportedin = 0;
   return k;
-}
-
-void DeleteTeleporter(World& w, int16_t i) {
-  if (i < 1 || i > w.TeleporterCount || w.TeleporterCount > kMaxTeleporters) return;
-  for (int k = i; k < w.TeleporterCount; ++k) w.TeleporterArray[k] = w.TeleporterArray[k + 1];
-  w.TeleporterArray[w.TeleporterCount].exists = kFalse;
-  w.TeleporterCount = static_cast<int16_t>(w.TeleporterCount - 1);
-  if (i == w.SelectedTeleporter) w.Hooks().DisableDeleteTeleporterMenu();
-}
-
-void DeleteAllTeleporters(World& w) {
-  for (int k = 1; k <= UsedSlots(w); ++k) w.TeleporterArray[k].exists = kFalse;
-  w.TeleporterCount = 0;
-  w.Hooks().DisableDeleteTeleporterMenu();
 }
 
 bool BotInTeleporter(World& w, int16_t robot, int16_t teleporter) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/model_names.h"
+#include "model/teleporter_slots.h"
 
 namespace engine {
 
@@ -14,14 +15,6 @@ namespace engine {
 // dialog's NewTeleporterSize); returns its slot, or -1 when there are already 10. The caller
 // sets the path, the intra-simulation flag, drift flags, what it takes and the polling.
 int16_t AddTeleporter(World& w, int16_t inbound, int16_t outbound, float size, int16_t internet);
-
-// Removes teleporter i (1..TeleporterCount): the later ones move down by one, the freed last
-// slot is marked free. When i is the selected teleporter the "Delete Teleporter" menu entry is
-// disabled (the caller clears the selection). Other slots are left alone.
-void DeleteTeleporter(World& w, int16_t i);
-
-// Removes every teleporter and disables the "Delete Teleporter" menu entry.
-void DeleteAllTeleporters(World& w);
 
 // Whether the robot touches the teleporter's circle (centre distance below half its width plus
 // the robot's radius).
@@ -45,9 +38,5 @@ void DrawTeleporters(World& w);
 
 // The first teleporter whose closed rectangle holds the point; 0 when none does.
 int16_t TeleporterAt(World& w, float x, float y);
-
-// A name from a robot record or the network reduced to a plain file name: the part after the
-// last separator, characters a file name cannot hold replaced by "_", never "", "." or "..".
-std::string SafeFileBaseName(const std::string& name);
 
 }  // namespace engine

@@ -19,8 +19,8 @@
 #if __has_include("dna/mutations.h")
 #include "dna/mutations.h"
 #endif
-#if __has_include("engine/dna_counts.h")
-#include "engine/dna_counts.h"
+#if __has_include("dna/dna_counts.h")
+#include "dna/dna_counts.h"
 #endif
 
 namespace engine {
@@ -95,7 +95,7 @@ void VirusShotHit(World& w, int16_t target, int32_t shot) {
     }
   }
 
-  CountDnaCommands(w, target);
+  dna::CountDnaCommands(w, target);
   r.DnaLen = ClampToInt16(dna::DnaLength(r.dna));
   r.gn = ClampToInt16(dna::GeneCount(r.dna));
   r.subspecies = dna::NewSubSpecies(w, target);

@@ -223,7 +223,7 @@ void PublishAndScanPopulations(model::World& w) {
   const std::string folder = w.MainDir + "\\Transfers\\F1";
   std::error_code ec;
   if (std::filesystem::is_directory(storage::NativePath(w, folder), ec)) {
-    const std::string base = w.svc.Nickname.empty() ? std::string() : engine::SafeFileBaseName(w.svc.Nickname);
+    const std::string base = w.svc.Nickname.empty() ? std::string() : storage::SafeFileBaseName(w.svc.Nickname);
     storage::SavePopulationFile(w, folder + "\\" + base + ".pop");
   }
   w.Hooks().ScanPopulationFiles();

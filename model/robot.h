@@ -112,4 +112,9 @@ struct Robot {
   int16_t subspecies = 0;
 };
 
+struct World;
+
+// Radius of a robot with this body (60 for all with the fixed-radius option).
+float FindRadius(World& w, float body);
+
 }  // namespace model

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/random.h"
-#include "engine/teleporters.h"
+#include "storage/paths.h"
 #include "model/world.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
@@ -40,7 +40,7 @@ struct LeagueFiles {
 
   LeagueFiles(const model::World& w, const std::string& name)
       : folder(w.MainDir + "\\Leagues"),
-        prefix(name.empty() ? std::string() : engine::SafeFileBaseName(name)),
+        prefix(name.empty() ? std::string() : storage::SafeFileBaseName(name)),
         table(folder + "\\" + prefix + "leaguetable.txt"),
         temp(folder + "\\" + prefix + "leaguetable.tmp"),
         backup(folder + "\\" + prefix + "leaguetable.bak"),
@@ -94,7 +94,7 @@ std::string ShownName(const std::string& name) {
 // Copies the DNA file of a ranked entry into the league's robot folder unless the folder holds
 // it already. A missing file is reported and skipped; a copy that fails throws.
 void CopyIntoLeague(model::World& w, const model::SpeciesRecord& e, const LeagueFiles& files) {
-  const std::string file = engine::SafeFileBaseName(e.Name);
+  const std::string file = storage::SafeFileBaseName(e.Name);
   const std::string target = NativePath(w, files.robots + "\\" + file);
   std::error_code ec;
   if (fs::exists(target, ec)) return;
@@ -192,7 +192,7 @@ int LoadLeagueFromText(model::World& w, const std::string& name, const std::stri
     if (robot.empty() || robot == "EMPTY") {
       ClearLeagueEntry(w, i);
     } else {
-      SetLeagueEntry(w, files.robots + "\\" + engine::SafeFileBaseName(robot) + ".txt", i, comment);
+      SetLeagueEntry(w, files.robots + "\\" + storage::SafeFileBaseName(robot) + ".txt", i, comment);
     }
     ++i;
     if (next >= lines.size()) break;
@@ -235,7 +235,7 @@ int SaveLeague(model::World& w, const std::string& name) {
       const int rank = k + 1;
       out += std::to_string(rank) + (rank <= 9 ? " - " : "- ");
       // The safe base name is what the table is read back as and what the copy is named.
-      out += ShownName(engine::SafeFileBaseName(e.Name));
+      out += ShownName(storage::SafeFileBaseName(e.Name));
       out += e.Description + "\r\n";
       if (rank <= 9 && e.Name != "EMPTY.TXT") CopyIntoLeague(w, e, files);
     }

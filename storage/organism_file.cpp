@@ -9,8 +9,8 @@
 
 #include "dna/mutations.h"
 #include "model/random.h"
-#include "engine/robot_table.h"
-#include "engine/teleporters.h"
+#include "model/robot_slots.h"
+#include "storage/paths.h"
 #include "model/world.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
@@ -18,8 +18,6 @@
 
 namespace storage {
 
-using engine::ClusterList;
-using engine::kMaxOrganismMembers;
 namespace {
 
 constexpr int kLastSpeciesSlot = model::kSpeciesSlots - 1;  // 76: reused once the table is full
@@ -46,7 +44,7 @@ bool SaveOrganism(World& w, const std::string& path, int16_t n) {
   if (n < 1 || n >= model::kRobotSlots || w.RobotArray[n].exist == kFalse) return false;
   ClusterList list{};
   list[0] = n;
-  engine::ListOrganismMembers(w, list);
+  model::ListOrganismMembers(w, list);
   int16_t count = 0;
   while (count < kMaxOrganismMembers && list[count] > 0) ++count;
   try {
@@ -95,7 +93,7 @@ int16_t LoadOrganismFromBytes(World& w, std::string bytes, float x, float y) {
 
   ClusterList list{};
   for (int i = 0; i < n; ++i) {
-    const int16_t slot = engine::AllocateRobot(w);
+    const int16_t slot = model::AllocateRobot(w);
     list[i] = slot;
     w.RobotArray[slot] = std::move(members[i]);
     RebuildLoadedRobot(w, slot);
@@ -136,7 +134,7 @@ int16_t AddSpecieFromRobot(World& w, int16_t slot) {
   s.Native = kFalse;
 
   // The name comes from a file: only a plain file name is looked up in the robots folder.
-  if (!r.FName.empty() && engine::SafeFileBaseName(r.FName) == r.FName) {
+  if (!r.FName.empty() && storage::SafeFileBaseName(r.FName) == r.FName) {
     namespace fs = std::filesystem;
     const fs::path file(NativePath(w, w.MainDir + "\\robots\\" + r.FName));
     std::error_code ec;

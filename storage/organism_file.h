@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/organisms.h"
+#include "model/organism_list.h"
 #include "storage/model_names.h"
 
 namespace storage {
@@ -37,10 +37,10 @@ int16_t LoadOrganismAtRandom(model::World& w, const std::string& path, float lef
 int16_t AddSpecieFromRobot(model::World& w, int16_t slot);
 
 // Moves the listed members so that the first one stands at (x, y).
-void TranslateOrganism(model::World& w, const engine::ClusterList& list, float x, float y);
+void TranslateOrganism(model::World& w, const model::ClusterList& list, float x, float y);
 
 // Turns the tie partners of the n listed members from the slot numbers they had when saved
 // into their new slots; a tie to a robot outside the organism is cut.
-void RelinkOrganismTies(model::World& w, const engine::ClusterList& list, int n);
+void RelinkOrganismTies(model::World& w, const model::ClusterList& list, int n);
 
 }  // namespace storage

@@ -96,4 +96,19 @@ std::string StoredPath(std::string_view native) {
   return s;
 }
 
+std::string SafeFileBaseName(const std::string& name) {
+  std::string base = name;
+  const size_t cut = base.find_last_of("\\/");
+  if (cut != std::string::npos) base = base.substr(cut + 1);
+  for (char& c : base) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+        c == '>' || c == '|') {
+      c = '_';
+    }
+  }
+  if (base.empty() || base == "." || base == "..") base = "_";
+  return base;
+}
+
 }  // namespace storage

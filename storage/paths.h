@@ -31,4 +31,8 @@ std::string NativePath(const model::World& w, std::string_view stored);
 // The stored form of a native path: "/" becomes "\".
 std::string StoredPath(std::string_view native);
 
+// A name from a robot record or the network reduced to a plain file name: the part after the
+// last separator, characters a file name cannot hold replaced by "_", never "", "." or "..".
+std::string SafeFileBaseName(const std::string& name);
+
 }  // namespace storage

@@ -5,9 +5,9 @@
 
 #include "dna/mutations.h"
 #include "dna/robot_dna.h"
-#include "engine/dna_counts.h"
-#include "engine/motion.h"
-#include "engine/robot_table.h"
+#include "dna/dna_counts.h"
+#include "model/robot.h"
+#include "model/robot_slots.h"
 #include "model/world.h"
 
 namespace storage {
@@ -288,7 +288,7 @@ void ReadRobotRecord(model::World& w, ByteReader& in, Robot& r) {
   // ---- optional part ----
   if (in.MoreFieldsAhead()) {
     r.body = in.F32();
-    r.radius = engine::FindRadius(w, r.body);
+    r.radius = model::FindRadius(w, r.body);
   }
   ReadIfMore(in, r.buoyancy);
   ReadIfMore(in, r.corpse);
@@ -380,8 +380,8 @@ void ReadRobotRecord(model::World& w, ByteReader& in, int16_t slot) {
 void RebuildLoadedRobot(model::World& w, int16_t slot) {
   Robot& r = w.RobotArray[slot];
   if (r.exist == kFalse) return;
-  engine::AssignRobotNumber(w, slot);
-  engine::CountDnaCommands(w, slot);
+  model::AssignRobotNumber(w, slot);
+  dna::CountDnaCommands(w, slot);
   r.DnaLen = static_cast<int16_t>(dna::DnaLength(r.dna));
 }
 

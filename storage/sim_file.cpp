@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/teleporters.h"
+#include "model/teleporter_slots.h"
 #include "model/world.h"
 #include "storage/paths.h"
 #include "storage/robot_record.h"
@@ -377,7 +377,7 @@ void CommitSimulation(model::World& w, StagedSimulation& st) {
   int16_t i = 1;
   while (i <= w.TeleporterCount) {
     if (w.TeleporterArray[i].internet != kFalse) {
-      engine::DeleteTeleporter(w, i);  // the next one moved into slot i: look again
+      model::DeleteTeleporter(w, i);  // the next one moved into slot i: look again
     } else {
       ++i;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dna/dna_file.h"
+#include "storage/dna_file.h"
 #include "dna/sysvars.h"
 #include "dna/tokenizer.h"
 #include "dna/tokens.h"
@@ -59,7 +60,7 @@ class DnaFile : public ::testing::Test {
   }
   bool Load(const std::string& stored) {
     std::string path = stored;
-    return dna::LoadDNA(w, path, 1);
+    return storage::LoadDNA(w, path, 1);
   }
   // Reads text into a fresh robot's contents.
   dna::DnaFileContents Read(const std::string& text, bool expectOk = true) {
@@ -195,7 +196,7 @@ TEST_F(DnaFile, SavedFileReadsBackWithItsCounts) {
   r.mut = -3;
   const std::string path = w.MainDir + "\\robots\\Saved.txt";
   prompt.answers.push_back(platform::Answer::No);
-  ASSERT_TRUE(dna::SaveDNA(w, 1, path, false));
+  ASSERT_TRUE(storage::SaveDNA(w, 1, path, false));
   ASSERT_EQ(prompt.shown.size(), 1u);
   EXPECT_EQ(prompt.shown[0].text, "Do you want to change robot's name to Saved.txt ?");
   EXPECT_EQ(prompt.shown[0].title, "Robot DNA saved");
@@ -227,11 +228,11 @@ TEST_F(DnaFile, SavedFileReadsBackWithItsCounts) {
   // Saving with Yes renames the robot after the file.
   prompt.answers.push_back(platform::Answer::Yes);
   w.RobotArray[1].FName = "Other";
-  ASSERT_TRUE(dna::SaveDNA(w, 1, path, false));
+  ASSERT_TRUE(storage::SaveDNA(w, 1, path, false));
   EXPECT_EQ(w.RobotArray[1].FName, "Saved.txt");
   // No prompt: nothing asked.
   prompt.shown.clear();
-  ASSERT_TRUE(dna::SaveDNA(w, 1, path, true));
+  ASSERT_TRUE(storage::SaveDNA(w, 1, path, true));
   EXPECT_TRUE(prompt.shown.empty());
 }
 
@@ -322,7 +323,7 @@ TEST_F(DnaFile, MissingFileAsksForAnother) {
   prompt.files.push_back(found);
   std::string path = missing;
   Fresh("lost.txt");
-  ASSERT_TRUE(dna::LoadDNA(w, path, 1));
+  ASSERT_TRUE(storage::LoadDNA(w, path, 1));
   EXPECT_EQ(path, found);
   EXPECT_EQ(w.SimOpts.Specie[1].Path, w.MainDir + "\\robots");
   EXPECT_EQ(w.SimOpts.Specie[0].Path, "&#\\robots");
@@ -370,7 +371,7 @@ TEST_F(DnaFile, SampleRobotsRoundTrip) {
       }
     }
     const std::string listing = dna::DetokenizeDNA(w, 1, true);
-    ASSERT_TRUE(dna::SaveDNA(w, 1, w.MainDir + "\\robots\\" + name, true));
+    ASSERT_TRUE(storage::SaveDNA(w, 1, w.MainDir + "\\robots\\" + name, true));
     Fresh(name);
     ASSERT_TRUE(Load(w.MainDir + "\\robots\\" + name));
     EXPECT_EQ(w.RobotArray[1].dna, original);

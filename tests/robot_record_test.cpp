@@ -215,7 +215,7 @@ TEST_F(RobotRecordTest, RoundTripKeepsEveryStoredFieldAndRebuildsTheRest) {
   EXPECT_EQ(back.par, 77777);
   EXPECT_EQ(back.skin, r.skin);
   EXPECT_EQ(back.body, 1500.0f);
-  EXPECT_EQ(back.radius, engine::FindRadius(*w, 1500.0f));
+  EXPECT_EQ(back.radius, model::FindRadius(*w, 1500.0f));
   EXPECT_EQ(back.FName, "forager.txt");
   EXPECT_EQ(back.lastown, "someone");
   EXPECT_EQ(back.mutDetails, r.mutDetails);

@@ -26,7 +26,7 @@ struct RecordingHooks : model::EngineHooks {
 
 // A live robot in the next free slot, as a creator makes one.
 int16_t Spawn(World& w) {
-  int16_t n = engine::AllocateRobot(w);
+  int16_t n = model::AllocateRobot(w);
   if (n > 0) w.RobotArray[n].exist = kTrue;
   return n;
 }
@@ -43,11 +43,11 @@ TEST(RobotTable, FirstRobotTakesSlotOne) {
 
 TEST(RobotTable, AllocateLeavesSlotNotLive) {
   auto w = NewWorld();
-  int16_t n = engine::AllocateRobot(*w);
+  int16_t n = model::AllocateRobot(*w);
   EXPECT_EQ(n, 1);
   EXPECT_EQ(w->RobotArray[n].exist, kFalse);
   // Not yet live, so the same slot is handed out again.
-  EXPECT_EQ(engine::AllocateRobot(*w), 1);
+  EXPECT_EQ(model::AllocateRobot(*w), 1);
 }
 
 TEST(RobotTable, HighestSlotFollowsKills) {
@@ -95,7 +95,7 @@ TEST(RobotTable, FullTableReturnsZeroAndChangesNothing) {
   w->RobotArray[model::kMaxRobots].nrg = 123.0f;
   w->SimOpts.RobotNumberCounter = 500;
 
-  EXPECT_EQ(engine::AllocateRobot(*w), 0);
+  EXPECT_EQ(model::AllocateRobot(*w), 0);
   EXPECT_EQ(w->HighestRobotSlot, model::kMaxRobots);
   EXPECT_EQ(w->SimOpts.RobotNumberCounter, 500);
   EXPECT_EQ(w->RobotArray[model::kMaxRobots].nrg, 123.0f);
@@ -103,7 +103,7 @@ TEST(RobotTable, FullTableReturnsZeroAndChangesNothing) {
 
   // One robot dies: its slot is the next one handed out.
   engine::KillRobot(*w, 5000);
-  EXPECT_EQ(engine::AllocateRobot(*w), 5000);
+  EXPECT_EQ(model::AllocateRobot(*w), 5000);
   EXPECT_EQ(w->SimOpts.RobotNumberCounter, 501);
 }
 
@@ -121,8 +121,8 @@ TEST(RobotTable, NumbersGrowFromTheCounter) {
   EXPECT_EQ(w->RobotArray[a].uniqueId, 44);
 
   // A robot read from a file into a new slot is numbered a second time.
-  int16_t c = engine::AllocateRobot(*w);
-  engine::AssignRobotNumber(*w, c);
+  int16_t c = model::AllocateRobot(*w);
+  model::AssignRobotNumber(*w, c);
   EXPECT_EQ(w->RobotArray[c].uniqueId, 46);
   EXPECT_EQ(w->SimOpts.RobotNumberCounter, 46);
 }
@@ -130,7 +130,7 @@ TEST(RobotTable, NumbersGrowFromTheCounter) {
 TEST(RobotTable, NumberCounterWrapsInsteadOfOverflowing) {
   auto w = NewWorld();
   w->SimOpts.RobotNumberCounter = 2147483647;
-  int16_t n = engine::AllocateRobot(*w);
+  int16_t n = model::AllocateRobot(*w);
   EXPECT_EQ(w->RobotArray[n].uniqueId, -2147483647 - 1);
 }
 
@@ -171,7 +171,7 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
   r.subspecies = 9;
 
   engine::KillRobot(*w, n);
-  ASSERT_EQ(engine::AllocateRobot(*w), n);
+  ASSERT_EQ(model::AllocateRobot(*w), n);
 
   const model::Robot& f = w->RobotArray[n];
   EXPECT_EQ(f.exist, kFalse);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/league_tokens.h"
+#include "dna/league_tokens.h"
 #include "model/world.h"
 
 namespace {
@@ -56,14 +56,14 @@ DNAArray Dna(std::initializer_list<DNAToken> tokens) {
 TEST(LeagueHooks, StoredEyeCountDecidesTheAppend) {
   model::World w;
   int16_t slot11Count = 3;
-  engine::StoreLeagueEyeCount(w, slot11Count);
+  dna::StoreLeagueEyeCount(w, slot11Count);
   EXPECT_EQ(w.svc.LeagueRefCount, 3);
 
   // Matching count: the end token at 2 is overwritten, six positions are added.
   DNAArray dna = Dna({{0, 5}, {10, 1}});
   int16_t count = 3;
   int pos = 2;
-  EXPECT_TRUE(engine::AppendLeagueTokens(w, dna, count, pos));
+  EXPECT_TRUE(dna::AppendLeagueTokens(w, dna, count, pos));
   EXPECT_EQ(dna, Dna({{0, 5}, {4, 1}, {1, 505}, {2, 23}, {3, 4}, {4, 2}, {4, 3}, {10, 1}}));
   EXPECT_EQ(count, 4);
   EXPECT_EQ(pos, 8);
@@ -72,7 +72,7 @@ TEST(LeagueHooks, StoredEyeCountDecidesTheAppend) {
   DNAArray spare = Dna({{10, 1}, {0, 7}, {0, 8}});
   count = 3;
   pos = 1;
-  EXPECT_TRUE(engine::AppendLeagueTokens(w, spare, count, pos));
+  EXPECT_TRUE(dna::AppendLeagueTokens(w, spare, count, pos));
   ASSERT_EQ(spare.size(), 10u);
   EXPECT_EQ(spare[7], (DNAToken{10, 1}));
   EXPECT_EQ(pos, 7);
@@ -87,7 +87,7 @@ TEST(LeagueHooks, StoredEyeCountDecidesTheAppend) {
     const DNAArray before = d;
     int16_t n = c.count;
     int p = c.pos;
-    EXPECT_FALSE(engine::AppendLeagueTokens(w, d, n, p)) << c.count << " " << c.pos;
+    EXPECT_FALSE(dna::AppendLeagueTokens(w, d, n, p)) << c.count << " " << c.pos;
     EXPECT_EQ(d, before);
     EXPECT_EQ(n, c.count);
     EXPECT_EQ(p, c.pos);

@@ -22,7 +22,7 @@ inline std::unique_ptr<model::World> MakeWorld(float shotCost = 2.0f) {
 }
 
 inline int16_t AddRobot(model::World& w, float x, float y, float radius, const std::string& name) {
-  int16_t n = engine::AllocateRobot(w);
+  int16_t n = model::AllocateRobot(w);
   model::Robot& r = w.RobotArray[n];
   r.exist = model::kTrue;
   r.body = 1000.0f;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dna/robot_dna.h"
+#include "storage/dna_file.h"
 #include "engine/motion.h"
 #include "model/random.h"
 #include "engine/reproduction.h"
@@ -129,7 +130,7 @@ TEST_F(SimControl, StartResetsTheTablesAndTheRangeOfShots) {
   EXPECT_EQ(w.SimOpts.TotalBorn, 0);
   EXPECT_EQ(w.SelectedRobot, 0);
   EXPECT_EQ(w.MaxMem, 1000);
-  const float r = engine::FindRadius(w, 32000.0f);
+  const float r = model::FindRadius(w, 32000.0f);
   EXPECT_EQ(w.ShotHitRange, std::sqrt(r * r + 160.0f * 160.0f));
   EXPECT_EQ(w.ShotColors[9], 0x0000FF);
   EXPECT_EQ(w.ShotColors[3], 0xFFFF00);
@@ -196,7 +197,7 @@ TEST_F(SimControl, AFullTableKeepsTheNativeMark) {
   engine::StartSimulation(w, [](World& ww) { FillTheTable(ww); });
   EXPECT_EQ(w.SimOpts.Specie[0].Native, model::kTrue);
   EXPECT_EQ(w.SimOpts.Specie[1].Native, model::kTrue);  // its file was never tried
-  EXPECT_EQ(engine::InsertSpeciesRobot(w, 0), dna::kRobotTableFull);
+  EXPECT_EQ(engine::InsertSpeciesRobot(w, 0), storage::kRobotTableFull);
 
   // Repopulation with the table full draws its species and place, adds nothing, keeps the mark.
   float x = 0.0f, y = 0.0f;
@@ -243,7 +244,7 @@ TEST_F(SimControl, AddRobotOfSpeciesMakesTheSpeciesRobot) {
   EXPECT_EQ(r.pos.y, 765.0f);
   EXPECT_EQ(r.nrg, 1234.0f);
   EXPECT_EQ(r.body, 1000.0f);
-  EXPECT_EQ(r.radius, engine::FindRadius(w, 1000.0f));
+  EXPECT_EQ(r.radius, model::FindRadius(w, 1000.0f));
   EXPECT_EQ(r.fixed, model::kTrue);
   EXPECT_EQ(r.veg, model::kFalse);
   EXPECT_EQ(r.DisableVision, model::kTrue);

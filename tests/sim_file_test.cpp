@@ -14,7 +14,7 @@
 #include "engine/motion.h"
 #include "engine/robot_table.h"
 #include "engine/sim_control.h"
-#include "engine/dna_counts.h"
+#include "dna/dna_counts.h"
 #include "model/world.h"
 #include "storage/binio.h"
 #include "storage/robot_record.h"
@@ -43,14 +43,14 @@ void PutRobot(World& w, int16_t slot, const std::string& name) {
   r.pos = {100.0f * slot, 50.0f, 0.0f};
   r.nrg = 1000.0f + slot;
   r.body = 900.0f;
-  r.radius = engine::FindRadius(w, r.body);
+  r.radius = model::FindRadius(w, r.body);
   r.dna = {{0, 0}, {0, 1}, {1, 2}, {10, 1}};
   r.DnaLen = 3;
   r.FName = name;
   r.lastown = "Local";
   r.mutDetails = "log of " + name;
   r.savedSlot = slot;
-  engine::CountDnaCommands(w, slot);
+  dna::CountDnaCommands(w, slot);
   if (slot > w.HighestRobotSlot) w.HighestRobotSlot = slot;
 }
 
@@ -309,7 +309,7 @@ TEST(SimFile, LoadLeavesNoSlotAboveTheLoadedRobotsHoldingAnything) {
   auto b = NewWorld();
   b->nopoff = kTrue;
   for (int k = 1; k <= 40; ++k) {
-    const int16_t slot = engine::AllocateRobot(*b);
+    const int16_t slot = model::AllocateRobot(*b);
     model::Robot& r = b->RobotArray[slot];
     r.exist = kTrue;
     r.FName = "old.txt";
@@ -342,7 +342,7 @@ TEST(SimFile, LoadLeavesNoSlotAboveTheLoadedRobotsHoldingAnything) {
     EXPECT_EQ(b->RobotArray[2].FName, "forager.txt");
   }
   // Robots born after a load are emptied by the next one.
-  for (int k = 0; k < 5; ++k) b->RobotArray[engine::AllocateRobot(*b)].exist = kTrue;
+  for (int k = 0; k < 5; ++k) b->RobotArray[model::AllocateRobot(*b)].exist = kTrue;
   engine::KillRobot(*b, 8);
   storage::LoadSimulationBytes(*b, bytes);
   EXPECT_EQ(emptyAbove(*b, 4), 0);
@@ -508,7 +508,7 @@ TEST(ResumeLoadedSimulation, SetsTheRunStateAndKeepsTheWorld) {
   EXPECT_EQ(b->RepopCounter, -12);
   EXPECT_EQ(b->BotCount, 40);  // half to even
   EXPECT_EQ(b->LastBotCount, 40);
-  const float r = engine::FindRadius(*b, 32000.0f);
+  const float r = model::FindRadius(*b, 32000.0f);
   EXPECT_EQ(b->ShotHitRange, std::sqrt(r * r + 160.0f * 160.0f));
   EXPECT_EQ(b->HighestRobotSlot, 3);
   // The same file resumed with the same seed runs the same way.

@@ -145,7 +145,7 @@ TEST_F(Teleporters, AddFillsTheSlotAndRefusesAnEleventh) {
   // A slot freed by a deletion comes back clean.
   w.TeleporterArray[10].intrasim = kTrue;
   w.TeleporterArray[10].teleportvegs = kTrue;
-  engine::DeleteTeleporter(w, 10);
+  model::DeleteTeleporter(w, 10);
   EXPECT_EQ(engine::AddTeleporter(w, kFalse, kTrue, 100.0f, kFalse), 10);
   EXPECT_EQ(w.TeleporterArray[10].intrasim, kFalse);
   EXPECT_EQ(w.TeleporterArray[10].teleportvegs, kFalse);
@@ -157,16 +157,16 @@ TEST_F(Teleporters, DeletionShiftsDownAndDisablesTheMenu) {
     w.TeleporterArray[i].pollperiod = static_cast<int16_t>(i);
   }
   w.SelectedTeleporter = 3;
-  engine::DeleteTeleporter(w, 1);
+  model::DeleteTeleporter(w, 1);
   EXPECT_EQ(w.TeleporterCount, 2);
   EXPECT_EQ(w.TeleporterArray[1].pollperiod, 2);
   EXPECT_EQ(w.TeleporterArray[2].pollperiod, 3);
   EXPECT_EQ(w.TeleporterArray[3].exists, kFalse);
   EXPECT_TRUE(hooks.calls.empty());
   w.SelectedTeleporter = 2;
-  engine::DeleteTeleporter(w, 2);
+  model::DeleteTeleporter(w, 2);
   EXPECT_EQ(hooks.calls, std::vector<std::string>{"menu"});
-  engine::DeleteAllTeleporters(w);
+  model::DeleteAllTeleporters(w);
   EXPECT_EQ(w.TeleporterCount, 0);
   EXPECT_EQ(w.TeleporterArray[1].exists, kFalse);
   EXPECT_EQ(hooks.calls.size(), 2u);

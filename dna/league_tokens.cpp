@@ -1,8 +1,8 @@
-#include "engine/league_tokens.h"
+#include "dna/league_tokens.h"
 
 #include "model/world.h"
 
-namespace engine {
+namespace dna {
 
 void StoreLeagueEyeCount(World& w, int16_t& count) { w.svc.LeagueRefCount = count; }
 
@@ -25,4 +25,4 @@ bool AppendLeagueTokens(World& w, int16_t robot, int& pos) {
   return AppendLeagueTokens(w, r.dna, r.occurrences[8], pos);
 }
 
-}  // namespace engine
+}  // namespace dna

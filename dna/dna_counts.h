@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/model_names.h"
+#include "dna/model_names.h"
 
-namespace engine {
+namespace dna {
 
 // Rebuilds `Robot.occurrences` 1..12 from the robot's DNA, runs the league hooks and copies
 // counts 1..11 into cells 721..731.
@@ -15,4 +15,4 @@ void CountDnaCommands(World& w, int16_t robot);
 // The first species whose name equals the robot's file name exactly, else `SpeciesCount`.
 int16_t SpeciesIndex(World& w, int16_t robot);
 
-}  // namespace engine
+}  // namespace dna

@@ -1,9 +1,9 @@
-#include "engine/dna_counts.h"
+#include "dna/dna_counts.h"
 
-#include "engine/league_tokens.h"
+#include "dna/league_tokens.h"
 #include "model/world.h"
 
-namespace engine {
+namespace dna {
 
 void CountDnaCommands(World& w, int16_t robot) {
   Robot& r = w.RobotArray[static_cast<size_t>(robot)];
@@ -46,4 +46,4 @@ int16_t SpeciesIndex(World& w, int16_t robot) {
   return w.SimOpts.SpeciesCount;
 }
 
-}  // namespace engine
+}  // namespace dna

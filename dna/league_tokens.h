@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "engine/model_names.h"
+#include "dna/model_names.h"
 #include "model/records.h"
 
-namespace engine {
+namespace dna {
 
 // League hook of the DNA census for the robot in slot 11: remembers its eye-reference count.
 void StoreLeagueEyeCount(World& w, int16_t& count);
@@ -22,4 +22,4 @@ bool AppendLeagueTokens(World& w, DNAArray& dna, int16_t& eyeCount, int& pos);
 // The same for the robot in slot `robot`, on its DNA and its count 8.
 bool AppendLeagueTokens(World& w, int16_t robot, int& pos);
 
-}  // namespace engine
+}  // namespace dna
