@@ -27,7 +27,7 @@ void CountDnaCommands(World& w, int16_t robot) {
   // The walk stopped at the end token, at position 32001 or past the array's end.
   if (p > 32000) p = 32000;
   if (robot == 11) StoreLeagueEyeCount(w, r.occurrences[8]);
-  if (robot >= 16 && robot <= 20 && w.svc.LeagueMode) {
+  if (robot >= 16 && robot <= 20 && w.league.LeagueMode) {
     int pos = static_cast<int>(p);
     AppendLeagueTokens(w, robot, pos);
   }

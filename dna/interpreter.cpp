@@ -885,7 +885,7 @@ void ExecRobs(World& w) {
     if (!r.exist || r.corpse || r.DisableDNA) continue;
     if (t < highest) PrefetchRun(w, t + 1);
     ExecuteDNA(w, static_cast<int16_t>(t));
-    if (r.console != nullptr && w.svc.ConsoleTrace) {
+    if (r.console != nullptr && w.inspection.ConsoleTrace) {
       model::EngineHooks& h = w.Hooks();
       h.ConsoleTextOut(r.console, "");
       h.ConsoleTextOut(r.console, "robot genes execution: - =not executed");

@@ -4,10 +4,10 @@
 
 namespace dna {
 
-void StoreLeagueEyeCount(World& w, int16_t& count) { w.svc.LeagueRefCount = count; }
+void StoreLeagueEyeCount(World& w, int16_t& count) { w.league.LeagueRefCount = count; }
 
 bool AppendLeagueTokens(World& w, DNAArray& dna, int16_t& eyeCount, int& pos) {
-  if (eyeCount != w.svc.LeagueRefCount) return false;
+  if (eyeCount != w.league.LeagueRefCount) return false;
   // The seven tokens end six places beyond pos, inside the grown array only while pos is a
   // position of the array as it was.
   if (pos < 0 || static_cast<size_t>(pos) >= dna.size()) return false;

@@ -87,7 +87,7 @@ void SimCycle(World& w) {
   dna::ExecRobs(w);
 
   // 8. The robot information window shows the memory right after the DNA ran.
-  if (w.Hooks().InfoWindowVisible() && w.svc.datirob.ShowMemoryEarlyCycle != kFalse) {
+  if (w.Hooks().InfoWindowVisible() && w.inspection.datirob.ShowMemoryEarlyCycle != kFalse) {
     w.Hooks().InfoUpdate(w.SelectedRobot);
   }
 

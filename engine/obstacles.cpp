@@ -51,8 +51,8 @@ int16_t AddRandomObstacles(World& w, int16_t& n) {
   if (n < 1) return -1;
   const float W = static_cast<float>(w.SimOpts.FieldWidth);
   const float H = static_cast<float>(w.SimOpts.FieldHeight);
-  const float sw = w.svc.NewShapeWidth;
-  const float sh = w.svc.NewShapeHeight;
+  const float sw = w.shapeDialogs.NewShapeWidth;
+  const float sh = w.shapeDialogs.NewShapeHeight;
   bool failed = false;
   while (n > 0 && !failed) {
     float x = NextUniform(w) * W;

@@ -138,7 +138,7 @@ void QueueKill(World& w, int16_t slot) { Append(w, w.KillList, w.KillCount, slot
 
 void UpdateRiru(World& w) {
   SimOptions& o = w.SimOpts;
-  ServiceState& svc = w.svc;
+  ContestState& contest = w.contest;
 
   // 1. Start: empty lists, keep the previous counts, zero the current ones.
   ResetList(w.ReproList, w.ReproCount);
@@ -151,10 +151,10 @@ void UpdateRiru(World& w) {
   w.VegCount = 0;
 
   // 2. Contest clock.
-  if (svc.ContestMode != kFalse) {
-    svc.ContestTimer += 1.0f;
-    if (svc.ContestTimer == static_cast<float>(svc.ContestPeriod) &&
-        svc.ContestNumber <= svc.ContestRounds) {
+  if (contest.ContestMode != kFalse) {
+    contest.ContestTimer += 1.0f;
+    if (contest.ContestTimer == static_cast<float>(contest.ContestPeriod) &&
+        contest.ContestNumber <= contest.ContestRounds) {
       w.Hooks().CheckContestRound();
     }
   }
@@ -223,12 +223,12 @@ void UpdateRiru(World& w) {
     const SpatialPhase phase(w);
     ReproduceAndKill(w);                              // 12.
   }
-  if (svc.InternetMode != kFalse) PurgeExtinctSpecies(w);  // 13.
+  if (w.internet.InternetMode != kFalse) PurgeExtinctSpecies(w);  // 13.
 
   // 14. Nobody left: ask for a restart.
-  if (w.BotCount == 0 && svc.RestartWhenDead != kFalse && svc.LeagueMode == kFalse) {
-    svc.RestartRequest = kTrue;
-    svc.RestartCount += 1;
+  if (w.BotCount == 0 && w.restarts.RestartWhenDead != kFalse && w.league.LeagueMode == kFalse) {
+    w.restarts.RestartRequest = kTrue;
+    w.restarts.RestartCount += 1;
   }
 }
 

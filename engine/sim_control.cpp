@@ -59,7 +59,7 @@ void PrepareFieldWindow(World& w) {
   w.ShotColors[4] = 0xFF00FF;  // body
   w.ShotColors[3] = 0xFFFF00;  // virus
   InitObstacles(w);
-  w.svc.ContestMode = kFalse;
+  w.contest.ContestMode = kFalse;
   w.SimOpts.ChartInterval = 200;
   w.SimOpts.MutMultiplier = 1.0f;
 }
@@ -68,7 +68,7 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies)
   SimOptions& o = w.SimOpts;
   // A given user seed reproduces the same run; otherwise the clock decides.
   Reseed(w, o.UseUserSeed ? static_cast<double>(o.UserSeedValue) : w.Time().SecondsSinceMidnight());
-  w.svc.ContestDecided = kFalse;
+  w.contest.ContestDecided = kFalse;
   InitBuckets(w);
   w.ScaleWidth = static_cast<float>(o.FieldWidth);
   w.ScaleHeight = static_cast<float>(o.FieldHeight);
@@ -86,8 +86,8 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies)
   ResetShotTable(w);
   for (int i = 1; i < static_cast<int>(w.ObstacleArray.size()) && i <= 1000; ++i)
     w.ObstacleArray[static_cast<size_t>(i)].exists = kFalse;
-  w.svc.NewShapeWidth = 0.2f;
-  w.svc.NewShapeHeight = 0.2f;
+  w.shapeDialogs.NewShapeWidth = 0.2f;
+  w.shapeDialogs.NewShapeHeight = 0.2f;
   w.ObstacleCount = 0;
   InitEGrid(w);
   // Slots below the old top keep their values until handed out again; a later load must know.
@@ -107,11 +107,11 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies)
       storage::ReportDatabaseError(w, e);
     }
   }
-  if (w.svc.ContestMode) {
+  if (w.contest.ContestMode) {
     w.Hooks().InitContest();
-    w.svc.ContestTimer = 0.0f;
+    w.contest.ContestTimer = 0.0f;
   }
-  if (w.svc.LeagueMode) {
+  if (w.league.LeagueMode) {
     w.Hooks().ShowLeagueForm();
     o.TotalCycles = -1;
   }
@@ -186,8 +186,8 @@ void ResumeLoadedSimulation(World& w) {
   w.SelectedRobot = 0;
   w.Hooks().DisableRobotsMenu();
   w.ShotSearchStart = 1;
-  w.svc.NewShapeWidth = 0.2f;
-  w.svc.NewShapeHeight = 0.2f;
+  w.shapeDialogs.NewShapeWidth = 0.2f;
+  w.shapeDialogs.NewShapeHeight = 0.2f;
   w.ShotHitRange = ComputeShotHitRange(w);
   InitEGrid(w);
   w.RepopCounter = -static_cast<int32_t>(o.RepopCooldown);

@@ -97,8 +97,8 @@ int16_t AddTeleporter(World& w, int16_t inbound, int16_t outbound, float size, i
   const double fw = w.SimOpts.FieldWidth;
   const double fh = w.SimOpts.FieldHeight;
   const double a = fw != 0.0 ? fh / fw : 0.0;
-  t.position.x = static_cast<float>(Random(w, 0, fw - w.svc.NewTeleporterSize * a));
-  t.position.y = static_cast<float>(Random(w, 0, fh - w.svc.NewTeleporterSize));
+  t.position.x = static_cast<float>(Random(w, 0, fw - w.shapeDialogs.NewTeleporterSize * a));
+  t.position.y = static_cast<float>(Random(w, 0, fh - w.shapeDialogs.NewTeleporterSize));
   t.width = static_cast<float>(a * size);
   t.height = size;
   t.velocity = Vector{};

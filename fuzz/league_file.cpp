@@ -25,12 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model::World& w = TheWorld();
   const int result = storage::LoadLeagueFromText(w, "fz", std::string(reinterpret_cast<const char*>(data), size));
   if (result != 0 && result != -1 && result != -5) std::abort();
-  for (const model::SpeciesRecord& e : w.svc.League) {
+  for (const model::SpeciesRecord& e : w.league.League) {
     if (e.Name.empty()) continue;
     if (e.Path != "&#\\Leagues\\fzleague") std::abort();
     if (e.Name.find_first_of("\\/") != std::string::npos || e.Name == ".." || e.Name == ".") std::abort();
   }
-  for (model::SpeciesRecord& e : w.svc.League) e = model::SpeciesRecord{};
+  for (model::SpeciesRecord& e : w.league.League) e = model::SpeciesRecord{};
   w.SimOpts = model::SimOptions{};
   return 0;
 }

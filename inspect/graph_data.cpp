@@ -104,10 +104,10 @@ int32_t SeriesColour(model::World& w, int16_t kind, const std::string& name) {
       return w.SimOpts.Specie[static_cast<size_t>(k)].Color;
   }
   const int internet =
-      std::min<int>(std::max<int>(w.svc.InternetSpeciesCount, 0), model::kInternetEntries);
+      std::min<int>(std::max<int>(w.internet.InternetSpeciesCount, 0), model::kInternetEntries);
   for (int k = 0; k < internet; ++k) {
-    if (w.svc.InternetSpecies[static_cast<size_t>(k)].Name == name)
-      return w.svc.InternetSpecies[static_cast<size_t>(k)].Color;
+    if (w.internet.InternetSpecies[static_cast<size_t>(k)].Name == name)
+      return w.internet.InternetSpecies[static_cast<size_t>(k)].Color;
   }
   return kUnknownSeriesColour;
 }

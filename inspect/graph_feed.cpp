@@ -37,15 +37,15 @@ float RoundTo(float v, double scale) {
 
 // Rows of the internet graphs must fit the table; the internet tables bound their counts.
 int InternetSpeciesEntries(const model::World& w) {
-  return std::clamp<int>(w.svc.InternetSpeciesCount, 0, model::kInternetEntries);
+  return std::clamp<int>(w.internet.InternetSpeciesCount, 0, model::kInternetEntries);
 }
 int InternetSimRows(const model::World& w) {
-  return std::min({std::max<int>(w.svc.InternetSimCount, 0), model::kInternetEntries - 1, kNameSlots - 1});
+  return std::min({std::max<int>(w.internet.InternetSimCount, 0), model::kInternetEntries - 1, kNameSlots - 1});
 }
 
 void FillSimColumn(const model::World& w, GraphStatistics& st) {
   for (int i = 1; i <= InternetSimRows(w); ++i)
-    st.At(i, 13) = static_cast<float>(w.svc.InternetSims[static_cast<size_t>(i)].population);
+    st.At(i, 13) = static_cast<float>(w.internet.InternetSims[static_cast<size_t>(i)].population);
 }
 
 void Gather(model::World& w, GraphTable& graphs, GraphStatistics& st, const StatsRequest& rq) {
@@ -105,7 +105,7 @@ void Gather(model::World& w, GraphTable& graphs, GraphStatistics& st, const Stat
   // whose slot lies past the table's rows stay uncounted.
   if (rq.internetSpecies) {
     for (int j = 0; j < InternetSpeciesEntries(w); ++j) {
-      const model::SpeciesRecord& s = w.svc.InternetSpecies[static_cast<size_t>(j)];
+      const model::SpeciesRecord& s = w.internet.InternetSpecies[static_cast<size_t>(j)];
       const int16_t i = FindOrAddName(s.Name, graphs.InternetSpeciesNames);
       if (i < kNameSlots) st.At(i, 12) += static_cast<float>(s.Population);
     }
@@ -129,7 +129,7 @@ void FeedValues(model::World& w, GraphTable& graphs, GraphStatistics& st, int16_
     // The simulations as the latest scan left them, each value with its own entry's name.
     FillSimColumn(w, st);
     for (int i = 1; i <= InternetSimRows(w); ++i)
-      d->SetValues(w, w.svc.InternetSims[static_cast<size_t>(i)].name, st.At(i, 13));
+      d->SetValues(w, w.internet.InternetSims[static_cast<size_t>(i)].name, st.At(i, 13));
     return;
   }
   if (g == 10) {
@@ -223,7 +223,7 @@ void PublishAndScanPopulations(model::World& w) {
   const std::string folder = w.MainDir + "\\Transfers\\F1";
   std::error_code ec;
   if (std::filesystem::is_directory(storage::NativePath(w, folder), ec)) {
-    const std::string base = w.svc.Nickname.empty() ? std::string() : storage::SafeFileBaseName(w.svc.Nickname);
+    const std::string base = w.internet.Nickname.empty() ? std::string() : storage::SafeFileBaseName(w.internet.Nickname);
     storage::SavePopulationFile(w, folder + "\\" + base + ".pop");
   }
   w.Hooks().ScanPopulationFiles();

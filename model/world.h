@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "model/decoded_dna.h"
+#include "model/contest_state.h"
 #include "model/hooks.h"
+#include "model/inspection_state.h"
+#include "model/internet_state.h"
+#include "model/league_state.h"
 #include "model/random.h"
 #include "model/records.h"
+#include "model/options_state.h"
+#include "model/restart_state.h"
 #include "model/robot.h"
-#include "model/services.h"
 #include "model/settings.h"
 #include "model/spatial.h"
 #include "model/tables.h"
@@ -48,8 +53,16 @@ struct World {
   // ---- random generator ----
   RandomState rng;
 
-  // ---- services of dialogs, inspection windows, contests, leagues and sharing ----
-  ServiceState svc;
+  // ---- what the dialogs, inspection windows, contests, leagues and sharing keep and the engine
+  // reads (each header names the folder that owns the behaviour) ----
+  OptionsFormState optionsform;   // the options dialog
+  ScriptState scripts;            // its event scripts
+  ShapeDialogState shapeDialogs;  // defaults of the shape, maze and teleporter dialogs
+  RestartState restarts;
+  InspectionState inspection;     // switches of the inspection windows
+  ContestState contest;
+  LeagueState league;
+  InternetState internet;
 
   // ---- main-window switches the engine reads ----
   Bool16 Active = kFalse;  // Form1.Active: a simulation runs

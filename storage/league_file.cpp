@@ -121,12 +121,12 @@ void WriteWholeFile(const std::string& nativePath, const std::string& bytes) {
 
 void ClearLeagueEntry(model::World& w, int i) {
   if (i < 0 || i >= model::kLeagueEntries) return;
-  w.svc.League[static_cast<size_t>(i)] = model::SpeciesRecord{};
+  w.league.League[static_cast<size_t>(i)] = model::SpeciesRecord{};
 }
 
 void SetLeagueEntry(model::World& w, const std::string& path, int i, const std::string& description) {
   if (i < 0 || i >= model::kLeagueEntries) return;
-  model::SpeciesRecord& e = w.svc.League[static_cast<size_t>(i)];
+  model::SpeciesRecord& e = w.league.League[static_cast<size_t>(i)];
   e.PosTop = 0.0f;
   e.PosLeft = 0.0f;
   e.PosBottom = 1.0f;
@@ -230,7 +230,7 @@ int SaveLeague(model::World& w, const std::string& name) {
       }
     }
     for (int k = 0; k < kWrittenRanks; ++k) {
-      model::SpeciesRecord& e = w.svc.League[static_cast<size_t>(k)];
+      model::SpeciesRecord& e = w.league.League[static_cast<size_t>(k)];
       if (e.Name.empty()) e.Name = "EMPTY.TXT";
       const int rank = k + 1;
       out += std::to_string(rank) + (rank <= 9 ? " - " : "- ");

@@ -51,7 +51,7 @@ bool SaveOrganism(World& w, const std::string& path, int16_t n) {
     ByteWriter out;
     out.I16(count);
     for (int i = 0; i < count; ++i) {
-      w.RobotArray[list[i]].lastown = w.svc.Nickname;
+      w.RobotArray[list[i]].lastown = w.internet.Nickname;
       WriteRobotRecord(w, out, list[i]);
     }
     SaveFileAtomically(NativePath(w, path), out.Data());

@@ -47,7 +47,7 @@ void SavePopulationFile(model::World& w, const std::string& path) {
     if (o.Specie[k].Population > 0) ++living;
   }
   ByteWriter out;
-  WriteText32(out, w.svc.Nickname);
+  WriteText32(out, w.internet.Nickname);
   out.I16(living);
   for (int k = 0; k < count; ++k) {
     const model::SpeciesRecord& s = o.Specie[k];
@@ -64,15 +64,15 @@ void SavePopulationFile(model::World& w, const std::string& path) {
 
 void LoadPopulationFile(model::World& w, const std::string& path) {
   BusyPointer busy(w);
-  model::ServiceState& svc = w.svc;
-  const int sim = svc.InternetSimCount;
+  model::InternetState& internet = w.internet;
+  const int sim = internet.InternetSimCount;
   if (sim < 0 || sim >= model::kInternetEntries) throw FileError("Too many simulations");
   ByteReader in(ReadWholeFile(NativePath(w, path)));
-  model::InternetSim& entry = svc.InternetSims[sim];
+  model::InternetSim& entry = internet.InternetSims[sim];
   entry.population = 0;
   ReadText32(in);  // the nickname; the caller names the entry after the file
   const int16_t k = in.I16();
-  const int first = std::max<int>(svc.InternetSpeciesCount, 0);
+  const int first = std::max<int>(internet.InternetSpeciesCount, 0);
   int stored = 0;
   for (int i = 0; i < k; ++i) {
     model::SpeciesRecord s;
@@ -84,14 +84,14 @@ void LoadPopulationFile(model::World& w, const std::string& path) {
     entry.population = static_cast<int32_t>(static_cast<int64_t>(entry.population) + s.Population);
     const int at = first + i;
     if (at >= model::kInternetEntries) continue;
-    model::SpeciesRecord& slot = svc.InternetSpecies[at];
+    model::SpeciesRecord& slot = internet.InternetSpecies[at];
     slot.Name = std::move(s.Name);
     slot.Population = s.Population;
     slot.Veg = s.Veg;
     slot.Color = s.Color;
     ++stored;
   }
-  svc.InternetSpeciesCount = static_cast<int16_t>(first + stored);
+  internet.InternetSpeciesCount = static_cast<int16_t>(first + stored);
 }
 
 }  // namespace storage

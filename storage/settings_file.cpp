@@ -326,7 +326,7 @@ Attempt ReadSettOnce(model::World& w, const std::string& path) {
     return Attempt::Failed;
   }
   SimOptions o = w.TmpOtps;
-  ScriptTable scripts = w.svc.ScriptArray;
+  ScriptTable scripts = w.scripts.ScriptArray;
   Attempt result = Attempt::Read;
   try {
     SettingsReader in(std::move(bytes));
@@ -355,7 +355,7 @@ Attempt ReadSettOnce(model::World& w, const std::string& path) {
   }
   if (EndsWith(path, "default.set") && o.VegNrg == 500000) o.VegNrg = 50;
   w.TmpOtps = std::move(o);
-  w.svc.ScriptArray = scripts;
+  w.scripts.ScriptArray = scripts;
   return result;
 }
 
@@ -634,7 +634,7 @@ void ReadSettFromFile(SettingsReader& in, SimOptions& o, ScriptTable& scripts, p
 
 bool savesett(model::World& w, const std::string& path) {
   try {
-    SaveFileAtomically(NativePath(w, path), SettingsText(w.TmpOtps, w.svc.ScriptArray));
+    SaveFileAtomically(NativePath(w, path), SettingsText(w.TmpOtps, w.scripts.ScriptArray));
     return true;
   } catch (const FileError&) {
     w.Ask().Message(kSaveFailed);

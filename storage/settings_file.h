@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "model/records.h"
-#include "model/services.h"
+#include "model/options_state.h"
 #include "model/settings.h"
 #include "platform/prompt.h"
 #include "storage/model_names.h"

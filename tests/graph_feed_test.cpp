@@ -86,16 +86,16 @@ void KnownWorld(model::World& w) {
   c[model::CostReinstate] = 25;
   w.LastBotCount = 50;
   w.LastVegCount = 30;
-  w.svc.InternetSpecies[0].Name = "Ant.txt";
-  w.svc.InternetSpecies[0].Population = 10;
-  w.svc.InternetSpecies[1].Name = "Bee.txt";
-  w.svc.InternetSpecies[1].Population = 5;
-  w.svc.InternetSpecies[2].Name = "Ant.txt";
-  w.svc.InternetSpecies[2].Population = 7;
-  w.svc.InternetSpeciesCount = 3;
-  w.svc.InternetSims[1] = {"Sim1", 17};
-  w.svc.InternetSims[2] = {"Sim2", 5};
-  w.svc.InternetSimCount = 2;
+  w.internet.InternetSpecies[0].Name = "Ant.txt";
+  w.internet.InternetSpecies[0].Population = 10;
+  w.internet.InternetSpecies[1].Name = "Bee.txt";
+  w.internet.InternetSpecies[1].Population = 5;
+  w.internet.InternetSpecies[2].Name = "Ant.txt";
+  w.internet.InternetSpecies[2].Population = 7;
+  w.internet.InternetSpeciesCount = 3;
+  w.internet.InternetSims[1] = {"Sim1", 17};
+  w.internet.InternetSims[2] = {"Sim2", 5};
+  w.internet.InternetSimCount = 2;
 }
 
 // The newest closed value of the named series, if the graph has one.
@@ -276,12 +276,12 @@ TEST_F(GraphFeedTest, TheIntervalFeedEqualsFeedingEachKeptGraphAlone) {
     world->hooks = h;
     model::World* wp = world;
     h->onScan = [wp] {
-      wp->svc.InternetSims[1].population += 3;
-      wp->svc.InternetSims[3] = {"Sim3", 4};
-      wp->svc.InternetSimCount = 3;
-      wp->svc.InternetSpecies[3].Name = "Cat.txt";
-      wp->svc.InternetSpecies[3].Population = 9;
-      wp->svc.InternetSpeciesCount = 4;
+      wp->internet.InternetSims[1].population += 3;
+      wp->internet.InternetSims[3] = {"Sim3", 4};
+      wp->internet.InternetSimCount = 3;
+      wp->internet.InternetSpecies[3].Name = "Cat.txt";
+      wp->internet.InternetSpecies[3].Population = 9;
+      wp->internet.InternetSpeciesCount = 4;
     };
   }
   GraphTable ta, tb;
@@ -326,7 +326,7 @@ TEST_F(GraphFeedTest, TheIntervalFeedDoesNothingWithoutGraphsAndScansOnlyForGrap
   inspect::FeedFilledGraphs(w, graphs);
   EXPECT_EQ(hooks.scans, 0);
   GraphData* d = inspect::OpenGraph(graphs, 13, "Internet Sim Populations");
-  hooks.onScan = [this] { w.svc.InternetSims[1].population = 99; };
+  hooks.onScan = [this] { w.internet.InternetSims[1].population = 99; };
   inspect::FeedFilledGraphs(w, graphs);
   inspect::FeedFilledGraphs(w, graphs);
   // Without graph 12 nothing scans: graph 13 repeats its values.
@@ -366,7 +366,7 @@ struct PopulationFeed : GraphFeedTest {
 };
 
 TEST_F(PopulationFeed, WithoutTheExchangeFolderTheSummaryIsSkippedQuietly) {
-  w.svc.Nickname = "Here";
+  w.internet.Nickname = "Here";
   inspect::OpenGraph(graphs, 12, "Internet Species Populations");
   EXPECT_NO_THROW(inspect::FeedGraph(w, graphs, 12));
   EXPECT_EQ(hooks.scans, 1);
@@ -383,7 +383,7 @@ TEST_F(PopulationFeed, Graph12WritesThisSimulationsSummaryIntoTheExchangeFolder)
   };
   const Case cases[] = {{"Here", "Here.pop"}, {"..\\..\\Away", "Away.pop"}, {"a/b:c", "b_c.pop"}};
   for (const Case& c : cases) {
-    w.svc.Nickname = c.nickname;
+    w.internet.Nickname = c.nickname;
     fs::remove_all(dir / "Transfers" / "F1");
     fs::create_directories(dir / "Transfers" / "F1");
     inspect::FeedGraph(w, graphs, 12);  // whether or not graph 12 is kept

@@ -103,7 +103,14 @@ World& MakeWorld() {
   w.rng = model::RandomState{};
   w.SelectedRobot = 0;
   w.UsePlainInterpreter = false;
-  w.svc = model::ServiceState{};
+  w.optionsform = model::OptionsFormState{};
+  w.scripts = model::ScriptState{};
+  w.shapeDialogs = model::ShapeDialogState{};
+  w.restarts = model::RestartState{};
+  w.inspection = model::InspectionState{};
+  w.contest = model::ContestState{};
+  w.league = model::LeagueState{};
+  w.internet = model::InternetState{};
   model::Robot& r = w.RobotArray[1];
   r = model::Robot{};
   r.exist = model::kTrue;
@@ -406,7 +413,7 @@ TEST(Interpreter, WatchedRobotsTraceTheirGenes) {
     model::Robot& r = w.RobotArray[1];
     r.dna = Dna("cond 1 2 = start 1 .up store stop cond start 2 .dn 0 store stop");
     r.console = reinterpret_cast<model::ConsoleWindow*>(&hooks);  // any non-null handle
-    w.svc.ConsoleTrace = model::kTrue;
+    w.inspection.ConsoleTrace = model::kTrue;
     w.SelectedRobot = 1;
     dna::ExecRobs(w);
     EXPECT_EQ(r.gn, 2);
@@ -417,7 +424,7 @@ TEST(Interpreter, WatchedRobotsTraceTheirGenes) {
 
     // Without the trace switch, nothing is written; unwatched robots keep their gene marks.
     hooks.lines.clear();
-    w.svc.ConsoleTrace = model::kFalse;
+    w.inspection.ConsoleTrace = model::kFalse;
     r.console = nullptr;
     w.SelectedRobot = 0;
     r.gn = 9;

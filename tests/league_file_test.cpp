@@ -42,7 +42,7 @@ struct LeagueFiles : ::testing::Test {
     std::ofstream(Leagues() / (league + "leaguetable.txt"), std::ios::binary) << text;
   }
   std::string Read(const fs::path& p) { return storage::ReadWholeFile(p.string()); }
-  model::SpeciesRecord& Entry(int i) { return w.svc.League[static_cast<size_t>(i)]; }
+  model::SpeciesRecord& Entry(int i) { return w.league.League[static_cast<size_t>(i)]; }
   // The stored path of a file or folder under the program folder.
   std::string Stored(const std::string& rest) { return w.MainDir + "\\" + rest; }
 };
@@ -62,7 +62,7 @@ std::vector<std::string> EntryLines(std::vector<std::string> first) {
 }
 
 TEST_F(LeagueFiles, NewLeagueGetsItsHeaderAndThirtyFreeRanks) {
-  w.svc.League[0].Name = "";  // all ranks free
+  w.league.League[0].Name = "";  // all ranks free
   ASSERT_EQ(storage::SaveLeague(w, "cup"), 0);
   std::vector<std::string> expected = {"'New league created by program.", "#F1"};
   for (const std::string& l : EntryLines({})) expected.push_back(l);
@@ -112,7 +112,7 @@ TEST_F(LeagueFiles, LoadThenSaveKeepsHeaderAndEntryComments) {
   EXPECT_FALSE(fs::exists(Leagues() / "cupleaguetable.tmp"));
 
   // Read again, the ladder is the same (apart from the skins).
-  const auto before = w.svc.League;
+  const auto before = w.league.League;
   ASSERT_EQ(storage::LoadLeague(w, "cup"), 0);
   for (int i = 0; i < model::kLeagueEntries; ++i) {
     const std::string name = before[static_cast<size_t>(i)].Name == "EMPTY.TXT" ? "" : before[static_cast<size_t>(i)].Name;

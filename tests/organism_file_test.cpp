@@ -40,7 +40,7 @@ struct OrganismFiles : ::testing::Test {
     w->hooks = &hooks;
     w->SimOpts.FieldWidth = 16000;
     w->SimOpts.FieldHeight = 12000;
-    w->svc.Nickname = "Here";
+    w->internet.Nickname = "Here";
   }
   void TearDown() override {
     std::error_code ec;

@@ -138,12 +138,12 @@ TEST(DnaCounts, CountsCommandsAndCopiesThemIntoMemory) {
 
 TEST(DnaCounts, LeagueHooksRaiseTheEyeCountOfChallengers) {
   World& w = SharedWorld();
-  w.svc.LeagueMode = model::kTrue;
+  w.league.LeagueMode = model::kTrue;
   model::Robot& ref = w.RobotArray[11];
   ref = model::Robot{};
   ref.dna = Tokens({{1, 501}, kEnd});
   dna::CountDnaCommands(w, 11);
-  EXPECT_EQ(w.svc.LeagueRefCount, 1);
+  EXPECT_EQ(w.league.LeagueRefCount, 1);
   model::Robot& c = w.RobotArray[16];
   c = model::Robot{};
   c.dna = Tokens({{1, 502}, kEnd});
@@ -151,7 +151,7 @@ TEST(DnaCounts, LeagueHooksRaiseTheEyeCountOfChallengers) {
   EXPECT_EQ(c.occurrences[8], 2);
   EXPECT_EQ(c.mem[728], 2);
   EXPECT_EQ(dna::DnaLength(c.dna), 8);
-  w.svc.LeagueMode = model::kFalse;
+  w.league.LeagueMode = model::kFalse;
 }
 
 TEST(DnaCounts, SpeciesIndexMatchesNamesExactly) {

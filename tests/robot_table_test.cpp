@@ -376,7 +376,7 @@ TEST(WorldTables, StartValues) {
   EXPECT_EQ(w->ObstacleCount, 0);
   EXPECT_EQ(w->TeleporterArray.size(), 11u);
   EXPECT_EQ(w->TeleporterCount, 0);
-  EXPECT_EQ(w->svc.NewShapeWidth, 0.2f);
+  EXPECT_EQ(w->shapeDialogs.NewShapeWidth, 0.2f);
 }
 
 }  // namespace

@@ -230,22 +230,22 @@ TEST(RobotUpdate, RestartWhenNoRobotIsLeft) {
   };
   for (const Case& c : cases) {
     World w;
-    w.svc.RestartWhenDead = c.restartWhenDead ? kTrue : kFalse;
-    w.svc.LeagueMode = c.league ? kTrue : kFalse;
+    w.restarts.RestartWhenDead = c.restartWhenDead ? kTrue : kFalse;
+    w.league.LeagueMode = c.league ? kTrue : kFalse;
     int16_t v = AddRobot(w);
     w.RobotArray[v].veg = kTrue;
     int16_t k = AddRobot(w, "Corpse");
     w.RobotArray[k].corpse = kTrue;
     if (c.bot) AddRobot(w);
     UpdateRiru(w);
-    EXPECT_EQ(w.svc.RestartRequest, c.restart ? kTrue : kFalse);
-    EXPECT_EQ(w.svc.RestartCount, c.restart ? 1 : 0);
+    EXPECT_EQ(w.restarts.RestartRequest, c.restart ? kTrue : kFalse);
+    EXPECT_EQ(w.restarts.RestartCount, c.restart ? 1 : 0);
   }
 }
 
 TEST(Species, InternetModePurgesExtinctSpeciesThatAreNotNative) {
   World w;
-  w.svc.InternetMode = kTrue;
+  w.internet.InternetMode = kTrue;
   auto& sp = w.SimOpts.Specie;
   w.SimOpts.SpeciesCount = 4;
   sp[0].Name = "native.txt";
@@ -288,16 +288,16 @@ TEST(RobotUpdate, ContestClockCallsTheCheckAtThePeriod) {
   } hooks;
   World w;
   w.hooks = &hooks;
-  w.svc.ContestMode = kTrue;
-  w.svc.ContestPeriod = 3;
-  w.svc.ContestRounds = 5;
-  w.svc.ContestNumber = 5;
+  w.contest.ContestMode = kTrue;
+  w.contest.ContestPeriod = 3;
+  w.contest.ContestRounds = 5;
+  w.contest.ContestNumber = 5;
   for (int i = 0; i < 5; ++i) UpdateRiru(w);
-  EXPECT_EQ(w.svc.ContestTimer, 5.0f);
+  EXPECT_EQ(w.contest.ContestTimer, 5.0f);
   EXPECT_EQ(hooks.checks, 1);  // only when the timer equals the period
-  w.svc.ContestMode = kFalse;
+  w.contest.ContestMode = kFalse;
   UpdateRiru(w);
-  EXPECT_EQ(w.svc.ContestTimer, 5.0f);
+  EXPECT_EQ(w.contest.ContestTimer, 5.0f);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ struct Teleporters : ::testing::Test {
 };
 
 TEST_F(Teleporters, AddFillsTheSlotAndRefusesAnEleventh) {
-  w.svc.NewTeleporterSize = 300;
+  w.shapeDialogs.NewTeleporterSize = 300;
   w.rng.scripted = {0.5f, 0.25f};
   EXPECT_EQ(engine::AddTeleporter(w, kTrue, kFalse, 200.0f, kFalse), 1);
   const Teleporter& t = w.TeleporterArray[1];

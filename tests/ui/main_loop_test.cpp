@@ -91,13 +91,13 @@ class MainLoopTest : public QObject {
 
   void restartRequestEndsTheLoopUndrawn() {
     LoopScene s;
-    s.w.svc.RestartWhenDead = kTrue;  // an empty field asks for a restart at once
+    s.w.restarts.RestartWhenDead = kTrue;  // an empty field asks for a restart at once
     s.f.openGraph = 1;
     s.w.SimOpts.ChartInterval = 1;
     s.f.afterPass = [&] { s.f.RequestQuit(); };
     s.f.MainLoop();
     QCOMPARE(s.f.cyclesRun(), 1LL);
-    QCOMPARE(s.w.svc.RestartRequest, kTrue);
+    QCOMPARE(s.w.restarts.RestartRequest, kTrue);
     QCOMPARE(s.f.framesDrawn(), 0LL);
     QVERIFY(s.f.fedAt.empty());
     QVERIFY(!s.f.loopRunning());

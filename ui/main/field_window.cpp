@@ -143,7 +143,7 @@ void Form1::MainLoop() {
           return;
         }
       }
-      if (w_.svc.RestartRequest != model::kFalse) return;
+      if (w_.restarts.RestartRequest != model::kFalse) return;
     }
     if (afterPass) {
       try {
@@ -192,14 +192,14 @@ void Form1::RunPass() {
     if (switches_->failAtCycle > 0 && cyclesRun_ == switches_->failAtCycle)
       throw std::runtime_error("Test failure at cycle " + std::to_string(cyclesRun_));
   });
-  if (w_.svc.RestartRequest != model::kFalse) return;
+  if (w_.restarts.RestartRequest != model::kFalse) return;
   step([&] {
     if (w_.visualize == model::kFalse) return;
     if (main_ != nullptr) main_->HideVideoOffLabel();
     if (!switches_->oneonten || w_.SimOpts.TotalCycles % 10 == 0) Redraw();
   });
   step([&] {
-    if (InfoWindowVisible() && w_.svc.datirob.ShowMemoryEarlyCycle == model::kFalse)
+    if (InfoWindowVisible() && w_.inspection.datirob.ShowMemoryEarlyCycle == model::kFalse)
       InfoUpdate(w_.SelectedRobot);
   });
   step([&] {

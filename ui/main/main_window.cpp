@@ -71,9 +71,9 @@ void MDIForm1::MDIForm_Load(const QString& args) {
   sub_->setGeometry(mdi_->viewport()->rect());
   sub_->show();
   form1_->Form_Load();
-  world_.svc.InternetMode = model::kFalse;
-  world_.svc.MazeCorridor = 500;
-  world_.svc.MazeWall = 50;
+  world_.internet.InternetMode = model::kFalse;
+  world_.shapeDialogs.MazeCorridor = 500;
+  world_.shapeDialogs.MazeWall = 50;
   model::SetStartupDefaults(world_.TmpOtps);
   EnableRobotsMenu();
   model::CopyWorkingToLive(world_);
@@ -113,7 +113,7 @@ void MDIForm1::OpenSimulation(std::string path) {
     return;
   }
   setWindowTitle(QString(kCaption) + " " + FromBytes(path));
-  world_.svc.ConsoleTrace = model::kFalse;
+  world_.inspection.ConsoleTrace = model::kFalse;
   form1_->startloaded();
 }
 

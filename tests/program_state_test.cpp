@@ -8,40 +8,39 @@ namespace {
 using model::DNAArray;
 using model::DNAToken;
 
-TEST(ServiceState, StartValues) {
+TEST(ProgramState, StartValues) {
   model::World w;
-  const model::ServiceState& s = w.svc;
-  EXPECT_EQ(s.optionsform.CurrSpec, -1);
-  EXPECT_EQ(s.optionsform.Canc, model::kFalse);
-  EXPECT_EQ(s.RestartWhenDead, model::kFalse);
-  EXPECT_EQ(s.NewShapeWidth, 0.2f);
-  EXPECT_EQ(s.NewShapeHeight, 0.2f);
-  EXPECT_EQ(s.MazeCorridor, 500);
-  EXPECT_EQ(s.MazeWall, 50);
-  EXPECT_EQ(s.NewTeleporterSize, 0);
-  EXPECT_EQ(s.datirob.ShowMemoryEarlyCycle, model::kFalse);
-  EXPECT_EQ(s.ConsoleTrace, model::kFalse);
-  EXPECT_EQ(s.RestartRequest, model::kFalse);
-  EXPECT_EQ(s.RestartCount, 0);
-  EXPECT_EQ(s.ContestMode, model::kFalse);
-  EXPECT_EQ(s.ContestTimer, 0.0f);
-  EXPECT_EQ(s.ContestPeriod, 10);
-  EXPECT_EQ(s.ContestNumber, 0);
-  EXPECT_EQ(s.ContestRounds, 5);
-  EXPECT_EQ(s.ContestDecided, model::kFalse);
-  EXPECT_EQ(s.LeagueMode, model::kFalse);
-  EXPECT_EQ(s.LeagueName, "");
-  EXPECT_EQ(s.League.size(), 31u);
-  EXPECT_EQ(s.LeagueRefCount, 0);
-  EXPECT_EQ(s.InternetMode, model::kFalse);
-  EXPECT_EQ(s.Nickname, "");
-  EXPECT_EQ(s.FtpWait, 0);
-  EXPECT_EQ(s.InternetSpecies.size(), 101u);
-  EXPECT_EQ(s.InternetSpeciesCount, 0);
-  EXPECT_EQ(s.InternetSims.size(), 101u);
-  EXPECT_EQ(s.InternetSimCount, 0);
-  EXPECT_EQ(s.ScriptArray.size(), 10u);
-  for (const auto& e : s.ScriptArray) {
+  EXPECT_EQ(w.optionsform.CurrSpec, -1);
+  EXPECT_EQ(w.optionsform.Canc, model::kFalse);
+  EXPECT_EQ(w.restarts.RestartWhenDead, model::kFalse);
+  EXPECT_EQ(w.shapeDialogs.NewShapeWidth, 0.2f);
+  EXPECT_EQ(w.shapeDialogs.NewShapeHeight, 0.2f);
+  EXPECT_EQ(w.shapeDialogs.MazeCorridor, 500);
+  EXPECT_EQ(w.shapeDialogs.MazeWall, 50);
+  EXPECT_EQ(w.shapeDialogs.NewTeleporterSize, 0);
+  EXPECT_EQ(w.inspection.datirob.ShowMemoryEarlyCycle, model::kFalse);
+  EXPECT_EQ(w.inspection.ConsoleTrace, model::kFalse);
+  EXPECT_EQ(w.restarts.RestartRequest, model::kFalse);
+  EXPECT_EQ(w.restarts.RestartCount, 0);
+  EXPECT_EQ(w.contest.ContestMode, model::kFalse);
+  EXPECT_EQ(w.contest.ContestTimer, 0.0f);
+  EXPECT_EQ(w.contest.ContestPeriod, 10);
+  EXPECT_EQ(w.contest.ContestNumber, 0);
+  EXPECT_EQ(w.contest.ContestRounds, 5);
+  EXPECT_EQ(w.contest.ContestDecided, model::kFalse);
+  EXPECT_EQ(w.league.LeagueMode, model::kFalse);
+  EXPECT_EQ(w.league.LeagueName, "");
+  EXPECT_EQ(w.league.League.size(), 31u);
+  EXPECT_EQ(w.league.LeagueRefCount, 0);
+  EXPECT_EQ(w.internet.InternetMode, model::kFalse);
+  EXPECT_EQ(w.internet.Nickname, "");
+  EXPECT_EQ(w.internet.FtpWait, 0);
+  EXPECT_EQ(w.internet.InternetSpecies.size(), 101u);
+  EXPECT_EQ(w.internet.InternetSpeciesCount, 0);
+  EXPECT_EQ(w.internet.InternetSims.size(), 101u);
+  EXPECT_EQ(w.internet.InternetSimCount, 0);
+  EXPECT_EQ(w.scripts.ScriptArray.size(), 10u);
+  for (const auto& e : w.scripts.ScriptArray) {
     EXPECT_EQ(e.action, "");
     EXPECT_EQ(e.number, 0);
   }
@@ -57,7 +56,7 @@ TEST(LeagueHooks, StoredEyeCountDecidesTheAppend) {
   model::World w;
   int16_t slot11Count = 3;
   dna::StoreLeagueEyeCount(w, slot11Count);
-  EXPECT_EQ(w.svc.LeagueRefCount, 3);
+  EXPECT_EQ(w.league.LeagueRefCount, 3);
 
   // Matching count: the end token at 2 is overwritten, six positions are added.
   DNAArray dna = Dna({{0, 5}, {10, 1}});
