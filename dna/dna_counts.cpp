@@ -1,6 +1,7 @@
 #include "dna/dna_counts.h"
 
 #include "dna/league_tokens.h"
+#include "model/memory_map.h"
 #include "model/world.h"
 
 namespace dna {
@@ -18,10 +19,10 @@ void CountDnaCommands(World& w, int16_t robot) {
         ++r.occurrences[static_cast<size_t>(t.value)];
     } else if (t.type == 1) {
       const int16_t v = t.value;
-      if (v >= 501 && v <= 509) ++r.occurrences[8];
-      else if (v == 330) ++r.occurrences[9];
-      else if (v == 826 || v == 827) ++r.occurrences[10];
-      else if (v == 824 || v == 825) ++r.occurrences[11];
+      if (v >= cells::kEye1 && v <= cells::kEye9) ++r.occurrences[8];
+      else if (v == cells::kTie) ++r.occurrences[9];
+      else if (v == cells::kStrPoison || v == cells::kPoison) ++r.occurrences[10];
+      else if (v == cells::kStrVenom || v == cells::kVenom) ++r.occurrences[11];
     }
   }
   // The walk stopped at the end token, at position 32001 or past the array's end.
@@ -31,10 +32,10 @@ void CountDnaCommands(World& w, int16_t robot) {
     int pos = static_cast<int>(p);
     AppendLeagueTokens(w, robot, pos);
   }
-  for (int i = 1; i <= 8; ++i) r.mem[static_cast<size_t>(720 + i)] = r.occurrences[static_cast<size_t>(i)];
-  r.mem[729] = r.occurrences[9];
-  r.mem[730] = r.occurrences[10];
-  r.mem[731] = r.occurrences[11];
+  for (int i = 1; i <= 8; ++i) r.mem[static_cast<size_t>(cells::kMyUp - 1 + i)] = r.occurrences[static_cast<size_t>(i)];
+  r.mem[cells::kMyTies] = r.occurrences[9];
+  r.mem[cells::kMyPoison] = r.occurrences[10];
+  r.mem[cells::kMyVenom] = r.occurrences[11];
 }
 
 int16_t SpeciesIndex(World& w, int16_t robot) {

@@ -7,6 +7,7 @@
 
 #include "dna/decoded.h"
 #include "dna/robot_dna.h"
+#include "model/memory_map.h"
 #include "model/numeric.h"
 #include "model/random.h"
 #include "model/world.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int32_t kWalkLimit = 32000;
 constexpr double kCap = 2000000000.0;
-constexpr int kThisGeneCell = 341;
 
 // Two's-complement wrap of a wide value into 32 bits.
 inline int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
@@ -317,7 +317,7 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
         break;
       case 9:
         if (run.ExecFlow(t.value) == 0) ++r.condNum;
-        r.mem[kThisGeneCell] = static_cast<int16_t>(m.CurrentGene);
+        r.mem[cells::kThisGene] = static_cast<int16_t>(m.CurrentGene);
         break;
       default: break;
     }
@@ -700,7 +700,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     bp = 0;
     fs = 1;
     ++condNum;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     ++pc;
     VZ_NEXT();
   }
@@ -711,7 +711,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
       condResult = c;
     }
     ++gene;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     if (c == -1) {
       fs = 2;
       ++pc;
@@ -728,7 +728,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
       condResult = c;
     }
     ++gene;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     if (c == 0) {
       fs = 3;
       ++pc;
@@ -741,12 +741,12 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   VZ_CASE(kOpStop) {
     if (fs == 1) VZ_CONDSTACK(condResult);
     fs = 0;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     pc = ops + op.imm;
     VZ_NEXT();
   }
   VZ_CASE(kOpFlowOther) {
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     pc = fs == 0 ? ops + op.imm : pc + 1;
     VZ_NEXT();
   }
@@ -765,7 +765,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
       condResult = c;
     }
     ++gene;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     if (c == -1) {
       fs = 2;
       ++pc;
@@ -781,7 +781,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
       condResult = c;
     }
     ++gene;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     if (c == 0) {
       fs = 3;
       ++pc;
@@ -795,7 +795,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     bp = 0;
     fs = 1;
     ++condNum;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     pc += 2;
     VZ_NEXT();
   }

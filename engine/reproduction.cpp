@@ -5,9 +5,9 @@
 
 #include "dna/mutations.h"
 #include "dna/robot_dna.h"
+#include "model/memory_map.h"
 #include "storage/dna_file.h"
 #include "dna/dna_counts.h"
-#include "engine/life_cells.h"
 #include "engine/motion.h"
 #include "model/numeric.h"
 #include "model/random.h"

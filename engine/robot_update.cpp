@@ -7,6 +7,7 @@
 #include "engine/cycle.h"
 #include "engine/forces.h"
 #include "engine/motion.h"
+#include "model/memory_map.h"
 #include "model/numeric.h"
 #include "engine/obstacles.h"
 #include "engine/reproduction.h"
@@ -23,9 +24,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kRepro = 300;
-constexpr int kMRepro = 301;
-constexpr int kSexRepro = 302;
+using namespace cells;  // the memory map (model/memory_map.h)
 constexpr int kYieldEvery = 250;
 
 bool Live(const World& w, int t) { return w.RobotArray[t].exist != kFalse; }

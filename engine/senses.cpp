@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dna/dna_counts.h"
+#include "model/memory_map.h"
 #include "model/numeric.h"
 #include "engine/vision.h"
 #include "model/world.h"
@@ -11,32 +12,7 @@ namespace engine {
 
 namespace {
 
-// Memory cells written here.
-constexpr int kBodGain = 194;
-constexpr int kBodLoss = 195;
-constexpr int kHit = 201;
-constexpr int kShFlav = 202;
-constexpr int kPain = 203;
-constexpr int kPleas = 204;
-constexpr int kHitUp = 205;
-constexpr int kHitDn = 206;
-constexpr int kHitDx = 207;
-constexpr int kHitSx = 208;
-constexpr int kShAng = 209;
-constexpr int kShUp = 210;
-constexpr int kShDn = 211;
-constexpr int kShDx = 212;
-constexpr int kShSx = 213;
-constexpr int kEdge = 214;
-constexpr int kFixed = 215;
-constexpr int kYPos = 217;
-constexpr int kDaytime = 218;
-constexpr int kXPos = 219;
-constexpr int kNrg = 310;
-constexpr int kBody = 311;
-constexpr int kSun = 400;
-constexpr int kTotalBots = 401;
-constexpr int kTotalMySpecies = 402;
+using namespace cells;  // the memory map (model/memory_map.h)
 
 // Touch and taste cells by sector (front, right, back, left).
 constexpr int kTouchCell[4] = {kHitUp, kHitDx, kHitDn, kHitSx};

@@ -1,5 +1,6 @@
 #include "engine/sim_control.h"
 
+#include "model/memory_map.h"
 #include "model/spatial.h"
 
 #include <cmath>
@@ -139,7 +140,7 @@ int16_t InsertSpeciesRobot(World& w, int k) {
   Robot& r = w.RobotArray[static_cast<size_t>(slot)];
   r.veg = s.Veg;
   r.fixed = s.Fixed;
-  if (s.Fixed) r.mem[216] = 1;  // fixpos
+  if (s.Fixed) r.mem[cells::kFixPos] = 1;
   const float fw = static_cast<float>(o.FieldWidth - 60);
   const float fh = static_cast<float>(o.FieldHeight - 60);
   r.pos.x = static_cast<float>(Random(w, s.PosLeft * fw, s.PosRight * fw));
@@ -147,15 +148,15 @@ int16_t InsertSpeciesRobot(World& w, int k) {
   r.nrg = static_cast<float>(s.StartNrg);
   r.body = 1000.0f;
   r.radius = FindRadius(w, 1000.0f);
-  r.mem[468] = 32000;                                             // fixang
-  r.mem[19] = static_cast<int16_t>(RoundToInt32(r.aim * 200.0f));  // setaim: keep the heading
+  r.mem[cells::kFixAng] = 32000;
+  r.mem[cells::kSetAim] = static_cast<int16_t>(RoundToInt32(r.aim * 200.0f));  // keep the heading
   for (int c = 480; c <= 483; ++c) r.mem[static_cast<size_t>(c)] = 32000;  // tieang1..4
   r.dead = kFalse;
   if (r.shape == 0) r.shape = static_cast<int16_t>(Random(w, 3, 5));
   r.Mutables = s.Mutables;
   for (int e = 1; e <= 13; ++e) r.skin[static_cast<size_t>(e)] = s.Skin[static_cast<size_t>(e)];
   r.color = s.Color;
-  r.mem[12] = static_cast<int16_t>(Random(w, -32000, 32000));  // timer
+  r.mem[cells::kTimer] = static_cast<int16_t>(Random(w, -32000, 32000));
   r.DisableVision = s.DisableVision;
   r.DisableDNA = s.DisableDNA;
   r.DisableMovementSysvars = s.DisableMovementSysvars;

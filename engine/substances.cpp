@@ -6,8 +6,8 @@
 
 #include "dna/mutation_ops.h"
 #include "dna/robot_dna.h"
-#include "engine/life_cells.h"
 #include "engine/motion.h"
+#include "model/memory_map.h"
 #include "model/numeric.h"
 #include "model/random.h"
 #include "engine/shot_impacts.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/life_cells.h"
 #include "engine/motion.h"
+#include "model/memory_map.h"
 #include "model/numeric.h"
 #include "model/random.h"
 #include "engine/substances.h"

@@ -54,7 +54,7 @@ void FireVirus(World& w, int16_t robot, int32_t shot) {
   if (s.exists == kFalse || s.stored == kFalse || s.shooter != robot) return;
   Robot& r = w.RobotArray[robot];
 
-  const int16_t v = r.mem[shotcells::kVShoot];
+  const int16_t v = r.mem[cells::kVShoot];
   s.nrg = std::clamp(static_cast<float>(v) * 20.0f, 0.0f, 32000.0f);
   r.nrg -= s.nrg / 20.0f + ShotCost(w);
   s.range = v < 0 ? 11.0f : std::nearbyint(static_cast<float>(v) / 2.0f) + 11.0f;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "model/memory_map.h"
 #include "model/numeric.h"
 #include "model/spatial_query.h"
 #include "model/world.h"
@@ -13,43 +14,7 @@ namespace engine {
 
 namespace {
 
-// Memory cells read or written by the eyes.
-constexpr int kEye1 = 501;  // eye1..eye9 at 501..509
-constexpr int kEyeF = 510;
-constexpr int kFocusEye = 511;
-constexpr int kEyeDir0 = 520;    // eyeNdir at 520 + N
-constexpr int kEyeWidth0 = 530;  // eyeNwidth at 530 + N
-constexpr int kAim = 18;
-constexpr int kVelDx = 198;
-constexpr int kVelUp = 200;
-constexpr int kYPos = 217;
-constexpr int kXPos = 219;
-constexpr int kMemVal = 473;
-constexpr int kMemLoc = 474;
-constexpr int kRefFixed = 477;
-constexpr int kRefType = 685;
-constexpr int kRefMulti = 686;
-constexpr int kRefShell = 687;
-constexpr int kRefBody = 688;
-constexpr int kRefXPos = 689;
-constexpr int kRefYPos = 690;
-constexpr int kRefVelScalar = 695;
-constexpr int kRefVelSx = 696;
-constexpr int kRefVelDx = 697;
-constexpr int kRefVelDn = 698;
-constexpr int kRefVelUp = 699;
-constexpr int kRefUp = 701;  // refup..refeye at 701..708
-constexpr int kRefNrg = 709;
-constexpr int kRefAge = 710;
-constexpr int kRefAim = 711;
-constexpr int kRefTie = 712;
-constexpr int kRefPoison = 713;
-constexpr int kRefVenom = 714;
-constexpr int kRefKills = 715;
-constexpr int kOut1 = 800;  // out1..out5 at 800..804
-constexpr int kIn1 = 810;   // in1..in5 at 810..814
-constexpr int kVenom = 825;
-constexpr int kPoison = 827;
+using namespace cells;  // the memory map (model/memory_map.h)
 
 constexpr float kBaseHalfWidth = kVisionPi / 36.0f;
 
@@ -513,7 +478,7 @@ void WriteRefVars(World& w, int16_t viewer, int16_t seen) {
   if (loc >= 1 && loc <= 1000) v.mem[kMemVal] = s.mem[loc];
   v.mem[kRefFixed] = s.fixed != kFalse ? 1 : 0;
   WriteOwnStores(v);
-  if (loc >= 501 && loc <= 509) s.eyesRead = kTrue;
+  if (loc >= kEye1 && loc <= kEye9) s.eyesRead = kTrue;
 }
 
 void WriteShapeRefVars(World& w, int16_t viewer, int16_t shape) {
@@ -647,10 +612,6 @@ EyeCull MakeEyeCull(const std::array<EyeArc, 9>& arcs) {
 
 namespace {
 
-// The eye direction and width cells, the heading cell and the base half width, as the eyes
-// read them.
-constexpr int kEyeDirCell0 = 520;
-constexpr int kEyeWidthCell0 = 530;
 // The eyes' own float arithmetic puts an arc within about 1e-5 radians of the exact angle
 // (the float heading plus offsets, and folding by the float 2pi); this covers it with room.
 constexpr double kTurnMargin = 1e-4;
@@ -663,10 +624,10 @@ void MakeUnturned(const Robot& r, EyeCullCache& cache) {
   std::array<ArcSpan, 9> spans{};
   for (int k = 1; k <= 9; ++k) {
     // As the eyes compute them, but with the heading left out (it only turns the arcs).
-    const int d = r.mem[kEyeDirCell0 + k] % 1256;
+    const int d = r.mem[kEyeDir0 + k] % 1256;
     const double centre = static_cast<double>(static_cast<float>(5 - k) * kVisionPi / 18.0f) +
                           static_cast<double>(static_cast<float>(d) / 200.0f);
-    float wd = static_cast<float>(r.mem[kEyeWidthCell0 + k] % 1256) / 400.0f;
+    float wd = static_cast<float>(r.mem[kEyeWidth0 + k] % 1256) / 400.0f;
     while (wd > kVisionPi - baseHalf) wd -= kVisionPi;
     while (wd < -baseHalf) wd += kVisionPi;
     const double half = static_cast<double>(baseHalf + wd);
@@ -694,8 +655,8 @@ EyeCull TurnedEyeCull(World& w, int16_t n, const std::array<EyeArc, 9>& arcs) {
   EyeCullCache& cache = caches[static_cast<size_t>(n)];
   std::array<int16_t, 18> cells;
   for (int k = 1; k <= 9; ++k) {
-    cells[static_cast<size_t>(k - 1)] = r.mem[kEyeDirCell0 + k];
-    cells[static_cast<size_t>(k + 8)] = r.mem[kEyeWidthCell0 + k];
+    cells[static_cast<size_t>(k - 1)] = r.mem[kEyeDir0 + k];
+    cells[static_cast<size_t>(k + 8)] = r.mem[kEyeWidth0 + k];
   }
   if (!cache.valid || cache.cells != cells) {
     MakeUnturned(r, cache);

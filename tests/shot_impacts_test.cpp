@@ -16,7 +16,7 @@
 namespace {
 
 using namespace engine;
-namespace cells = engine::shotcells;
+namespace cells = model::cells;
 
 std::unique_ptr<World> MakeWorld() { return shot_fixture::MakeWorld(); }
 

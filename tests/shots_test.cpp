@@ -15,7 +15,7 @@
 namespace {
 
 using namespace engine;
-namespace cells = engine::shotcells;
+namespace cells = model::cells;
 
 using shot_fixture::MakeWorld;
 

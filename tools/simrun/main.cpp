@@ -14,6 +14,7 @@
 #include "dna/interpreter.h"
 #include "dna/mutations.h"
 #include "engine/cycle.h"
+#include "model/memory_map.h"
 #include "model/numeric.h"
 #include "model/random.h"
 #include "dna/tokenizer.h"
@@ -341,8 +342,8 @@ int Run(const Options& opt, const std::string& mainDir) {
       r.aimVector.x = std::cos(r.aim);
       r.aimVector.y = std::sin(r.aim);
       const int16_t cell = static_cast<int16_t>(model::RoundToInt32(r.aim * 200.0f));
-      r.mem[18] = cell;  // aim
-      r.mem[19] = cell;  // setaim
+      r.mem[model::cells::kAim] = cell;
+      r.mem[model::cells::kSetAim] = cell;
     }
   };
   if (opt.load) {

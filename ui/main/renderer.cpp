@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/colors.h"
+#include "model/memory_map.h"
 #include "model/numeric.h"
 #include "engine/obstacles.h"
 #include "engine/teleporters.h"
@@ -316,10 +317,10 @@ void FieldRenderer::DrawVisionSectors(int16_t s) {
   const float a = r.aim;
   const float pi = kPi;
   for (int e = 0; e <= 8; ++e) {
-    float h = static_cast<float>(r.mem[531 + e] % 1256) / 400.0f;
+    float h = static_cast<float>(r.mem[model::cells::kEyeWidth0 + 1 + e] % 1256) / 400.0f;
     while (h > pi - pi / 36.0f) h -= pi;
     while (h < -pi / 36.0f) h += pi;
-    float A = a + pi / 4.0f - e * pi / 18.0f + static_cast<float>(r.mem[521 + e] % 1256) / 200.0f + h;
+    float A = a + pi / 4.0f - e * pi / 18.0f + static_cast<float>(r.mem[model::cells::kEyeDir0 + 1 + e] % 1256) / 200.0f + h;
     float B = A - pi / 18.0f - 2.0f * h;
     // Headings far outside one turn are not wrapped by these loops in reasonable time.
     if (!std::isfinite(A) || !std::isfinite(B) || std::fabs(A) > 1e4f || std::fabs(B) > 1e4f) continue;
@@ -327,7 +328,7 @@ void FieldRenderer::DrawVisionSectors(int16_t s) {
     while (B > 2 * pi) B -= 2 * pi;
     while (B < 0) B += 2 * pi;
     while (A < 0) A += 2 * pi;
-    const int16_t v = r.mem[501 + e];
+    const int16_t v = r.mem[model::cells::kEye1 + e];
     float R;
     if (v > 0) {
       raster_ = Raster::InvertedMerge;
@@ -337,7 +338,7 @@ void FieldRenderer::DrawVisionSectors(int16_t s) {
       R = 1440.0f;
     }
     Pie(r.pos.x, r.pos.y, R, B, A, kCyan);
-    if (std::abs(r.mem[511] + 4) % 9 == e) Arc(r.pos.x, r.pos.y, R, B, A, kRed);
+    if (std::abs(r.mem[model::cells::kFocusEye] + 4) % 9 == e) Arc(r.pos.x, r.pos.y, R, B, A, kRed);
   }
   raster_ = Raster::Copy;
 }
