@@ -150,7 +150,7 @@ int16_t InsertSpeciesRobot(World& w, int k) {
   r.radius = FindRadius(w, 1000.0f);
   r.mem[cells::kFixAng] = 32000;
   r.mem[cells::kSetAim] = static_cast<int16_t>(RoundToInt32(r.aim * 200.0f));  // keep the heading
-  for (int c = 480; c <= 483; ++c) r.mem[static_cast<size_t>(c)] = 32000;  // tieang1..4
+  for (int c = cells::kTieAng1; c < cells::kTieAng1 + 4; ++c) r.mem[static_cast<size_t>(c)] = 32000;
   r.dead = kFalse;
   if (r.shape == 0) r.shape = static_cast<int16_t>(Random(w, 3, 5));
   r.Mutables = s.Mutables;
