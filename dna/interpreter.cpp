@@ -31,7 +31,7 @@ inline double Capped(double v) {
 inline int16_t Bool(bool b) { return b ? -1 : 0; }
 
 inline bool IsWatched(const World& w, int16_t robot, const Robot& r) {
-  return robot == w.SelectedRobot || r.console != nullptr;
+  return robot == w.SelectedRobot || r.console != kNoConsole;
 }
 
 // Gene bookkeeping at the start of a watched robot's run.
@@ -885,7 +885,7 @@ void ExecRobs(World& w) {
     if (!r.exist || r.corpse || r.DisableDNA) continue;
     if (t < highest) PrefetchRun(w, t + 1);
     ExecuteDNA(w, static_cast<int16_t>(t));
-    if (r.console != nullptr && w.inspection.ConsoleTrace) {
+    if (r.console != kNoConsole && w.inspection.ConsoleTrace) {
       model::EngineHooks& h = w.Hooks();
       h.ConsoleTextOut(r.console, "");
       h.ConsoleTextOut(r.console, "robot genes execution: - =not executed");

@@ -289,15 +289,15 @@ int16_t ObstacleAt(World& w, float x, float y) {
   return 0;
 }
 
-void DrawObstacles(World& w) {
+void DrawObstacles(World& w, FieldCanvas& canvas) {
   const bool filled = w.SimOpts.ShapesTransparent == kFalse;
   for (int i = 1; i <= w.ObstacleCount; ++i) {
     const Obstacle& o = w.ObstacleArray[i];
     if (o.exists == kFalse) continue;
     const float x = o.position.x, y = o.position.y;
-    w.Hooks().DrawFieldRectangle(x, y, x + o.width, y + o.height, o.color, filled);
+    canvas.FieldRectangle(x, y, x + o.width, y + o.height, o.color, filled);
     if (i == w.SelectedObstacle) {
-      w.Hooks().DrawFieldRectangle(x - 2.0f, y - 2.0f, x + o.width + 2.0f, y + o.height + 2.0f,
+      canvas.FieldRectangle(x - 2.0f, y - 2.0f, x + o.width + 2.0f, y + o.height + 2.0f,
                                    kWhite, false);
     }
   }

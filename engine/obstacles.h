@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/model_names.h"
+#include "model/field_canvas.h"
 
 namespace engine {
 
@@ -39,8 +40,8 @@ void PushBotOutOfObstacles(World& w, int16_t robot);
 void ShotHitsObstacles(World& w, int32_t shot);
 // The obstacle under a point (the highest slot wins), 0 for none.
 int16_t ObstacleAt(World& w, float x, float y);
-// Draws every obstacle through the hooks.
-void DrawObstacles(World& w);
+// Draws every obstacle on the canvas.
+void DrawObstacles(World& w, FieldCanvas& canvas);
 
 // A random colour: round(u1 * 65536 + u2 * 255 + u3).
 int32_t RandomObstacleColor(World& w);

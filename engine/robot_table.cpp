@@ -39,7 +39,7 @@ void KillRobot(World& w, int16_t n) {
 
   if (w.nopoff == kFalse) EmitDeathBurst(w, n);
 
-  if (r.console != nullptr) w.Hooks().ConsoleTextOut(r.console, "Robot has died.");
+  if (r.console != kNoConsole) w.Hooks().ConsoleTextOut(r.console, "Robot has died.");
 
   if (n == w.SelectedRobot) {
     w.SelectedRobot = 0;

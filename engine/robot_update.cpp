@@ -19,6 +19,7 @@
 #include "model/spatial.h"
 #include "engine/substances.h"
 #include "engine/ties.h"
+#include "sharing/contest.h"
 
 namespace engine {
 
@@ -154,7 +155,7 @@ void UpdateRiru(World& w) {
     contest.ContestTimer += 1.0f;
     if (contest.ContestTimer == static_cast<float>(contest.ContestPeriod) &&
         contest.ContestNumber <= contest.ContestRounds) {
-      w.Hooks().CheckContestRound();
+      sharing::CheckContestRound(w);
     }
   }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "dna/robot_dna.h"
+#include "sharing/contest.h"
+#include "sharing/league.h"
 #include "storage/dna_file.h"
 #include "dna/sysvars.h"
 #include "model/numeric.h"
@@ -109,11 +111,11 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies)
     }
   }
   if (w.contest.ContestMode) {
-    w.Hooks().InitContest();
+    sharing::InitContest(w);
     w.contest.ContestTimer = 0.0f;
   }
   if (w.league.LeagueMode) {
-    w.Hooks().ShowLeagueForm();
+    sharing::ShowLeagueForm(w);
     o.TotalCycles = -1;
   }
   if (o.VegNrg > 5000) {

@@ -8,6 +8,8 @@
 #include "engine/organisms.h"
 #include "model/random.h"
 #include "model/world.h"
+#include "sharing/internet.h"
+#include "sharing/transfers.h"
 #include "storage/organism_file.h"
 #include "storage/paths.h"
 
@@ -16,7 +18,6 @@ namespace engine {
 namespace {
 
 using namespace model::colors;
-
 
 // Slots the operations may walk: 1..TeleporterCount, never beyond the table.
 int16_t UsedSlots(const World& w) {
@@ -62,16 +63,17 @@ void ThrowWithin(World& w, Teleporter& t, int16_t r) {
   const double y = static_cast<double>(NextUniform(w)) * w.SimOpts.FieldHeight;
   Robot& bot = w.RobotArray[r];
   if (w.visualize != kFalse) {
-    w.Hooks().DrawFieldLine(bot.pos.x, bot.pos.y, static_cast<float>(x), static_cast<float>(y),
-                            kWhite);
+    if (FieldCanvas* field = w.Hooks().FieldSurface())
+      field->FieldLine(bot.pos.x, bot.pos.y, static_cast<float>(x), static_cast<float>(y), kWhite);
   }
   MoveOrganism(w, r, RoundToInt32(x), RoundToInt32(y));
   w.Hooks().AddLog(w.RobotArray[r].FName + " teleported within sim.");
 }
 
-void SendToInternet(World& w, Teleporter& t, int16_t r) {
+}  // namespace
+
+void SendToInternet(World& w, Teleporter& t, int16_t r, const std::string& upload) {
   t.teleportedout = static_cast<int32_t>(static_cast<int64_t>(t.teleportedout) + 1);
-  const std::string upload = w.Hooks().MakeUploadName(r);
   if (upload.empty()) return;
   const std::string name = w.RobotArray[r].FName;
   const std::string file = w.MainDir + "\\Transfers\\F1\\out\\" + storage::SafeFileBaseName(upload);
@@ -84,8 +86,6 @@ void SendToInternet(World& w, Teleporter& t, int16_t r) {
     w.Hooks().ShowInternetBackPressure();
   }
 }
-
-}  // namespace
 
 int16_t AddTeleporter(World& w, int16_t inbound, int16_t outbound, float size, int16_t internet) {
   if (UsedSlots(w) + 1 > kMaxTeleporters) return -1;
@@ -137,7 +137,7 @@ void CheckTeleport(World& w, int16_t robot) {
     } else if (t.intrasim != kFalse || t.sendallowed == kFalse) {
       if (Takes(t, w.RobotArray[robot])) ThrowWithin(w, t, robot);
     } else {
-      SendToInternet(w, t, robot);
+      SendToInternet(w, t, robot, sharing::MakeUploadName(w, robot));
     }
   }
 }
@@ -147,7 +147,7 @@ void UpdateTeleporters(World& w) {
     DriftTeleporter(w, k);
     MoveTeleporter(w, k);
   }
-  w.Hooks().TeleporterTransfers();
+  sharing::TeleporterTransfers(w);
 }
 
 void DriftTeleporter(World& w, int16_t k) {
@@ -204,11 +204,11 @@ void UnhighlightTeleporters(World& w) {
   for (int k = 1; k <= kMaxTeleporters; ++k) w.TeleporterArray[k].highlight = kFalse;
 }
 
-void DrawTeleporters(World& w) {
+void DrawTeleporters(World& w, FieldCanvas& canvas) {
   const int16_t frame = static_cast<int16_t>(((w.SimOpts.TotalCycles % 16) + 16) % 16);
   for (int16_t k = 1; k <= UsedSlots(w); ++k) {
     const Teleporter& t = w.TeleporterArray[k];
-    w.Hooks().DrawTeleporterFrame(t.position.x, t.position.y, t.width, t.height, frame);
+    canvas.TeleporterFrame(t.position.x, t.position.y, t.width, t.height, frame);
     const float cx = t.position.x + t.width / 2.0f;
     const float cy = t.position.y + t.height / 3.0f;
     if (t.highlight != kFalse) {
@@ -217,9 +217,9 @@ void DrawTeleporters(World& w) {
       if (t.outbound != kFalse) color = kRed;
       if (t.intrasim != kFalse) color = kYellow;
       if (t.internet != kFalse) color = kBlue;
-      w.Hooks().DrawFieldCircle(cx, cy, 0.6f * t.width, color);
+      canvas.FieldCircle(cx, cy, 0.6f * t.width, color);
     }
-    if (k == w.SelectedTeleporter) w.Hooks().DrawFieldCircle(cx, cy, 0.7f * t.width, kWhite);
+    if (k == w.SelectedTeleporter) canvas.FieldCircle(cx, cy, 0.7f * t.width, kWhite);
   }
 }
 

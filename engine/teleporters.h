@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/model_names.h"
+#include "model/field_canvas.h"
+#include "model/tables.h"
 #include "model/teleporter_slots.h"
 
 namespace engine {
@@ -22,6 +24,10 @@ bool BotInTeleporter(World& w, int16_t robot, int16_t teleporter);
 
 // Sends the robot, with its organism, through every teleporter it stands in.
 void CheckTeleport(World& w, int16_t robot);
+// CheckTeleport's step for an internet teleporter that may send: counts the robot out and, when
+// there is an upload name (sharing::MakeUploadName), writes its organism to "\Transfers\F1\out\"
+// under that name, removes it, logs it and uses up one of the send quota.
+void SendToInternet(World& w, Teleporter& t, int16_t robot, const std::string& upload);
 
 // The teleporters' step of the cycle: each drifts and moves, then the file exchange runs once.
 void UpdateTeleporters(World& w);
@@ -32,9 +38,9 @@ void MoveTeleporter(World& w, int16_t k);
 void HighlightTeleporters(World& w);
 void UnhighlightTeleporters(World& w);
 
-// Draws every teleporter on the field surface: its animation frame, the kind circle when
-// highlighted and the selection circle.
-void DrawTeleporters(World& w);
+// Draws every teleporter on the canvas: its animation frame, the kind circle when highlighted
+// and the selection circle.
+void DrawTeleporters(World& w, FieldCanvas& canvas);
 
 // The first teleporter whose closed rectangle holds the point; 0 when none does.
 int16_t TeleporterAt(World& w, float x, float y);

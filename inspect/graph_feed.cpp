@@ -8,6 +8,7 @@
 #include "model/numeric.h"
 #include "engine/teleporters.h"
 #include "model/world.h"
+#include "sharing/transfers.h"
 #include "storage/paths.h"
 #include "storage/population_file.h"
 
@@ -226,7 +227,7 @@ void PublishAndScanPopulations(model::World& w) {
     const std::string base = w.internet.Nickname.empty() ? std::string() : storage::SafeFileBaseName(w.internet.Nickname);
     storage::SavePopulationFile(w, folder + "\\" + base + ".pop");
   }
-  w.Hooks().ScanPopulationFiles();
+  sharing::ScanPopulationFiles(w);
 }
 
 }  // namespace inspect

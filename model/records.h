@@ -16,6 +16,10 @@ constexpr Bool16 kTrue = -1;
 constexpr Bool16 kFalse = 0;
 inline Bool16 ToBool16(bool b) { return b ? kTrue : kFalse; }
 
+// A robot's console window, by the number the host gave it when the console opened.
+using ConsoleId = int32_t;
+constexpr ConsoleId kNoConsole = 0;
+
 struct Vector {
   float x = 0.0f;    // twips, to the right
   float y = 0.0f;    // twips, downwards

@@ -12,10 +12,6 @@
 
 namespace model {
 
-// A robot's console window. The front end defines and owns it; the core only keeps the
-// pointer (null when the robot has no console) and passes it back through the hooks.
-struct ConsoleWindow;
-
 constexpr int kMemCells = 1001;     // mem 0..1000; DNA reaches 1..1000
 constexpr int kOccurrences = 21;    // occurrences 0..20
 constexpr int kDefSlots = 101;      // defs 0..100, filled from 1
@@ -80,7 +76,7 @@ struct Robot {
   int32_t pointMutAge = 0;
   int32_t pointMutPos = 0;
   int16_t condNum = 0;
-  ConsoleWindow* console = nullptr;
+  ConsoleId console = kNoConsole;  // the robot's console window; a reused slot starts with none
   int16_t son = 0;
   int16_t mut = 0;
   int16_t mo = 0;

@@ -7,8 +7,9 @@
 #   model             the world's records and base helpers
 #   dna               the DNA language over the records
 #   storage           files of the world: simulations, robots, settings, DNA files on disk
+#   sharing           contests, leagues and internet sharing: logic the engine calls
 #   engine            the simulation's behaviour
-#   sharing options inspect   contests, leagues and internet sharing; the window models
+#   options inspect   the Qt-free models of the dialogs and the inspection windows
 #   ui tools          the Qt program and the headless runner, the two front ends
 #
 # Every folder named in an #include "folder/..." line of a checked folder must be in this table.
@@ -17,7 +18,7 @@
 set -eu
 
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
-layers="platform:0 model:1 dna:2 storage:3 engine:4 sharing:5 options:5 inspect:5 ui:6 tools:6"
+layers="platform:0 model:1 dna:2 storage:3 sharing:4 engine:5 options:6 inspect:6 ui:7 tools:7"
 
 edges=$(
   for entry in $layers; do

@@ -24,16 +24,6 @@ using model::kTrue;
 using inspect::GraphData;
 using inspect::GraphTable;
 
-class ScanHooks : public model::EngineHooks {
- public:
-  int scans = 0;
-  std::function<void()> onScan;
-  void ScanPopulationFiles() override {
-    ++scans;
-    if (onScan) onScan();
-  }
-};
-
 struct Bot {
   int16_t slot;
   const char* name;
@@ -112,10 +102,8 @@ void OpenAll(GraphTable& t) {
 
 struct GraphFeedTest : ::testing::Test {
   model::World w;
-  ScanHooks hooks;
   GraphTable graphs;
   void SetUp() override {
-    w.hooks = &hooks;
     w.SimOpts.ChartInterval = 200;
   }
 };
@@ -153,7 +141,6 @@ TEST_F(GraphFeedTest, EveryGraphOnAKnownWorld) {
   };
   for (const bool all : {false, true}) {
     model::World world;
-    world.hooks = &hooks;
     world.SimOpts.ChartInterval = 200;
     KnownWorld(world);
     GraphTable t;
@@ -238,7 +225,6 @@ TEST_F(GraphFeedTest, NumbersOutsideTheGraphsChangeNothing) {
   const uint64_t rng = w.rng.state;
   for (int16_t n : {-1, 14, 200}) inspect::FeedGraph(w, graphs, n);
   for (int16_t g = 1; g <= inspect::kGraphCount; ++g) EXPECT_EQ(graphs.Graph(g)->WritePosition(), 0);
-  EXPECT_EQ(hooks.scans, 0);
   EXPECT_EQ(w.rng.state, rng);
   EXPECT_EQ(inspect::OpenGraph(graphs, 0, "x"), nullptr);
   EXPECT_EQ(inspect::OpenGraph(graphs, 14, "x"), nullptr);
@@ -271,19 +257,15 @@ TEST_F(GraphFeedTest, TheIntervalFeedEqualsFeedingEachKeptGraphAlone) {
   KnownWorld(a);
   a.SimOpts.ChartInterval = 200;
   model::World b = a;
-  ScanHooks ha, hb;
-  for (auto [world, h] : {std::pair{&a, &ha}, std::pair{&b, &hb}}) {
-    world->hooks = h;
-    model::World* wp = world;
-    h->onScan = [wp] {
-      wp->internet.InternetSims[1].population += 3;
-      wp->internet.InternetSims[3] = {"Sim3", 4};
-      wp->internet.InternetSimCount = 3;
-      wp->internet.InternetSpecies[3].Name = "Cat.txt";
-      wp->internet.InternetSpecies[3].Population = 9;
-      wp->internet.InternetSpeciesCount = 4;
-    };
-  }
+  // What a scan of the other simulations' summaries would change, before every feed.
+  auto changeTables = [](model::World& x) {
+    x.internet.InternetSims[1].population += 3;
+    x.internet.InternetSims[3] = {"Sim3", 4};
+    x.internet.InternetSimCount = 3;
+    x.internet.InternetSpecies[3].Name = "Cat.txt";
+    x.internet.InternetSpecies[3].Population = 9;
+    x.internet.InternetSpeciesCount = 4;
+  };
   GraphTable ta, tb;
   for (int16_t g : kept) {
     inspect::OpenGraph(ta, g, std::string(inspect::GraphCaption(g)));
@@ -294,12 +276,11 @@ TEST_F(GraphFeedTest, TheIntervalFeedEqualsFeedingEachKeptGraphAlone) {
       world->RobotArray[3].nrg += 7.5f;
       world->RobotArray[5].son = static_cast<int16_t>(round);
       world->SimOpts.Costs[model::CostX] += 0.01234f;
+      changeTables(*world);
     }
     inspect::FeedFilledGraphs(a, ta);
     for (int16_t g : kept) inspect::FeedGraph(b, tb, g);
   }
-  EXPECT_EQ(ha.scans, 4);
-  EXPECT_EQ(hb.scans, 4);
   EXPECT_EQ(a.rng.state, b.rng.state);
   EXPECT_EQ(ta.InternetSpeciesNames, tb.InternetSpeciesNames);
   for (int16_t g : kept) {
@@ -313,29 +294,24 @@ TEST_F(GraphFeedTest, TheIntervalFeedEqualsFeedingEachKeptGraphAlone) {
       for (int p = 0; p < inspect::kGraphPoints; ++p) ASSERT_EQ(x.Value(p, j), y.Value(p, j)) << g << " " << p;
     }
   }
-  // Graph 13 shows the tables as the scan of graph 12 left them.
+  // Graphs 12 and 13 show the tables as they stand at the feed.
   EXPECT_EQ(Newest(*ta.Graph(13), "Sim1"), 17.0f + 12.0f);
   EXPECT_EQ(Newest(*ta.Graph(13), "Sim3"), 4.0f);
-  // Graph 12 shows them as the scan before left them.
   EXPECT_EQ(Newest(*ta.Graph(12), "Cat.txt"), 9.0f);
   EXPECT_EQ(Newest(*ta.Graph(12), "Ant.txt"), 17.0f);
 }
 
-TEST_F(GraphFeedTest, TheIntervalFeedDoesNothingWithoutGraphsAndScansOnlyForGraph12) {
+TEST_F(GraphFeedTest, TheIntervalFeedDoesNothingWithoutGraphsAndGraph13ReadsTheTablesAtTheFeed) {
   KnownWorld(w);
   inspect::FeedFilledGraphs(w, graphs);
-  EXPECT_EQ(hooks.scans, 0);
   GraphData* d = inspect::OpenGraph(graphs, 13, "Internet Sim Populations");
-  hooks.onScan = [this] { w.internet.InternetSims[1].population = 99; };
   inspect::FeedFilledGraphs(w, graphs);
   inspect::FeedFilledGraphs(w, graphs);
-  // Without graph 12 nothing scans: graph 13 repeats its values.
-  EXPECT_EQ(hooks.scans, 0);
+  // Unchanged tables: graph 13 repeats its values.
   EXPECT_EQ(d->Value(0, 0), d->Value(1, 0));
   EXPECT_EQ(Newest(*d, "Sim1"), 17.0f);
-  // The feed of all graphs scans even when no graph 12 is kept.
+  w.internet.InternetSims[1].population = 99;
   inspect::FeedGraph(w, graphs, 0);
-  EXPECT_EQ(hooks.scans, 1);
   EXPECT_EQ(Newest(*d, "Sim1"), 99.0f);
   EXPECT_FALSE(graphs.Filled(12));
 }
@@ -369,7 +345,6 @@ TEST_F(PopulationFeed, WithoutTheExchangeFolderTheSummaryIsSkippedQuietly) {
   w.internet.Nickname = "Here";
   inspect::OpenGraph(graphs, 12, "Internet Species Populations");
   EXPECT_NO_THROW(inspect::FeedGraph(w, graphs, 12));
-  EXPECT_EQ(hooks.scans, 1);
   EXPECT_TRUE(Files(dir).empty());
   EXPECT_EQ(graphs.Graph(12)->WritePosition(), 1);
   EXPECT_EQ(Newest(*graphs.Graph(12), "Ant.txt"), 17.0f);
@@ -392,12 +367,10 @@ TEST_F(PopulationFeed, Graph12WritesThisSimulationsSummaryIntoTheExchangeFolder)
   }
   const std::string bytes = storage::ReadWholeFile((dir / "Transfers" / "F1" / "b_c.pop").string());
   EXPECT_NE(bytes.find("Alga.txt"), std::string::npos);
-  EXPECT_EQ(hooks.scans, 3);
   // The feed of all graphs writes it too, with no graph kept.
   fs::remove(dir / "Transfers" / "F1" / "b_c.pop");
   inspect::FeedGraph(w, graphs, 0);
   EXPECT_EQ(Files(dir / "Transfers" / "F1"), (std::vector<std::string>{"b_c.pop"}));
-  EXPECT_EQ(hooks.scans, 4);
 }
 
 }  // namespace

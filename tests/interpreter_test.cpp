@@ -398,7 +398,7 @@ class RecordingHooks : public model::EngineHooks {
   int yields = 0;
   bool activVisible = false;
   void Yield() override { ++yields; }
-  void ConsoleTextOut(model::ConsoleWindow*, const std::string& text) override { lines.push_back(text); }
+  void ConsoleTextOut(model::ConsoleId, const std::string& text) override { lines.push_back(text); }
   bool GeneActivationWindowVisible() override { return activVisible; }
   void DrawGeneActivations(const std::vector<int16_t>& a) override { drawn.push_back(a); }
 };
@@ -412,7 +412,7 @@ TEST(Interpreter, WatchedRobotsTraceTheirGenes) {
     hooks.activVisible = true;
     model::Robot& r = w.RobotArray[1];
     r.dna = Dna("cond 1 2 = start 1 .up store stop cond start 2 .dn 0 store stop");
-    r.console = reinterpret_cast<model::ConsoleWindow*>(&hooks);  // any non-null handle
+    r.console = 1;  // any console
     w.inspection.ConsoleTrace = model::kTrue;
     w.SelectedRobot = 1;
     dna::ExecRobs(w);
@@ -425,7 +425,7 @@ TEST(Interpreter, WatchedRobotsTraceTheirGenes) {
     // Without the trace switch, nothing is written; unwatched robots keep their gene marks.
     hooks.lines.clear();
     w.inspection.ConsoleTrace = model::kFalse;
-    r.console = nullptr;
+    r.console = model::kNoConsole;
     w.SelectedRobot = 0;
     r.gn = 9;
     dna::ExecRobs(w);
@@ -488,7 +488,7 @@ TEST(Interpreter, DecodedFormMatchesThePlainWalkerOnRandomGenomes) {
     World plain;
     engine::scenes::FillWithRandomGenomes(plain, 300, seed, 25);
     plain.SelectedRobot = 7;
-    plain.RobotArray[9].console = reinterpret_cast<model::ConsoleWindow*>(&plain);
+    plain.RobotArray[9].console = 2;
     World decoded = plain;
     plain.UsePlainInterpreter = true;
     for (int cycle = 0; cycle < 6; ++cycle) {

@@ -16,9 +16,9 @@ using model::World;
 
 // Watches what the robot table asks of the windows.
 struct RecordingHooks : model::EngineHooks {
-  std::vector<std::pair<model::ConsoleWindow*, std::string>> consoleLines;
+  std::vector<std::pair<model::ConsoleId, std::string>> consoleLines;
   int robotsMenuDisabled = 0;
-  void ConsoleTextOut(model::ConsoleWindow* console, const std::string& text) override {
+  void ConsoleTextOut(model::ConsoleId console, const std::string& text) override {
     consoleLines.emplace_back(console, text);
   }
   void DisableRobotsMenu() override { ++robotsMenuDisabled; }
@@ -160,7 +160,7 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
   r.Mutables.MutEnabled = kTrue;
   r.Mutables.Probs[3] = 5000.0f;
   r.Mutables.PointValuePct = 75;
-  r.console = reinterpret_cast<model::ConsoleWindow*>(&r);
+  r.console = 7;
   r.FName = "Animal_Minimalis.txt";
   r.mutDetails = "a long mutation log";
   r.skin[13] = 40;
@@ -203,7 +203,7 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
     EXPECT_EQ(f.Mutables.StdDev[i], 0.0f);
   }
   EXPECT_EQ(f.Mutables.PointValuePct, 0);
-  EXPECT_EQ(f.console, nullptr);
+  EXPECT_EQ(f.console, model::kNoConsole);
   EXPECT_TRUE(f.FName.empty());
   EXPECT_TRUE(f.mutDetails.empty());
   for (int16_t s : f.skin) EXPECT_EQ(s, 0);
@@ -295,8 +295,7 @@ TEST(RobotTable, OpenConsoleIsToldOfTheDeath) {
   w->hooks = &hooks;
   int16_t a = Spawn(*w);
   int16_t b = Spawn(*w);
-  int token = 0;
-  auto* console = reinterpret_cast<model::ConsoleWindow*>(&token);
+  const model::ConsoleId console = 3;
   w->RobotArray[a].console = console;
 
   engine::KillRobot(*w, b);

@@ -24,30 +24,27 @@ using model::Robot;
 using model::Teleporter;
 using model::World;
 
-class Watch : public model::EngineHooks {
+// Watches what the teleporters show, and is the field's canvas.
+class Watch : public model::EngineHooks, public model::FieldCanvas {
  public:
   std::vector<std::string> log;
   std::vector<std::string> calls;
-  std::vector<std::string> uploads;  // names handed out by MakeUploadName, in order
-  int uploadIndex = 0;
   void AddLog(const std::string& text) override { log.push_back(text); }
   void DisableDeleteTeleporterMenu() override { calls.push_back("menu"); }
   void ShowInternetBackPressure() override { calls.push_back("backpressure"); }
-  void TeleporterTransfers() override { calls.push_back("transfers"); }
-  void DrawFieldLine(float x1, float y1, float x2, float y2, int32_t color) override {
+  model::FieldCanvas* FieldSurface() override { return this; }
+  void FieldRectangle(float, float, float, float, int32_t, bool) override { calls.push_back("rectangle"); }
+  void FieldLine(float x1, float y1, float x2, float y2, int32_t color) override {
     calls.push_back("line " + Num(x1) + " " + Num(y1) + " " + Num(x2) + " " + Num(y2) + " " +
                     std::to_string(color));
   }
-  void DrawFieldCircle(float x, float y, float r, int32_t color) override {
+  void FieldCircle(float x, float y, float r, int32_t color) override {
     calls.push_back("circle " + Num(x) + " " + Num(y) + " " + Num(r) + " " +
                     std::to_string(color));
   }
-  void DrawTeleporterFrame(float x, float y, float wd, float h, int16_t frame) override {
+  void TeleporterFrame(float x, float y, float wd, float h, int16_t frame) override {
     calls.push_back("frame " + Num(x) + " " + Num(y) + " " + Num(wd) + " " + Num(h) + " " +
                     std::to_string(frame));
-  }
-  std::string MakeUploadName(int16_t) override {
-    return uploadIndex < static_cast<int>(uploads.size()) ? uploads[uploadIndex++] : "";
   }
   static std::string Num(float v) {
     char buf[32];
@@ -309,10 +306,9 @@ TEST_F(Teleporters, InternetSendsItsQuotaThenActsWithinTheField) {
   t.teleportheterotrophs = kFalse;  // no acceptance test while sending
   t.sendallowed = kTrue;
   t.sendquota = 9;
-  for (int i = 1; i <= 9; ++i) hooks.uploads.push_back("up" + std::to_string(i) + ".gnm");
   for (int16_t n = 1; n <= 9; ++n) {
     Put(n, 2000.0f, 2000.0f);
-    engine::CheckTeleport(w, n);
+    engine::SendToInternet(w, t, n, "up" + std::to_string(n) + ".gnm");
     EXPECT_EQ(Bot(n).exist, kFalse) << n;
     EXPECT_EQ(t.sendallowed, n < 9 ? kTrue : kFalse) << n;
   }
@@ -357,7 +353,6 @@ TEST_F(Teleporters, DriftStaysBelowAQuarterOfTheTopSpeed) {
   }
   EXPECT_LE(fastest, 15.0f + 1e-3f);
   EXPECT_GT(fastest, 10.0f);
-  EXPECT_EQ(hooks.calls.size(), 3000u);  // one exchange per step
 
   // With one drift flag the velocity drifts but the teleporter stays.
   t.drifty = kFalse;
@@ -443,7 +438,7 @@ TEST_F(Teleporters, PickingAndDrawing) {
   b.highlight = kFalse;
   w.SelectedTeleporter = 2;
   w.SimOpts.TotalCycles = 35;
-  engine::DrawTeleporters(w);
+  engine::DrawTeleporters(w, hooks);
   EXPECT_EQ(hooks.calls, (std::vector<std::string>{
                              "frame 100 200 300 240 3",
                              "circle 250 280 180 16711680",  // inbound and internet: internet
@@ -462,7 +457,6 @@ TEST_F(Teleporters, TheCycleMovesTeleportersAndSendsRobotsThrough) {
   EXPECT_EQ(hooks.log, std::vector<std::string>{"Bot.txt teleported within sim."});
   EXPECT_EQ(t.teleportedout, 1);
   EXPECT_NE(Bot(1).pos.x, 2000.0f);
-  EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "transfers"), 1);
   EXPECT_NE(t.velocity.x, 0.0f);  // it drifted
 }
 

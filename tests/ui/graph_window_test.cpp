@@ -124,16 +124,17 @@ class GraphWindowTest : public QObject {
 
   void closedGraphsKeepTheirDataPlaceAndFeeding() {
     GraphScene s;
-    ui::Form1 form(s.w, nullptr);
-    s.w.hooks = &form;
+    ui::Host host(s.w, nullptr);
+    ui::Form1 form(s.w, nullptr, host);
+    s.w.hooks = &host;
     s.w.Active = kTrue;
     s.w.SimOpts.FieldWidth = 1600;
     s.w.SimOpts.FieldHeight = 1200;
     s.w.SimOpts.MaxVel = 40;
     s.w.SimOpts.ChartInterval = 5;
     form.renderer.Resize(80, 60);
-    ui::GraphWindows& graphs = form.graphWindows();
-    form.NewGraph(1, "Populations");  // the hook the engine reaches graphs through
+    ui::GraphWindows& graphs = host.graphWindows();
+    graphs.NewGraph(1, "Populations");  // the field window's loop reaches them through the host
     ui::grafico* g = graphs.Window(1);
     QVERIFY(g != nullptr);
     g->move(40, 30);
@@ -143,8 +144,8 @@ class GraphWindowTest : public QObject {
     QCOMPARE(kept.height, 4800);
     graphs.CloseGraph(1);
     QVERIFY(!g->isVisible());
-    QVERIFY(form.GraphWindowOpen(1));
-    QVERIFY(!form.GraphWindowOpen(2));
+    QVERIFY(graphs.GraphFilled(1));
+    QVERIFY(!graphs.GraphFilled(2));
     // The main loop feeds the closed graph at every graph interval.
     form.afterPass = [&] {
       if (form.cyclesRun() >= 20) form.RequestQuit();

@@ -11,26 +11,32 @@ using model::kTrue;
 
 namespace {
 
-// A field window that records what the loop asks of the graph windows and lets a test act
-// inside the engine's yields.
-class ObservedForm : public ui::Form1 {
+// A host that lets a test act inside the engine's yields.
+class ObservedHost : public ui::Host {
  public:
-  explicit ObservedForm(model::World& w) : ui::Form1(w, nullptr) { w.hooks = this; }
-  int16_t openGraph = 0;
-  std::vector<int32_t> fedAt;
+  explicit ObservedHost(model::World& w) : ui::Host(w, nullptr) { w.hooks = this; }
   std::function<void()> inYield;
-  void FeedGraphsAtInterval() override {
-    if (openGraph != 0) fedAt.push_back(world().SimOpts.TotalCycles);
-  }
   void Yield() override {
     if (inYield) inYield();
-    ui::Form1::Yield();
+    ui::Host::Yield();
+  }
+};
+
+// A field window that records what the loop asks of the graph windows.
+class ObservedForm : public ui::Form1 {
+ public:
+  ObservedForm(model::World& w, ObservedHost& host) : ui::Form1(w, nullptr, host) {}
+  int16_t openGraph = 0;
+  std::vector<int32_t> fedAt;
+  void FeedGraphsAtInterval() override {
+    if (openGraph != 0) fedAt.push_back(world().SimOpts.TotalCycles);
   }
 };
 
 struct LoopScene {
   model::World w;
-  ObservedForm f{w};
+  ObservedHost host{w};
+  ObservedForm f{w, host};
   LoopScene() {
     w.SimOpts.FieldWidth = 1600;
     w.SimOpts.FieldHeight = 1200;
@@ -146,7 +152,7 @@ class MainLoopTest : public QObject {
     LoopScene s;
     int32_t ranAt = -100;
     bool queued = false;
-    s.f.inYield = [&] {
+    s.host.inYield = [&] {
       if (!queued && s.w.SimOpts.TotalCycles == 2) {
         queued = true;
         s.f.RunBetweenCycles([&] { ranAt = s.w.SimOpts.TotalCycles; });

@@ -17,28 +17,13 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-// Forwards the obstacle pass to the renderer, as the field window does.
-struct DrawHooks : model::EngineHooks {
-  FieldRenderer* r = nullptr;
-  void DrawFieldRectangle(float x1, float y1, float x2, float y2, int32_t c, bool filled) override {
-    r->FieldRectangle(x1, y1, x2, y2, c, filled);
-  }
-  void DrawFieldCircle(float x, float y, float radius, int32_t c) override { r->FieldCircle(x, y, radius, c); }
-  void DrawTeleporterFrame(float x, float y, float w, float h, int16_t f) override {
-    r->TeleporterFrame(x, y, w, h, f);
-  }
-};
-
 // A field of 1600 x 1200 units shown on 800 x 600 pixels: half a pixel per unit.
 struct Scene {
-  model::World w;
-  DrawHooks hooks;
+  model::World w;  // with the default hooks: no field window anywhere
   FieldRenderer r{w};
   Scene(float scaleWidth = 1600.0f, float scaleHeight = 1200.0f) {
     w.SimOpts.FieldWidth = 1600;
     w.SimOpts.FieldHeight = 1200;
-    hooks.r = &r;
-    w.hooks = &hooks;
     r.Resize(800, 600);
     r.scale = {0.0f, 0.0f, scaleWidth, scaleHeight};
     r.visiblew = 16000.0f;  // one-pixel robot pens

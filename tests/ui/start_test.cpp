@@ -65,8 +65,9 @@ class StartTest : public QObject {
  private slots:
   void insertSpeciesInDrawOrder() {
     model::World w;
-    ui::Form1 f(w, nullptr);
-    w.hooks = &f;
+    ui::Host host(w, nullptr);
+    ui::Form1 f(w, nullptr, host);
+    w.hooks = &host;
     f.resize(400, 300);
     f.Form_Load();
     SetUpSpecies(w);
@@ -115,8 +116,9 @@ class StartTest : public QObject {
     std::vector<float> first;
     for (int run = 0; run < 2; ++run) {
       model::World w;
-      ui::Form1 f(w, nullptr);
-      w.hooks = &f;
+      ui::Host host(w, nullptr);
+      ui::Form1 f(w, nullptr, host);
+      w.hooks = &host;
       f.Form_Load();
       SetUpSpecies(w);
       w.SimOpts.Specie[1].Qty = 0;

@@ -27,9 +27,10 @@ namespace {
 constexpr float kTwipsPerPixel = 15.0f;
 }  // namespace
 
-Form1::Form1(model::World& w, MDIForm1* main, QWidget* parent)
-    : QWidget(parent), renderer(w), w_(w), main_(main),
-      switches_(main != nullptr ? &main->switches : &ownSwitches_), graphs_(w, this) {
+Form1::Form1(model::World& w, MDIForm1* main, Host& host, QWidget* parent)
+    : QWidget(parent), renderer(w), w_(w), host_(host), main_(main),
+      switches_(main != nullptr ? &main->switches : &ownSwitches_) {
+  host_.SetField(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   SecTimer.setInterval(1000);
   Timer2.setInterval(60000);
@@ -45,8 +46,8 @@ void Form1::Form_Load() {
   renderer.LoadBackPicture();
   renderer.sw.dispskin = true;
   engine::PrepareFieldWindow(w_);
-  FillScriptCombos();
-  DisableRobotsMenu();
+  host_.FillScriptCombos();
+  host_.DisableRobotsMenu();
 }
 
 void Form1::SetFieldScale() {
@@ -68,9 +69,9 @@ void Form1::StartSimul() {
   renderer.LoadBackPicture();
   show();
   SetFieldScale();
-  DisableRobotsMenu();
-  FillScriptCombos();
-  ResetGraph();
+  host_.DisableRobotsMenu();
+  host_.FillScriptCombos();
+  host_.ResetGraph();
   engine::StartSimulation(w_);
   SyncView();
   if (w_.Active != model::kFalse) {
@@ -86,7 +87,7 @@ void Form1::StartSimul() {
 void Form1::startloaded() {
   renderer.LoadBackPicture();
   SetFieldScale();
-  DisableRobotsMenu();
+  host_.DisableRobotsMenu();
   engine::ResumeLoadedSimulation(w_);
   SetFieldScale();
   Timer2.start();
@@ -199,8 +200,8 @@ void Form1::RunPass() {
     if (!switches_->oneonten || w_.SimOpts.TotalCycles % 10 == 0) Redraw();
   });
   step([&] {
-    if (InfoWindowVisible() && w_.inspection.datirob.ShowMemoryEarlyCycle == model::kFalse)
-      InfoUpdate(w_.SelectedRobot);
+    if (host_.InfoWindowVisible() && w_.inspection.datirob.ShowMemoryEarlyCycle == model::kFalse)
+      host_.InfoUpdate(w_.SelectedRobot);
   });
   step([&] {
     // A chart interval of 0 feeds no graph (there is no multiple of 0 to wait for).
@@ -302,41 +303,7 @@ void Form1::DrawAllRobs() {
   update();
 }
 
-void Form1::Yield() {
-  // Commands that replace the world wait for the end of the cycle (RunBetweenCycles).
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-void Form1::DisableRobotsMenu() {
-  if (main_ != nullptr) main_->DisableRobotsMenu();
-}
-
-void Form1::DrawFieldRectangle(float x1, float y1, float x2, float y2, int32_t color, bool filled) {
-  renderer.FieldRectangle(x1, y1, x2, y2, color, filled);
-}
-
-void Form1::DrawFieldLine(float x1, float y1, float x2, float y2, int32_t color) {
-  renderer.FieldLine(x1, y1, x2, y2, color);
-  update();
-}
-
-void Form1::DrawFieldCircle(float cx, float cy, float r, int32_t color) {
-  renderer.FieldCircle(cx, cy, r, color);
-}
-
-void Form1::DrawTeleporterFrame(float x, float y, float width, float height, int16_t frame) {
-  renderer.TeleporterFrame(x, y, width, height, frame);
-}
-
-void Form1::FeedGraphsAtInterval() { graphs_.FeedFilledGraphs(); }
-
-bool Form1::GraphWindowOpen(int16_t n) { return graphs_.GraphFilled(n); }
-
-void Form1::FeedGraph(int16_t n) { graphs_.FeedGraph(n); }
-
-void Form1::NewGraph(int16_t n, const std::string& YLab) { graphs_.NewGraph(n, YLab); }
-
-void Form1::ResetGraphs() { graphs_.ResetGraphs(); }
+void Form1::FeedGraphsAtInterval() { host_.graphWindows().FeedFilledGraphs(); }
 
 void Form1::paintEvent(QPaintEvent*) {
   QPainter p(this);

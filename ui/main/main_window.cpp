@@ -41,13 +41,15 @@ int RunProgram(MDIForm1& w, int argc, char** argv) {
   return std::max(rc, w.exitCode());
 }
 
-MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), prompt_(this), mdi_(new QMdiArea(this)) {
+MDIForm1::MDIForm1(QWidget* parent)
+    : QMainWindow(parent), host_(world_, this), prompt_(this), mdi_(new QMdiArea(this)) {
+  host_.SetMainWindow(this);
+  world_.hooks = &host_;
   world_.prompt = &prompt_;
   world_.clock = &clock_;
   setWindowTitle(kCaption);
   setCentralWidget(mdi_);
-  form1_ = new Form1(world_, this);
-  world_.hooks = form1_;
+  form1_ = new Form1(world_, this, host_);
   sub_ = mdi_->addSubWindow(form1_, Qt::SubWindow | Qt::WindowTitleHint);
   sub_->setWindowTitle("Field");
   QMenu* file = menuBar()->addMenu("&File");
@@ -59,8 +61,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), prompt_(this), mdi_(n
 }
 
 MDIForm1::~MDIForm1() {
-  // The field window goes with the MDI area; the world must not call into it afterwards.
+  // The host and the field window go before the world; it must not call into them afterwards.
   world_.hooks = &noHooks_;
+  host_.SetField(nullptr);
 }
 
 void MDIForm1::MDIForm_Load(const QString& args) {

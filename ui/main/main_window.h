@@ -10,6 +10,7 @@
 #include "model/world.h"
 #include "platform/clock.h"
 #include "ui/main/field_window.h"
+#include "ui/main/host.h"
 #include "ui/main/qt_prompt.h"
 
 namespace ui {
@@ -23,6 +24,8 @@ class MDIForm1 : public QMainWindow {
   QMdiArea* mdiArea() const { return mdi_; }
   Form1* form1() const { return form1_; }
   model::World& world() { return world_; }
+  // What the core shows goes to the windows through the host.
+  Host& host() { return host_; }
 
   // Switches read by the main loop (oneonten, limitgraphics, ignoreerror).
   LoopSwitches switches;
@@ -46,8 +49,9 @@ class MDIForm1 : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  model::EngineHooks noHooks_;  // what the world calls once the field window is gone
+  model::EngineHooks noHooks_;  // what the world calls once the host is gone
   model::World world_;
+  Host host_;
   QtPrompt prompt_;
   platform::SystemClock clock_;
   QMdiArea* mdi_;

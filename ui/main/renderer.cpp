@@ -230,7 +230,7 @@ void FieldRenderer::Redraw() {
     // normal way and shown whole.
     if (w_.ObstacleCount > 0) {
       BeginTransparentPass();
-      engine::DrawObstacles(w_);
+      engine::DrawObstacles(w_, *this);
       EndTransparentPass();
     }
     if (w_.SimOpts.EGridEnabled != model::kFalse) DrawEgrid();
@@ -239,7 +239,7 @@ void FieldRenderer::Redraw() {
     DrawAllRobs();
     if (w_.TeleporterCount > 0) {
       BeginTransparentPass();
-      engine::DrawTeleporters(w_);
+      engine::DrawTeleporters(w_, *this);
       EndTransparentPass();
     }
     DrawShots();
