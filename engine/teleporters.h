@@ -10,6 +10,7 @@
 #include "model/field_canvas.h"
 #include "model/tables.h"
 #include "model/teleporter_slots.h"
+#include "sharing/internet.h"
 
 namespace engine {
 

@@ -14,31 +14,22 @@
 #include "model/random.h"
 #include "model/robot_slots.h"
 #include "model/world.h"
+#include "storage/binio.h"
 #include "storage/paths.h"
 
 namespace storage {
 
 namespace {
 
+// The bytes of a DNA file; false with what is wrong (a folder, no permission, ...) otherwise.
 bool ReadFileBytes(const std::string& native, std::string& out, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(native, ec)) {
-    error = "The path is not a file";
+  try {
+    out = ReadWholeFile(native);
+    return true;
+  } catch (const FileError& e) {
+    error = e.Problem();
     return false;
   }
-  std::ifstream in(native, std::ios::binary);
-  if (!in) {
-    error = "Cannot open the file";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    error = "Cannot read the file";
-    return false;
-  }
-  out = ss.str();
-  return true;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "storage/binio.h"
 #include "storage/model_names.h"
 
 namespace storage {
@@ -22,5 +23,7 @@ void SavePopulationFile(model::World& w, const std::string& path);
 // counted in the sum but not stored. FileError when the file cannot be read or ends early;
 // what was read until then stays in the tables, the species count unchanged.
 void LoadPopulationFile(model::World& w, const std::string& path);
+// The same from a reader of the file's bytes.
+void LoadPopulationFrom(model::World& w, ByteReader& in);
 
 }  // namespace storage
