@@ -2,6 +2,7 @@
 
 #include "engine/reproduction.h"
 #include "engine/ties.h"
+#include "model/random.h"
 #include "model/world.h"
 #include "storage/robot_database.h"
 
@@ -56,6 +57,49 @@ void KillRobot(World& w, int16_t n) {
       r.virusShot = 0;
     }
   }
+}
+
+void popcontrol(World& w) {
+  int32_t count = w.TotalRobots;
+  while (count > w.SimOpts.MaxPop) {
+    int16_t victim = 0;
+    if (w.SimOpts.PopLimitMode == 1) victim = PickRandomRobot(w);
+    if (w.SimOpts.PopLimitMode == 2) victim = PickOldestRobot(w);
+    if (victim > 0) KillRobot(w, victim);
+    // Without a victim nothing more can be killed.
+    if (victim <= 0) break;
+    --count;
+  }
+}
+
+int16_t PickRandomRobot(World& w) {
+  // Draws until a live robot is found; with none left, 0 (the draws would never end).
+  bool any = false;
+  for (int n = 1; n <= w.HighestRobotSlot; ++n) {
+    if (w.RobotArray[n].exist != kFalse) {
+      any = true;
+      break;
+    }
+  }
+  if (!any) return 0;
+  for (;;) {
+    const int32_t n = Random(w, 1, w.HighestRobotSlot);
+    if (n >= 1 && n <= w.HighestRobotSlot && w.RobotArray[n].exist != kFalse)
+      return static_cast<int16_t>(n);
+  }
+}
+
+int16_t PickOldestRobot(World& w) {
+  int16_t best = 0;
+  int32_t bestAge = 0;
+  for (int n = 1; n <= w.HighestRobotSlot; ++n) {
+    const Robot& r = w.RobotArray[n];
+    if (r.exist != kFalse && r.age > bestAge) {
+      best = static_cast<int16_t>(n);
+      bestAge = r.age;
+    }
+  }
+  return best;
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 #include "model/spatial.h"
 
 #include <cmath>
+#include <exception>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "dna/robot_dna.h"
@@ -19,6 +22,7 @@
 #include "storage/binio.h"
 #include "storage/paths.h"
 #include "storage/robot_database.h"
+#include "storage/sim_file.h"
 #include "model/world.h"
 
 namespace engine {
@@ -201,6 +205,33 @@ void ResumeLoadedSimulation(World& w) {
   w.RepopCounter = -static_cast<int32_t>(o.RepopCooldown);
   w.BotCount = RoundToInt16(o.Costs[DynamicCostTargetPopulation]);
   w.LastBotCount = w.BotCount;
+}
+
+ErrorSave SaveErrorSimulation(World& w) {
+  const std::string savesDir = w.MainDir + "\\saves";
+  try {
+    storage::SaveSimulation(w, savesDir + "\\error.sim");
+    return ErrorSave::Saved;
+  } catch (const std::exception&) {
+    std::error_code ec;
+    const bool missing = !std::filesystem::is_directory(storage::NativePath(w, savesDir), ec);
+    return missing ? ErrorSave::NoSavesFolder : ErrorSave::Failed;
+  }
+}
+
+bool CreateSavesFolder(World& w) {
+  std::error_code ec;
+  std::filesystem::create_directories(storage::NativePath(w, w.MainDir) + "/saves", ec);
+  return !ec;
+}
+
+void ReleaseSimulationTables(World& w) {
+  w.RobotArray.clear();
+  w.RobotArray.shrink_to_fit();
+  w.HighestRobotSlot = 0;
+  w.ShotArray.clear();
+  w.ShotArray.shrink_to_fit();
+  w.ShotArrayBound = 0;
 }
 
 }  // namespace engine

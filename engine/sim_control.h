@@ -42,4 +42,13 @@ float ComputeShotHitRange(World& w);
 // counters stay as the reader left them. The main loop is the caller's.
 void ResumeLoadedSimulation(World& w);
 
+// The fatal-error path's save: the running simulation as "error.sim" in the program's saves
+// folder. The questions around it (whether to make a missing folder) are the front end's.
+enum class ErrorSave { Saved, NoSavesFolder, Failed };
+ErrorSave SaveErrorSimulation(World& w);
+// Makes the program's saves folder; false when it cannot be made.
+bool CreateSavesFolder(World& w);
+// Releases the robot and shot tables when the program ends after a fatal error.
+void ReleaseSimulationTables(World& w);
+
 }  // namespace engine

@@ -378,4 +378,83 @@ TEST(WorldTables, StartValues) {
   EXPECT_EQ(w->shapeDialogs.NewShapeWidth, 0.2f);
 }
 
+// Population control and its victim pickers, on robots of known ages.
+struct Population : ::testing::Test {
+  World w;
+  void SetUp() override {
+    w.SimOpts.FieldWidth = 1600;
+    w.SimOpts.FieldHeight = 1200;
+    w.SimOpts.MaxVel = 40;
+  }
+  void AddRobot(int16_t n, int32_t age) {
+    model::Robot& r = w.RobotArray[n];
+    r.exist = kTrue;
+    r.age = age;
+    r.body = 1000;
+    r.nrg = 1000;
+    r.radius = 60;
+    r.pos = model::Vector{100.0f + n, 100.0f, 0};
+    if (n > w.HighestRobotSlot) w.HighestRobotSlot = n;
+  }
+  int LiveRobots() {
+    int n = 0;
+    for (int i = 1; i <= w.HighestRobotSlot; ++i) n += w.RobotArray[i].exist != kFalse ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(Population, OldestRobot) {
+  AddRobot(3, 30000);
+  AddRobot(5, 40000);
+  AddRobot(7, 40000);
+  EXPECT_EQ(engine::PickOldestRobot(w), 5);
+  w.RobotArray[5].exist = kFalse;
+  EXPECT_EQ(engine::PickOldestRobot(w), 7);
+  World young;
+  for (int16_t n : {1, 2}) {
+    young.RobotArray[n].exist = kTrue;
+    young.HighestRobotSlot = n;
+  }
+  EXPECT_EQ(engine::PickOldestRobot(young), 0);
+}
+
+TEST_F(Population, RandomRobotIsAlive) {
+  for (int16_t n = 1; n <= 20; ++n) AddRobot(n, n);
+  for (int16_t n = 1; n <= 20; n += 2) w.RobotArray[n].exist = kFalse;
+  for (int i = 0; i < 50; ++i) {
+    const int16_t n = engine::PickRandomRobot(w);
+    ASSERT_TRUE(n >= 1 && n <= 20);
+    EXPECT_EQ(w.RobotArray[n].exist, kTrue);
+  }
+  for (int16_t n = 2; n <= 20; n += 2) w.RobotArray[n].exist = kFalse;
+  EXPECT_EQ(engine::PickRandomRobot(w), 0);
+}
+
+TEST_F(Population, ControlKillsDownToTheLimit) {
+  for (int16_t mode : {int16_t{1}, int16_t{2}}) {
+    w = World{};
+    SetUp();
+    for (int16_t n = 1; n <= 105; ++n) AddRobot(n, (n * 37) % 105 + 1);
+    w.TotalRobots = 105;
+    w.SimOpts.MaxPop = 100;
+    w.SimOpts.PopLimitMode = mode;
+    engine::popcontrol(w);
+    EXPECT_EQ(LiveRobots(), 100) << mode;
+    if (mode == 2) {
+      // The five oldest (ages 101..105) are gone.
+      for (int16_t n = 1; n <= 105; ++n)
+        EXPECT_EQ(w.RobotArray[n].exist != kFalse, (n * 37) % 105 + 1 <= 100) << n;
+    }
+  }
+  // More robots counted than alive: control ends when no victim is left.
+  w = World{};
+  SetUp();
+  AddRobot(1, 5);
+  w.TotalRobots = 10;
+  w.SimOpts.MaxPop = 2;
+  w.SimOpts.PopLimitMode = 1;
+  engine::popcontrol(w);
+  EXPECT_EQ(LiveRobots(), 0);
+}
+
 }  // namespace

@@ -274,4 +274,20 @@ TEST_F(SimControl, AddRobotOfSpeciesMakesTheSpeciesRobot) {
   EXPECT_FLOAT_EQ(w.RobotArray[1].aim, 3.14f);
 }
 
+// The fatal-error save: a missing saves folder is told apart from a save that worked, and a
+// made folder takes the file.
+TEST_F(SimControl, ErrorSimulationNeedsTheSavesFolder) {
+  World& w = *w_;
+  engine::StartSimulation(w);
+  EXPECT_EQ(engine::SaveErrorSimulation(w), engine::ErrorSave::NoSavesFolder);
+  EXPECT_FALSE(fs::exists(dir_ / "saves"));
+  ASSERT_TRUE(engine::CreateSavesFolder(w));
+  EXPECT_EQ(engine::SaveErrorSimulation(w), engine::ErrorSave::Saved);
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "saves" / "error.sim"));
+  engine::ReleaseSimulationTables(w);
+  EXPECT_TRUE(w.RobotArray.empty());
+  EXPECT_EQ(w.HighestRobotSlot, 0);
+  EXPECT_EQ(w.ShotArrayBound, 0);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // The field window's main loop on small worlds: pausing, restart requests, drawing cadence,
-// graph feeding, commands queued during a cycle, population control and its victim pickers.
+// graph feeding and commands queued during a cycle.
 #include <QtTest>
 #include <vector>
 
@@ -177,58 +177,6 @@ class MainLoopTest : public QObject {
     QCOMPARE(s.f.exitCode(), 0);
     // The failing step was the cycle; the pass went on and drew.
     QCOMPARE(s.f.framesDrawn(), 5LL);
-  }
-
-  void oldestRobot() {
-    LoopScene s;
-    s.AddRobot(3, 30000);
-    s.AddRobot(5, 40000);
-    s.AddRobot(7, 40000);
-    QCOMPARE(s.f.PickOldestRobot(), int16_t{5});
-    s.w.RobotArray[5].exist = kFalse;
-    QCOMPARE(s.f.PickOldestRobot(), int16_t{7});
-    LoopScene young;
-    young.AddRobot(1, 0);
-    young.AddRobot(2, 0);
-    QCOMPARE(young.f.PickOldestRobot(), int16_t{0});
-  }
-
-  void randomRobotIsAlive() {
-    LoopScene s;
-    for (int16_t n = 1; n <= 20; ++n) s.AddRobot(n, n);
-    for (int16_t n = 1; n <= 20; n += 2) s.w.RobotArray[n].exist = kFalse;
-    for (int i = 0; i < 50; ++i) {
-      const int16_t n = s.f.PickRandomRobot();
-      QVERIFY(n >= 1 && n <= 20);
-      QCOMPARE(s.w.RobotArray[n].exist, kTrue);
-    }
-    for (int16_t n = 2; n <= 20; n += 2) s.w.RobotArray[n].exist = kFalse;
-    QCOMPARE(s.f.PickRandomRobot(), int16_t{0});
-  }
-
-  void populationControl() {
-    for (int16_t mode : {int16_t{1}, int16_t{2}}) {
-      LoopScene s;
-      for (int16_t n = 1; n <= 105; ++n) s.AddRobot(n, (n * 37) % 105 + 1);
-      s.w.TotalRobots = 105;
-      s.w.SimOpts.MaxPop = 100;
-      s.w.SimOpts.PopLimitMode = mode;
-      s.f.popcontrol();
-      QCOMPARE(s.LiveRobots(), 100);
-      if (mode == 2) {
-        // The five oldest (ages 101..105) are gone.
-        for (int16_t n = 1; n <= 105; ++n)
-          QCOMPARE(s.w.RobotArray[n].exist != kFalse, (n * 37) % 105 + 1 <= 100);
-      }
-    }
-    // More robots counted than alive: control ends when no victim is left.
-    LoopScene e;
-    e.AddRobot(1, 5);
-    e.w.TotalRobots = 10;
-    e.w.SimOpts.MaxPop = 2;
-    e.w.SimOpts.PopLimitMode = 1;
-    e.f.popcontrol();
-    QCOMPARE(e.LiveRobots(), 0);
   }
 };
 

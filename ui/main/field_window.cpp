@@ -213,81 +213,22 @@ void Form1::RunPass() {
 void Form1::ErrorPath(const std::string& description) {
   model::World& w = w_;
   w.Ask().Message("Error. " + description + ".  Saving sim in saves directory as error.sim");
-  const std::string savesDir = w.MainDir + "\\saves";
-  const std::string path = savesDir + "\\error.sim";
-  for (;;) {
-    try {
-      storage::SaveSimulation(w, path);
+  // Without a saves folder the user may have one made, and the save is tried again.
+  while (engine::SaveErrorSimulation(w) == engine::ErrorSave::NoSavesFolder) {
+    const platform::Answer a = w.Ask().Question(
+        "Cannot find the Saves Directory to save error.sim.  \nWould you like me to create one?   \n\n"
+        "If this is a new install, choose OK.",
+        platform::Buttons::OKCancel);
+    if (a != platform::Answer::OK) {
+      w.Ask().Message("Exiting without saving error.sim.");
       break;
-    } catch (const std::exception&) {
-      std::error_code ec;
-      const bool missing = !std::filesystem::is_directory(storage::NativePath(w, savesDir), ec);
-      if (!missing) break;
-      const platform::Answer a = w.Ask().Question(
-          "Cannot find the Saves Directory to save error.sim.  \nWould you like me to create one?   \n\n"
-          "If this is a new install, choose OK.",
-          platform::Buttons::OKCancel);
-      if (a != platform::Answer::OK) {
-        w.Ask().Message("Exiting without saving error.sim.");
-        break;
-      }
-      std::filesystem::create_directories(storage::NativePath(w, w.MainDir) + "/saves", ec);
-      if (ec) break;
     }
+    if (!engine::CreateSavesFolder(w)) break;
   }
-  // Release the robot and shot tables and end the program.
-  w.RobotArray.clear();
-  w.RobotArray.shrink_to_fit();
-  w.HighestRobotSlot = 0;
-  w.ShotArray.clear();
-  w.ShotArray.shrink_to_fit();
-  w.ShotArrayBound = 0;
+  engine::ReleaseSimulationTables(w);
   exitCode_ = 1;
   quitRequested_ = true;
   if (main_ != nullptr) main_->EndProgram(exitCode_);
-}
-
-void Form1::popcontrol() {
-  int32_t count = w_.TotalRobots;
-  while (count > w_.SimOpts.MaxPop) {
-    int16_t victim = 0;
-    if (w_.SimOpts.PopLimitMode == 1) victim = PickRandomRobot();
-    if (w_.SimOpts.PopLimitMode == 2) victim = PickOldestRobot();
-    if (victim > 0) engine::KillRobot(w_, victim);
-    // Without a victim nothing more can be killed.
-    if (victim <= 0) break;
-    --count;
-  }
-}
-
-int16_t Form1::PickRandomRobot() {
-  // Draws until a live robot is found; with none left, 0 (the draws would never end).
-  bool any = false;
-  for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
-    if (w_.RobotArray[n].exist != model::kFalse) {
-      any = true;
-      break;
-    }
-  }
-  if (!any) return 0;
-  for (;;) {
-    const int32_t n = model::Random(w_, 1, w_.HighestRobotSlot);
-    if (n >= 1 && n <= w_.HighestRobotSlot && w_.RobotArray[n].exist != model::kFalse)
-      return static_cast<int16_t>(n);
-  }
-}
-
-int16_t Form1::PickOldestRobot() {
-  int16_t best = 0;
-  int32_t bestAge = 0;
-  for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
-    const model::Robot& r = w_.RobotArray[n];
-    if (r.exist != model::kFalse && r.age > bestAge) {
-      best = static_cast<int16_t>(n);
-      bestAge = r.age;
-    }
-  }
-  return best;
 }
 
 void Form1::Redraw() {

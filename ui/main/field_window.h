@@ -40,9 +40,6 @@ class Form1 : public QWidget {
   void StartSimul();
   void startloaded();
   void MainLoop();
-  void popcontrol();
-  int16_t PickRandomRobot();
-  int16_t PickOldestRobot();
   void Redraw();
   void DrawAllRobs();
 
