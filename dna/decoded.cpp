@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dna/tokens.h"
 #include "model/numeric.h"
 
 namespace dna {
@@ -63,7 +64,7 @@ void BuildDecoded(DecodedDna& d, const model::DNAArray& dna) {
     }
     if (p > last) break;
     const model::DNAToken& t = dna[static_cast<size_t>(p)];
-    if (t.type == 10 && t.value == 1) {
+    if (IsEndToken(t)) {
       d.stoppedAtEndToken = true;
       break;
     }

@@ -1,5 +1,6 @@
 #include "dna/dna_counts.h"
 
+#include "dna/tokens.h"
 #include "dna/league_tokens.h"
 #include "model/memory_map.h"
 #include "model/world.h"
@@ -13,7 +14,7 @@ void CountDnaCommands(World& w, int16_t robot) {
   int64_t p = 1;
   for (; p <= 32000 && p <= last; ++p) {
     const DNAToken& t = r.dna[static_cast<size_t>(p)];
-    if (t.type == 10 && t.value == 1) break;
+    if (IsEndToken(t)) break;
     if (t.type == 0) {
       if (t.value >= 1 && t.value <= 7 && p + 1 <= last && r.dna[static_cast<size_t>(p + 1)].type == 7)
         ++r.occurrences[static_cast<size_t>(t.value)];

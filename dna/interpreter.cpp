@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "dna/tokens.h"
 #include "dna/decoded.h"
 #include "dna/robot_dna.h"
 #include "model/memory_map.h"
@@ -296,7 +297,7 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
   const int64_t last = static_cast<int64_t>(r.dna.size()) - 1;
   for (int64_t p = 1; p <= kWalkLimit && p <= last; ++p) {
     const model::DNAToken t = r.dna[static_cast<size_t>(p)];
-    if (t.type == 10 && t.value == 1) break;
+    if (IsEndToken(t)) break;
     const bool inSection = m.FlowState != 0;
     if (executed != nullptr && (t.type == 9 || (inSection && t.type >= 0 && t.type <= 6) ||
                                 (t.type == 7 && (m.FlowState == 2 || m.FlowState == 3))))

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dna/tokens.h"
 #include "model/random.h"
 #include "model/world.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int32_t kScanLimit = 32000;
 
-inline bool IsEnd(const DNAToken& t) { return t.type == 10 && t.value == 1; }
 inline bool IsFlow(const DNAToken& t, int16_t v) { return t.type == 9 && t.value == v; }
 inline int64_t LastIndex(const DNAArray& dna) { return static_cast<int64_t>(dna.size()) - 1; }
 
@@ -21,7 +21,7 @@ int32_t DnaLength(const DNAArray& dna) {
   const int64_t last = LastIndex(dna);
   for (int64_t p = 1; p <= kScanLimit; ++p) {
     if (p > last) return static_cast<int32_t>(p);
-    if (IsEnd(dna[static_cast<size_t>(p)])) return static_cast<int32_t>(p);
+    if (IsEndToken(dna[static_cast<size_t>(p)])) return static_cast<int32_t>(p);
   }
   return kScanLimit + 1;
 }
@@ -31,7 +31,7 @@ int32_t GeneCount(const DNAArray& dna) {
   int32_t n = 0;
   for (int64_t p = 1; p <= kScanLimit && p <= last; ++p) {
     const DNAToken& t = dna[static_cast<size_t>(p)];
-    if (IsEnd(t)) break;
+    if (IsEndToken(t)) break;
     if (IsFlow(t, 2) || IsFlow(t, 3)) ++n;
   }
   return n;
@@ -52,7 +52,7 @@ int32_t GenePosition(const DNAArray& dna, int32_t n) {
   int32_t count = 0;
   for (int64_t p = 1; p <= kScanLimit && p <= last; ++p) {
     if (IsFlow(dna[static_cast<size_t>(p)], 1) && ++count == n) return static_cast<int32_t>(p);
-    if (p + 1 > last || IsEnd(dna[static_cast<size_t>(p + 1)])) break;
+    if (p + 1 > last || IsEndToken(dna[static_cast<size_t>(p + 1)])) break;
   }
   return 0;
 }

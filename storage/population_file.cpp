@@ -5,39 +5,10 @@
 
 #include "model/world.h"
 #include "storage/binio.h"
+#include "storage/busy_pointer.h"
 #include "storage/paths.h"
 
 namespace storage {
-
-namespace {
-
-// The field window shows the hourglass for as long as the file is worked on.
-class BusyPointer {
- public:
-  explicit BusyPointer(model::World& w) : w_(w) { w_.Hooks().SetBusyPointer(true); }
-  ~BusyPointer() { w_.Hooks().SetBusyPointer(false); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  model::World& w_;
-};
-
-void WriteText32(ByteWriter& out, const std::string& s) {
-  out.I32(static_cast<int32_t>(s.size()));
-  out.Raw(s);
-}
-
-std::string ReadText32(ByteReader& in) {
-  const int32_t n = in.I32();
-  if (n < 0) throw FileError("Bad text length in population file");
-  in.Require(static_cast<size_t>(n));
-  std::string s(static_cast<size_t>(n), '\0');
-  in.ReadOver(s);
-  return s;
-}
-
-}  // namespace
 
 void SavePopulationFile(model::World& w, const std::string& path) {
   BusyPointer busy(w);
@@ -79,13 +50,13 @@ void LoadPopulationFrom(model::World& w, ByteReader& in) {
   if (sim < 0 || sim >= model::kInternetEntries) throw FileError("Too many simulations");
   model::InternetSim& entry = internet.InternetSims[sim];
   entry.population = 0;
-  ReadText32(in);  // the nickname; the caller names the entry after the file
+  ReadText32(in, "population file");  // the nickname; the caller names the entry after the file
   const int16_t k = in.I16();
   const int first = std::max<int>(internet.InternetSpeciesCount, 0);
   int stored = 0;
   for (int i = 0; i < k; ++i) {
     model::SpeciesRecord s;
-    s.Name = ReadText32(in);
+    s.Name = ReadText32(in, "population file");
     s.Population = in.I16();
     s.Veg = in.I16();
     s.Color = in.I32();

@@ -14,40 +14,8 @@ namespace storage {
 
 namespace {
 
-constexpr int kMaxDnaScan = 32000;
 constexpr int kStoredDefs = 50;
 constexpr size_t kMaxShortText = 32767;
-
-bool IsEndToken(const DNAToken& t) { return t.type == 10 && t.value == 1; }
-
-// Position of the first end token counted from 1, looking at no more than 32000 positions and
-// never past the array; 32001 when the first 32000 hold none, the position after the last
-// element when the array ends first.
-int DnaLengthOf(const model::DNAArray& dna) {
-  const int last = static_cast<int>(dna.size()) - 1;
-  const int scan = last < kMaxDnaScan ? last : kMaxDnaScan;
-  for (int i = 1; i <= scan; ++i) {
-    if (IsEndToken(dna[i])) return i;
-  }
-  return last >= kMaxDnaScan ? kMaxDnaScan + 1 : last + 1;
-}
-
-void WriteText16(ByteWriter& out, const std::string& s) {
-  // Counts are 16-bit: a longer text keeps its first 32767 characters.
-  size_t n = s.size() < kMaxShortText ? s.size() : kMaxShortText;
-  out.I16(static_cast<int16_t>(n));
-  out.Raw(s.substr(0, n));
-}
-
-// A 16-bit text count of the fixed part and its characters, all unconditional.
-std::string ReadText16(ByteReader& in) {
-  int16_t n = in.I16();
-  if (n < 0) throw FileError("Bad text length in robot record");
-  in.Require(static_cast<size_t>(n));
-  std::string s(static_cast<size_t>(n), ' ');
-  in.ReadOver(s);
-  return s;
-}
 
 // An optional text: its count when present (the text becomes that many blanks), then its
 // characters over the blanks when present. Returns false when the count was absent.
@@ -170,7 +138,7 @@ void WriteRobotRecord(model::World& w, ByteWriter& out, int16_t slot) {
   // A DNA without an end token within the array is stored closed by one, so the count never
   // reaches past the tokens the array holds and the record reads back as a whole DNA.
   const int last = static_cast<int>(r.dna.size()) - 1;  // -1 for an array without element 0
-  int count = DnaLengthOf(r.dna);
+  int count = dna::DnaLength(r.dna);
   const bool closeIt = count > last;
   if (closeIt) count = std::max(last, 0) + 1;
   out.I16(static_cast<int16_t>(count));
@@ -253,7 +221,7 @@ void ReadRobotRecord(model::World& w, ByteReader& in, Robot& r) {
   for (model::Tie& t : r.ties) ReadTie(in, t);
   r.nrg = in.F32();
   for (int i = 1; i <= kStoredDefs; ++i) {
-    r.defs[i].name = ReadText16(in);
+    r.defs[i].name = ReadText16(in, "robot record");
     r.defs[i].value = in.I16();
   }
   r.nextDef = in.I16();

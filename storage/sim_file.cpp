@@ -9,6 +9,7 @@
 
 #include "model/teleporter_slots.h"
 #include "model/world.h"
+#include "storage/busy_pointer.h"
 #include "storage/paths.h"
 #include "storage/robot_record.h"
 
@@ -24,40 +25,6 @@ constexpr size_t kMinObstacleBytes = 38;
 constexpr size_t kMinShotBytes = 72;
 
 // ---- field helpers ----
-
-void WriteText32(ByteWriter& out, const std::string& s) {
-  out.I32(static_cast<int32_t>(std::min<size_t>(s.size(), 0x7FFFFFFF)));
-  out.Raw(s);
-}
-
-// A text of the settings part: a 32-bit count and its characters. A negative count is an
-// error unless `absoluteCount` takes it as its absolute value.
-std::string ReadText32(ByteReader& in, bool absoluteCount) {
-  int64_t n = in.I32();
-  if (n < 0) {
-    if (!absoluteCount) throw FileError("Bad text length in simulation file");
-    n = -n;
-  }
-  in.Require(static_cast<size_t>(n));
-  std::string s(static_cast<size_t>(n), ' ');
-  in.ReadOver(s);
-  return s;
-}
-
-void WriteText16(ByteWriter& out, const std::string& s) {
-  size_t n = std::min<size_t>(s.size(), 32767);
-  out.I16(static_cast<int16_t>(n));
-  out.Raw(s.substr(0, n));
-}
-
-std::string ReadText16(ByteReader& in) {
-  int16_t n = in.I16();
-  if (n < 0) throw FileError("Bad text length in simulation file");
-  in.Require(static_cast<size_t>(n));
-  std::string s(static_cast<size_t>(n), ' ');
-  in.ReadOver(s);
-  return s;
-}
 
 void WriteVector3(ByteWriter& out, const model::Vector& v) {
   out.F32(v.x);
@@ -137,9 +104,9 @@ void ReadSpeciesMain(ByteReader& in, const model::World& w, SpeciesRecord& sp) {
   G(in, sp.Fixed);
   for (float& p : sp.Mutables.Probs) G(in, p);
   G(in, sp.Mutables.MutEnabled);
-  if (!in.AtEnd()) sp.Name = ReadText32(in, true);
+  if (!in.AtEnd()) sp.Name = ReadText32(in, "simulation file", true);
   if (!in.AtEnd()) in.I16();  // the constant 8
-  if (!in.AtEnd()) sp.Path = LoadedSpeciesFolder(w, ReadText32(in, false), sp.Name);
+  if (!in.AtEnd()) sp.Path = LoadedSpeciesFolder(w, ReadText32(in, "simulation file", false), sp.Name);
   for (int i = 0; i < 4; ++i) {
     if (!in.AtEnd()) in.I32();  // field height, 0, field width, 0
   }
@@ -181,9 +148,9 @@ StagedSimulation ReadSimulation(model::World& w, ByteReader& in) {
   // ---- settings, unconditional part ----
   SimOptions& o = st.opts;
   o = w.SimOpts;
-  o.AutoRobPath = ReadText32(in, false);
+  o.AutoRobPath = ReadText32(in, "simulation file", false);
   o.AutoRobMinutes = in.I16();
-  o.AutoSimPath = ReadText32(in, false);
+  o.AutoSimPath = ReadText32(in, "simulation file", false);
   o.AutoSimMinutes = in.I16();
   o.ReservedFlag = in.I16();
   o.Costs[model::ShotFormationCost] = in.F32();
@@ -191,7 +158,7 @@ StagedSimulation ReadSimulation(model::World& w, ByteReader& in) {
   o.Costs[model::StoresCost] = in.F32();
   o.DBEnable = in.I16();
   o.DBExcludeVegs = in.I16();
-  o.DBName = ReadText32(in, false);
+  o.DBName = ReadText32(in, "simulation file", false);
   o.ReservedInt = in.I16();
   o.DisableTies = in.I16();
   o.ExchangeProp = in.I16();
@@ -214,7 +181,7 @@ StagedSimulation ReadSimulation(model::World& w, ByteReader& in) {
   o.BangEfficiency = in.F32();
   o.SfSetting = in.F32();
   o.PopLimitMode = in.I16();
-  o.ReservedText = ReadText32(in, true);
+  o.ReservedText = ReadText32(in, "simulation file", true);
   o.SpeciesCount = CheckedSpeciesCount(in.I16());
   o.Toroid = in.I16();
   o.TotalBorn = in.I32();
@@ -397,22 +364,6 @@ void CommitSimulation(model::World& w, StagedSimulation& st) {
   model::CopyLiveToWorking(w);
 }
 
-// Shows the hourglass for as long as it lives.
-class BusyPointer {
- public:
-  explicit BusyPointer(model::World& w) : w_(w) {
-    if (w_.hooks != nullptr) w_.hooks->SetBusyPointer(true);
-  }
-  ~BusyPointer() {
-    if (w_.hooks != nullptr) w_.hooks->SetBusyPointer(false);
-  }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  model::World& w_;
-};
-
 }  // namespace
 
 std::string RebaseSpeciesPath(const std::string& mainDir, const std::string& path) {
@@ -469,7 +420,7 @@ void ReadTeleporter(ByteReader& in, model::Teleporter& t) {
   t.height = in.F32();
   t.color = in.I32();
   ReadVector3(in, t.velocity);
-  t.path = ReadText16(in);
+  t.path = ReadText16(in, "simulation file");
   t.inbound = in.I16();
   t.outbound = in.I16();
   t.intrasim = in.I16();
@@ -555,7 +506,7 @@ void ReadShot(ByteReader& in, model::Shot& s) {
   s.color = in.I32();
   s.kind = in.I16();
   s.fromveg = in.I16();
-  s.fromspecies = ReadText16(in);
+  s.fromspecies = ReadText16(in, "simulation file");
   s.targetloc = in.I16();
   s.targetval = in.I16();
   const int16_t d = in.I16();

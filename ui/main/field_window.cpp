@@ -126,7 +126,7 @@ void Form1::MainLoop() {
     try {
       RunPendingCommand();
     } catch (const std::exception& e) {
-      w_.Ask().Message(std::string("An Error Occurred.  Vozizidur cannot continue.  Sorry.  ") + e.what() + ".");
+      w_.Ask().Message(std::string(kCannotContinue) + e.what() + ".");
     }
     if (quitRequested_) break;
     if (w_.Active != model::kFalse) {

@@ -94,7 +94,7 @@ void MDIForm1::loadsim_Click() {
     try {
       OpenSimulation(std::string());
     } catch (const std::exception& e) {
-      world_.Ask().Message(std::string("An Error Occurred.  Vozizidur cannot continue.  Sorry.  ") + e.what() +
+      world_.Ask().Message(std::string(kCannotContinue) + e.what() +
                            " VozizIdur 0 0.");
     }
   });
@@ -111,7 +111,7 @@ void MDIForm1::OpenSimulation(std::string path) {
   try {
     storage::LoadSimulation(world_, path);
   } catch (const std::exception& e) {
-    world_.Ask().Message(std::string("An Error Occurred.  Vozizidur cannot continue.  Sorry.  ") + e.what() +
+    world_.Ask().Message(std::string(kCannotContinue) + e.what() +
                          " VozizIdur 0 0.");
     return;
   }

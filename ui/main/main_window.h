@@ -69,5 +69,7 @@ std::string CommandLineFile(const std::string& mainDir, const std::string& args)
 int RunProgram(MDIForm1& w, int argc, char** argv);
 
 inline constexpr const char* kCaption = "VozizIdur 2.43r";
+// The start of the message of an error that stops a command or a loop pass.
+inline constexpr const char* kCannotContinue = "An Error Occurred.  Vozizidur cannot continue.  Sorry.  ";
 
 }  // namespace ui
