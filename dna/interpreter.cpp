@@ -258,24 +258,24 @@ struct PlainRun {
   // Returns 0 for "cond", -1 for the other words.
   int ExecFlow(int16_t v) {
     switch (v) {
-      case 1:
+      case kFlowCond:
         m.BoolStackPos = 0;
-        m.FlowState = 1;
+        m.FlowState = kFlowCond;
         return 0;
-      case 2: {
-        const int16_t c = m.FlowState == 1 ? (m.CondResult = m.CondStackResult()) : m.CondResult;
+      case kFlowStart: {
+        const int16_t c = m.FlowState == kFlowCond ? (m.CondResult = m.CondStackResult()) : m.CondResult;
         ++m.CurrentGene;
-        m.FlowState = c == -1 ? 2 : 0;
+        m.FlowState = c == -1 ? kFlowStart : 0;
         return -1;
       }
-      case 3: {
-        const int16_t c = m.FlowState == 1 ? (m.CondResult = m.CondStackResult()) : m.CondResult;
+      case kFlowElse: {
+        const int16_t c = m.FlowState == kFlowCond ? (m.CondResult = m.CondStackResult()) : m.CondResult;
         ++m.CurrentGene;
-        m.FlowState = c == 0 ? 3 : 0;
+        m.FlowState = c == 0 ? kFlowElse : 0;
         return -1;
       }
-      case 4:
-        if (m.FlowState == 1) m.CondResult = m.CondStackResult();
+      case kFlowStop:
+        if (m.FlowState == kFlowCond) m.CondResult = m.CondStackResult();
         m.FlowState = 0;
         return -1;
       default:
@@ -299,24 +299,25 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
     const model::DNAToken t = r.dna[static_cast<size_t>(p)];
     if (IsEndToken(t)) break;
     const bool inSection = m.FlowState != 0;
-    if (executed != nullptr && (t.type == 9 || (inSection && t.type >= 0 && t.type <= 6) ||
-                                (t.type == 7 && (m.FlowState == 2 || m.FlowState == 3))))
+    const bool inBody = m.FlowState == kFlowStart || m.FlowState == kFlowElse;
+    if (executed != nullptr && (t.type == kFlowCommand || (inSection && t.type >= kNumber && t.type <= kLogic) ||
+                                (t.type == kStoreCommand && inBody)))
       ++*executed;
     switch (t.type) {
-      case 0: if (inSection) m.PushIntStack(t.value); break;
-      case 1: if (inSection) m.PushIntStack(r.mem[static_cast<size_t>(model::MemoryCell(t.value))]); break;
-      case 2: if (inSection) run.ExecBasicCommand(t.value); break;
-      case 3: if (inSection) run.ExecAdvancedCommand(t.value); break;
-      case 4: if (inSection) run.ExecBitwiseCommand(t.value); break;
-      case 5: if (inSection) run.ExecCondition(t.value); break;
-      case 6: if (inSection) run.ExecLogic(t.value); break;
-      case 7:
-        if ((m.FlowState == 2 || m.FlowState == 3) && m.StoreAllowed() != 0) {
+      case kNumber: if (inSection) m.PushIntStack(t.value); break;
+      case kMemoryRead: if (inSection) m.PushIntStack(r.mem[static_cast<size_t>(model::MemoryCell(t.value))]); break;
+      case kBasicCommand: if (inSection) run.ExecBasicCommand(t.value); break;
+      case kAdvancedCommand: if (inSection) run.ExecAdvancedCommand(t.value); break;
+      case kBitCommand: if (inSection) run.ExecBitwiseCommand(t.value); break;
+      case kCondition: if (inSection) run.ExecCondition(t.value); break;
+      case kLogic: if (inSection) run.ExecLogic(t.value); break;
+      case kStoreCommand:
+        if (inBody && m.StoreAllowed() != 0) {
           run.ExecStore(t.value);
           if (watched) MarkGene(r, m.CurrentGene);
         }
         break;
-      case 9:
+      case kFlowCommand:
         if (run.ExecFlow(t.value) == 0) ++r.condNum;
         r.mem[cells::kThisGene] = static_cast<int16_t>(m.CurrentGene);
         break;

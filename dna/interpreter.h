@@ -23,7 +23,7 @@ struct DnaMachine {
   int16_t IntStackPos = 0;
   int16_t BoolStack[kBoolStackSize] = {};
   int16_t BoolStackPos = 0;
-  uint8_t FlowState = 0;  // 0 outside, 1 condition, 2 start body, 3 else body
+  uint8_t FlowState = 0;  // 0 outside, else the flow word whose section runs: kFlowCond, kFlowStart, kFlowElse
   int16_t CondResult = -1;
   int32_t CurrentRobot = 0;
   int32_t CurrentGene = 0;
