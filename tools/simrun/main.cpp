@@ -313,15 +313,11 @@ void CheckTableRoom(const model::World& w, long long asked) {
   }
 }
 
-int Run(const Options& opt, const std::string& mainDir) {
-  static model::World world;  // large: kept off the stack
-  model::World& w = world;
-  platform::StderrPrompt prompt;
-  w.prompt = &prompt;
-  w.MainDir = StoredForm(mainDir);
-  w.UsePlainInterpreter = opt.plain;
-  model::SetAccelerated(w, !opt.plain);
+// ---- the steps of a run ----
 
+// The world as start-up leaves it, with the settings file, the loaded simulation, the field and
+// the seed of the command line.
+void StartWorld(model::World& w, const Options& opt) {
   engine::PrepareFieldWindow(w);
   model::SetStartupDefaults(w.TmpOtps);
   // As start-up reads the settings of the last exit: into the working copy, then in force.
@@ -343,8 +339,21 @@ int Run(const Options& opt, const std::string& mainDir) {
     o.UseUserSeed = model::kTrue;
     o.UserSeedValue = opt.seed;
   }
-  const int firstNewSpecies = o.SpeciesCount;
-  const int loadedRobots = LiveRobots(w);
+}
+
+// What the command line adds to the species table: its species, and a species for every single
+// robot whose file has none.
+struct AddedSpecies {
+  int firstNewSpecies = 0;         // the first species of the command line
+  int loadedRobots = 0;            // live robots of a loaded world
+  std::vector<int> robotSpecies;   // the species of each single robot
+};
+
+AddedSpecies AddSpeciesOfTheCommandLine(model::World& w, const Options& opt) {
+  model::SimOptions& o = w.SimOpts;
+  AddedSpecies added;
+  added.firstNewSpecies = o.SpeciesCount;
+  added.loadedRobots = LiveRobots(w);
   for (const SpeciesArg& a : opt.species) {
     const std::string native = FromWorkingFolder(a.file);
     CheckDnaFile(a.file, native);
@@ -353,7 +362,6 @@ int Run(const Options& opt, const std::string& mainDir) {
     s.StartNrg = static_cast<int16_t>(a.nrg);
     s.Veg = model::ToBool16(a.veg);
   }
-  std::vector<int> robotSpecies;
   for (const RobotArg& a : opt.robots) {
     const std::string native = FromWorkingFolder(a.file);
     CheckDnaFile(a.file, native);
@@ -362,11 +370,20 @@ int Run(const Options& opt, const std::string& mainDir) {
       k = AddSpecies(w, native);
       o.Specie[static_cast<size_t>(k)].Qty = 0;
     }
-    robotSpecies.push_back(k);
+    added.robotSpecies.push_back(k);
   }
   if (opt.noMutations)
     for (auto& s : o.Specie) s.Mutables.MutEnabled = model::kFalse;
 
+  return added;
+}
+
+// Starts the simulation (or resumes the loaded one) with the single robots and the species'
+// robots placed; an input error when a file could not be read or the table has no room.
+void PlaceRobots(model::World& w, const Options& opt, const AddedSpecies& added) {
+  model::SimOptions& o = w.SimOpts;
+  const int firstNewSpecies = added.firstNewSpecies;
+  const std::vector<int>& robotSpecies = added.robotSpecies;
   std::string failed;
   bool tableFull = false;
   auto placeRobots = [&](model::World& ww) {
@@ -394,7 +411,7 @@ int Run(const Options& opt, const std::string& mainDir) {
     engine::ResumeLoadedSimulation(w);
     placeRobots(w);
     // Species added to a loaded world bring their robots now, as the insertion places them.
-    asked += loadedRobots;
+    asked += added.loadedRobots;
     for (int k = firstNewSpecies; k < firstNewSpecies + static_cast<int>(opt.species.size()); ++k) {
       asked += o.Specie[static_cast<size_t>(k)].Qty;
       for (int q = 0; q < o.Specie[static_cast<size_t>(k)].Qty && failed.empty(); ++q) {
@@ -417,15 +434,29 @@ int Run(const Options& opt, const std::string& mainDir) {
   if (opt.noMutations)
     for (int t = 1; t <= w.HighestRobotSlot; ++t) w.RobotArray[static_cast<size_t>(t)].Mutables.MutEnabled = model::kFalse;
 
+}
+
+// The cycles asked for, timed, with the robot-cycles run.
+struct Timing {
   long long robotCycles = 0;
+  double secs = 0.0;
+};
+
+Timing RunCycles(model::World& w, const Options& opt) {
+  Timing timing;
   const auto t0 = std::chrono::steady_clock::now();
   for (long long c = 0; c < opt.cycles; ++c) {
     for (int t = 1; t <= w.HighestRobotSlot; ++t)
-      if (w.RobotArray[static_cast<size_t>(t)].exist) ++robotCycles;
+      if (w.RobotArray[static_cast<size_t>(t)].exist) ++timing.robotCycles;
     engine::SimCycle(w);
   }
-  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  timing.secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
+  return timing;
+}
+
+// The robot lines, memory cells and DNA listings asked for.
+void PrintRobots(model::World& w, const Options& opt) {
   if (opt.listRobots) {
     for (int t = 1; t <= w.HighestRobotSlot; ++t) {
       const model::Robot& r = w.RobotArray[static_cast<size_t>(t)];
@@ -447,6 +478,10 @@ int Run(const Options& opt, const std::string& mainDir) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
   }
+}
+
+// The simulation and settings files asked for.
+void SaveFiles(model::World& w, const Options& opt) {
   if (opt.save) {
     try {
       storage::SaveSimulation(w, StoredForm(FromWorkingFolder(*opt.save)));
@@ -459,12 +494,34 @@ int Run(const Options& opt, const std::string& mainDir) {
     if (!storage::savesett(w, StoredForm(FromWorkingFolder(*opt.saveSettings))))
       throw InputError{"cannot save settings file " + *opt.saveSettings};
   }
+}
+
+// The digest and speed lines asked for.
+void PrintSums(model::World& w, const Options& opt, const Timing& timing) {
   if (opt.digest) std::printf("digest %016llx\n", static_cast<unsigned long long>(engine::WorldDigest(w)));
   if (opt.bench) {
-    const double s = secs > 0 ? secs : 1e-9;
+    const double s = timing.secs > 0 ? timing.secs : 1e-9;
     std::printf("cycles/s %.6g\n", static_cast<double>(opt.cycles) / s);
-    std::printf("robot-cycles/s %.6g\n", static_cast<double>(robotCycles) / s);
+    std::printf("robot-cycles/s %.6g\n", static_cast<double>(timing.robotCycles) / s);
   }
+}
+
+int Run(const Options& opt, const std::string& mainDir) {
+  static model::World world;  // large: kept off the stack
+  model::World& w = world;
+  platform::StderrPrompt prompt;
+  w.prompt = &prompt;
+  w.MainDir = StoredForm(mainDir);
+  w.UsePlainInterpreter = opt.plain;
+  model::SetAccelerated(w, !opt.plain);
+
+  StartWorld(w, opt);
+  const AddedSpecies added = AddSpeciesOfTheCommandLine(w, opt);
+  PlaceRobots(w, opt, added);
+  const Timing timing = RunCycles(w, opt);
+  PrintRobots(w, opt);
+  SaveFiles(w, opt);
+  PrintSums(w, opt, timing);
   return 0;
 }
 
