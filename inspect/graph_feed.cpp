@@ -114,7 +114,7 @@ void Gather(model::World& w, GraphTable& graphs, GraphStatistics& st, const Stat
   if (rq.internetSims) FillSimColumn(w, st);
 }
 
-// Step 3 of a feed for graph g: hands the values of one point to its window's data.
+// The last step of a feed for graph g: hands the values of one point to its window's data.
 void FeedValues(model::World& w, GraphTable& graphs, GraphStatistics& st, int16_t g) {
   if (g == 12) {
     PublishAndScanPopulations(w);
