@@ -3,13 +3,12 @@
 // over the robots against feeding each graph on its own. Figures are microseconds per feed,
 // to be set against the time of one cycle of such a world (bench/run.sh).
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 
 #include "engine/scenes.h"
-#include "model/world.h"
 #include "inspect/graph_feed.h"
+#include "model/world.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // reported as nanoseconds per executed token, for the decoded form and the plain walker, on
 // genomes that are all unrelated and on genomes of a few families.
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

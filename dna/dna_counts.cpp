@@ -1,7 +1,7 @@
 #include "dna/dna_counts.h"
 
-#include "dna/tokens.h"
 #include "dna/league_tokens.h"
+#include "dna/tokens.h"
 #include "model/memory_map.h"
 #include "model/world.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "dna/tokens.h"
 #include "dna/decoded.h"
 #include "dna/robot_dna.h"
+#include "dna/tokens.h"
 #include "model/memory_map.h"
 #include "model/numeric.h"
 #include "model/random.h"

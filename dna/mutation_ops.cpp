@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "dna/dna_counts.h"
 #include "dna/mutations.h"
 #include "dna/robot_dna.h"
 #include "dna/tokenizer.h"
 #include "dna/tokens.h"
-#include "dna/dna_counts.h"
 #include "model/numeric.h"
 #include "model/random.h"
 #include "model/world.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "dna/mutation_ops.h"
 #include "dna/dna_counts.h"
+#include "dna/mutation_ops.h"
 #include "model/numeric.h"
 #include "model/random.h"
 #include "model/world.h"

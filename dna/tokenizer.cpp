@@ -1,11 +1,10 @@
 #include "dna/tokenizer.h"
 
-#include "model/text.h"
-
 #include <cmath>
 
 #include "dna/tokens.h"
 #include "model/numeric.h"
+#include "model/text.h"
 
 namespace dna {
 

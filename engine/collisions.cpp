@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/organisms.h"
+#include "engine/senses.h"
+#include "engine/ties.h"
 #include "model/memory_map.h"
 #include "model/numeric.h"
-#include "engine/organisms.h"
 #include "model/random.h"
-#include "engine/senses.h"
 #include "model/spatial_query.h"
-#include "engine/ties.h"
 #include "model/world.h"
 
 namespace engine {

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "dna/interpreter.h"
-#include "model/numeric.h"
 #include "engine/obstacles.h"
 #include "engine/robot_update.h"
 #include "engine/shots.h"
 #include "engine/teleporters.h"
 #include "engine/vegetables.h"
+#include "model/numeric.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "model/numeric.h"
 #include "engine/obstacles.h"
+#include "model/numeric.h"
 #include "model/random.h"
 #include "model/world.h"
 

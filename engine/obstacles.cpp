@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "model/colors.h"
 #include "engine/layouts.h"
+#include "engine/senses.h"
+#include "model/colors.h"
 #include "model/numeric.h"
 #include "model/random.h"
-#include "engine/senses.h"
 #include "model/world.h"
 
 namespace engine {

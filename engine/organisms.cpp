@@ -1,7 +1,7 @@
 #include "engine/organisms.h"
 
-#include "model/numeric.h"
 #include "engine/robot_table.h"
+#include "model/numeric.h"
 #include "model/spatial.h"
 #include "model/world.h"
 

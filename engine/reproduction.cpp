@@ -3,19 +3,19 @@
 #include <cmath>
 #include <string>
 
+#include "dna/dna_counts.h"
 #include "dna/mutations.h"
 #include "dna/robot_dna.h"
-#include "model/memory_map.h"
-#include "storage/dna_file.h"
-#include "dna/dna_counts.h"
 #include "engine/motion.h"
-#include "model/numeric.h"
-#include "model/random.h"
 #include "engine/robot_table.h"
 #include "engine/robot_update.h"
-#include "model/spatial_query.h"
 #include "engine/shots.h"
 #include "engine/ties.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/spatial_query.h"
+#include "storage/dna_file.h"
 #include "storage/paths.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "dna/dna_counts.h"
+#include "engine/vision.h"
 #include "model/memory_map.h"
 #include "model/numeric.h"
-#include "engine/vision.h"
 #include "model/world.h"
 
 namespace engine {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/motion.h"
+#include "engine/shots.h"
 #include "model/numeric.h"
 #include "model/random.h"
-#include "engine/shots.h"
 #include "model/spatial_query.h"
 #include "model/world.h"
 

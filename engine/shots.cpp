@@ -5,11 +5,11 @@
 
 #include "engine/cycle.h"
 #include "engine/obstacles.h"
-#include "model/numeric.h"
-#include "model/random.h"
 #include "engine/senses.h"
 #include "engine/shot_impacts.h"
 #include "engine/viruses.h"
+#include "model/numeric.h"
+#include "model/random.h"
 #include "model/world.h"
 
 namespace engine {

@@ -3,11 +3,11 @@
 // shot update and the compaction of the table.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/model_names.h"
 #include "model/colors.h"
 #include "model/memory_map.h"
-
-#include <cstdint>
 
 namespace engine {
 

@@ -1,29 +1,28 @@
 #include "engine/sim_control.h"
 
-#include "model/memory_map.h"
-#include "model/spatial.h"
-
 #include <cmath>
 #include <exception>
 #include <filesystem>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 #include "dna/robot_dna.h"
-#include "sharing/contest.h"
-#include "sharing/league.h"
-#include "storage/dna_file.h"
 #include "dna/sysvars.h"
-#include "model/numeric.h"
-#include "engine/obstacles.h"
-#include "model/random.h"
 #include "engine/forces.h"
 #include "engine/motion.h"
+#include "engine/obstacles.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/spatial.h"
+#include "model/world.h"
+#include "sharing/contest.h"
+#include "sharing/league.h"
 #include "storage/binio.h"
+#include "storage/dna_file.h"
 #include "storage/paths.h"
 #include "storage/robot_database.h"
 #include "storage/sim_file.h"
-#include "model/world.h"
 
 namespace engine {
 

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "dna/tokens.h"
 #include "dna/mutation_ops.h"
 #include "dna/robot_dna.h"
+#include "dna/tokens.h"
 #include "engine/motion.h"
+#include "engine/shot_impacts.h"
+#include "engine/viruses.h"
 #include "model/memory_map.h"
 #include "model/numeric.h"
 #include "model/random.h"
-#include "engine/shot_impacts.h"
-#include "engine/viruses.h"
 
 namespace engine {
 

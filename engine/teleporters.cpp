@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/organisms.h"
 #include "model/colors.h"
 #include "model/numeric.h"
-#include "engine/organisms.h"
 #include "model/random.h"
 #include "model/world.h"
 #include "sharing/internet.h"

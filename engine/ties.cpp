@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "engine/motion.h"
+#include "engine/substances.h"
 #include "model/memory_map.h"
 #include "model/numeric.h"
 #include "model/random.h"
-#include "engine/substances.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/motion.h"
-#include "model/numeric.h"
 #include "engine/reproduction.h"
+#include "model/numeric.h"
 #include "model/world.h"
 
 namespace engine {

@@ -3,25 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dna/dna_counts.h"
+#include "dna/mutation_ops.h"
+#include "dna/mutations.h"
+#include "dna/robot_dna.h"
 #include "engine/motion.h"
-#include "model/numeric.h"
-#include "model/random.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
+#include "model/numeric.h"
+#include "model/random.h"
 #include "model/world.h"
-// The gene utilities, the command counts and the gap maker live in their own modules.
-#if __has_include("dna/robot_dna.h")
-#include "dna/robot_dna.h"
-#endif
-#if __has_include("dna/mutation_ops.h")
-#include "dna/mutation_ops.h"
-#endif
-#if __has_include("dna/mutations.h")
-#include "dna/mutations.h"
-#endif
-#if __has_include("dna/dna_counts.h")
-#include "dna/dna_counts.h"
-#endif
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/cycle.h"
-#include "model/settings.h"
 #include "engine/sim_control.h"
+#include "model/settings.h"
 #include "model/world.h"
 #include "storage/sim_file.h"
 

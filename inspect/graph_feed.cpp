@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/numeric.h"
 #include "engine/teleporters.h"
+#include "model/numeric.h"
 #include "model/world.h"
 #include "sharing/transfers.h"
 #include "storage/paths.h"

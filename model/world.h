@@ -10,21 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "model/decoded_dna.h"
 #include "model/contest_state.h"
+#include "model/decoded_dna.h"
 #include "model/hooks.h"
 #include "model/inspection_state.h"
 #include "model/internet_state.h"
 #include "model/league_state.h"
+#include "model/options_state.h"
 #include "model/random.h"
 #include "model/records.h"
-#include "model/options_state.h"
 #include "model/restart_state.h"
 #include "model/robot.h"
 #include "model/settings.h"
 #include "model/spatial.h"
-#include "model/tables.h"
 #include "model/string_table.h"
+#include "model/tables.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 

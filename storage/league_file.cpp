@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "model/random.h"
-#include "storage/paths.h"
 #include "model/world.h"
 #include "storage/binio.h"
 #include "storage/paths.h"

@@ -10,7 +10,6 @@
 #include "dna/mutations.h"
 #include "model/random.h"
 #include "model/robot_slots.h"
-#include "storage/paths.h"
 #include "model/world.h"
 #include "storage/binio.h"
 #include "storage/paths.h"

@@ -1,10 +1,10 @@
 #include "storage/paths.h"
 
-#include "model/text.h"
-
 #include <array>
 #include <filesystem>
 #include <system_error>
+
+#include "model/text.h"
 
 namespace storage {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dna/dna_counts.h"
 #include "dna/mutations.h"
 #include "dna/robot_dna.h"
-#include "dna/dna_counts.h"
 #include "model/robot.h"
 #include "model/robot_slots.h"
 #include "model/world.h"

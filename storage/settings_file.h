@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/records.h"
 #include "model/options_state.h"
+#include "model/records.h"
 #include "model/settings.h"
 #include "platform/prompt.h"
 #include "storage/model_names.h"

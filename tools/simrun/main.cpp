@@ -8,32 +8,31 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <pthread.h>
+#include <signal.h>
 #include <string>
 #include <system_error>
 #include <thread>
-#include <vector>
-
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
+#include <vector>
 
 #include "dna/interpreter.h"
 #include "dna/mutations.h"
+#include "dna/tokenizer.h"
 #include "engine/cycle.h"
+#include "engine/digest.h"
+#include "engine/sim_control.h"
 #include "model/memory_map.h"
 #include "model/numeric.h"
 #include "model/random.h"
-#include "dna/tokenizer.h"
 #include "model/settings.h"
-#include "engine/sim_control.h"
 #include "model/spatial.h"
 #include "model/world.h"
 #include "platform/prompt.h"
 #include "storage/binio.h"
+#include "storage/paths.h"
 #include "storage/settings_file.h"
 #include "storage/sim_file.h"
-#include "storage/paths.h"
-#include "engine/digest.h"
 
 namespace fs = std::filesystem;
 

@@ -10,13 +10,13 @@
 #include <filesystem>
 
 #include "engine/cycle.h"
-#include "model/numeric.h"
 #include "engine/obstacles.h"
-#include "model/random.h"
 #include "engine/robot_table.h"
 #include "engine/sim_control.h"
-#include "storage/sim_file.h"
+#include "model/numeric.h"
+#include "model/random.h"
 #include "storage/paths.h"
+#include "storage/sim_file.h"
 #include "ui/main/main_window.h"
 #include "ui/main/sprites.h"
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/sim_control.h"
 #include "model/settings.h"
 #include "storage/paths.h"
-#include "engine/sim_control.h"
 #include "storage/sim_file.h"
 #include "ui/main/field_window.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/obstacles.h"
+#include "engine/teleporters.h"
 #include "model/colors.h"
 #include "model/memory_map.h"
 #include "model/numeric.h"
-#include "engine/obstacles.h"
-#include "engine/teleporters.h"
 #include "ui/main/sprites.h"
 
 namespace ui {
