@@ -8,8 +8,8 @@
 
 namespace dna {
 
-// Rebuilds `Robot.occurrences` 1..12 from the robot's DNA, runs the league hooks and copies
-// counts 1..11 into cells 721..731.
+// Rebuilds `Robot.occurrences` 1..12 from the robot's DNA, runs the league's additions
+// (dna/league_tokens.h) and copies counts 1..11 into cells 721..731.
 void CountDnaCommands(World& w, int16_t robot);
 
 // The first species whose name equals the robot's file name exactly, else `SpeciesCount`.

@@ -9,10 +9,11 @@
 
 namespace dna {
 
-// League hook of the DNA census for the robot in slot 11: remembers its eye-reference count.
+// The league's addition to the DNA census for the robot in slot 11: remembers its
+// eye-reference count.
 void StoreLeagueEyeCount(World& w, int16_t& count);
 
-// League hook of the DNA census for the robots in slots 16 to 20, on a robot's DNA and its
+// The league's addition to the DNA census for the robots in slots 16 to 20, on a robot's DNA and its
 // eye-reference count (count 8 of its occurrences): when the count equals LeagueRefCount, the
 // DNA grows by six positions, the seven tokens {4,1} {1,505} {2,23} {3,4} {4,2} {4,3} {10,1}
 // are written from pos (the end token's position) onward, the count rises by 1 and pos

@@ -1,6 +1,6 @@
 // Internet sharing with the sharing server: the names of uploaded organisms and the server
 // commands the program gives outside the per-cycle exchange. Its state is World::internet
-// (model/internet_state.h); the FTP client itself sits behind an interface in this folder.
+// (model/internet_state.h); the FTP client will sit behind an interface of its own here.
 #pragma once
 
 #include <cstdint>
