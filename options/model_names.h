@@ -5,11 +5,7 @@
 // and its commit, the species tab, the sub-dialogs. Their windows are in ui/options/.
 #pragma once
 
-namespace model {
-struct World;
-struct Robot;
-struct Shot;
-}  // namespace model
+#include "model/fwd.h"
 
 namespace options {
 using namespace model;

@@ -2,11 +2,7 @@
 // qualification: World, Robot, Bool16, Random, RoundToInt32 and the rest.
 #pragma once
 
-namespace model {
-struct World;
-struct Robot;
-struct Shot;
-}  // namespace model
+#include "model/fwd.h"
 
 namespace sharing {
 using namespace model;
