@@ -42,8 +42,8 @@ void ColourPicker::SliderScrolled(Part part, int32_t value) {
 }
 
 void ColourPicker::UseColor_Click() {
-  SelectColor = engine::kTrue;
-  UseThisColor = engine::kTrue;
+  SelectColor = kTrue;
+  UseThisColor = kTrue;
 }
 
 }  // namespace options

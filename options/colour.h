@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/records.h"
+#include "model/records.h"
+#include "options/model_names.h"
 
 namespace options {
 
@@ -29,8 +30,8 @@ class ColourPicker {
 
   int32_t color = 0;                        // the colour being edited
   int32_t OldColor = 0;                     // the colour this opening started from
-  engine::Bool16 SelectColor = engine::kFalse;   // set by "Use This Color"
-  engine::Bool16 UseThisColor = engine::kFalse;  // set by "Use This Color" as well
+  Bool16 SelectColor = kFalse;   // set by "Use This Color"
+  Bool16 UseThisColor = kFalse;  // set by "Use This Color" as well
 
   // Takes the parts of col and composes them, so that color = col afterwards.
   void setcolor(int32_t col);
@@ -45,7 +46,7 @@ class ColourPicker {
 
   const ColourParts& Parts() const { return parts_; }
   // The colour the caller takes when the window has closed.
-  int32_t Outcome() const { return SelectColor != engine::kFalse ? color : OldColor; }
+  int32_t Outcome() const { return SelectColor != kFalse ? color : OldColor; }
 
  private:
   ColourParts parts_;

@@ -2,13 +2,14 @@
 
 #include <utility>
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
+#include "options/model_names.h"
 
 namespace options {
 
 namespace {
 
-int32_t PixelsOf(double twips) { return engine::RoundToInt32(twips / kTwipsPerPixel); }
+int32_t PixelsOf(double twips) { return RoundToInt32(twips / kTwipsPerPixel); }
 
 float Limit01(float v) {
   if (v > 1.0f) return 1.0f;
@@ -85,10 +86,10 @@ size_t PlacementEditor::Index(Grip g) {
 
 CRect PlacementEditor::ControlPixels() const {
   CRect r;
-  r.Left = engine::RoundToInt32(control_.Left);
-  r.Top = engine::RoundToInt32(control_.Top);
-  r.SetWidth(engine::RoundToInt32(control_.Width));
-  r.SetHeight(engine::RoundToInt32(control_.Height));
+  r.Left = RoundToInt32(control_.Left);
+  r.Top = RoundToInt32(control_.Top);
+  r.SetWidth(RoundToInt32(control_.Width));
+  r.SetHeight(RoundToInt32(control_.Height));
   r.TwipsToScreen();
   return r;
 }

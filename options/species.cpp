@@ -5,17 +5,14 @@
 #include <system_error>
 
 #include "dna/mutations.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/world.h"
 #include "storage/paths.h"
 #include "storage/settings_file.h"
 
 namespace options {
 
-using engine::kFalse;
-using engine::kTrue;
-using engine::SpeciesRecord;
 
 namespace {
 
@@ -43,7 +40,7 @@ std::optional<int32_t> FixedColour(int entry) {
   return kFixedColours[static_cast<size_t>(entry)];
 }
 
-std::optional<std::string> ReadCommentLines(const engine::World& w, std::string path) {
+std::optional<std::string> ReadCommentLines(const World& w, std::string path) {
   namespace fs = std::filesystem;
   storage::AbsolutePath(w, path);
   const std::string native = storage::NativePath(w, path);
@@ -63,32 +60,32 @@ std::optional<std::string> ReadCommentLines(const engine::World& w, std::string 
   return comment;
 }
 
-void ReadSpeciesComments(const engine::World& w, const std::string& path, SpeciesRecord& s) {
+void ReadSpeciesComments(const World& w, const std::string& path, SpeciesRecord& s) {
   s.Comment = ReadCommentLines(w, path).value_or(std::string(kNotValidBotFile));
 }
 
-void RandomizeSkin(engine::World& w, SpeciesRecord& s) {
+void RandomizeSkin(World& w, SpeciesRecord& s) {
   for (size_t k = 0; k < 4; ++k) {
-    s.Skin[2 * k] = static_cast<int16_t>(engine::Random(w, 0, 60));
-    s.Skin[2 * k + 1] = static_cast<int16_t>(engine::Random(w, 0, 628));
+    s.Skin[2 * k] = static_cast<int16_t>(Random(w, 0, 60));
+    s.Skin[2 * k + 1] = static_cast<int16_t>(Random(w, 0, 628));
   }
 }
 
-int32_t NewSpeciesColour(engine::World& w) {
-  const double r1 = engine::NextUniform(w);
-  const double r2 = engine::NextUniform(w);
-  const double r3 = engine::NextUniform(w);
-  return engine::RoundToInt32(r1 * 65536.0 + r2 * 256.0 + r3);
+int32_t NewSpeciesColour(World& w) {
+  const double r1 = NextUniform(w);
+  const double r2 = NextUniform(w);
+  const double r3 = NextUniform(w);
+  return RoundToInt32(r1 * 65536.0 + r2 * 256.0 + r3);
 }
 
-int32_t RandomListColour(engine::World& w) {
-  const double r1 = engine::NextUniform(w);
-  const double r2 = engine::NextUniform(w);
-  const double r3 = engine::NextUniform(w);
-  return engine::RoundToInt32(r1 + r2 * 256.0 + r3 * 65536.0);
+int32_t RandomListColour(World& w) {
+  const double r1 = NextUniform(w);
+  const double r2 = NextUniform(w);
+  const double r3 = NextUniform(w);
+  return RoundToInt32(r1 + r2 * 256.0 + r3 * 65536.0);
 }
 
-std::optional<SpeciesRecord> NewSpeciesRecord(engine::World& w, const std::string& path) {
+std::optional<SpeciesRecord> NewSpeciesRecord(World& w, const std::string& path) {
   std::optional<std::string> comment = ReadCommentLines(w, path);
   if (!comment) return std::nullopt;
   SpeciesRecord s;
@@ -147,7 +144,7 @@ void RepairPlacement(SpeciesRecord& s) {
 
 // ---- the tab ----
 
-SpeciesTabModel::SpeciesTabModel(engine::World& w) : w_(w) {}
+SpeciesTabModel::SpeciesTabModel(World& w) : w_(w) {}
 
 SpeciesRecord& SpeciesTabModel::Slot(int k) { return w_.TmpOtps.Specie[static_cast<size_t>(k)]; }
 
@@ -155,11 +152,11 @@ void SpeciesTabModel::SetListIndex(int index) {
   listIndex_ = index >= 0 && index < static_cast<int>(list_.size()) ? index : -1;
 }
 
-int16_t SpeciesTabModel::CurrSpec() const { return w_.svc.optionsform.CurrSpec; }
+int16_t SpeciesTabModel::CurrSpec() const { return w_.optionsform.CurrSpec; }
 
 SpeciesRecord* SpeciesTabModel::Current() {
   const int16_t k = CurrSpec();
-  if (k < 0 || k >= engine::kSpeciesSlots) return nullptr;
+  if (k < 0 || k >= kSpeciesSlots) return nullptr;
   return &Slot(k);
 }
 
@@ -168,7 +165,7 @@ void SpeciesTabModel::Tell(std::string_view text) { w_.Ask().Message(std::string
 void SpeciesTabModel::datatolist() {
   list_.clear();
   listIndex_ = -1;
-  for (int k = 0; k < engine::kSpeciesSlots && !Slot(k).Name.empty(); ++k) {
+  for (int k = 0; k < kSpeciesSlots && !Slot(k).Name.empty(); ++k) {
     SpeciesRecord& s = Slot(k);
     list_.push_back(s.Name);
     ReadSpeciesComments(w_, s.Path + "\\" + s.Name, s);
@@ -178,7 +175,7 @@ void SpeciesTabModel::datatolist() {
 void SpeciesTabModel::FillSpecList(int count) {
   list_.clear();
   listIndex_ = -1;
-  if (count > engine::kSpeciesSlots) count = engine::kSpeciesSlots;
+  if (count > kSpeciesSlots) count = kSpeciesSlots;
   for (int k = 0; k < count; ++k) list_.push_back(Slot(k).Name);
 }
 
@@ -192,16 +189,16 @@ SpeciesTabModel::AddResult SpeciesTabModel::additem(const std::string& path) {
 }
 
 void SpeciesTabModel::duplitem(int16_t from, int16_t to) {
-  if (from < 0 || from >= engine::kSpeciesSlots || to < 0 || to >= engine::kSpeciesSlots) return;
+  if (from < 0 || from >= kSpeciesSlots || to < 0 || to >= kSpeciesSlots) return;
   CopyStartingProperties(Slot(from), Slot(to));
 }
 
-void SpeciesTabModel::ClearCurrent() { w_.svc.optionsform.CurrSpec = -1; }
+void SpeciesTabModel::ClearCurrent() { w_.optionsform.CurrSpec = -1; }
 
 bool SpeciesTabModel::Select(int index) {
   frameEnabled_ = true;
   SetListIndex(index);
-  w_.svc.optionsform.CurrSpec = static_cast<int16_t>(listIndex_);
+  w_.optionsform.CurrSpec = static_cast<int16_t>(listIndex_);
   SpeciesRecord* s = Current();
   if (s == nullptr) return false;
   RepairPlacement(*s);
@@ -224,7 +221,7 @@ bool SpeciesTabModel::FileDialogAndAdd(std::string_view filter) {
       return false;
   }
   int16_t& count = w_.TmpOtps.SpeciesCount;
-  if (count < engine::kSpeciesSlots) ++count;
+  if (count < kSpeciesSlots) ++count;
   return true;
 }
 
@@ -246,8 +243,8 @@ void SpeciesTabModel::DelSpec_Click() {
   list_.erase(list_.begin() + removed);
   listIndex_ = -1;
   const int n = static_cast<int>(list_.size());
-  for (int i = removed; i <= n && i < engine::kSpeciesSlots; ++i)
-    Slot(i) = i + 1 < engine::kSpeciesSlots ? Slot(i + 1) : SpeciesRecord{};
+  for (int i = removed; i <= n && i < kSpeciesSlots; ++i)
+    Slot(i) = i + 1 < kSpeciesSlots ? Slot(i + 1) : SpeciesRecord{};
   int16_t& count = w_.TmpOtps.SpeciesCount;
   if (count > 0) --count;
   frameEnabled_ = false;
@@ -266,17 +263,17 @@ void SpeciesTabModel::SkinChange_Click() {
 }
 
 void SpeciesTabModel::SpecQty_Change(std::string_view text) {
-  if (SpeciesRecord* s = Current()) s->Qty = engine::RoundToInt16(engine::ReadLenientNumber(text));
+  if (SpeciesRecord* s = Current()) s->Qty = RoundToInt16(ReadLenientNumber(text));
 }
 
 void SpeciesTabModel::SpecNrg_Change(std::string_view text) {
-  if (SpeciesRecord* s = Current()) s->StartNrg = engine::RoundToInt16(engine::ReadLenientNumber(text));
+  if (SpeciesRecord* s = Current()) s->StartNrg = RoundToInt16(ReadLenientNumber(text));
 }
 
 void SpeciesTabModel::SwitchClicked(Switch which, bool checked) {
   SpeciesRecord* s = Current();
   if (s == nullptr) return;
-  const engine::Bool16 v = engine::ToBool16(checked);
+  const Bool16 v = ToBool16(checked);
   switch (which) {
     case Switch::Veg: s->Veg = v; break;
     case Switch::Fixed: s->Fixed = v; break;
@@ -289,7 +286,7 @@ void SpeciesTabModel::SwitchClicked(Switch which, bool checked) {
 }
 
 void SpeciesTabModel::MutEnabledCheck_Click(bool checked) {
-  if (SpeciesRecord* s = Current()) s->Mutables.MutEnabled = engine::ToBool16(!checked);
+  if (SpeciesRecord* s = Current()) s->Mutables.MutEnabled = ToBool16(!checked);
 }
 
 void SpeciesTabModel::SpecCol_Click(int entry, const ColourPick& pick) {

@@ -12,12 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/settings.h"
+#include "model/settings.h"
+#include "options/model_names.h"
 #include "options/placement.h"
-
-namespace engine {
-struct World;
-}
 
 namespace options {
 
@@ -58,34 +55,34 @@ std::optional<int32_t> FixedColour(int entry);
 // means the program's robots folder): every line from the first whose first character is "'"
 // or "/", up to the first that is neither, without that character and each followed by CR LF.
 // Nothing when the file cannot be opened or read.
-std::optional<std::string> ReadCommentLines(const engine::World& w, std::string path);
+std::optional<std::string> ReadCommentLines(const World& w, std::string path);
 // The comment of a species from its robot file, or kNotValidBotFile when that cannot be read.
-void ReadSpeciesComments(const engine::World& w, const std::string& path, engine::SpeciesRecord& s);
+void ReadSpeciesComments(const World& w, const std::string& path, SpeciesRecord& s);
 
 // A new random outline: for k = 0..3, distance 2k := Random(0, 60), angle 2k+1 := Random(0, 628).
-void RandomizeSkin(engine::World& w, engine::SpeciesRecord& s);
+void RandomizeSkin(World& w, SpeciesRecord& s);
 // A new species' colour from three uniform draws r1, r2, r3: r1 * 65536 + r2 * 256 + r3, rounded.
 // Red and green take any value; blue is 0 or 1.
-int32_t NewSpeciesColour(engine::World& w);
+int32_t NewSpeciesColour(World& w);
 // The colour list's "Random": r1 + r2 * 256 + r3 * 65536, rounded; blue is 0 or 1 as well.
-int32_t RandomListColour(engine::World& w);
+int32_t RandomListColour(World& w);
 
 // The record of a new species for the robot file at a stored path, as "Add species" makes it:
 // the whole field as placement, the file's name and folder (the program folder as "&#"), its
 // comment, switches off, a random colour, the default mutation rates switched on, 5 robots of
 // 3000 energy, native, and a random outline. The draws are the colour's three, then the
 // outline's eight. Nothing (and no draw) when the file cannot be read.
-std::optional<engine::SpeciesRecord> NewSpeciesRecord(engine::World& w, const std::string& path);
+std::optional<SpeciesRecord> NewSpeciesRecord(World& w, const std::string& path);
 
 // Copies the starting properties of one species to another: the placement, vegetable flag,
 // energy, quantity, fixed flag, colour-list position, the five switches and the mutation
 // rates. The name, folder, comment, colour, outline, native flag and counters stay.
-void CopyStartingProperties(const engine::SpeciesRecord& from, engine::SpeciesRecord& to);
+void CopyStartingProperties(const SpeciesRecord& from, SpeciesRecord& to);
 
 // Placement fractions outside 0..1 repaired as a selection does: a left or top below 0 or above
 // 1 becomes 0, a right or bottom above 1 or below 0 becomes 1. A right edge left of the left
 // edge stays as it is.
-void RepairPlacement(engine::SpeciesRecord& s);
+void RepairPlacement(SpeciesRecord& s);
 
 // ---- the tab ----
 
@@ -98,22 +95,21 @@ class SpeciesTabModel {
   // without taking one.
   using ColourPick = std::function<std::optional<int32_t>(int32_t colour)>;
 
-  explicit SpeciesTabModel(engine::World& w);
+  explicit SpeciesTabModel(World& w);
 
-  engine::World& World() { return w_; }
 
   // The names shown, entry i for slot i, in the bytes of the table.
   const std::vector<std::string>& SpecList() const { return list_; }
   // The selected list entry, -1 for none.
   int ListIndex() const { return listIndex_; }
   void SetListIndex(int index);
-  bool IsFull() const { return list_.size() >= static_cast<size_t>(engine::kSpeciesSlots); }
+  bool IsFull() const { return list_.size() >= static_cast<size_t>(kSpeciesSlots); }
   bool FrameEnabled() const { return frameEnabled_; }
 
   // The slot the properties edit (the options dialog's CurrSpec), -1 for none.
   int16_t CurrSpec() const;
   // The working record of CurrSpec; nullptr while none is selected.
-  engine::SpeciesRecord* Current();
+  SpeciesRecord* Current();
 
   // ---- operations the options dialog calls ----
 
@@ -161,11 +157,11 @@ class SpeciesTabModel {
   void SetPlacement(const PlacementFractions& f);
 
  private:
-  engine::SpeciesRecord& Slot(int k);
+  SpeciesRecord& Slot(int k);
   bool FileDialogAndAdd(std::string_view filter);
   void Tell(std::string_view text);
 
-  engine::World& w_;
+  World& w_;
   std::vector<std::string> list_;
   int listIndex_ = -1;
   bool frameEnabled_ = true;

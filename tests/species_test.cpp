@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "options/colour.h"
 #include "options/species.h"
 #include "platform/prompt.h"
@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using engine::kFalse;
-using engine::kTrue;
-using engine::SpeciesRecord;
+using model::kFalse;
+using model::kTrue;
+using model::SpeciesRecord;
 using options::SpeciesTabModel;
 
 class SpeciesTab : public ::testing::Test {
@@ -26,7 +26,7 @@ class SpeciesTab : public ::testing::Test {
   void SetUp() override {
     dir = vztest::MakeTempDir("vz_species");
     fs::create_directories(dir / "robots");
-    w = std::make_unique<engine::World>();
+    w = std::make_unique<model::World>();
     w->MainDir = storage::StoredPath(dir.string());
     w->prompt = &prompt;
     model = std::make_unique<SpeciesTabModel>(*w);
@@ -51,7 +51,7 @@ class SpeciesTab : public ::testing::Test {
 
   fs::path dir;
   platform::ScriptedPrompt prompt;
-  std::unique_ptr<engine::World> w;
+  std::unique_ptr<model::World> w;
   std::unique_ptr<SpeciesTabModel> model;
 };
 
@@ -87,8 +87,8 @@ TEST_F(SpeciesTab, AddFillsTheRecordFromTheFileWithTheDrawsInOrder) {
   EXPECT_EQ(s.PosRight, 1.0f);
   EXPECT_EQ(s.PosBottom, 1.0f);
   EXPECT_EQ(s.Mutables.MutEnabled, kTrue);
-  EXPECT_EQ(s.Mutables.Probs[engine::MutPoint], 5000.0f);
-  EXPECT_EQ(s.Mutables.Mean[engine::MutDelta], 500.0f);
+  EXPECT_EQ(s.Mutables.Probs[model::MutPoint], 5000.0f);
+  EXPECT_EQ(s.Mutables.Mean[model::MutDelta], 500.0f);
   EXPECT_EQ(s.Mutables.PointValuePct, 80);
 }
 
@@ -308,7 +308,7 @@ TEST_F(SpeciesTab, SelectingRepairsPlacementOutsideTheField) {
   Slot(1).PosBottom = 0.1f;
 
   ASSERT_TRUE(model->Select(0));
-  EXPECT_EQ(w->svc.optionsform.CurrSpec, 0);
+  EXPECT_EQ(w->optionsform.CurrSpec, 0);
   EXPECT_EQ(Slot(0).PosTop, 0.0f);
   EXPECT_EQ(Slot(0).PosLeft, 0.0f);
   EXPECT_EQ(Slot(0).PosBottom, 1.0f);
@@ -327,7 +327,7 @@ TEST_F(SpeciesTab, SelectingRepairsPlacementOutsideTheField) {
   EXPECT_FLOAT_EQ(r.Height, 50.0f);
 
   EXPECT_FALSE(model->Select(-1));
-  EXPECT_EQ(w->svc.optionsform.CurrSpec, -1);
+  EXPECT_EQ(w->optionsform.CurrSpec, -1);
 }
 
 TEST_F(SpeciesTab, ColourListGivesItsFixedValues) {
@@ -421,7 +421,7 @@ TEST_F(SpeciesTab, SwitchesAndMutationsFollowTheirBoxes) {
   Add(Put("A.txt"));
   model->Select(0);
   using S = SpeciesTabModel::Switch;
-  const std::pair<S, engine::Bool16 SpeciesRecord::*> boxes[] = {
+  const std::pair<S, model::Bool16 SpeciesRecord::*> boxes[] = {
       {S::Veg, &SpeciesRecord::Veg},
       {S::Fixed, &SpeciesRecord::Fixed},
       {S::DisableVision, &SpeciesRecord::DisableVision},

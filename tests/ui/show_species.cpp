@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "storage/paths.h"
 #include "ui/main/localise.h"
 #include "ui/main/qt_prompt.h"
@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   fs::copy(fs::path(VZ_ASSETS) / "robots", fs::path(mainDir.path().toStdString()) / "robots",
            fs::copy_options::recursive);
-  auto world = std::make_unique<engine::World>();
-  engine::World& w = *world;
+  auto world = std::make_unique<model::World>();
+  model::World& w = *world;
   w.MainDir = storage::StoredPath(mainDir.path().toStdString());
 
   QDialog dialog;
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   for (const char* name : {"Forager.txt", "Sunflower.txt", "Linker.txt"}) {
     if (tab->additem(w.MainDir + "\\robots\\" + name)) ++w.TmpOtps.SpeciesCount;
   }
-  w.TmpOtps.Specie[1].Veg = engine::kTrue;
+  w.TmpOtps.Specie[1].Veg = model::kTrue;
   dialog.resize(dialog.sizeHint());
   dialog.show();
   return app.exec();

@@ -18,22 +18,22 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/prompt.h"
 #include "storage/paths.h"
 #include "ui/options/colour_picker.h"
 #include "ui/options/placement_editor.h"
 #include "ui/options/species_tab.h"
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 
 namespace {
 
 struct Scene {
   QTemporaryDir dir;
-  std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
-  engine::World& w = *world;
+  std::unique_ptr<model::World> world = std::make_unique<model::World>();
+  model::World& w = *world;
   platform::ScriptedPrompt prompt;
   std::unique_ptr<ui::SpeciesTab> tab;
 
@@ -52,7 +52,7 @@ struct Scene {
       if (tab->additem(w.MainDir + "\\robots\\" + name)) ++w.TmpOtps.SpeciesCount;
     }
   }
-  engine::SpeciesRecord& Slot(int k) { return w.TmpOtps.Specie[static_cast<size_t>(k)]; }
+  model::SpeciesRecord& Slot(int k) { return w.TmpOtps.Specie[static_cast<size_t>(k)]; }
   template <class T>
   T* Find(const char* name) {
     T* c = tab->findChild<T*>(name);
@@ -99,7 +99,7 @@ class SpeciesTabTest : public QObject {
     s.Slot(1).Veg = kTrue;
     s.Slot(1).Mutables.MutEnabled = kFalse;
     s.Select(1);
-    QCOMPARE(s.w.svc.optionsform.CurrSpec, int16_t{1});
+    QCOMPARE(s.w.optionsform.CurrSpec, int16_t{1});
     QCOMPARE(s.Find<QGroupBox>("Frame1")->title(), QString("Properties for:B.txt"));
     QCOMPARE(s.Find<QLineEdit>("SpecQty")->text(), QString(" 5"));
     QCOMPARE(s.Find<QLineEdit>("SpecNrg")->text(), QString(" 3000"));
@@ -167,7 +167,7 @@ class SpeciesTabTest : public QObject {
     s.Slot(0).Veg = kTrue;
     s.Select(0);
     s.tab->ClearSpeciesControls();
-    QCOMPARE(s.w.svc.optionsform.CurrSpec, int16_t{-1});
+    QCOMPARE(s.w.optionsform.CurrSpec, int16_t{-1});
     QVERIFY(!s.Find<QCheckBox>("SpecVeg")->isChecked());
     QCOMPARE(s.Slot(0).Veg, kTrue);
     s.Quick("IndNum", "30")->click();
@@ -180,7 +180,7 @@ class SpeciesTabTest : public QObject {
     // A click on the entry still highlighted selects it again.
     auto* list = s.Find<QListWidget>("SpecList");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
-    QCOMPARE(s.w.svc.optionsform.CurrSpec, int16_t{0});
+    QCOMPARE(s.w.optionsform.CurrSpec, int16_t{0});
   }
 
   void spinnersStepTheirNumberWithinTheirRange() {

@@ -115,9 +115,9 @@ void ColorForm::ShowSwatch() {
 std::optional<int32_t> PickColour(int32_t current, QWidget* parent) {
   ColorForm form(parent);
   form.color = current;
-  form.SelectColor = engine::kFalse;
+  form.SelectColor = model::kFalse;
   form.exec();
-  if (form.SelectColor != engine::kFalse) return form.color;
+  if (form.SelectColor != model::kFalse) return form.color;
   return std::nullopt;
 }
 

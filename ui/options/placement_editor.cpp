@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "ui/main/renderer.h"
 
 namespace ui {
@@ -12,7 +12,7 @@ namespace {
 
 QPoint Cursor(const QMouseEvent* e) {
   const QPointF p = e->position();
-  return QPoint(engine::FloorToInt32(p.x()), engine::FloorToInt32(p.y()));
+  return QPoint(model::FloorToInt32(p.x()), model::FloorToInt32(p.y()));
 }
 
 Qt::CursorShape GripCursor(options::Grip g) {
@@ -40,8 +40,8 @@ PlacementEditor::PlacementEditor(QWidget* parent) : QWidget(parent) {
 }
 
 QPoint PlacementEditor::PixelOf(float xTwips, float yTwips) {
-  return QPoint(engine::RoundToInt32(xTwips / static_cast<float>(options::kTwipsPerPixel)),
-                engine::RoundToInt32(yTwips / static_cast<float>(options::kTwipsPerPixel)));
+  return QPoint(model::RoundToInt32(xTwips / static_cast<float>(options::kTwipsPerPixel)),
+                model::RoundToInt32(yTwips / static_cast<float>(options::kTwipsPerPixel)));
 }
 
 QRect PlacementEditor::PixelRect(const options::TwipBox& b) {

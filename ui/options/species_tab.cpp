@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "engine/numeric.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/world.h"
 #include "ui/main/localise.h"
 #include "ui/main/qt_prompt.h"
 #include "ui/main/renderer.h"
@@ -43,11 +43,11 @@ class SkinPreview : public QWidget {
     colour_ = c;
     update();
   }
-  void SetOutline(const engine::SpeciesRecord& s) {
+  void SetOutline(const model::SpeciesRecord& s) {
     // Centre and scale in twips, as the outline's distances are robot units (a robot is 120
     // across): 645 / 120 rounds to 5.
     const double c = kCircle / 2.0;
-    const double scale = engine::RoundHalfEven(kCircle / 120.0);
+    const double scale = model::RoundHalfEven(kCircle / 120.0);
     for (size_t k = 0; k < 4; ++k) {
       const double d = s.Skin[2 * k];
       const double a = s.Skin[2 * k + 1] / 100.0;
@@ -117,7 +117,7 @@ QString ShownComment(const std::string& comment) {
 
 }  // namespace
 
-SpeciesTab::SpeciesTab(engine::World& w, QWidget* parent) : QWidget(parent), w_(w), model_(w) {
+SpeciesTab::SpeciesTab(model::World& w, QWidget* parent) : QWidget(parent), w_(w), model_(w) {
   setObjectName("SpeciesTab");
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 8, 8, 8);
@@ -288,7 +288,7 @@ void SpeciesTab::BuildProperties() {
   connect(specCol_, &QComboBox::activated, this, [this](int entry) {
     if (model_.CurrSpec() < 0) return;
     model_.SpecCol_Click(entry, [this](int32_t c) { return PickColour(c, this); });
-    if (const engine::SpeciesRecord* s = model_.Current()) ShowColour(s->Color);
+    if (const model::SpeciesRecord* s = model_.Current()) ShowColour(s->Color);
   });
   connect(mutRatesBut_, &QPushButton::clicked, this, [this] {
     if (model_.CurrSpec() < 0) {
@@ -388,34 +388,34 @@ void SpeciesTab::SelectEntry(int row) {
   EnableSpeciesFrame();
   DragEnd();
   if (!model_.Select(row)) return;
-  const engine::SpeciesRecord& s = *model_.Current();
+  const model::SpeciesRecord& s = *model_.Current();
   DrawSkinPreview(model_.CurrSpec());
   {
     const QSignalBlocker block(specCol_);
     specCol_->setCurrentIndex(s.ColorIndex >= 0 && s.ColorIndex < options::kColourEntries ? s.ColorIndex : -1);
   }
   frame1_->setTitle(FromBytes(w_.ResText.Text(20011) + s.Name));
-  specQty_->setText(QString::fromLatin1(engine::NumberForm(s.Qty).c_str()));
-  specNrg_->setText(QString::fromLatin1(engine::NumberForm(s.StartNrg).c_str()));
+  specQty_->setText(QString::fromLatin1(model::NumberForm(s.Qty).c_str()));
+  specNrg_->setText(QString::fromLatin1(model::NumberForm(s.StartNrg).c_str()));
   ShowColour(s.Color);
-  const std::array<engine::Bool16, 7> on = {s.Veg, s.Fixed, s.DisableVision, s.DisableDNA,
+  const std::array<model::Bool16, 7> on = {s.Veg, s.Fixed, s.DisableVision, s.DisableDNA,
                                             s.DisableMovementSysvars, s.DisableReproduction, s.VirusImmune};
-  for (size_t i = 0; i < switches_.size(); ++i) switches_[i]->setChecked(on[i] != engine::kFalse);
-  mutEnabledCheck_->setChecked(s.Mutables.MutEnabled == engine::kFalse);
+  for (size_t i = 0; i < switches_.size(); ++i) switches_[i]->setChecked(on[i] != model::kFalse);
+  mutEnabledCheck_->setChecked(s.Mutables.MutEnabled == model::kFalse);
   commentBox_->setPlainText(ShownComment(s.Comment));
   ipb_->ShowPlacement({s.PosLeft, s.PosTop, s.PosRight, s.PosBottom});
   frame1_->update();
 }
 
 void SpeciesTab::DrawSkinPreview(int slot) {
-  if (slot < 0 || slot >= engine::kSpeciesSlots) return;
+  if (slot < 0 || slot >= model::kSpeciesSlots) return;
   cerchio_->SetOutline(w_.TmpOtps.Specie[static_cast<size_t>(slot)]);
 }
 
 void SpeciesTab::ShowColour(int32_t colour) { cerchio_->SetColour(BgrColor(colour)); }
 
 void SpeciesTab::StepNumber(QLineEdit* box, int direction, int step, int lo, int hi) {
-  int64_t v = engine::RoundToInt32(engine::ReadLenientNumber(Bytes(box->text())));
+  int64_t v = model::RoundToInt32(model::ReadLenientNumber(Bytes(box->text())));
   v = v < lo ? lo : (v > hi ? hi : v);
   v += static_cast<int64_t>(direction) * step;
   v = v < lo ? lo : (v > hi ? hi : v);

@@ -26,7 +26,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 
-namespace engine {
+namespace model {
 struct World;
 }
 
@@ -38,7 +38,7 @@ class SkinPreview;
 class SpeciesTab : public QWidget {
   Q_OBJECT
  public:
-  SpeciesTab(engine::World& w, QWidget* parent = nullptr);
+  SpeciesTab(model::World& w, QWidget* parent = nullptr);
 
   // ---- routines of the options dialog ----
 
@@ -75,7 +75,7 @@ class SpeciesTab : public QWidget {
   void AfterAdding(size_t listedBefore);
   void StepNumber(QLineEdit* box, int direction, int step, int lo, int hi);
 
-  engine::World& w_;
+  model::World& w_;
   options::SpeciesTabModel model_;
 
   QListWidget* specList_ = nullptr;

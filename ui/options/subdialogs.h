@@ -5,13 +5,13 @@
 
 class QWidget;
 
-namespace engine {
+namespace model {
 struct World;
 }
 
 namespace ui {
 
 // The mutation rates of working species slot `speciesSlot`, edited at once; modal.
-void ShowMutationRatesDialog(engine::World& w, int16_t speciesSlot, QWidget* parent);
+void ShowMutationRatesDialog(model::World& w, int16_t speciesSlot, QWidget* parent);
 
 }  // namespace ui

@@ -3,6 +3,6 @@
 
 namespace ui {
 
-void ShowMutationRatesDialog(engine::World&, int16_t, QWidget*) {}
+void ShowMutationRatesDialog(model::World&, int16_t, QWidget*) {}
 
 }  // namespace ui
