@@ -62,16 +62,24 @@ struct ServiceState {
   int16_t ContestNumber = 0;  // current round, counted from 0
   int16_t ContestRounds = 5;
   Bool16 ContestDecided = kFalse;
+  int16_t MaxRoundsToDraw = 0;  // the defender wins a contest longer than this; 0 no limit
+  int32_t MaxCycles = 0;        // set by the options dialog; nothing reads it
 
   // ---- leagues ----
   Bool16 LeagueMode = kFalse;
   std::string LeagueName;
+  Bool16 RerunLeague = kFalse;  // the league's own entrants play it again as challengers
   std::array<SpeciesRecord, kLeagueEntries> League{};
   int16_t LeagueRefCount = 0;  // eye-reference count of the robot in slot 11
 
   // ---- internet sharing ----
   Bool16 InternetMode = kFalse;
   std::string Nickname;
+  // The sharing server's texts of the options dialog, kept and shown only.
+  std::string FtpServer;
+  std::string FtpFolder;
+  std::string FtpLogin;
+  std::string FtpPassword;  // never written into a file
   int16_t FtpWait = 0;  // seconds left for the sharing server's pending command
   std::array<SpeciesRecord, kInternetEntries> InternetSpecies{};
   int16_t InternetSpeciesCount = 0;
