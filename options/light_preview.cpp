@@ -3,21 +3,9 @@
 #include <cmath>
 
 #include "engine/numeric.h"
+#include "options/options_model.h"
 
 namespace options {
-
-namespace {
-
-// A double as a single float; values beyond the float range become infinite instead of
-// overflowing the conversion.
-float ToSingle(double v) {
-  constexpr double kMax = 3.4028234663852886e38;
-  if (v > kMax) return HUGE_VALF;
-  if (v < -kMax) return -HUGE_VALF;
-  return static_cast<float>(v);
-}
-
-}  // namespace
 
 int16_t ScaleToByte(float x) {
   float v = x * 255.0f;

@@ -28,13 +28,14 @@ int16_t TextToInt16(std::string_view text) { return engine::RoundToInt16(TextVal
 
 int32_t TextToInt32(std::string_view text) { return engine::RoundToInt32(TextValue(text)); }
 
-float TextToSingle(std::string_view text) {
-  const double v = TextValue(text);
+float ToSingle(double v) {
   constexpr double kMax = 3.4028234663852886e38;
   if (v > kMax) return HUGE_VALF;
   if (v < -kMax) return -HUGE_VALF;
   return static_cast<float>(v);
 }
+
+float TextToSingle(std::string_view text) { return ToSingle(TextValue(text)); }
 
 std::string SingleText(float v) {
   char buf[32];

@@ -27,6 +27,8 @@ int16_t TextToInt16(std::string_view text);
 int32_t TextToInt32(std::string_view text);
 // The value as a single float (saturating to infinity beyond its range).
 float TextToSingle(std::string_view text);
+// A double as a single float, infinite beyond the float range.
+float ToSingle(double v);
 // A single float as the shortest text that reads back to it ("0.5", "2", "-0.3").
 std::string SingleText(float v);
 // A single float in number form: the shortest text with a leading blank when not negative.
@@ -125,6 +127,9 @@ class OptionsHost {
   // restarts, so restarts follow one another and never nest.
   virtual void RunBetweenCycles(std::function<void()> command) = 0;
   virtual void RestartLoop() = 0;
+
+  // The openers' first step: the internet notice window stops its timer and hides.
+  virtual void HideNetEvent() {}
 };
 
 // The restart loop itself, for drivers: while RestartRequest is set, clears it and calls

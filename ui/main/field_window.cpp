@@ -19,6 +19,7 @@
 #include "storage/paths.h"
 #include "ui/main/main_window.h"
 #include "ui/main/sprites.h"
+#include "ui/options/options_form.h"
 
 namespace ui {
 
@@ -65,6 +66,22 @@ void Form1::SyncView() {
 }
 
 void Form1::StartSimul() {
+  BeginSimul();
+  if (loopRunning_) return;  // the running loop goes on with the new world
+  MainLoop();
+  RestartLoop();
+}
+
+void Form1::RestartLoop() {
+  if (loopRunning_) return;  // that loop sees the request at its next pass and returns here
+  while (w_.svc.RestartRequest != engine::kFalse && !quitRequested_) {
+    w_.svc.RestartRequest = engine::kFalse;
+    BeginSimul();
+    MainLoop();
+  }
+}
+
+void Form1::BeginSimul() {
   renderer.LoadBackPicture();
   show();
   SetFieldScale();
@@ -80,7 +97,6 @@ void Form1::StartSimul() {
   w_.SimOpts.TimeRunning = 0;
   if (w_.visualize != engine::kFalse) DrawAllRobs();
   if (main_ != nullptr) main_->enablesim();
-  MainLoop();
 }
 
 void Form1::startloaded() {
@@ -94,7 +110,9 @@ void Form1::startloaded() {
   if (w_.visualize != engine::kFalse) DrawAllRobs();
   if (main_ != nullptr) main_->enablesim();
   show();
+  if (loopRunning_) return;
   MainLoop();
+  RestartLoop();
 }
 
 void Form1::RunBetweenCycles(std::function<void()> command) {
@@ -128,6 +146,8 @@ void Form1::MainLoop() {
       w_.Ask().Message(std::string("An Error Occurred.  Vozizidur cannot continue.  Sorry.  ") + e.what() + ".");
     }
     if (quitRequested_) break;
+    // A restart asked for between two cycles ("Start new") ends the loop at once.
+    if (w_.svc.RestartRequest != engine::kFalse) return;
     if (w_.Active != engine::kFalse) {
       const bool ignore = switches_->ignoreerror;
       try {
@@ -337,6 +357,14 @@ void Form1::FeedGraph(int16_t n) { graphs_.FeedGraph(n); }
 void Form1::NewGraph(int16_t n, const std::string& YLab) { graphs_.NewGraph(n, YLab); }
 
 void Form1::ResetGraphs() { graphs_.ResetGraphs(); }
+
+void Form1::FillScriptCombos() {
+  if (optionsForm != nullptr) optionsForm->FillScriptCombos();
+}
+
+void Form1::DBOptsEnable(bool enab) {
+  if (optionsForm != nullptr) optionsForm->DBOptsEnable(enab);
+}
 
 void Form1::paintEvent(QPaintEvent*) {
   QPainter p(this);

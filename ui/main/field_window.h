@@ -15,6 +15,7 @@
 namespace ui {
 
 class MDIForm1;
+class OptionsForm;
 
 // The main window's switches that the main loop reads.
 struct LoopSwitches {
@@ -34,7 +35,13 @@ class Form1 : public QWidget, public engine::EngineHooks {
   FieldRenderer renderer;
 
   void Form_Load();
+  // A new simulation from the live settings, run by the main loop (with every restart it asks
+  // for) unless a main loop runs already, which then goes on with the new world.
   void StartSimul();
+  // The one restart loop: while RestartRequest is set, clears it and starts the simulation
+  // again from the live settings. While a main loop runs, that loop ends at its next pass and
+  // the driver that runs it restarts, so restarts follow one another and never nest.
+  void RestartLoop();
   void startloaded();
   void MainLoop();
   void popcontrol();
@@ -64,6 +71,12 @@ class Form1 : public QWidget, public engine::EngineHooks {
   // A hook for tests of the program: called after every pass of the main loop.
   std::function<void()> afterPass;
 
+  // The one-second timer and the minute timer, for the settings dialog.
+  QTimer& secTimer() { return SecTimer; }
+  QTimer& timer2() { return Timer2; }
+  // The settings dialog, which the field window fills at its load and every start.
+  OptionsForm* optionsForm = nullptr;
+
   // ---- EngineHooks ----
   void Yield() override;
   void DisableRobotsMenu() override;
@@ -75,6 +88,8 @@ class Form1 : public QWidget, public engine::EngineHooks {
   void FeedGraph(int16_t n) override;
   void NewGraph(int16_t n, const std::string& YLab) override;
   void ResetGraphs() override;
+  void FillScriptCombos() override;
+  void DBOptsEnable(bool enab) override;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -82,6 +97,8 @@ class Form1 : public QWidget, public engine::EngineHooks {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // StartSimul's set-up of the new simulation, without running it.
+  void BeginSimul();
   void SetFieldScale();
   // The renderer's scale follows the world's view.
   void SyncView();

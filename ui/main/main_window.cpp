@@ -48,6 +48,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), prompt_(this), mdi_(n
   setCentralWidget(mdi_);
   form1_ = new Form1(world_, this);
   world_.hooks = form1_;
+  optionsHost_ = std::make_unique<FieldOptionsHost>(*form1_, this);
+  optionsform_ = std::make_unique<OptionsForm>(world_, *optionsHost_, this);
+  form1_->optionsForm = optionsform_.get();
   sub_ = mdi_->addSubWindow(form1_, Qt::SubWindow | Qt::WindowTitleHint);
   sub_->setWindowTitle("Field");
   QMenu* file = menuBar()->addMenu("&File");
@@ -61,6 +64,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), prompt_(this), mdi_(n
 MDIForm1::~MDIForm1() {
   // The field window goes with the MDI area; the world must not call into it afterwards.
   world_.hooks = &noHooks_;
+  form1_->optionsForm = nullptr;
 }
 
 void MDIForm1::MDIForm_Load(const QString& args) {

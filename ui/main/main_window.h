@@ -5,12 +5,15 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <memory>
 #include <string>
 
 #include "engine/world.h"
 #include "platform/clock.h"
 #include "ui/main/field_window.h"
 #include "ui/main/qt_prompt.h"
+#include "ui/options/options_form.h"
+#include "ui/options/options_host.h"
 
 namespace ui {
 
@@ -22,6 +25,8 @@ class MDIForm1 : public QMainWindow {
 
   QMdiArea* mdiArea() const { return mdi_; }
   Form1* form1() const { return form1_; }
+  // The settings dialog "Simulation Settings" and its openers.
+  OptionsForm* optionsform() const { return optionsform_.get(); }
   engine::World& world() { return world_; }
 
   // Switches read by the main loop (oneonten, limitgraphics, ignoreerror).
@@ -53,6 +58,8 @@ class MDIForm1 : public QMainWindow {
   QMdiArea* mdi_;
   QMdiSubWindow* sub_ = nullptr;
   Form1* form1_ = nullptr;
+  std::unique_ptr<FieldOptionsHost> optionsHost_;
+  std::unique_ptr<OptionsForm> optionsform_;
   int exitCode_ = 0;
 };
 
