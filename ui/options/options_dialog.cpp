@@ -32,17 +32,20 @@ QString Int(int64_t v) { return QString::number(v); }
 QString Decimal(float v) { return QString::fromStdString(options::SingleText(v)); }
 QString View(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
 
-// Limits what the user types to `max` characters; a longer text set by the program stays.
+// Limits what the user types to `max` characters; a longer text set by the program stays, and
+// may only get shorter.
 class TypedLengthValidator : public QValidator {
  public:
-  TypedLengthValidator(QLineEdit* edit, int max) : QValidator(edit), edit_(edit), max_(max) {}
+  TypedLengthValidator(QLineEdit* edit, int max) : QValidator(edit), max_(max), shown_(edit->text().size()) {
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { shown_ = t.size(); });
+  }
   State validate(QString& input, int&) const override {
-    return input.size() <= std::max<qsizetype>(max_, edit_->text().size()) ? Acceptable : Invalid;
+    return input.size() <= std::max<qsizetype>(max_, shown_) ? Acceptable : Invalid;
   }
 
  private:
-  QLineEdit* edit_;
   int max_;
+  qsizetype shown_;
 };
 
 QGroupBox* Frame(const QString& title, QWidget* parent, int tag = 0, const char* name = nullptr) {
@@ -332,7 +335,7 @@ QWidget* OptionsDialog::BuildGeneralTab() {
   VegNRGTypeText->setObjectName("VegNRGTypeText");
   VegNRGTypeText->setReadOnly(true);
   VegNRGTypeText->setFixedHeight(48);
-  vnl->addWidget(VegNRGTypeText, 4, 0, 1, 2);
+  vnl->addWidget(VegNRGTypeText, 4, 0, 1, 3);
   Energy = new QPushButton("Energy Management", vegNrg);
   Energy->setObjectName("Energy");
   vnl->addWidget(Energy, 0, 2);
@@ -488,26 +491,29 @@ QWidget* OptionsDialog::BuildMutationsTab() {
   Item = Combo("Item", View(options::kItemDesignText), {});
   Action = Combo("Action", View(options::kActionDesignText), {});
   Item->setMaxVisibleItems(20);
-  sl->addWidget(Condition, 1, 0);
-  sl->addWidget(Item, 1, 1);
-  sl->addWidget(Action, 1, 2);
+  sl->addWidget(new QLabel("Condition", scripts), 1, 0);
+  sl->addWidget(new QLabel("Item", scripts), 1, 1);
+  sl->addWidget(new QLabel("Action", scripts), 1, 2);
+  sl->addWidget(Condition, 2, 0);
+  sl->addWidget(Item, 2, 1);
+  sl->addWidget(Action, 2, 2);
   AddScript = new QPushButton("Add Script", scripts);
   AddScript->setObjectName("AddScript");
-  sl->addWidget(AddScript, 2, 0);
+  sl->addWidget(AddScript, 3, 0);
   auto* dnaCheck = Check("DNACheck", "DNA Scripts Enabled");
-  sl->addWidget(dnaCheck, 2, 2);
+  sl->addWidget(dnaCheck, 3, 2);
   Scripts = new QListWidget(scripts);
   Scripts->setObjectName("Scripts");
   Scripts->setMinimumHeight(120);
-  sl->addWidget(Scripts, 3, 0, 1, 3);
+  sl->addWidget(Scripts, 4, 0, 1, 3);
   auto* delHelp = new QLabel(
       "Select a script from the list and click on \"Delete Selected Script\" to remove it from the list", scripts);
   delHelp->setObjectName("Label35");
   delHelp->setWordWrap(true);
-  sl->addWidget(delHelp, 4, 0, 1, 2);
+  sl->addWidget(delHelp, 5, 0, 1, 2);
   DelScript = new QPushButton("Delete Selected Script", scripts);
   DelScript->setObjectName("DelScript");
-  sl->addWidget(DelScript, 4, 2);
+  sl->addWidget(DelScript, 5, 2);
   outer->addWidget(scripts, 1, 0, 1, 2);
   outer->setRowStretch(2, 1);
   return page;
@@ -529,6 +535,7 @@ QWidget* OptionsDialog::BuildRestartTab() {
   cl->addWidget(new QLabel("Defender wins if contest exceeds", contest), 2, 0);
   cl->addWidget(WithSpinner(MaxRoundsToDrawText, Spinner("FrequencyCheckUpDn", 0, 10000, 10, 0, nullptr)), 2, 1);
   cl->addWidget(new QLabel("rounds", contest), 2, 2);
+  cl->setColumnStretch(3, 1);
   MaxCyclesText = Text("MaxCyclesText", "", 70);
   MaxCyclesText->setEnabled(false);
   cl->addWidget(new QLabel("Max cycles in a round", contest), 3, 0);
@@ -647,6 +654,7 @@ QWidget* OptionsDialog::BuildRecordingTab() {
   DeleteOldBotFilesCheck =
       Check("DeleteOldBotFilesCheck", "Keep only the last 10 bots    (Avoid filling up your hard drive)");
   al->addWidget(DeleteOldBotFilesCheck, 7, 0, 1, 4);
+  al->setColumnStretch(4, 1);
   outer->addWidget(autosave);
 
   QGroupBox* db = Frame("Database", page);
