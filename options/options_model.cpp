@@ -169,6 +169,16 @@ void OptionsModel::SetInternetGlobals(const CommitTexts& t, bool trimNickname) {
   w_.svc.FtpLogin = t.Loginname;
 }
 
+void OptionsModel::CloseAndCommit(CommitStep commit) {
+  // The live record changes only between two cycles; the working copy goes with the command.
+  engine::SimOptions committed = w_.TmpOtps;
+  Unload();
+  engine::World& w = w_;
+  OptionsHost& host = host_;
+  host_.RunBetweenCycles(
+      [&w, &host, commit, committed = std::move(committed)]() mutable { commit(w, host, committed); });
+}
+
 bool OptionsModel::OKButton_Click() {
   if (view_ == nullptr) return false;
   SpeciesPage& species = view_->Species();
@@ -188,12 +198,7 @@ bool OptionsModel::OKButton_Click() {
   w_.TmpOtps.RestartSim = w_.svc.RestartWhenDead;
   SetInternetGlobals(t, true);
   sharing::IntSettSave(w_);
-  // The live record changes only between two cycles; the working copy goes with the command.
-  engine::SimOptions committed = w_.TmpOtps;
-  Unload();
-  engine::World& w = w_;
-  OptionsHost& host = host_;
-  host_.RunBetweenCycles([&w, &host, committed = std::move(committed)]() mutable {
+  CloseAndCommit([](engine::World& w, OptionsHost& host, engine::SimOptions& committed) {
     CarryRunState(w.SimOpts, committed);
     w.TmpOtps = std::move(committed);
     engine::CopyWorkingToLive(w);
@@ -240,12 +245,8 @@ bool OptionsModel::StartNew_Click() {
   w_.svc.optionsform.Canc = kFalse;
   SetInternetGlobals(t, false);
   sharing::IntSettSave(w_);
-  engine::SimOptions committed = w_.TmpOtps;
-  Unload();
   // The old simulation ends between two cycles and never runs another one.
-  engine::World& w = w_;
-  OptionsHost& host = host_;
-  host_.RunBetweenCycles([&w, &host, committed = std::move(committed)]() mutable {
+  CloseAndCommit([](engine::World& w, OptionsHost& host, engine::SimOptions& committed) {
     if (w.svc.LeagueMode != kFalse) host.ShowLeagueForm();
     w.TmpOtps = std::move(committed);
     engine::CopyWorkingToLive(w);

@@ -197,6 +197,9 @@ class OptionsModel {
   static std::string PauseCaption(const engine::World& w);
 
  private:
+  using CommitStep = void (*)(engine::World& w, OptionsHost& host, engine::SimOptions& committed);
+  // Unloads the dialog and runs `commit` with the working copy between two cycles.
+  void CloseAndCommit(CommitStep commit);
   void ReadRecordingTexts(const CommitTexts& t);
   void SetInternetGlobals(const CommitTexts& t, bool trimNickname);
 

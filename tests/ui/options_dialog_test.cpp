@@ -15,34 +15,13 @@
 #include "ui/options/options_dialog.h"
 #include "ui/options/options_form.h"
 #include "ui/options/options_host.h"
+#include "options_test_host.h"
 
 using engine::kFalse;
 using engine::kTrue;
 
 namespace {
 
-class TestHost : public options::OptionsHost {
- public:
-  bool secTimer = true;
-  bool timer2 = false;
-  bool fieldVisible = false;
-  int netEventHidden = 0;
-  void StopSecTimer() override { secTimer = false; }
-  void StartSecTimer() override { secTimer = true; }
-  void StartTimer2() override { timer2 = true; }
-  bool FieldWindowVisible() override { return fieldVisible; }
-  void FillSpeciesChooser(const std::vector<std::string>&) override {}
-  void HideVideoOffLabel() override {}
-  void ShowContestPicture(bool) override {}
-  void ShowLeagueForm() override {}
-  void LoadChallengers() override {}
-  void StartLeague() override {}
-  void F1ChallengeOption_Click() override {}
-  void RunBetweenCycles(std::function<void()> command) override { command(); }
-  void RestartLoop() override { w->svc.RestartRequest = kFalse; }
-  void HideNetEvent() override { ++netEventHidden; }
-  engine::World* w = nullptr;
-};
 
 // Routes the dialog's hooks as the field window does.
 struct RoutingHooks : engine::EngineHooks {
@@ -54,7 +33,7 @@ struct RoutingHooks : engine::EngineHooks {
 struct Scene {
   engine::World w;
   platform::ScriptedPrompt prompt;
-  TestHost host;
+  StandaloneOptionsHost host{w};
   RoutingHooks hooks;
   QWidget owner;
   ui::OptionsForm form{w, host, &owner};
@@ -62,7 +41,6 @@ struct Scene {
     hooks.form = &form;
     w.hooks = &hooks;
     w.prompt = &prompt;
-    host.w = &w;
     dna::LoadSysVars(w);
     engine::SetStartupDefaults(w.SimOpts);
   }

@@ -9,28 +9,8 @@
 #include "options/presets.h"
 #include "ui/main/qt_prompt.h"
 #include "ui/options/options_form.h"
+#include "options_test_host.h"
 
-namespace {
-
-// Runs commands at once and starts no simulation.
-class StandaloneHost : public options::OptionsHost {
- public:
-  void StopSecTimer() override {}
-  void StartSecTimer() override {}
-  void StartTimer2() override {}
-  bool FieldWindowVisible() override { return false; }
-  void FillSpeciesChooser(const std::vector<std::string>&) override {}
-  void HideVideoOffLabel() override {}
-  void ShowContestPicture(bool) override {}
-  void ShowLeagueForm() override {}
-  void LoadChallengers() override {}
-  void StartLeague() override {}
-  void F1ChallengeOption_Click() override {}
-  void RunBetweenCycles(std::function<void()> command) override { command(); }
-  void RestartLoop() override {}
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -69,7 +49,7 @@ int main(int argc, char** argv) {
   w.svc.FtpLogin = "Vozizidur";
   w.svc.ScriptArray[1] = {"Kill robot", "Robot loses", 1, " nrg"};
   w.svc.ScriptArray[2] = {"Take Snapshot", "Robot gains", 2, " body"};
-  StandaloneHost host;
+  StandaloneOptionsHost host(w);
   ui::OptionsForm form(w, host, &owner);
   form.OpenOptionsDialog(tab, false);
   return app.exec();
