@@ -21,6 +21,7 @@
 #include "storage/paths.h"
 #include "storage/robot_record.h"
 #include "storage/sim_file.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -467,7 +468,7 @@ TEST(SimFile, CountsBeyondTheTablesAreRefusedAndLeaveTheWorld) {
 
 TEST(SimFile, SaveReplacesTheFileWholeAndLoadReadsIt) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("vz_sim_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::path dir = vztest::MakeTempDir("vz_sim");
   fs::create_directories(dir);
   auto a = NewWorld();
   FillWorld(*a, true);

@@ -18,6 +18,7 @@
 #include "engine/settings.h"
 #include "storage/binio.h"
 #include "storage/settings_file.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -47,8 +48,7 @@ Result RunSimrun(const std::string& args, const std::string& cwd = "", bool keep
 class Simrun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("simrun-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = vztest::MakeTempDir("simrun-test");
     fs::create_directories(dir_);
     // Writes two cells of its own every cycle and counts cycles in a third.
     std::ofstream(dir_ / "writer.txt") << "' a robot that writes its own cells\n"
