@@ -15,6 +15,7 @@
 #include "platform/prompt.h"
 #include "storage/paths.h"
 #include "storage/robot_database.h"
+#include "temp_dir.h"
 
 using engine::kFalse;
 using engine::kTrue;
@@ -479,14 +480,12 @@ TEST(OptionsTexts, MutationMultiplierCaption) {
 
 class DatabaseNameTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "vz_options_db_test";
+  std::filesystem::path dir = vztest::MakeTempDir("vz-options-db");
   engine::World w;
   platform::ScriptedPrompt prompt;
   platform::FixedClock clock;
   std::string db;
   DatabaseNameTest() {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     w.MainDir = storage::StoredPath(dir.string());
     w.prompt = &prompt;
     w.clock = &clock;
