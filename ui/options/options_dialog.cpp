@@ -117,8 +117,10 @@ OptionsDialog::OptionsDialog(engine::World& w, options::OptionsModel& model, QWi
   setObjectName("optionsform");
   setWindowTitle("Simulation Settings");
   tabs_->setObjectName("SSTab1");
-  species_ = new SpeciesPlaceholder(w, this);
-  tabs_->addTab(species_, "Species");
+  // Tab 0: every call of the dialog into the species tab goes through options::SpeciesPage.
+  auto* speciesTab = new SpeciesPlaceholder(w, this);
+  species_ = speciesTab;
+  tabs_->addTab(speciesTab, "Species");
   tabs_->addTab(BuildGeneralTab(), "General");
   tabs_->addTab(BuildPhysicsTab(), "Physics and Costs");
   tabs_->addTab(BuildMutationsTab(), "Mutations");

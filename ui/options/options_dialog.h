@@ -28,8 +28,6 @@
 
 namespace ui {
 
-class SpeciesPlaceholder;
-
 // The light-strata preview: sixteen lines over a cyan rectangle, the surface line on top.
 class LightStrataView : public QWidget {
   Q_OBJECT
@@ -116,7 +114,7 @@ class OptionsDialog : public QDialog, public options::OptionsView {
   options::OptionsModel& model_;
   bool closing_ = false;
   QTabWidget* tabs_;
-  SpeciesPlaceholder* species_ = nullptr;
+  options::SpeciesPage* species_ = nullptr;
 
   // Tab 1 "General"
   QSlider* FieldSizeSlide = nullptr;
