@@ -11,6 +11,7 @@
 #include "options/presets.h"
 #include "platform/prompt.h"
 #include "storage/paths.h"
+#include "storage/settings_file.h"
 #include "ui/main/field_window.h"
 #include "ui/options/options_dialog.h"
 #include "ui/options/options_form.h"
@@ -571,6 +572,34 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(s.w.TmpOtps.DBEnable, kTrue);
     QVERIFY(s.ticked("DBEnable"));
     QVERIFY(s.c<QCheckBox>("DBEnable")->isEnabled());
+  }
+
+  void loadSettingsListsTheFilesSpecies() {
+    QTemporaryDir dir;
+    const std::string file = storage::StoredPath(dir.filePath("three.set").toStdString());
+    {
+      engine::World src;
+      platform::ScriptedPrompt p;
+      src.prompt = &p;
+      engine::SetStartupDefaults(src.TmpOtps);
+      src.TmpOtps.SpeciesCount = 3;
+      for (int k = 0; k < 3; ++k) src.TmpOtps.Specie[k].Name = "file" + std::to_string(k) + ".txt";
+      src.TmpOtps.MaxPop = 77;
+      QVERIFY(storage::savesett(src, file));
+    }
+    Scene s;
+    s.w.SimOpts.SpeciesCount = 5;
+    for (int k = 0; k < 5; ++k) s.w.SimOpts.Specie[k].Name = "live" + std::to_string(k) + ".txt";
+    s.w.SimOpts.Costs[engine::CostX] = 2.5f;
+    s.form.EnsureLoaded();
+    QCOMPARE(s.c<QListWidget>("SpecList")->count(), 5);
+    s.prompt.files = {file};
+    s.click("LoadSettings");
+    QListWidget* list = s.c<QListWidget>("SpecList");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(0)->text(), QString("file0.txt"));
+    QCOMPARE(s.text("MaxPopText"), QString("77"));
+    QCOMPARE(s.w.TmpOtps.Costs[engine::CostX], 2.5f);  // the live multiplier
   }
 
   void footButtons() {
