@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "options/options_model.h"
 
 namespace options {
@@ -10,7 +10,7 @@ namespace options {
 int16_t ScaleToByte(float x) {
   float v = x * 255.0f;
   if (v > 255.0f) v = 255.0f;
-  return engine::RoundToInt16(v);
+  return model::RoundToInt16(v);
 }
 
 float MinSingle(float a, float b) { return a > b ? b : a; }

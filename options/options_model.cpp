@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "engine/teleporters.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "options/presets.h"
 #include "platform/prompt.h"
 #include "sharing/internet_settings_stub.h"
@@ -17,16 +17,16 @@
 
 namespace options {
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 
 // ---- texts ----
 
-double TextValue(std::string_view text) { return engine::ReadLenientNumber(text); }
+double TextValue(std::string_view text) { return model::ReadLenientNumber(text); }
 
-int16_t TextToInt16(std::string_view text) { return engine::RoundToInt16(TextValue(text)); }
+int16_t TextToInt16(std::string_view text) { return model::RoundToInt16(TextValue(text)); }
 
-int32_t TextToInt32(std::string_view text) { return engine::RoundToInt32(TextValue(text)); }
+int32_t TextToInt32(std::string_view text) { return model::RoundToInt32(TextValue(text)); }
 
 float ToSingle(double v) {
   constexpr double kMax = 3.4028234663852886e38;
@@ -52,12 +52,12 @@ std::string AutosaveFileName(std::string_view text) {
   const size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   if (name.empty()) return name;
-  return engine::SafeFileBaseName(name);
+  return storage::SafeFileBaseName(name);
 }
 
 int MutSlidePosition(float& multiplier) {
   if (!(multiplier > 0.0f)) multiplier = 1.0f;
-  double p = engine::RoundHalfEven(std::log2(static_cast<double>(multiplier)));
+  double p = model::RoundHalfEven(std::log2(static_cast<double>(multiplier)));
   // An infinite multiplier from a file still gives a position (the slider shows its end).
   if (p > 1000.0) p = 1000.0;
   return static_cast<int>(p);
@@ -65,38 +65,38 @@ int MutSlidePosition(float& multiplier) {
 
 std::string MutLabFill(float multiplier, int position) {
   if (multiplier > 1.0f) return SingleText(multiplier) + " X";
-  return "1/" + engine::NumberFormReal(std::ldexp(1.0, -position)) + " X";
+  return "1/" + model::NumberFormReal(std::ldexp(1.0, -position)) + " X";
 }
 
 std::string MutLabScroll(int position) {
   const double m = std::ldexp(1.0, position);
-  if (m > 1.0) return engine::NumberFormReal(m) + " X";
-  return "1/" + engine::NumberFormReal(std::ldexp(1.0, -position)) + " X";
+  if (m > 1.0) return model::NumberFormReal(m) + " X";
+  return "1/" + model::NumberFormReal(std::ldexp(1.0, -position)) + " X";
 }
 
 std::string PropText(float fraction) { return SingleNumberForm(fraction * 100.0f); }
 
 // ---- commits ----
 
-void RunRestartLoop(engine::World& w, const std::function<void()>& startSimul) {
-  while (w.svc.RestartRequest != kFalse) {
-    w.svc.RestartRequest = kFalse;
+void RunRestartLoop(model::World& w, const std::function<void()>& startSimul) {
+  while (w.restarts.RestartRequest != kFalse) {
+    w.restarts.RestartRequest = kFalse;
     startSimul();
   }
 }
 
-void PrepareNewSimulation(engine::SimOptions& o) {
+void PrepareNewSimulation(model::SimOptions& o) {
   if (o.F1Conditions != kFalse) ApplyContestDefaults(o);
-  const int count = o.SpeciesCount < engine::kSpeciesSlots ? o.SpeciesCount : engine::kSpeciesSlots;
+  const int count = o.SpeciesCount < model::kSpeciesSlots ? o.SpeciesCount : model::kSpeciesSlots;
   for (int k = 0; k < count; ++k) {
-    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
+    model::SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
     s.Population = s.Qty;
     s.SubSpeciesCounter = 0;
     s.Native = kTrue;
   }
 }
 
-void CarryRunState(const engine::SimOptions& live, engine::SimOptions& working) {
+void CarryRunState(const model::SimOptions& live, model::SimOptions& working) {
   working.TotalCycles = live.TotalCycles;
   working.TotalBorn = live.TotalBorn;
   working.TimeRunning = live.TimeRunning;
@@ -106,8 +106,8 @@ void CarryRunState(const engine::SimOptions& live, engine::SimOptions& working) 
   working.Daytime = working.DayCycles != kFalse ? live.Daytime : kTrue;
 }
 
-bool DBName_Change(engine::World& w, const std::string& text) {
-  engine::SimOptions& o = w.TmpOtps;
+bool DBName_Change(model::World& w, const std::string& text) {
+  model::SimOptions& o = w.TmpOtps;
   o.DBName = text;
   if (text.empty() || o.DBEnable == kFalse) return false;
   std::error_code ec;
@@ -125,8 +125,8 @@ bool DBName_Change(engine::World& w, const std::string& text) {
 void OptionsModel::Load(OptionsView& view) {
   view_ = &view;
   host_.StopSecTimer();
-  engine::CopyLiveToWorking(w_);
-  w_.svc.optionsform.CurrSpec = -1;
+  model::CopyLiveToWorking(w_);
+  w_.optionsform.CurrSpec = -1;
   view.Species().DragInit();
   view.LocaliseForm();
   w_.ScaleWidth = static_cast<float>(w_.SimOpts.FieldWidth);
@@ -146,7 +146,7 @@ void OptionsModel::Unload() {
 }
 
 void OptionsModel::ReadRecordingTexts(const CommitTexts& t) {
-  engine::SimOptions& o = w_.TmpOtps;
+  model::SimOptions& o = w_.TmpOtps;
   o.AutoSimMinutes = TextToInt16(t.AutoSimTxt);
   o.AutoRobMinutes = TextToInt16(t.AutoRobTxt);
   o.AutoSimPath = AutosaveFileName(t.AutoSimPath);
@@ -161,19 +161,19 @@ void OptionsModel::SetInternetGlobals(const CommitTexts& t, bool trimNickname) {
     const size_t last = nick.find_last_not_of(' ');
     nick = first == std::string::npos ? std::string() : nick.substr(first, last - first + 1);
   }
-  w_.svc.Nickname = nick;
-  w_.svc.FtpServer = t.FtpSrv;
-  w_.svc.FtpFolder = t.IntFolder;
+  w_.internet.Nickname = nick;
+  w_.internet.FtpServer = t.FtpSrv;
+  w_.internet.FtpFolder = t.IntFolder;
   // The box never shows the stored password, so an untouched box leaves it as it is.
-  if (t.password) w_.svc.FtpPassword = *t.password;
-  w_.svc.FtpLogin = t.Loginname;
+  if (t.password) w_.internet.FtpPassword = *t.password;
+  w_.internet.FtpLogin = t.Loginname;
 }
 
 void OptionsModel::CloseAndCommit(CommitStep commit) {
   // The live record changes only between two cycles; the working copy goes with the command.
-  engine::SimOptions committed = w_.TmpOtps;
+  model::SimOptions committed = w_.TmpOtps;
   Unload();
-  engine::World& w = w_;
+  model::World& w = w_;
   OptionsHost& host = host_;
   host_.RunBetweenCycles(
       [&w, &host, commit, committed = std::move(committed)]() mutable { commit(w, host, committed); });
@@ -183,8 +183,8 @@ bool OptionsModel::OKButton_Click() {
   if (view_ == nullptr) return false;
   SpeciesPage& species = view_->Species();
   species.DragEnd();
-  w_.svc.ContestNumber = 0;
-  w_.svc.RestartCount = 0;
+  w_.contest.ContestNumber = 0;
+  w_.restarts.RestartCount = 0;
   host_.FillSpeciesChooser(species.SpecListEntries());
   if (w_.TmpOtps.F1Conditions != kFalse) {
     w_.Ask().Message(
@@ -192,16 +192,16 @@ bool OptionsModel::OKButton_Click() {
         "wish to continue.");
     return false;
   }
-  w_.svc.optionsform.Canc = kFalse;
+  w_.optionsform.Canc = kFalse;
   const CommitTexts t = view_->Texts();
   ReadRecordingTexts(t);
-  w_.TmpOtps.RestartSim = w_.svc.RestartWhenDead;
+  w_.TmpOtps.RestartSim = w_.restarts.RestartWhenDead;
   SetInternetGlobals(t, true);
   sharing::IntSettSave(w_);
-  CloseAndCommit([](engine::World& w, OptionsHost& host, engine::SimOptions& committed) {
+  CloseAndCommit([](model::World& w, OptionsHost& host, model::SimOptions& committed) {
     CarryRunState(w.SimOpts, committed);
     w.TmpOtps = std::move(committed);
-    engine::CopyWorkingToLive(w);
+    model::CopyWorkingToLive(w);
     // The whole field in view.
     w.ScaleWidth = static_cast<float>(w.SimOpts.FieldWidth);
     w.ScaleHeight = static_cast<float>(w.SimOpts.FieldHeight);
@@ -221,62 +221,62 @@ bool OptionsModel::StartNew_Click() {
       w_.Ask().Question("Are you sure?", platform::Buttons::YesNo, "About to start a new simulation") !=
           platform::Answer::Yes)
     return false;
-  w_.svc.ContestNumber = 0;
-  w_.svc.RestartCount = 0;
+  w_.contest.ContestNumber = 0;
+  w_.restarts.RestartCount = 0;
   w_.TmpOtps.TotalCycles = -1;  // the first cycle of the new simulation counts 0
   w_.visualize = kTrue;
   host_.HideVideoOffLabel();
   const CommitTexts t = view_->Texts();
-  if (w_.svc.LeagueMode != kFalse && t.LeaguenameControl.empty()) {
+  if (w_.league.LeagueMode != kFalse && t.LeaguenameControl.empty()) {
     w_.Ask().Message("No league name.  League must have a name.", "League Name Needed");
     return false;
   }
-  w_.svc.LeagueName = t.LeaguenameControl;
+  w_.league.LeagueName = t.LeaguenameControl;
   storage::CloseDatabase(w_);
   const std::vector<std::string> entries = species.SpecListEntries();
   host_.FillSpeciesChooser(entries);
   PrepareNewSimulation(w_.TmpOtps);
-  w_.svc.ContestMode = w_.TmpOtps.F1Conditions;
-  host_.ShowContestPicture(w_.svc.ContestMode != kFalse);
-  w_.TmpOtps.RestartSim = w_.svc.RestartWhenDead;
+  w_.contest.ContestMode = w_.TmpOtps.F1Conditions;
+  host_.ShowContestPicture(w_.contest.ContestMode != kFalse);
+  w_.TmpOtps.RestartSim = w_.restarts.RestartWhenDead;
   ReadRecordingTexts(t);
-  w_.TmpOtps.SpeciesCount = static_cast<int16_t>(entries.size() < engine::kSpeciesSlots ? entries.size()
-                                                                                       : engine::kSpeciesSlots);
-  w_.svc.optionsform.Canc = kFalse;
+  w_.TmpOtps.SpeciesCount = static_cast<int16_t>(entries.size() < model::kSpeciesSlots ? entries.size()
+                                                                                       : model::kSpeciesSlots);
+  w_.optionsform.Canc = kFalse;
   SetInternetGlobals(t, false);
   sharing::IntSettSave(w_);
   // The old simulation ends between two cycles and never runs another one.
-  CloseAndCommit([](engine::World& w, OptionsHost& host, engine::SimOptions& committed) {
-    if (w.svc.LeagueMode != kFalse) host.ShowLeagueForm();
+  CloseAndCommit([](model::World& w, OptionsHost& host, model::SimOptions& committed) {
+    if (w.league.LeagueMode != kFalse) host.ShowLeagueForm();
     w.TmpOtps = std::move(committed);
-    engine::CopyWorkingToLive(w);
+    model::CopyWorkingToLive(w);
     if (w.SimOpts.LeagueOnStart != kFalse) {
-      w.svc.LeagueMode = kTrue;
+      w.league.LeagueMode = kTrue;
       host.LoadChallengers();
       host.StartLeague();
       host.F1ChallengeOption_Click();
     }
     if (w.Active != kFalse) host.StartSecTimer();
-    w.svc.RestartRequest = kTrue;
+    w.restarts.RestartRequest = kTrue;
     host.RestartLoop();
   });
   return true;
 }
 
 void OptionsModel::Cancel_Click() {
-  w_.svc.optionsform.Canc = kTrue;
+  w_.optionsform.Canc = kTrue;
   if (host_.FieldWindowVisible()) host_.StartSecTimer();
   Unload();
 }
 
-std::string OptionsModel::PauseCaption(const engine::World& w) { return w.Active != kFalse ? "Unpaused" : "Paused"; }
+std::string OptionsModel::PauseCaption(const model::World& w) { return w.Active != kFalse ? "Unpaused" : "Paused"; }
 
 std::string OptionsModel::PauseButton_Click() {
   w_.Active = w_.Active != kFalse ? kFalse : kTrue;
   return PauseCaption(w_);
 }
 
-void OptionsModel::RestartSimCheck_Click(bool checked) { w_.svc.RestartWhenDead = engine::ToBool16(checked); }
+void OptionsModel::RestartSimCheck_Click(bool checked) { w_.restarts.RestartWhenDead = model::ToBool16(checked); }
 
 void OptionsModel::StopDBRec_Click() {
   storage::CloseDatabase(w_);

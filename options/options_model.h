@@ -10,11 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/settings.h"
-
-namespace engine {
-struct World;
-}
+#include "model/settings.h"
+#include "options/model_names.h"
 
 namespace options {
 
@@ -135,28 +132,28 @@ class OptionsHost {
 // The restart loop itself, for drivers: while RestartRequest is set, clears it and calls
 // `startSimul`, which builds a new simulation from the live settings and runs it until its main
 // loop returns.
-void RunRestartLoop(engine::World& w, const std::function<void()>& startSimul);
+void RunRestartLoop(model::World& w, const std::function<void()>& startSimul);
 
 // "Start new"'s contest defaults, species reset and counts, applied to a working copy: the
 // contest defaults when contest conditions are on, then every species slot below SpeciesCount
 // gets its population from its quantity, no sub-species and the native mark.
-void PrepareNewSimulation(engine::SimOptions& o);
+void PrepareNewSimulation(model::SimOptions& o);
 
 // "Change"'s carried run state: the cycle count, births, run time, day counter and robot
 // numbering of the live record go into the working copy; so does the time of day, except that
 // without day cycles it is day.
-void CarryRunState(const engine::SimOptions& live, engine::SimOptions& working);
+void CarryRunState(const model::SimOptions& live, model::SimOptions& working);
 
 // The database-name box changed to `text`: the name goes into the working copy; with recording
 // on and an existing file of that name, asks whether new records are appended. OK keeps the
 // file's records at the next simulation start; Cancel empties the name and switches recording
 // off in the working copy, and the answer is true: the dialog then shows the working copy again.
-bool DBName_Change(engine::World& w, const std::string& text);
+bool DBName_Change(model::World& w, const std::string& text);
 
 // The options dialog: its loaded state, its load steps and its commits.
 class OptionsModel {
  public:
-  OptionsModel(engine::World& w, OptionsHost& host) : w_(w), host_(host) {}
+  OptionsModel(model::World& w, OptionsHost& host) : w_(w), host_(host) {}
 
   bool Loaded() const { return view_ != nullptr; }
   OptionsView* View() const { return view_; }
@@ -194,16 +191,16 @@ class OptionsModel {
   void LoadSettings_Click();
 
   // The pause button's caption while the simulation runs or is paused.
-  static std::string PauseCaption(const engine::World& w);
+  static std::string PauseCaption(const model::World& w);
 
  private:
-  using CommitStep = void (*)(engine::World& w, OptionsHost& host, engine::SimOptions& committed);
+  using CommitStep = void (*)(model::World& w, OptionsHost& host, model::SimOptions& committed);
   // Unloads the dialog and runs `commit` with the working copy between two cycles.
   void CloseAndCommit(CommitStep commit);
   void ReadRecordingTexts(const CommitTexts& t);
   void SetInternetGlobals(const CommitTexts& t, bool trimNickname);
 
-  engine::World& w_;
+  model::World& w_;
   OptionsHost& host_;
   OptionsView* view_ = nullptr;
 };

@@ -2,8 +2,8 @@
 
 namespace options {
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 
 FieldSize FieldSizePreset(int position) {
   // The smallest field is not 8000 x 6000 but a little larger.
@@ -11,7 +11,7 @@ FieldSize FieldSizePreset(int position) {
   return {8000 * position, 6000 * position};
 }
 
-bool ApplyCostPreset(engine::SimOptions& o, int preset) {
+bool ApplyCostPreset(model::SimOptions& o, int preset) {
   switch (preset) {
     case kNoCosts:
       o.Costs.fill(0.0f);
@@ -25,8 +25,8 @@ bool ApplyCostPreset(engine::SimOptions& o, int preset) {
   }
 }
 
-void ApplyContestDefaults(engine::SimOptions& o) {
-  for (int i = 1; i < engine::kCostEntries; ++i) o.Costs[static_cast<size_t>(i)] = 0.0f;
+void ApplyContestDefaults(model::SimOptions& o) {
+  for (int i = 1; i < model::kCostEntries; ++i) o.Costs[static_cast<size_t>(i)] = 0.0f;
   for (const CostValue& c : kContestDefaultCosts) o.Costs[static_cast<size_t>(c.index)] = c.value;
   o.CorpseMode = kFalse;
   o.DayCycles = kFalse;
@@ -43,9 +43,9 @@ void ApplyContestDefaults(engine::SimOptions& o) {
   o.TopDown = kTrue;
   o.RightLeft = kTrue;
   o.WasteThreshold = 10000;
-  const int count = o.SpeciesCount < engine::kSpeciesSlots ? o.SpeciesCount : engine::kSpeciesSlots;
+  const int count = o.SpeciesCount < model::kSpeciesSlots ? o.SpeciesCount : model::kSpeciesSlots;
   for (int k = 0; k < count; ++k) {
-    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
+    model::SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
     s.Fixed = kFalse;
     s.Veg = kFalse;
     s.Mutables.MutEnabled = kFalse;
@@ -99,7 +99,7 @@ bool ApplyValue(const Table& table, std::string_view text, float& field) {
 
 }  // namespace
 
-bool ApplyDragPreset(engine::SimOptions& o, std::string_view text) {
+bool ApplyDragPreset(model::SimOptions& o, std::string_view text) {
   const DragPreset* p = Find(kDragPresets, text);
   if (p == nullptr) return false;
   o.Viscosity = p->viscosity;
@@ -107,7 +107,7 @@ bool ApplyDragPreset(engine::SimOptions& o, std::string_view text) {
   return true;
 }
 
-bool ApplyFrictionPreset(engine::SimOptions& o, std::string_view text) {
+bool ApplyFrictionPreset(model::SimOptions& o, std::string_view text) {
   const FrictionPreset* p = Find(kFrictionPresets, text);
   if (p == nullptr) return false;
   o.ZGravity = p->zGravity;
@@ -116,25 +116,25 @@ bool ApplyFrictionPreset(engine::SimOptions& o, std::string_view text) {
   return true;
 }
 
-bool ApplyEfficiencyPreset(engine::SimOptions& o, std::string_view text) {
+bool ApplyEfficiencyPreset(model::SimOptions& o, std::string_view text) {
   return ApplyValue(kEfficiencyPresets, text, o.BangEfficiency);
 }
 
-bool ApplyBrownianPreset(engine::SimOptions& o, std::string_view text) {
+bool ApplyBrownianPreset(model::SimOptions& o, std::string_view text) {
   return ApplyValue(kBrownianPresets, text, o.Brownian);
 }
 
-bool ApplyGravityPreset(engine::SimOptions& o, std::string_view text) {
+bool ApplyGravityPreset(model::SimOptions& o, std::string_view text) {
   return ApplyValue(kGravityPresets, text, o.YGravity);
 }
 
-std::string_view DragText(const engine::SimOptions& o) {
+std::string_view DragText(const model::SimOptions& o) {
   for (const DragPreset& p : kDragPresets)
     if (o.Viscosity == p.viscosity && o.Density == p.density) return p.text;
   return kCustomText;
 }
 
-std::string_view FrictionText(const engine::SimOptions& o) {
+std::string_view FrictionText(const model::SimOptions& o) {
   for (const FrictionPreset& p : kFrictionPresets)
     if (o.KineticCoef == p.kineticCoef && o.StaticCoef == p.staticCoef && o.ZGravity == p.zGravity) return p.text;
   return kCustomText;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/settings.h"
+#include "model/settings.h"
 
 namespace options {
 
@@ -32,18 +32,18 @@ struct CostValue {
 
 // The "F1 Default" cost preset: every entry 0 first (the multiplier included), then these.
 inline constexpr std::array<CostValue, 12> kContestCostPreset = {{
-    {engine::ConditionCost, 0.004f},
-    {engine::StoresCost, 0.04f},
-    {engine::MovementCost, 0.05f},
-    {engine::TieFormationCost, 2.0f},
-    {engine::ShotFormationCost, 2.0f},
-    {engine::VenomCost, 0.01f},
-    {engine::PoisonCost, 0.01f},
-    {engine::SlimeCost, 0.1f},
-    {engine::ShellCost, 0.1f},
-    {engine::BodyUpkeepCost, 0.00001f},
-    {engine::AgeCost, 0.01f},
-    {engine::CostX, 1.0f},
+    {model::ConditionCost, 0.004f},
+    {model::StoresCost, 0.04f},
+    {model::MovementCost, 0.05f},
+    {model::TieFormationCost, 2.0f},
+    {model::ShotFormationCost, 2.0f},
+    {model::VenomCost, 0.01f},
+    {model::PoisonCost, 0.01f},
+    {model::SlimeCost, 0.1f},
+    {model::ShellCost, 0.1f},
+    {model::BodyUpkeepCost, 0.00001f},
+    {model::AgeCost, 0.01f},
+    {model::CostX, 1.0f},
 }};
 
 enum CostPresetIndex : int { kNoCosts = 0, kContestCosts = 1, kCustomCosts = 2 };
@@ -51,31 +51,31 @@ enum CostPresetIndex : int { kNoCosts = 0, kContestCosts = 1, kCustomCosts = 2 }
 // Applies cost preset `preset` (0 "No Costs", 1 "F1 Default", 2 "Custom") to the cost table and
 // returns whether the "Custom Simulation Costs" button is enabled afterwards. Custom and an
 // unknown preset change no entry.
-bool ApplyCostPreset(engine::SimOptions& o, int preset);
+bool ApplyCostPreset(model::SimOptions& o, int preset);
 
 // ---- the contest defaults that "Start new" writes when contest conditions are on ----
 
 // Entries 1 to 70 become 0 first; entry 0 (the number cost) keeps its value; then these.
 inline constexpr std::array<CostValue, 12> kContestDefaultCosts = {{
-    {engine::ConditionCost, 0.004f},
-    {engine::StoresCost, 0.04f},
-    {engine::MovementCost, 0.05f},
-    {engine::TieFormationCost, 2.0f},
-    {engine::ShotFormationCost, 2.0f},
-    {engine::VenomCost, 0.01f},
-    {engine::PoisonCost, 0.01f},
-    {engine::SlimeCost, 0.1f},
-    {engine::ShellCost, 0.1f},
-    {engine::BodyUpkeepCost, 0.00001f},
-    {engine::AgeCost, 0.01f},
-    {engine::CostX, 1.0f},
+    {model::ConditionCost, 0.004f},
+    {model::StoresCost, 0.04f},
+    {model::MovementCost, 0.05f},
+    {model::TieFormationCost, 2.0f},
+    {model::ShotFormationCost, 2.0f},
+    {model::VenomCost, 0.01f},
+    {model::PoisonCost, 0.01f},
+    {model::SlimeCost, 0.1f},
+    {model::ShellCost, 0.1f},
+    {model::BodyUpkeepCost, 0.00001f},
+    {model::AgeCost, 0.01f},
+    {model::CostX, 1.0f},
 }};
 
 // Writes the contest defaults into `o`: the costs above, the field (9237 x 6928, size 1), the
 // population, physics and exchange values, and for every species slot below SpeciesCount the
 // contest species (5 robots, no vegetable, every switch off, mutations off), slot 0 then being
 // the vegetable with 10 robots. Every other field keeps its value.
-void ApplyContestDefaults(engine::SimOptions& o);
+void ApplyContestDefaults(model::SimOptions& o);
 
 // ---- physics ----
 
@@ -127,16 +127,16 @@ inline constexpr std::string_view kCustomText = "Custom";
 
 // Each applies the preset whose text equals `text` exactly (letter case included) and returns
 // whether one did; another text changes nothing.
-bool ApplyDragPreset(engine::SimOptions& o, std::string_view text);
-bool ApplyFrictionPreset(engine::SimOptions& o, std::string_view text);
-bool ApplyEfficiencyPreset(engine::SimOptions& o, std::string_view text);
-bool ApplyBrownianPreset(engine::SimOptions& o, std::string_view text);
-bool ApplyGravityPreset(engine::SimOptions& o, std::string_view text);
+bool ApplyDragPreset(model::SimOptions& o, std::string_view text);
+bool ApplyFrictionPreset(model::SimOptions& o, std::string_view text);
+bool ApplyEfficiencyPreset(model::SimOptions& o, std::string_view text);
+bool ApplyBrownianPreset(model::SimOptions& o, std::string_view text);
+bool ApplyGravityPreset(model::SimOptions& o, std::string_view text);
 
 // The text each box shows for the stored values: the first preset that matches exactly (drag
 // in double, friction in single precision), else "Custom"; the one-field boxes by thresholds.
-std::string_view DragText(const engine::SimOptions& o);
-std::string_view FrictionText(const engine::SimOptions& o);
+std::string_view DragText(const model::SimOptions& o);
+std::string_view FrictionText(const model::SimOptions& o);
 std::string_view EfficiencyText(float bangEfficiency);  // Ideal >= 1, Biological >= 0.66
 std::string_view BrownianText(float brownian);          // Bacteria >= 0.5
 std::string_view GravityText(float yGravity);           // Earth >= 0.2, Moon >= 0.05

@@ -1,19 +1,19 @@
 #include "options/scripts.h"
 
-#include "engine/numeric.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/world.h"
 #include "platform/prompt.h"
 
 namespace options {
 
-std::string ScriptLine(int slot, const engine::ScriptEntry& s) {
-  return engine::NumberForm(slot) + ":  If " + s.condition + " Sysvar -- " + s.item + " -- then " + s.action;
+std::string ScriptLine(int slot, const model::ScriptEntry& s) {
+  return model::NumberForm(slot) + ":  If " + s.condition + " Sysvar -- " + s.item + " -- then " + s.action;
 }
 
 std::vector<std::string> ListScripts(const ScriptTable& scripts) {
   std::vector<std::string> lines;
-  for (int i = 1; i < engine::kScriptEntries; ++i) {
-    const engine::ScriptEntry& s = scripts[static_cast<size_t>(i)];
+  for (int i = 1; i < model::kScriptEntries; ++i) {
+    const model::ScriptEntry& s = scripts[static_cast<size_t>(i)];
     if (s.number != 0) lines.push_back(ScriptLine(i, s));
   }
   return lines;
@@ -26,8 +26,8 @@ int AddEventScript(ScriptTable& scripts, std::string_view condition, std::string
     prompt.Message("Invalid entry");
     return 0;
   }
-  for (int i = 1; i < engine::kScriptEntries; ++i) {
-    engine::ScriptEntry& s = scripts[static_cast<size_t>(i)];
+  for (int i = 1; i < model::kScriptEntries; ++i) {
+    model::ScriptEntry& s = scripts[static_cast<size_t>(i)];
     if (s.number != 0) continue;
     s.condition = std::string(condition);
     s.item = std::string(item);
@@ -46,20 +46,20 @@ bool DeleteScript(ScriptTable& scripts, std::string_view selectedLine, platform:
   }
   // The slot digit stands right after the line's leading blank.
   const std::string_view digit = selectedLine.size() >= 2 ? selectedLine.substr(1, 1) : std::string_view();
-  const int k = static_cast<int>(engine::ReadLenientNumber(digit));
-  if (k >= 0 && k < engine::kScriptEntries) scripts[static_cast<size_t>(k)] = engine::ScriptEntry{};
+  const int k = static_cast<int>(model::ReadLenientNumber(digit));
+  if (k >= 0 && k < model::kScriptEntries) scripts[static_cast<size_t>(k)] = model::ScriptEntry{};
   for (int i = 1; i <= 8; ++i) {
-    engine::ScriptEntry& here = scripts[static_cast<size_t>(i)];
-    engine::ScriptEntry& next = scripts[static_cast<size_t>(i + 1)];
+    model::ScriptEntry& here = scripts[static_cast<size_t>(i)];
+    model::ScriptEntry& next = scripts[static_cast<size_t>(i + 1)];
     if (here.number == 0) {
       here = next;
-      next = engine::ScriptEntry{};
+      next = model::ScriptEntry{};
     }
   }
   return true;
 }
 
-ScriptComboEntries ScriptCombos(const engine::World& w) {
+ScriptComboEntries ScriptCombos(const model::World& w) {
   ScriptComboEntries e;
   e.conditions = {"None", "Robot gains", "Robot loses", "Robot DNA contains", "Robot DNA doesn't contain"};
   e.actions = {"None", "Pause and highlight robot", "Kill robot", "Take Snapshot"};

@@ -6,22 +6,20 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/services.h"
+#include "model/options_state.h"
+#include "options/model_names.h"
 
-namespace engine {
-struct World;
-}
 namespace platform {
 class Prompt;
 }
 
 namespace options {
 
-using ScriptTable = std::array<engine::ScriptEntry, engine::kScriptEntries>;
+using ScriptTable = std::array<model::ScriptEntry, model::kScriptEntries>;
 
 // The list line of slot i: i with a leading blank, then ":  If ", the condition, " Sysvar -- ",
 // the item, " -- then " and the action.
-std::string ScriptLine(int slot, const engine::ScriptEntry& s);
+std::string ScriptLine(int slot, const model::ScriptEntry& s);
 
 // The lines of every used slot 1 to 9, in slot order.
 std::vector<std::string> ListScripts(const ScriptTable& scripts);
@@ -44,7 +42,7 @@ struct ScriptComboEntries {
   std::vector<std::string> items;  // " " + the name of every system variable, in table order
   std::vector<std::string> actions;
 };
-ScriptComboEntries ScriptCombos(const engine::World& w);
+ScriptComboEntries ScriptCombos(const model::World& w);
 
 // The boxes' design texts, which adding refuses.
 inline constexpr std::string_view kConditionDesignText = "Condition";

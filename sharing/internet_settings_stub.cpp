@@ -2,8 +2,8 @@
 
 namespace sharing {
 
-void IntSettLoad(engine::World&) {}
+void IntSettLoad(model::World&) {}
 
-void IntSettSave(engine::World&) {}
+void IntSettSave(model::World&) {}
 
 }  // namespace sharing

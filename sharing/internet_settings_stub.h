@@ -2,15 +2,13 @@
 // provides them; they do nothing.
 #pragma once
 
-namespace engine {
-struct World;
-}
+#include "sharing/model_names.h"
 
 namespace sharing {
 
 // Reads "intsett.ini" into Nickname and the sharing server's texts.
-void IntSettLoad(engine::World& w);
+void IntSettLoad(model::World& w);
 // Writes "intsett.ini" from Nickname and the sharing server's texts.
-void IntSettSave(engine::World& w);
+void IntSettSave(model::World& w);
 
 }  // namespace sharing

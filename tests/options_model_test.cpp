@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/sim_control.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "options/options_model.h"
 #include "options/presets.h"
 #include "platform/clock.h"
@@ -17,8 +17,8 @@
 #include "storage/robot_database.h"
 #include "temp_dir.h"
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 
 namespace {
 
@@ -39,8 +39,8 @@ struct View : options::OptionsView {
   options::CommitTexts texts;
   int fills = 0;
   bool closed = false;
-  engine::SimOptions atFill;
-  engine::World* w = nullptr;
+  model::SimOptions atFill;
+  model::World* w = nullptr;
   options::SpeciesPage& Species() override { return species; }
   void LocaliseForm() override {}
   void SettingsToControls() override {
@@ -52,8 +52,8 @@ struct View : options::OptionsView {
 };
 
 struct Host : options::OptionsHost {
-  engine::World& w;
-  explicit Host(engine::World& world) : w(world) {}
+  model::World& w;
+  explicit Host(model::World& world) : w(world) {}
   bool secTimer = true;
   bool timer2 = false;
   bool fieldVisible = true;
@@ -82,7 +82,7 @@ struct Host : options::OptionsHost {
       // A contest round asking for the next one, as the round check does.
       if (restartsAsked > 0) {
         --restartsAsked;
-        w.svc.RestartRequest = kTrue;
+        w.restarts.RestartRequest = kTrue;
       }
     });
   }
@@ -90,7 +90,7 @@ struct Host : options::OptionsHost {
 
 class OptionsModelTest : public ::testing::Test {
  protected:
-  engine::World w;
+  model::World w;
   platform::ScriptedPrompt prompt;
   platform::FixedClock clock;
   Host host{w};
@@ -101,7 +101,7 @@ class OptionsModelTest : public ::testing::Test {
     w.prompt = &prompt;
     w.clock = &clock;
     view.w = &w;
-    engine::SetStartupDefaults(w.SimOpts);
+    model::SetStartupDefaults(w.SimOpts);
     w.SimOpts.SpeciesCount = 3;
     for (int k = 0; k < 3; ++k) {
       w.SimOpts.Specie[k].Name = "s" + std::to_string(k) + ".txt";
@@ -124,11 +124,11 @@ TEST_F(OptionsModelTest, LoadTakesAFreshWorkingCopyWithTheTimerStopped) {
   w.SimOpts.FieldHeight = 0;
   w.SimOpts.MaxPop = 123;
   w.TmpOtps.MaxPop = 5;
-  w.svc.optionsform.CurrSpec = 4;
+  w.optionsform.CurrSpec = 4;
   model.Load(view);
   EXPECT_TRUE(model.Loaded());
   EXPECT_FALSE(host.secTimer);
-  EXPECT_EQ(w.svc.optionsform.CurrSpec, -1);
+  EXPECT_EQ(w.optionsform.CurrSpec, -1);
   EXPECT_EQ(w.TmpOtps.MaxPop, 123);
   EXPECT_EQ(w.TmpOtps.FieldWidth, 16000);
   EXPECT_EQ(w.TmpOtps.FieldHeight, 12000);
@@ -151,8 +151,8 @@ TEST_F(OptionsModelTest, ChangeCommitsAndKeepsTheRunState) {
   w.SimOpts.Daytime = kFalse;
   w.SimOpts.DayCycles = kFalse;
   w.Active = kFalse;  // paused: "Change" leaves it running
-  w.svc.ContestNumber = 3;
-  w.svc.RestartCount = 2;
+  w.contest.ContestNumber = 3;
+  w.restarts.RestartCount = 2;
   model.Load(view);
   w.TmpOtps.MaxPop = 42;
   w.TmpOtps.FieldWidth = 24000;
@@ -161,10 +161,10 @@ TEST_F(OptionsModelTest, ChangeCommitsAndKeepsTheRunState) {
   w.TmpOtps.RobotNumberCounter = 1;
   // Counters move on between the load and the commit; the commit keeps the live ones.
   w.SimOpts.TotalCycles = 5100;
-  w.svc.RestartWhenDead = kTrue;
+  w.restarts.RestartWhenDead = kTrue;
 
   ASSERT_TRUE(model.OKButton_Click());
-  const engine::SimOptions& o = w.SimOpts;
+  const model::SimOptions& o = w.SimOpts;
   EXPECT_EQ(o.MaxPop, 42);
   EXPECT_EQ(o.TotalCycles, 5100);
   EXPECT_EQ(o.TotalBorn, 321);
@@ -182,9 +182,9 @@ TEST_F(OptionsModelTest, ChangeCommitsAndKeepsTheRunState) {
   EXPECT_EQ(w.Active, kTrue);
   EXPECT_TRUE(host.secTimer);
   EXPECT_TRUE(host.timer2);
-  EXPECT_EQ(w.svc.optionsform.Canc, kFalse);
-  EXPECT_EQ(w.svc.ContestNumber, 0);
-  EXPECT_EQ(w.svc.RestartCount, 0);
+  EXPECT_EQ(w.optionsform.Canc, kFalse);
+  EXPECT_EQ(w.contest.ContestNumber, 0);
+  EXPECT_EQ(w.restarts.RestartCount, 0);
   EXPECT_EQ(host.chooser, (std::vector<std::string>{"(none)", "s0.txt", "s1.txt", "s2.txt"}));
   EXPECT_FALSE(model.Loaded());
   EXPECT_TRUE(view.closed);
@@ -203,13 +203,13 @@ TEST_F(OptionsModelTest, ChangeWithDayCyclesKeepsTheTimeOfDay) {
 }
 
 TEST_F(OptionsModelTest, ChangeUnderContestConditionsIsRefused) {
-  w.svc.ContestNumber = 3;
-  w.svc.RestartCount = 2;
-  w.svc.optionsform.Canc = kTrue;
+  w.contest.ContestNumber = 3;
+  w.restarts.RestartCount = 2;
+  w.optionsform.Canc = kTrue;
   model.Load(view);
   w.TmpOtps.F1Conditions = kTrue;
   w.TmpOtps.MaxPop = 42;
-  const engine::SimOptions before = w.TmpOtps;
+  const model::SimOptions before = w.TmpOtps;
   EXPECT_FALSE(model.OKButton_Click());
   ASSERT_EQ(prompt.Messages().size(), 1u);
   EXPECT_EQ(prompt.Messages()[0],
@@ -220,10 +220,10 @@ TEST_F(OptionsModelTest, ChangeUnderContestConditionsIsRefused) {
   EXPECT_EQ(w.TmpOtps.MaxPop, before.MaxPop);
   EXPECT_EQ(w.TmpOtps.AutoSimMinutes, before.AutoSimMinutes);
   EXPECT_NE(w.SimOpts.MaxPop, 42);
-  EXPECT_EQ(w.svc.optionsform.Canc, kTrue);
+  EXPECT_EQ(w.optionsform.Canc, kTrue);
   // Reset all the same.
-  EXPECT_EQ(w.svc.ContestNumber, 0);
-  EXPECT_EQ(w.svc.RestartCount, 0);
+  EXPECT_EQ(w.contest.ContestNumber, 0);
+  EXPECT_EQ(w.restarts.RestartCount, 0);
   EXPECT_EQ(host.chooser.size(), 4u);
 }
 
@@ -240,7 +240,7 @@ TEST_F(OptionsModelTest, StartNewAsksOnlyWhileTheFieldWindowIsVisible) {
       {true, {platform::Answer::No}, false, 1},
   };
   for (const Case& c : cases) {
-    engine::World w2;
+    model::World w2;
     platform::ScriptedPrompt p;
     p.answers.assign(c.answers.begin(), c.answers.end());
     w2.prompt = &p;
@@ -270,18 +270,18 @@ TEST_F(OptionsModelTest, StartNewAsksOnlyWhileTheFieldWindowIsVisible) {
 
 TEST_F(OptionsModelTest, StartNewWithContestConditionsAppliesTheContestDefaults) {
   model.Load(view);
-  engine::SimOptions& o = w.TmpOtps;
+  model::SimOptions& o = w.TmpOtps;
   o.F1Conditions = kTrue;
   o.Costs.fill(3.0f);
-  o.Costs[engine::NumberCost] = 0.25f;
+  o.Costs[model::NumberCost] = 0.25f;
   o.MaxPop = 999;
   o.SpeciesCount = 1;  // the list decides the count in force
   prompt.answers = {platform::Answer::Yes};
   ASSERT_TRUE(model.StartNew_Click());
-  const engine::SimOptions& live = w.SimOpts;
-  EXPECT_EQ(live.Costs[engine::NumberCost], 0.25f);
-  EXPECT_EQ(live.Costs[engine::ConditionCost], 0.004f);
-  EXPECT_EQ(live.Costs[engine::CostX], 1.0f);
+  const model::SimOptions& live = w.SimOpts;
+  EXPECT_EQ(live.Costs[model::NumberCost], 0.25f);
+  EXPECT_EQ(live.Costs[model::ConditionCost], 0.004f);
+  EXPECT_EQ(live.Costs[model::CostX], 1.0f);
   EXPECT_EQ(live.Costs[8], 0.0f);
   EXPECT_EQ(live.FieldWidth, 9237);
   EXPECT_EQ(live.FieldHeight, 6928);
@@ -293,7 +293,7 @@ TEST_F(OptionsModelTest, StartNewWithContestConditionsAppliesTheContestDefaults)
   EXPECT_EQ(live.Specie[0].Population, 10);
   EXPECT_EQ(live.Specie[1].Qty, 3);
   EXPECT_EQ(live.Specie[1].Population, 77);
-  EXPECT_EQ(w.svc.ContestMode, kTrue);
+  EXPECT_EQ(w.contest.ContestMode, kTrue);
   EXPECT_EQ(host.calls.back(), "F1Piccy on");
 }
 
@@ -301,11 +301,11 @@ TEST_F(OptionsModelTest, StartNewResetsTheSpeciesAndStartsFromTheWorkingCopy) {
   host.fieldVisible = false;
   w.Active = kFalse;
   w.visualize = kFalse;
-  w.svc.RestartWhenDead = kTrue;
+  w.restarts.RestartWhenDead = kTrue;
   model.Load(view);
   w.TmpOtps.MaxPop = 42;
   ASSERT_TRUE(model.StartNew_Click());
-  const engine::SimOptions& o = w.SimOpts;
+  const model::SimOptions& o = w.SimOpts;
   EXPECT_EQ(o.MaxPop, 42);
   EXPECT_EQ(o.TotalCycles, -1);
   for (int k = 0; k < 3; ++k) {
@@ -316,19 +316,19 @@ TEST_F(OptionsModelTest, StartNewResetsTheSpeciesAndStartsFromTheWorkingCopy) {
   }
   EXPECT_EQ(o.RestartSim, kTrue);
   EXPECT_EQ(w.visualize, kTrue);
-  EXPECT_EQ(w.svc.ContestMode, kFalse);
+  EXPECT_EQ(w.contest.ContestMode, kFalse);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"HideVideoOffLabel", "F1Piccy off"}));
   // Paused, the one-second timer stays off.
   EXPECT_FALSE(host.secTimer);
   EXPECT_TRUE(host.timer2);
   EXPECT_EQ(host.simulationsStarted, 1);
-  EXPECT_EQ(w.svc.RestartRequest, kFalse);
+  EXPECT_EQ(w.restarts.RestartRequest, kFalse);
 }
 
 TEST_F(OptionsModelTest, StartNewStartsTheOneSecondTimerOnlyWhileActive) {
   for (const bool active : {false, true}) {
     host.secTimer = true;
-    w.Active = engine::ToBool16(active);
+    w.Active = model::ToBool16(active);
     host.fieldVisible = false;
     model.Load(view);
     ASSERT_TRUE(model.StartNew_Click());
@@ -342,7 +342,7 @@ TEST_F(OptionsModelTest, RestartsRequestedDuringTheRunLoopWithoutNesting) {
   model.Load(view);
   ASSERT_TRUE(model.StartNew_Click());
   EXPECT_EQ(host.simulationsStarted, 3);
-  EXPECT_EQ(w.svc.RestartRequest, kFalse);
+  EXPECT_EQ(w.restarts.RestartRequest, kFalse);
 }
 
 TEST_F(OptionsModelTest, LeagueOnStartBeginsTheLeague) {
@@ -351,16 +351,16 @@ TEST_F(OptionsModelTest, LeagueOnStartBeginsTheLeague) {
   w.TmpOtps.LeagueOnStart = kTrue;
   view.texts.LeaguenameControl = "F1";
   ASSERT_TRUE(model.StartNew_Click());
-  EXPECT_EQ(w.svc.LeagueMode, kTrue);
-  EXPECT_EQ(w.svc.LeagueName, "F1");
+  EXPECT_EQ(w.league.LeagueMode, kTrue);
+  EXPECT_EQ(w.league.LeagueName, "F1");
   const std::vector<std::string> tail(host.calls.end() - 3, host.calls.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"LoadChallengers", "StartLeague", "F1ChallengeOption_Click"}));
 }
 
 TEST_F(OptionsModelTest, StartNewWithALeagueAndNoNameIsRefused) {
   host.fieldVisible = false;
-  w.svc.LeagueMode = kTrue;
-  w.svc.ContestNumber = 4;
+  w.league.LeagueMode = kTrue;
+  w.contest.ContestNumber = 4;
   model.Load(view);
   w.TmpOtps.MaxPop = 42;
   EXPECT_FALSE(model.StartNew_Click());
@@ -370,7 +370,7 @@ TEST_F(OptionsModelTest, StartNewWithALeagueAndNoNameIsRefused) {
   EXPECT_TRUE(model.Loaded());
   EXPECT_EQ(host.simulationsStarted, 0);
   EXPECT_NE(w.SimOpts.MaxPop, 42);
-  EXPECT_EQ(w.svc.ContestNumber, 0);  // the resets before the check took effect
+  EXPECT_EQ(w.contest.ContestNumber, 0);  // the resets before the check took effect
   EXPECT_EQ(w.TmpOtps.TotalCycles, -1);
 }
 
@@ -379,23 +379,23 @@ TEST_F(OptionsModelTest, NicknameIsTrimmedByChangeOnly) {
   view.texts.FtpSrv = "server";
   model.Load(view);
   ASSERT_TRUE(model.OKButton_Click());
-  EXPECT_EQ(w.svc.Nickname, "Bob");
-  EXPECT_EQ(w.svc.FtpServer, "server");
+  EXPECT_EQ(w.internet.Nickname, "Bob");
+  EXPECT_EQ(w.internet.FtpServer, "server");
   host.fieldVisible = false;
   model.Load(view);
   ASSERT_TRUE(model.StartNew_Click());
-  EXPECT_EQ(w.svc.Nickname, "  Bob  ");
+  EXPECT_EQ(w.internet.Nickname, "  Bob  ");
 }
 
 TEST_F(OptionsModelTest, AnUntouchedPasswordBoxKeepsThePassword) {
-  w.svc.FtpPassword = "secret";
+  w.internet.FtpPassword = "secret";
   model.Load(view);
   ASSERT_TRUE(model.OKButton_Click());
-  EXPECT_EQ(w.svc.FtpPassword, "secret");
+  EXPECT_EQ(w.internet.FtpPassword, "secret");
   view.texts.password = "typed";
   model.Load(view);
   ASSERT_TRUE(model.OKButton_Click());
-  EXPECT_EQ(w.svc.FtpPassword, "typed");
+  EXPECT_EQ(w.internet.FtpPassword, "typed");
 }
 
 TEST_F(OptionsModelTest, CancelDropsTheWorkingCopyAndRestartsTheTimers) {
@@ -405,7 +405,7 @@ TEST_F(OptionsModelTest, CancelDropsTheWorkingCopyAndRestartsTheTimers) {
     model.Load(view);
     w.TmpOtps.MaxPop = 42;
     model.Cancel_Click();
-    EXPECT_EQ(w.svc.optionsform.Canc, kTrue);
+    EXPECT_EQ(w.optionsform.Canc, kTrue);
     EXPECT_EQ(host.secTimer, visible);
     EXPECT_TRUE(host.timer2);
     EXPECT_FALSE(model.Loaded());
@@ -481,7 +481,7 @@ TEST(OptionsTexts, MutationMultiplierCaption) {
 class DatabaseNameTest : public ::testing::Test {
  protected:
   std::filesystem::path dir = vztest::MakeTempDir("vz-options-db");
-  engine::World w;
+  model::World w;
   platform::ScriptedPrompt prompt;
   platform::FixedClock clock;
   std::string db;
@@ -509,7 +509,7 @@ TEST_F(DatabaseNameTest, AppendQuestionOnlyForAnExistingFileWithRecordingOn) {
     bool refill;
     size_t questions;
     const char* name;
-    engine::Bool16 enable;
+    model::Bool16 enable;
   };
   const Case cases[] = {
       {false, true, {}, false, 0, "db", kFalse},
@@ -522,7 +522,7 @@ TEST_F(DatabaseNameTest, AppendQuestionOnlyForAnExistingFileWithRecordingOn) {
     if (c.exists) WriteDb("x");
     prompt.shown.clear();
     prompt.answers.assign(c.answers.begin(), c.answers.end());
-    w.TmpOtps.DBEnable = engine::ToBool16(c.enabled);
+    w.TmpOtps.DBEnable = model::ToBool16(c.enabled);
     w.Database.keepRecordsOf.clear();
     EXPECT_EQ(options::DBName_Change(w, db), c.refill);
     EXPECT_EQ(prompt.shown.size(), c.questions);
@@ -539,7 +539,7 @@ TEST_F(DatabaseNameTest, AppendAnswerKeepsTheRecordsAtTheNextStartOnly) {
   w.TmpOtps.DBEnable = kTrue;
   prompt.answers = {platform::Answer::OK};
   options::DBName_Change(w, db);
-  engine::CopyWorkingToLive(w);
+  model::CopyWorkingToLive(w);
   engine::StartSimulation(w);
   storage::CloseDatabase(w);
   EXPECT_EQ(ReadDb(), "header\r\nold row\r\n");

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "dna/sysvars.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "options/light_preview.h"
 #include "options/presets.h"
 #include "options/scripts.h"
 #include "platform/prompt.h"
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 
 namespace {
 
@@ -40,11 +40,11 @@ float Expected(int index) {
 }
 
 TEST(CostPresets, NoCostsContestAndCustom) {
-  engine::SimOptions o;
+  model::SimOptions o;
   o.Costs.fill(7.0f);
   EXPECT_FALSE(options::ApplyCostPreset(o, options::kContestCosts));
   int set = 0;
-  for (int i = 0; i < engine::kCostEntries; ++i) {
+  for (int i = 0; i < model::kCostEntries; ++i) {
     EXPECT_EQ(o.Costs[i], Expected(i)) << i;
     set += o.Costs[i] != 0.0f ? 1 : 0;
   }
@@ -52,15 +52,15 @@ TEST(CostPresets, NoCostsContestAndCustom) {
 
   o.Costs.fill(7.0f);
   EXPECT_FALSE(options::ApplyCostPreset(o, options::kNoCosts));
-  for (int i = 0; i < engine::kCostEntries; ++i) EXPECT_EQ(o.Costs[i], 0.0f) << i;
+  for (int i = 0; i < model::kCostEntries; ++i) EXPECT_EQ(o.Costs[i], 0.0f) << i;
 
   o.Costs.fill(7.0f);
   EXPECT_TRUE(options::ApplyCostPreset(o, options::kCustomCosts));
-  for (int i = 0; i < engine::kCostEntries; ++i) EXPECT_EQ(o.Costs[i], 7.0f) << i;
+  for (int i = 0; i < model::kCostEntries; ++i) EXPECT_EQ(o.Costs[i], 7.0f) << i;
 }
 
 TEST(ContestDefaults, KeepTheNumberCostAndSetTheContestField) {
-  engine::SimOptions o;
+  model::SimOptions o;
   o.Costs.fill(7.0f);
   o.SpeciesCount = 3;
   for (int k = 0; k < 4; ++k) {
@@ -73,7 +73,7 @@ TEST(ContestDefaults, KeepTheNumberCostAndSetTheContestField) {
   o.UserSeedValue = 99;  // not a contest value: kept
   options::ApplyContestDefaults(o);
   EXPECT_EQ(o.Costs[0], 7.0f);
-  for (int i = 1; i < engine::kCostEntries; ++i) EXPECT_EQ(o.Costs[i], Expected(i)) << i;
+  for (int i = 1; i < model::kCostEntries; ++i) EXPECT_EQ(o.Costs[i], Expected(i)) << i;
   EXPECT_EQ(o.FieldWidth, 9237);
   EXPECT_EQ(o.FieldHeight, 6928);
   EXPECT_EQ(o.FieldSize, 1);
@@ -106,7 +106,7 @@ TEST(ContestDefaults, KeepTheNumberCostAndSetTheContestField) {
 
 TEST(PhysicsPresets, EveryBoxEntrySetsItsConstants) {
   struct Case {
-    bool (*apply)(engine::SimOptions&, std::string_view);
+    bool (*apply)(model::SimOptions&, std::string_view);
     const char* text;
     double viscosity, density;
     float z, stat, kinetic, efficiency, brownian, gravity;
@@ -135,7 +135,7 @@ TEST(PhysicsPresets, EveryBoxEntrySetsItsConstants) {
       {options::ApplyGravityPreset, "Earth", V, D, F, F, F, F, F, 0.2f},
   };
   for (const Case& c : cases) {
-    engine::SimOptions o;
+    model::SimOptions o;
     o.Viscosity = V;
     o.Density = D;
     o.ZGravity = o.StaticCoef = o.KineticCoef = o.BangEfficiency = o.Brownian = o.YGravity = F;
@@ -152,7 +152,7 @@ TEST(PhysicsPresets, EveryBoxEntrySetsItsConstants) {
 }
 
 TEST(PhysicsPresets, ShownTextOfStoredValues) {
-  engine::SimOptions o;
+  model::SimOptions o;
   o.StaticCoef = 0.6f;
   o.KineticCoef = 0.4f;
   o.ZGravity = 2;
@@ -245,7 +245,7 @@ TEST(EventScripts, AddListAndDelete) {
 }
 
 TEST(EventScripts, ComboEntries) {
-  engine::World w;
+  model::World w;
   dna::LoadSysVars(w);
   const options::ScriptComboEntries e = options::ScriptCombos(w);
   EXPECT_EQ(e.conditions.front(), "None");

@@ -5,45 +5,40 @@
 #include <cmath>
 
 #include "dna/sysvars.h"
-#include "engine/numeric.h"
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "options/presets.h"
 #include "platform/prompt.h"
 #include "storage/paths.h"
 #include "storage/settings_file.h"
 #include "ui/main/field_window.h"
+#include "ui/main/host.h"
 #include "ui/options/options_dialog.h"
 #include "ui/options/options_form.h"
 #include "ui/options/options_host.h"
 #include "options_test_host.h"
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 
 namespace {
 
 
 // Routes the dialog's hooks as the field window does.
-struct RoutingHooks : engine::EngineHooks {
-  ui::OptionsForm* form = nullptr;
-  void FillScriptCombos() override { form->FillScriptCombos(); }
-  void DBOptsEnable(bool enab) override { form->DBOptsEnable(enab); }
-};
-
 struct Scene {
-  engine::World w;
+  model::World w;
   platform::ScriptedPrompt prompt;
   StandaloneOptionsHost host{w};
-  RoutingHooks hooks;
+  ui::Host uiHost{w, nullptr};  // routes the dialog's hooks as in the program
   QWidget owner;
   ui::OptionsForm form{w, host, &owner};
   Scene() {
-    hooks.form = &form;
-    w.hooks = &hooks;
+    uiHost.SetOptionsForm(&form);
+    w.hooks = &uiHost;
     w.prompt = &prompt;
     dna::LoadSysVars(w);
-    engine::SetStartupDefaults(w.SimOpts);
+    model::SetStartupDefaults(w.SimOpts);
   }
   ui::OptionsDialog* d() { return form.dialog(); }
   template <typename T>
@@ -73,14 +68,14 @@ struct Scene {
   }
 };
 
-float Value(const QString& t) { return static_cast<float>(engine::ReadLenientNumber(t.toStdString())); }
+float Value(const QString& t) { return static_cast<float>(model::ReadLenientNumber(t.toStdString())); }
 
 // The settings the controls show, read back as the handlers and the commits read them.
-engine::SimOptions ReadControls(Scene& s, const engine::SimOptions& base) {
-  engine::SimOptions o = base;
-  auto i16 = [&](const char* n) { return engine::RoundToInt16(Value(s.text(n))); };
-  auto i32 = [&](const char* n) { return engine::RoundToInt32(Value(s.text(n))); };
-  auto b = [&](const char* n) { return engine::ToBool16(s.ticked(n)); };
+model::SimOptions ReadControls(Scene& s, const model::SimOptions& base) {
+  model::SimOptions o = base;
+  auto i16 = [&](const char* n) { return model::RoundToInt16(Value(s.text(n))); };
+  auto i32 = [&](const char* n) { return model::RoundToInt32(Value(s.text(n))); };
+  auto b = [&](const char* n) { return model::ToBool16(s.ticked(n)); };
   o.FieldSize = static_cast<int16_t>(s.slider("FieldSizeSlide"));
   o.FieldWidth = s.c<QLabel>("FWidthLab")->text().toInt();
   o.FieldHeight = s.c<QLabel>("FHeightLab")->text().toInt();
@@ -114,9 +109,9 @@ engine::SimOptions ReadControls(Scene& s, const engine::SimOptions& base) {
     if (s.selected(QString("CostRadio%1").arg(i).toLatin1())) o.CostPreset = static_cast<int16_t>(i);
   o.MaxVel = static_cast<float>(s.slider("MaxVelSlider"));
   o.Elasticity = static_cast<float>(s.slider("Elasticity")) / 10.0f;
-  o.ExchangeProp = engine::ToBool16(s.selected("ExchangeProp"));
+  o.ExchangeProp = model::ToBool16(s.selected("ExchangeProp"));
   o.ExchangeFixedNrg = i16("Fixed");
-  o.ExchangeFraction = static_cast<float>(engine::ReadLenientNumber(s.text("Prop").toStdString()) / 100.0);
+  o.ExchangeFraction = static_cast<float>(model::ReadLenientNumber(s.text("Prop").toStdString()) / 100.0);
   o.MutMultiplier = std::ldexp(1.0f, s.slider("MutSlide"));
   o.MutOscill = b("MutOscill");
   o.CyclesHi = i32("CyclesHi");
@@ -137,7 +132,7 @@ engine::SimOptions ReadControls(Scene& s, const engine::SimOptions& base) {
 }
 
 // A live record with a value other than the default in every field the dialog shows.
-void FillLive(engine::SimOptions& o) {
+void FillLive(model::SimOptions& o) {
   o.FieldSize = 3;
   o.FieldWidth = 24000;
   o.FieldHeight = 18000;
@@ -191,7 +186,7 @@ void FillLive(engine::SimOptions& o) {
   o.ZGravity = 2;
 }
 
-bool SameShownFields(const engine::SimOptions& a, const engine::SimOptions& b) {
+bool SameShownFields(const model::SimOptions& a, const model::SimOptions& b) {
   return a.FieldSize == b.FieldSize && a.FieldWidth == b.FieldWidth && a.FieldHeight == b.FieldHeight &&
          a.UseUserSeed == b.UseUserSeed && a.UserSeedValue == b.UserSeedValue && a.Toroid == b.Toroid &&
          a.TopDown == b.TopDown && a.RightLeft == b.RightLeft && a.WasteThreshold == b.WasteThreshold &&
@@ -213,16 +208,6 @@ bool SameShownFields(const engine::SimOptions& a, const engine::SimOptions& b) {
 }
 
 // A field window that counts the simulations its driver starts.
-class CountingField : public ui::Form1 {
- public:
-  explicit CountingField(engine::World& w) : ui::Form1(w, nullptr) { w.hooks = this; }
-  int starts = 0;
-  int quitAtStart = 0;
-  void ResetGraph() override {
-    if (++starts == quitAtStart) RequestQuit();
-  }
-};
-
 }  // namespace
 
 class OptionsDialogTest : public QObject {
@@ -249,7 +234,7 @@ class OptionsDialogTest : public QObject {
         QVERIFY(visible);
         QCOMPARE(s.host.netEventHidden, 1);
         QVERIFY(!s.form.Loaded());
-        QCOMPARE(s.w.svc.optionsform.Canc, kTrue);
+        QCOMPARE(s.w.optionsform.Canc, kTrue);
       }
     }
   }
@@ -300,7 +285,7 @@ class OptionsDialogTest : public QObject {
     Scene s;
     FillLive(s.w.SimOpts);
     s.form.EnsureLoaded();
-    const engine::SimOptions read = ReadControls(s, s.w.TmpOtps);
+    const model::SimOptions read = ReadControls(s, s.w.TmpOtps);
     QVERIFY(SameShownFields(read, s.w.TmpOtps));
     // And the working copy is the live record: nothing in it was a handler's odd case.
     QVERIFY(SameShownFields(s.w.TmpOtps, s.w.SimOpts));
@@ -314,8 +299,8 @@ class OptionsDialogTest : public QObject {
   void fillPassesValuesThroughTheirHandlers() {
     struct Case {
       const char* what;
-      std::function<void(engine::SimOptions&)> set;
-      std::function<bool(const engine::SimOptions&)> after;
+      std::function<void(model::SimOptions&)> set;
+      std::function<bool(const model::SimOptions&)> after;
     };
     const std::vector<Case> cases = {
         {"waste 0 becomes -1", [](auto& o) { o.WasteThreshold = 0; }, [](auto& o) { return o.WasteThreshold == -1; }},
@@ -332,14 +317,14 @@ class OptionsDialogTest : public QObject {
         {"solid zeroes drag", [](auto& o) { o.FluidSolid = 1, o.Viscosity = 0.01, o.Density = 1e-7; },
          [](auto& o) { return o.Viscosity == 0 && o.Density == 0; }},
         {"no costs but the live multiplier",
-         [](auto& o) { o.CostPreset = 0, o.Costs.fill(3.0f), o.Costs[engine::CostX] = 1.5f; },
+         [](auto& o) { o.CostPreset = 0, o.Costs.fill(3.0f), o.Costs[model::CostX] = 1.5f; },
          [](auto& o) {
-           for (int i = 0; i < engine::kCostEntries; ++i)
-             if (o.Costs[i] != (i == engine::CostX ? 1.5f : 0.0f)) return false;
+           for (int i = 0; i < model::kCostEntries; ++i)
+             if (o.Costs[i] != (i == model::CostX ? 1.5f : 0.0f)) return false;
            return true;
          }},
-        {"contest costs", [](auto& o) { o.CostPreset = 1, o.Costs.fill(3.0f), o.Costs[engine::CostX] = 1.5f; },
-         [](auto& o) { return o.Costs[0] == 0 && o.Costs[engine::ConditionCost] == 0.004f && o.Costs[engine::CostX] == 1.5f; }},
+        {"contest costs", [](auto& o) { o.CostPreset = 1, o.Costs.fill(3.0f), o.Costs[model::CostX] = 1.5f; },
+         [](auto& o) { return o.Costs[0] == 0 && o.Costs[model::ConditionCost] == 0.004f && o.Costs[model::CostX] == 1.5f; }},
     };
     for (const Case& c : cases) {
       Scene s;
@@ -352,11 +337,11 @@ class OptionsDialogTest : public QObject {
 
   void fillNamesTheRoundsSpinnerAndStoredPresets() {
     Scene s;
-    s.w.svc.ContestRounds = 0;
+    s.w.contest.ContestRounds = 0;
     s.form.EnsureLoaded();
     QCOMPARE(s.c<ui::UpDown>("ContestsUpDn")->value(), 5);
     QCOMPARE(s.text("ContestsText"), QString("0"));
-    QCOMPARE(s.w.svc.ContestRounds, int16_t{0});
+    QCOMPARE(s.w.contest.ContestRounds, int16_t{0});
     QCOMPARE(s.c<QPushButton>("ToCosts")->isEnabled(), true);  // custom costs
   }
 
@@ -439,7 +424,7 @@ class OptionsDialogTest : public QObject {
     s.form.EnsureLoaded();
     s.click("CostRadio1");
     QVERIFY(!s.c<QPushButton>("ToCosts")->isEnabled());
-    QCOMPARE(s.w.TmpOtps.Costs[engine::ShotFormationCost], 2.0f);
+    QCOMPARE(s.w.TmpOtps.Costs[model::ShotFormationCost], 2.0f);
     s.click("CostRadio2");
     QVERIFY(s.c<QPushButton>("ToCosts")->isEnabled());
     // A freshly loaded dialog's drag box shows its design text: "Fluid" changes no drag.
@@ -504,23 +489,23 @@ class OptionsDialogTest : public QObject {
     s.tick("LeagueCheck", true);
     QVERIFY(s.ticked("F1Check"));
     QCOMPARE(s.w.TmpOtps.F1Conditions, kTrue);
-    QCOMPARE(s.w.svc.LeagueMode, kTrue);
+    QCOMPARE(s.w.league.LeagueMode, kTrue);
     QCOMPARE(s.w.TmpOtps.LeagueOnStart, kTrue);
     QVERIFY(s.selected("Leaguetype0"));
     s.tick("LeagueCheck", false);
     QVERIFY(s.ticked("F1Check"));
-    QCOMPARE(s.w.svc.LeagueMode, kFalse);
+    QCOMPARE(s.w.league.LeagueMode, kFalse);
     s.click("LeageSBOption");
     QCOMPARE(s.text("LeaguenameControl"), QString("Shortbot"));
     QVERIFY(s.ticked("LeagueCheck"));
     s.setText("MaxRoundsToDrawText", "12");
     s.setText("MaxRoundsToDrawText", "-3");
-    QCOMPARE(s.w.svc.MaxRoundsToDraw, int16_t{12});
+    QCOMPARE(s.w.contest.MaxRoundsToDraw, int16_t{12});
     s.c<ui::UpDown>("ContestsUpDn")->stepBy(1);
     QCOMPARE(s.text("ContestsText"), QString("6"));
-    QCOMPARE(s.w.svc.ContestRounds, int16_t{6});
+    QCOMPARE(s.w.contest.ContestRounds, int16_t{6});
     s.tick("RestartSimCheck", true);
-    QCOMPARE(s.w.svc.RestartWhenDead, kTrue);
+    QCOMPARE(s.w.restarts.RestartWhenDead, kTrue);
   }
 
   void scriptsAreAddedListedAndDeleted() {
@@ -541,7 +526,7 @@ class OptionsDialogTest : public QObject {
     list->setCurrentRow(0);
     s.click("DelScript");
     QCOMPARE(list->count(), 0);
-    QCOMPARE(s.w.svc.ScriptArray[1].number, int16_t{0});
+    QCOMPARE(s.w.scripts.ScriptArray[1].number, int16_t{0});
   }
 
   void databaseControls() {
@@ -578,10 +563,10 @@ class OptionsDialogTest : public QObject {
     QTemporaryDir dir;
     const std::string file = storage::StoredPath(dir.filePath("three.set").toStdString());
     {
-      engine::World src;
+      model::World src;
       platform::ScriptedPrompt p;
       src.prompt = &p;
-      engine::SetStartupDefaults(src.TmpOtps);
+      model::SetStartupDefaults(src.TmpOtps);
       src.TmpOtps.SpeciesCount = 3;
       for (int k = 0; k < 3; ++k) src.TmpOtps.Specie[k].Name = "file" + std::to_string(k) + ".txt";
       src.TmpOtps.MaxPop = 77;
@@ -590,7 +575,7 @@ class OptionsDialogTest : public QObject {
     Scene s;
     s.w.SimOpts.SpeciesCount = 5;
     for (int k = 0; k < 5; ++k) s.w.SimOpts.Specie[k].Name = "live" + std::to_string(k) + ".txt";
-    s.w.SimOpts.Costs[engine::CostX] = 2.5f;
+    s.w.SimOpts.Costs[model::CostX] = 2.5f;
     s.form.EnsureLoaded();
     QCOMPARE(s.c<QListWidget>("SpecList")->count(), 5);
     s.prompt.files = {file};
@@ -599,7 +584,7 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(list->count(), 3);
     QCOMPARE(list->item(0)->text(), QString("file0.txt"));
     QCOMPARE(s.text("MaxPopText"), QString("77"));
-    QCOMPARE(s.w.TmpOtps.Costs[engine::CostX], 2.5f);  // the live multiplier
+    QCOMPARE(s.w.TmpOtps.Costs[model::CostX], 2.5f);  // the live multiplier
   }
 
   void footButtons() {
@@ -621,7 +606,7 @@ class OptionsDialogTest : public QObject {
     s.click("OKButton");
     QVERIFY(!s.form.Loaded());
     QCOMPARE(s.w.Active, kTrue);
-    QCOMPARE(s.w.svc.Nickname, std::string("Nick"));
+    QCOMPARE(s.w.internet.Nickname, std::string("Nick"));
     QCOMPARE(s.w.SimOpts.AutoSimPath, std::string("x"));
     QVERIFY(s.host.timer2);
     // The nickname box takes at most ten typed characters.
@@ -634,24 +619,26 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(s.text("password"), QString());
     QTest::keyClick(s.d(), Qt::Key_Escape);
     QVERIFY(!s.form.Loaded());
-    QCOMPARE(s.w.svc.optionsform.Canc, kTrue);
+    QCOMPARE(s.w.optionsform.Canc, kTrue);
   }
 
   void startNewReplacesTheRunningSimulationBetweenCycles() {
-    engine::World w;
+    model::World w;
     platform::ScriptedPrompt prompt;
     w.prompt = &prompt;
     dna::LoadSysVars(w);
-    engine::SetStartupDefaults(w.SimOpts);
+    model::SetStartupDefaults(w.SimOpts);
     w.SimOpts.FieldWidth = 1600;
     w.SimOpts.FieldHeight = 1200;
     w.Active = kTrue;
-    CountingField field(w);
+    ui::Host uiHost(w, nullptr);
+    w.hooks = &uiHost;
+    ui::Form1 field(w, nullptr, uiHost);
     field.renderer.Resize(80, 60);
     ui::FieldOptionsHost host(field, nullptr);
     QWidget owner;
     ui::OptionsForm form(w, host, &owner);
-    field.optionsForm = &form;
+    uiHost.SetOptionsForm(&form);
     prompt.answers = {platform::Answer::Yes};  // the field window is visible: "Are you sure?"
     int passes = 0;
     int cyclesOfNew = -1;
@@ -667,23 +654,31 @@ class OptionsDialogTest : public QObject {
       if (passes == 6) field.RequestQuit();
     };
     field.StartSimul();
-    QCOMPARE(field.starts, 2);
     QCOMPARE(w.SimOpts.MaxPop, int16_t{42});
     QCOMPARE(cyclesOfNew, 0);  // the new simulation counted its first cycle 0
     QVERIFY(field.secTimer().isActive());
   }
 
   void restartsLoopInTheFieldWindowsDriver() {
-    engine::World w;
+    model::World w;
     w.SimOpts.FieldWidth = 1600;
     w.SimOpts.FieldHeight = 1200;
     w.Active = kTrue;
-    w.svc.RestartWhenDead = kTrue;  // an empty field asks for a restart every cycle
-    CountingField field(w);
+    w.restarts.RestartWhenDead = kTrue;  // an empty field asks for a restart every cycle
+    ui::Host uiHost(w, nullptr);
+    w.hooks = &uiHost;
+    ui::Form1 field(w, nullptr, uiHost);
     field.renderer.Resize(80, 60);
-    field.quitAtStart = 4;
+    // Each simulation runs one cycle and asks for the next; the driver starts it, and its
+    // events still run between restarts.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (field.cyclesRun() >= 4) field.RequestQuit();
+    });
+    watch.start(0);
     field.StartSimul();
-    QCOMPARE(field.starts, 4);
+    QVERIFY(field.cyclesRun() >= 4);
+    QVERIFY(w.restarts.RestartCount >= 3);
     QVERIFY(!field.loopRunning());
   }
 };

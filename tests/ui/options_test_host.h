@@ -2,12 +2,12 @@
 // the internet notice window, runs commands at once and starts no simulation.
 #pragma once
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "options/options_model.h"
 
 class StandaloneOptionsHost : public options::OptionsHost {
  public:
-  explicit StandaloneOptionsHost(engine::World& w) : w_(w) {}
+  explicit StandaloneOptionsHost(model::World& w) : w_(w) {}
   bool secTimer = true;
   bool timer2 = false;
   bool fieldVisible = false;
@@ -24,9 +24,9 @@ class StandaloneOptionsHost : public options::OptionsHost {
   void StartLeague() override {}
   void F1ChallengeOption_Click() override {}
   void RunBetweenCycles(std::function<void()> command) override { command(); }
-  void RestartLoop() override { w_.svc.RestartRequest = engine::kFalse; }
+  void RestartLoop() override { w_.restarts.RestartRequest = model::kFalse; }
   void HideNetEvent() override { ++netEventHidden; }
 
  private:
-  engine::World& w_;
+  model::World& w_;
 };

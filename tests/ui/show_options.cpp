@@ -4,8 +4,8 @@
 #include <QMainWindow>
 
 #include "dna/sysvars.h"
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "options/presets.h"
 #include "ui/main/qt_prompt.h"
 #include "ui/options/options_form.h"
@@ -19,17 +19,17 @@ int main(int argc, char** argv) {
   owner.setWindowTitle("owner");
   owner.resize(900, 600);
   owner.show();
-  engine::World w;
+  model::World w;
   ui::QtPrompt prompt(&owner);
   w.prompt = &prompt;
   dna::LoadSysVars(w);
-  engine::SetStartupDefaults(w.SimOpts);
-  engine::SimOptions& o = w.SimOpts;
+  model::SetStartupDefaults(w.SimOpts);
+  model::SimOptions& o = w.SimOpts;
   o.FieldSize = 2;
-  o.PondMode = engine::kTrue;
+  o.PondMode = model::kTrue;
   o.LightIntensity = 100;
   o.Gradient = 2.0f;
-  o.CorpseMode = engine::kTrue;
+  o.CorpseMode = model::kTrue;
   o.DecayType = 2;
   o.DecaySize = 20.0f;
   o.DecayPeriod = 5;
@@ -44,11 +44,11 @@ int main(int argc, char** argv) {
   const char* names[] = {"Sunflower.txt", "Forager.txt", "Linker.txt"};
   o.SpeciesCount = 3;
   for (int k = 0; k < 3; ++k) o.Specie[static_cast<size_t>(k)].Name = names[k];
-  w.svc.Nickname = "Explorer";
-  w.svc.FtpServer = "sharing.example";
-  w.svc.FtpLogin = "Vozizidur";
-  w.svc.ScriptArray[1] = {"Kill robot", "Robot loses", 1, " nrg"};
-  w.svc.ScriptArray[2] = {"Take Snapshot", "Robot gains", 2, " body"};
+  w.internet.Nickname = "Explorer";
+  w.internet.FtpServer = "sharing.example";
+  w.internet.FtpLogin = "Vozizidur";
+  w.scripts.ScriptArray[1] = {"Kill robot", "Robot loses", 1, " nrg"};
+  w.scripts.ScriptArray[2] = {"Take Snapshot", "Robot gains", 2, " body"};
   StandaloneOptionsHost host(w);
   ui::OptionsForm form(w, host, &owner);
   form.OpenOptionsDialog(tab, false);

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "options/presets.h"
 #include "options/scripts.h"
 #include "ui/main/localise.h"
@@ -20,9 +20,9 @@
 
 namespace ui {
 
-using engine::kFalse;
-using engine::kTrue;
-using engine::ToBool16;
+using model::kFalse;
+using model::kTrue;
+using model::ToBool16;
 
 namespace {
 
@@ -112,7 +112,7 @@ void LightStrataView::paintEvent(QPaintEvent*) {
 
 // ---- building ----
 
-OptionsDialog::OptionsDialog(engine::World& w, options::OptionsModel& model, QWidget* parent)
+OptionsDialog::OptionsDialog(model::World& w, options::OptionsModel& model, QWidget* parent)
     : QDialog(parent), w_(w), model_(model), tabs_(new QTabWidget(this)) {
   setObjectName("optionsform");
   setWindowTitle("Simulation Settings");
@@ -773,8 +773,8 @@ void OptionsDialog::LightClamp() {
   double x = options::TextValue(Bytes(LightText));
   if (!(x >= LightUpDn->minimum())) x = LightUpDn->minimum();
   if (x > LightUpDn->maximum()) x = LightUpDn->maximum();
-  LightUpDn->setValue(engine::RoundToInt32(x));
-  o().LightIntensity = engine::RoundToInt16(x);
+  LightUpDn->setValue(model::RoundToInt32(x));
+  o().LightIntensity = model::RoundToInt16(x);
 }
 
 void OptionsDialog::SedimentClamp() {
@@ -782,7 +782,7 @@ void OptionsDialog::SedimentClamp() {
   o().Gradient = options::TextToSingle(Bytes(Gradient));
   // The up-down holds five times the gradient; its own handler would write the box back.
   const QSignalBlocker block(GradientUpDn);
-  GradientUpDn->setValue(engine::RoundToInt32(o().Gradient * 5.0f));
+  GradientUpDn->setValue(model::RoundToInt32(o().Gradient * 5.0f));
 }
 
 void OptionsDialog::PropLostFocus() {
@@ -793,7 +793,7 @@ void OptionsDialog::Fixed_Lostfocus() {
   double v = options::TextValue(Bytes(Fixed));
   if (!(v >= FixUpDn->minimum())) v = FixUpDn->minimum();
   if (v > FixUpDn->maximum()) v = FixUpDn->maximum();
-  o().ExchangeFixedNrg = engine::RoundToInt16(v);
+  o().ExchangeFixedNrg = model::RoundToInt16(v);
 }
 
 void OptionsDialog::Connect() {
@@ -831,7 +831,7 @@ void OptionsDialog::Connect() {
   });
   onText(CustomWaste, [this](const std::string& t) {
     const double v = options::TextValue(t);
-    o().WasteThreshold = v == 0.0 ? int16_t{-1} : engine::RoundToInt16(v);
+    o().WasteThreshold = v == 0.0 ? int16_t{-1} : model::RoundToInt16(v);
   });
   onTick(FixBotRadius, [this](bool on) { o().FixBotRadius = ToBool16(on); });
   onTick(CorpseCheck, [this](bool on) {
@@ -886,7 +886,7 @@ void OptionsDialog::Connect() {
   // Tab 2.
   connect(FluidSolidRadio, &QButtonGroup::idClicked, this, &OptionsDialog::OnFluidSolid);
   connect(CostRadio, &QButtonGroup::idClicked, this, &OptionsDialog::OnCostPreset);
-  auto onPreset = [this](QComboBox* c, bool (*apply)(engine::SimOptions&, std::string_view)) {
+  auto onPreset = [this](QComboBox* c, bool (*apply)(model::SimOptions&, std::string_view)) {
     connect(c, &QComboBox::activated, this, [this, c, apply](int) { apply(o(), c->currentText().toStdString()); });
   };
   onPreset(DragCombo, options::ApplyDragPreset);
@@ -914,48 +914,48 @@ void OptionsDialog::Connect() {
   onText(CyclesHi, [this](const std::string& t) { o().CyclesHi = options::TextToInt32(t); });
   onText(CyclesLo, [this](const std::string& t) { o().CyclesLo = options::TextToInt32(t); });
   connect(AddScript, &QPushButton::clicked, this, [this] {
-    const int slot = options::AddEventScript(w_.svc.ScriptArray, Bytes(Condition->currentText()),
+    const int slot = options::AddEventScript(w_.scripts.ScriptArray, Bytes(Condition->currentText()),
                                              Bytes(Item->currentText()), Bytes(Action->currentText()), w_.Ask());
-    if (slot > 0) Scripts->addItem(FromBytes(options::ScriptLine(slot, w_.svc.ScriptArray[static_cast<size_t>(slot)])));
+    if (slot > 0) Scripts->addItem(FromBytes(options::ScriptLine(slot, w_.scripts.ScriptArray[static_cast<size_t>(slot)])));
   });
   connect(DelScript, &QPushButton::clicked, this, [this] {
     const QListWidgetItem* item = Scripts->currentItem();
     const std::string line = item != nullptr && item->isSelected() ? Bytes(item->text()) : std::string();
-    if (options::DeleteScript(w_.svc.ScriptArray, line, w_.Ask())) ListScripts();
+    if (options::DeleteScript(w_.scripts.ScriptArray, line, w_.Ask())) ListScripts();
   });
 
   // Tab 4.
   onTick(F1Check, [this](bool on) { o().F1Conditions = ToBool16(on); });
-  onText(ContestsText, [this](const std::string& t) { w_.svc.ContestRounds = options::TextToInt16(t); });
+  onText(ContestsText, [this](const std::string& t) { w_.contest.ContestRounds = options::TextToInt16(t); });
   connect(ContestsUpDn, &UpDown::valueChanged, this, [this](int v) {
     ContestsText->setText(Int(v));
-    w_.svc.ContestRounds = options::TextToInt16(Bytes(ContestsText));
+    w_.contest.ContestRounds = options::TextToInt16(Bytes(ContestsText));
   });
   onText(MaxRoundsToDrawText, [this](const std::string& t) {
     const double v = options::TextValue(t);
-    if (v >= 0.0) w_.svc.MaxRoundsToDraw = engine::RoundToInt16(v);
+    if (v >= 0.0) w_.contest.MaxRoundsToDraw = model::RoundToInt16(v);
   });
   onText(MaxCyclesText, [this](const std::string& t) {
     const double v = options::TextValue(t);
-    if (v >= 0.0) w_.svc.MaxCycles = engine::RoundToInt32(v);
+    if (v >= 0.0) w_.contest.MaxCycles = model::RoundToInt32(v);
   });
   onTick(RestartSimCheck, [this](bool on) { model_.RestartSimCheck_Click(on); });
   onTick(LeagueCheck, [this](bool on) {
     if (on) {
       if (!F1Check->isChecked()) F1Check->setChecked(true);
-      w_.svc.LeagueMode = kTrue;
+      w_.league.LeagueMode = kTrue;
       o().LeagueOnStart = kTrue;
       if (!Leaguetype->button(0)->isChecked()) SelectOption(Leaguetype, 0);
     } else {
       o().LeagueOnStart = kFalse;
-      w_.svc.LeagueMode = kFalse;
+      w_.league.LeagueMode = kFalse;
     }
   });
   connect(LeaguePresets, &QButtonGroup::idClicked, this, [this](int i) {
     LeaguenameControl->setText(View(options::kLeaguePresets[static_cast<size_t>(i)].name));
     if (!LeagueCheck->isChecked()) LeagueCheck->setChecked(true);
   });
-  onTick(RerunCheck, [this](bool on) { w_.svc.RerunLeague = ToBool16(on); });
+  onTick(RerunCheck, [this](bool on) { w_.league.RerunLeague = ToBool16(on); });
 
   // Tab 6.
   onTick(DeleteOldFiles, [this](bool on) { o().DeleteOldFiles = ToBool16(on); });
@@ -1052,7 +1052,7 @@ void OptionsDialog::FillScriptCombos() {
 
 void OptionsDialog::ListScripts() {
   Scripts->clear();
-  for (const std::string& line : options::ListScripts(w_.svc.ScriptArray)) Scripts->addItem(FromBytes(line));
+  for (const std::string& line : options::ListScripts(w_.scripts.ScriptArray)) Scripts->addItem(FromBytes(line));
 }
 
 void OptionsDialog::DrawLightStrata() {
@@ -1132,20 +1132,20 @@ void OptionsDialog::SettingsToControls() {
   DBEnable->setChecked(o().DBEnable != kFalse);
   DBExcludeVegs->setChecked(o().DBExcludeVegs != kFalse);
 
-  IntName->setText(FromBytes(w_.svc.Nickname));
-  IntFolder->setText(FromBytes(w_.svc.FtpFolder));
-  FtpSrv->setText(FromBytes(w_.svc.FtpServer));
+  IntName->setText(FromBytes(w_.internet.Nickname));
+  IntFolder->setText(FromBytes(w_.internet.FtpFolder));
+  FtpSrv->setText(FromBytes(w_.internet.FtpServer));
   // The password box is never filled from the stored secret.
-  Loginname->setText(FromBytes(w_.svc.FtpLogin));
+  Loginname->setText(FromBytes(w_.internet.FtpLogin));
   MaxNRGText->setText(Int(o().VegNrg));
 
-  w_.svc.ContestMode = o().F1Conditions;
-  F1Check->setChecked(w_.svc.ContestMode != kFalse);
-  w_.svc.RestartWhenDead = o().RestartSim;
-  RestartSimCheck->setChecked(w_.svc.RestartWhenDead != kFalse);
-  ContestsUpDn->setValue(w_.svc.ContestRounds != 0 ? w_.svc.ContestRounds : 5);
-  ContestsText->setText(Int(w_.svc.ContestRounds));
-  w_.svc.ContestPeriod = 10;
+  w_.contest.ContestMode = o().F1Conditions;
+  F1Check->setChecked(w_.contest.ContestMode != kFalse);
+  w_.restarts.RestartWhenDead = o().RestartSim;
+  RestartSimCheck->setChecked(w_.restarts.RestartWhenDead != kFalse);
+  ContestsUpDn->setValue(w_.contest.ContestRounds != 0 ? w_.contest.ContestRounds : 5);
+  ContestsText->setText(Int(w_.contest.ContestRounds));
+  w_.contest.ContestPeriod = 10;
   GravityCombo->setEditText(View(options::GravityText(o().YGravity)));
 
   SelectOption(FluidSolidRadio, o().FluidSolid);
@@ -1155,18 +1155,18 @@ void OptionsDialog::SettingsToControls() {
   EfficiencyCombo->setEditText(View(options::EfficiencyText(o().BangEfficiency)));
   DragCombo->setEditText(View(options::DragText(o())));
 
-  MaxVelSlider->setValue(engine::RoundToInt32(o().MaxVel));
-  BodyNrgDist->setValue(engine::RoundToInt32(o().BodyNrgDist * 100.0f));
+  MaxVelSlider->setValue(model::RoundToInt32(o().MaxVel));
+  BodyNrgDist->setValue(model::RoundToInt32(o().BodyNrgDist * 100.0f));
   ChartInterval->setText(Int(o().ChartInterval));
   CustomWaste->setText(Int(o().WasteThreshold));
-  Elasticity->setValue(engine::RoundToInt32(o().Elasticity * 10.0f));
+  Elasticity->setValue(model::RoundToInt32(o().Elasticity * 10.0f));
   Elasticity->setToolTip(Decimal(o().Elasticity));
   FixBotRadius->setChecked(o().FixBotRadius != kFalse);
 
   // The cost multiplier that the running simulation adjusts is shown and committed live.
-  o().Costs[engine::CostX] = w_.SimOpts.Costs[engine::CostX];
+  o().Costs[model::CostX] = w_.SimOpts.Costs[model::CostX];
 
-  w_.svc.optionsform.CurrSpec = -1;
+  w_.optionsform.CurrSpec = -1;
   species_->ClearSpeciesSelection();
   FillScriptCombos();
   ListScripts();

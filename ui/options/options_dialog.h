@@ -21,7 +21,7 @@
 #include <QTabWidget>
 #include <array>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "options/light_preview.h"
 #include "options/options_model.h"
 #include "ui/options/up_down.h"
@@ -50,7 +50,7 @@ class OptionsDialog : public QDialog, public options::OptionsView {
   // The tabs, by number.
   enum Tab { kSpeciesTab = 0, kGeneralTab, kPhysicsTab, kMutationsTab, kRestartTab, kInternetTab, kRecordingTab };
 
-  OptionsDialog(engine::World& w, options::OptionsModel& model, QWidget* parent = nullptr);
+  OptionsDialog(model::World& w, options::OptionsModel& model, QWidget* parent = nullptr);
 
   QTabWidget* SSTab1() const { return tabs_; }
 
@@ -108,9 +108,9 @@ class OptionsDialog : public QDialog, public options::OptionsView {
   void PropLostFocus();
   void Fixed_Lostfocus();
 
-  engine::SimOptions& o() { return w_.TmpOtps; }
+  model::SimOptions& o() { return w_.TmpOtps; }
 
-  engine::World& w_;
+  model::World& w_;
   options::OptionsModel& model_;
   bool closing_ = false;
   QTabWidget* tabs_;

@@ -2,7 +2,7 @@
 
 namespace ui {
 
-OptionsForm::OptionsForm(engine::World& w, options::OptionsHost& host, QWidget* parent)
+OptionsForm::OptionsForm(model::World& w, options::OptionsHost& host, QWidget* parent)
     : w_(w), host_(host), parent_(parent), model_(w, host) {}
 
 OptionsForm::~OptionsForm() { delete dialog_.data(); }
@@ -60,13 +60,13 @@ void OptionsForm::OpenOptionsDialog(int tab, bool modal) {
 }
 
 void OptionsForm::newsim_Click() {
-  engine::CopyLiveToWorking(w_);
+  model::CopyLiveToWorking(w_);
   OpenOptionsDialog(OptionsDialog::kSpeciesTab, false);
 }
 
 bool OptionsForm::StartNewSimulationButton() {
   OpenOptionsDialog(lastTab_, true);
-  return w_.svc.optionsform.Canc == engine::kFalse;
+  return w_.optionsform.Canc == model::kFalse;
 }
 
 void OptionsForm::StartNew_Click() {

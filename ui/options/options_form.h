@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "options/options_model.h"
 #include "ui/options/options_dialog.h"
 
@@ -19,7 +19,7 @@ class OptionsForm : public QObject {
   Q_OBJECT
  public:
   // `parent` owns the dialog's window (the main window).
-  OptionsForm(engine::World& w, options::OptionsHost& host, QWidget* parent);
+  OptionsForm(model::World& w, options::OptionsHost& host, QWidget* parent);
   ~OptionsForm() override;
 
   // The menu and toolbar openers: stop and hide the internet notice window, select tab `tab`
@@ -56,7 +56,7 @@ class OptionsForm : public QObject {
  private:
   OptionsDialog* Load();
 
-  engine::World& w_;
+  model::World& w_;
   options::OptionsHost& host_;
   QWidget* parent_;
   options::OptionsModel model_;

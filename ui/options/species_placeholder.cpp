@@ -8,7 +8,7 @@
 
 namespace ui {
 
-SpeciesPlaceholder::SpeciesPlaceholder(engine::World& w, QWidget* parent)
+SpeciesPlaceholder::SpeciesPlaceholder(model::World& w, QWidget* parent)
     : QWidget(parent), w_(w), SpecList(new QListWidget(this)) {
   auto* box = new QVBoxLayout(this);
   auto* label = new QLabel("Loaded species", this);
@@ -26,7 +26,7 @@ void SpeciesPlaceholder::Show(std::vector<std::string> names) {
 
 void SpeciesPlaceholder::datatolist() {
   std::vector<std::string> names;
-  for (const engine::SpeciesRecord& s : w_.TmpOtps.Specie) {
+  for (const model::SpeciesRecord& s : w_.TmpOtps.Specie) {
     if (s.Name.empty()) break;
     names.push_back(s.Name);
   }
@@ -35,7 +35,7 @@ void SpeciesPlaceholder::datatolist() {
 
 void SpeciesPlaceholder::ListSpeciesNames() {
   std::vector<std::string> names;
-  const int count = std::min<int>(w_.TmpOtps.SpeciesCount, engine::kSpeciesSlots);
+  const int count = std::min<int>(w_.TmpOtps.SpeciesCount, model::kSpeciesSlots);
   for (int k = 0; k < count; ++k) names.push_back(w_.TmpOtps.Specie[static_cast<size_t>(k)].Name);
   Show(std::move(names));
 }

@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QWidget>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "options/options_model.h"
 
 namespace ui {
@@ -13,7 +13,7 @@ namespace ui {
 class SpeciesPlaceholder : public QWidget, public options::SpeciesPage {
   Q_OBJECT
  public:
-  SpeciesPlaceholder(engine::World& w, QWidget* parent = nullptr);
+  SpeciesPlaceholder(model::World& w, QWidget* parent = nullptr);
 
   void DragInit() override {}
   void DragEnd() override {}
@@ -26,7 +26,7 @@ class SpeciesPlaceholder : public QWidget, public options::SpeciesPage {
  private:
   void Show(std::vector<std::string> names);
 
-  engine::World& w_;
+  model::World& w_;
   QListWidget* SpecList;
   std::vector<std::string> names_;  // the listed names as bytes, in list order
 };

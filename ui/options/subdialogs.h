@@ -5,15 +5,15 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace ui {
 
 // The mutation rates of working species slot `speciesSlot` (slot 50 is borrowed for a robot).
-void ShowMutationRatesDialog(engine::World& w, int16_t speciesSlot, QWidget* parent);
-void ShowAdvancedPhysicsDialog(engine::World& w, QWidget* parent);
-void ShowCostsDialog(engine::World& w, QWidget* parent);
+void ShowMutationRatesDialog(model::World& w, int16_t speciesSlot, QWidget* parent);
+void ShowAdvancedPhysicsDialog(model::World& w, QWidget* parent);
+void ShowCostsDialog(model::World& w, QWidget* parent);
 // Day, night and sun.
-void ShowEnergyDialog(engine::World& w, QWidget* parent);
+void ShowEnergyDialog(model::World& w, QWidget* parent);
 
 }  // namespace ui

@@ -3,9 +3,9 @@
 
 namespace ui {
 
-void ShowMutationRatesDialog(engine::World&, int16_t, QWidget*) {}
-void ShowAdvancedPhysicsDialog(engine::World&, QWidget*) {}
-void ShowCostsDialog(engine::World&, QWidget*) {}
-void ShowEnergyDialog(engine::World&, QWidget*) {}
+void ShowMutationRatesDialog(model::World&, int16_t, QWidget*) {}
+void ShowAdvancedPhysicsDialog(model::World&, QWidget*) {}
+void ShowCostsDialog(model::World&, QWidget*) {}
+void ShowEnergyDialog(model::World&, QWidget*) {}
 
 }  // namespace ui

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 
 namespace ui {
 
@@ -42,7 +42,7 @@ void UpDown::setValue(int v) {
 void UpDown::stepBy(int direction) {
   // A tied box holds the number the user sees; step from it.
   long long from = value_;
-  if (buddy_ != nullptr) from = Clamp(engine::RoundToInt32(engine::ReadLenientNumber(buddy_->text().toStdString())));
+  if (buddy_ != nullptr) from = Clamp(model::RoundToInt32(model::ReadLenientNumber(buddy_->text().toStdString())));
   const int next = Clamp(from + static_cast<long long>(direction) * step_);
   setValue(next);
   if (buddy_ != nullptr) buddy_->setText(QString::number(next));
