@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "model/numeric.h"
-#include "engine/teleporters.h"
 #include "model/world.h"
 #include "options/presets.h"
 #include "platform/prompt.h"

@@ -635,10 +635,8 @@ class OptionsDialogTest : public QObject {
     w.hooks = &uiHost;
     ui::Form1 field(w, nullptr, uiHost);
     field.renderer.Resize(80, 60);
-    ui::FieldOptionsHost host(field, nullptr);
-    QWidget owner;
-    ui::OptionsForm form(w, host, &owner);
-    uiHost.SetOptionsForm(&form);
+    // The host made the dialog when the field window registered; it serves the dialog.
+    ui::OptionsForm& form = *uiHost.optionsForm();
     prompt.answers = {platform::Answer::Yes};  // the field window is visible: "Are you sure?"
     int passes = 0;
     int cyclesOfNew = -1;
@@ -664,7 +662,10 @@ class OptionsDialogTest : public QObject {
     w.SimOpts.FieldWidth = 1600;
     w.SimOpts.FieldHeight = 1200;
     w.Active = kTrue;
-    w.restarts.RestartWhenDead = kTrue;  // an empty field asks for a restart every cycle
+    // An empty field asks for a restart every cycle (each start's dialog fill takes the switch
+    // from the settings).
+    w.SimOpts.RestartSim = kTrue;
+    w.restarts.RestartWhenDead = kTrue;
     ui::Host uiHost(w, nullptr);
     w.hooks = &uiHost;
     ui::Form1 field(w, nullptr, uiHost);

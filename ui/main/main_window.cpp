@@ -50,9 +50,6 @@ MDIForm1::MDIForm1(QWidget* parent)
   setWindowTitle(kCaption);
   setCentralWidget(mdi_);
   form1_ = new Form1(world_, this, host_);
-  optionsHost_ = std::make_unique<FieldOptionsHost>(*form1_, this);
-  optionsform_ = std::make_unique<OptionsForm>(world_, *optionsHost_, this);
-  host_.SetOptionsForm(optionsform_.get());
   sub_ = mdi_->addSubWindow(form1_, Qt::SubWindow | Qt::WindowTitleHint);
   sub_->setWindowTitle("Field");
   QMenu* file = menuBar()->addMenu("&File");
@@ -67,7 +64,6 @@ MDIForm1::~MDIForm1() {
   // The host and the field window go before the world; it must not call into them afterwards.
   world_.hooks = &noHooks_;
   host_.SetField(nullptr);
-  host_.SetOptionsForm(nullptr);
 }
 
 void MDIForm1::MDIForm_Load(const QString& args) {

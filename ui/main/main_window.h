@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <memory>
 #include <string>
 
 #include "model/world.h"
@@ -14,7 +13,6 @@
 #include "ui/main/host.h"
 #include "ui/main/qt_prompt.h"
 #include "ui/options/options_form.h"
-#include "ui/options/options_host.h"
 
 namespace ui {
 
@@ -30,7 +28,7 @@ class MDIForm1 : public QMainWindow {
   // What the core shows goes to the windows through the host.
   Host& host() { return host_; }
   // The settings dialog "Simulation Settings" and its openers.
-  OptionsForm* optionsform() const { return optionsform_.get(); }
+  OptionsForm* optionsform() const { return host_.optionsForm(); }
 
   // Switches read by the main loop (oneonten, limitgraphics, ignoreerror).
   LoopSwitches switches;
@@ -62,8 +60,6 @@ class MDIForm1 : public QMainWindow {
   QMdiArea* mdi_;
   QMdiSubWindow* sub_ = nullptr;
   Form1* form1_ = nullptr;
-  std::unique_ptr<FieldOptionsHost> optionsHost_;
-  std::unique_ptr<OptionsForm> optionsform_;
   int exitCode_ = 0;
 };
 
