@@ -5,6 +5,8 @@
 
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
+#include "ui/options/options_form.h"
+#include "ui/options/options_host.h"
 
 namespace ui {
 
@@ -33,9 +35,24 @@ class Host::FieldMarks : public model::FieldCanvas {
 };
 
 Host::Host(model::World& w, QWidget* windowOwner)
-    : marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner) {}
+    : w_(w), windowOwner_(windowOwner), marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner) {}
 
 Host::~Host() = default;
+
+void Host::SetField(Form1* field) {
+  field_ = field;
+  if (field == nullptr) {
+    options_ = nullptr;
+    ownOptions_.reset();
+    optionsHost_.reset();
+    return;
+  }
+  if (!ownOptions_) {
+    optionsHost_ = std::make_unique<FieldOptionsHost>(*field, main_);
+    ownOptions_ = std::make_unique<OptionsForm>(w_, *optionsHost_, windowOwner_);
+    options_ = ownOptions_.get();
+  }
+}
 
 // ---- the main loop ----
 
@@ -84,9 +101,13 @@ void Host::DrawGeneActivations(const std::vector<int16_t>& /*activity*/) {}
 
 // ---- the options dialog ----
 
-void Host::DBOptsEnable(bool /*enab*/) {}
+void Host::DBOptsEnable(bool enab) {
+  if (options_ != nullptr) options_->DBOptsEnable(enab);
+}
 
-void Host::FillScriptCombos() {}
+void Host::FillScriptCombos() {
+  if (options_ != nullptr) options_->FillScriptCombos();
+}
 
 // ---- contests, leagues and internet sharing ----
 
