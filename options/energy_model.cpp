@@ -1,0 +1,113 @@
+#include "options/energy_model.h"
+
+#include "engine/numeric.h"
+#include "engine/world.h"
+
+namespace options {
+
+using engine::kFalse;
+using engine::kTrue;
+
+EnergyModel::EnergyModel(engine::World& w) : w_(w) {}
+
+TextBox& EnergyModel::BoxOf(Box box) {
+  switch (box) {
+    case Box::DayPeriod: return dayPeriod;
+    case Box::SunDownThreshold: return sunDownThreshold;
+    case Box::SunUpThreshold: break;
+  }
+  return sunUpThreshold;
+}
+
+UpDown& EnergyModel::UpDownOf(Box box) {
+  switch (box) {
+    case Box::DayPeriod: return dayPeriodUpDown;
+    case Box::SunDownThreshold: return sunDownUpDown;
+    case Box::SunUpThreshold: break;
+  }
+  return sunUpUpDown;
+}
+
+void EnergyModel::SetDayCycles(bool checked) {
+  if (dayCycles.checked == checked) return;
+  dayCycles.checked = checked;
+  engine::SimOptions& o = w_.TmpOtps;
+  o.DayCycles = checked ? kTrue : kFalse;
+  if (!checked) o.Daytime = kTrue;  // no night without day cycles
+  dayPeriod.enabled = checked;
+  dayPeriodUpDown.enabled = checked;
+}
+
+void EnergyModel::SetSunDown(bool checked) {
+  if (sunDown.checked == checked) return;
+  sunDown.checked = checked;
+  w_.TmpOtps.SunDown = checked ? kTrue : kFalse;
+  sunDownThreshold.enabled = checked;
+  sunDownUpDown.enabled = checked;
+}
+
+void EnergyModel::SetSunUp(bool checked) {
+  if (sunUp.checked == checked) return;
+  sunUp.checked = checked;
+  w_.TmpOtps.SunUp = checked ? kTrue : kFalse;
+  sunUpThreshold.enabled = checked;
+  sunUpUpDown.enabled = checked;
+}
+
+void EnergyModel::SetBoxText(Box box, const std::string& text) {
+  TextBox& b = BoxOf(box);
+  if (b.text == text) return;
+  b.text = text;
+  BoxRule(box);
+}
+
+void EnergyModel::BoxRule(Box box) {
+  engine::SimOptions& o = w_.TmpOtps;
+  switch (box) {
+    case Box::DayPeriod:
+      // A longer day is cut to the longest; the box shows the cut (its rule runs again then).
+      if (TypedNumber(dayPeriod.text) > kLongestDay) SetBoxText(Box::DayPeriod, std::to_string(kLongestDay));
+      o.DayPeriod = TypedInt16(dayPeriod.text);
+      break;
+    case Box::SunDownThreshold: o.SunDownThreshold = TypedInt32(sunDownThreshold.text); break;
+    case Box::SunUpThreshold: o.SunUpThreshold = TypedInt32(sunUpThreshold.text); break;
+  }
+}
+
+void EnergyModel::Step(Box box, int direction) {
+  const UpDown& u = UpDownOf(box);
+  if (!u.enabled) return;
+  SetBoxText(box, u.Stepped(BoxOf(box).text, direction));
+}
+
+void EnergyModel::ChooseThresholdMode(int mode) {
+  if (mode < 0 || mode > 2) return;
+  thresholdMode = mode;
+  w_.TmpOtps.ThresholdMode = static_cast<int16_t>(mode);
+}
+
+void EnergyModel::Load() {
+  const engine::SimOptions& o = w_.TmpOtps;
+  const bool day = o.DayCycles != kFalse;
+  SetBoxText(Box::DayPeriod, engine::NumberForm(o.DayPeriod));
+  dayPeriod.enabled = day;
+  dayPeriodUpDown.enabled = day;
+  SetDayCycles(day);
+
+  const bool up = o.SunUp != kFalse;
+  SetBoxText(Box::SunUpThreshold, engine::NumberForm(o.SunUpThreshold));
+  sunUpThreshold.enabled = up;
+  sunUpUpDown.enabled = up;
+  SetSunUp(up);
+
+  const bool down = o.SunDown != kFalse;
+  SetBoxText(Box::SunDownThreshold, engine::NumberForm(o.SunDownThreshold));
+  sunDownThreshold.enabled = down;
+  sunDownUpDown.enabled = down;
+  SetSunDown(down);
+
+  // A mode without a button (a hand-edited settings file) leaves every button clear.
+  ChooseThresholdMode(o.ThresholdMode);
+}
+
+}  // namespace options
