@@ -77,6 +77,30 @@ TEST_F(TeleporterDialog, ANewTeleporterWithTheDefaults) {
   EXPECT_EQ(t.center.y, t.position.y + 90.0f);
 }
 
+TEST_F(TeleporterDialog, EachKindMakesItsTeleporter) {
+  struct Case {
+    int kind;
+    engine::Bool16 inbound, outbound, intrasim, internet;
+  } cases[] = {{TeleporterModel::kInbound, kTrue, kFalse, kFalse, kFalse},
+               {TeleporterModel::kOutbound, kFalse, kTrue, kFalse, kFalse},
+               {TeleporterModel::kIntrasim, kFalse, kFalse, kTrue, kFalse},
+               {TeleporterModel::kInternet, kFalse, kFalse, kFalse, kTrue}};
+  int16_t slot = w.TeleporterCount;
+  for (const Case& c : cases) {
+    OpenNew();
+    m.OptionClicked(c.kind);
+    m.networkPath.text = (dir / "exchange" / "in").string();
+    ASSERT_EQ(m.OK(), TeleporterModel::Outcome::Written) << c.kind;
+    const Teleporter& t = w.TeleporterArray[static_cast<size_t>(++slot)];
+    EXPECT_EQ(w.TeleporterCount, slot);
+    EXPECT_EQ(t.inbound, c.inbound) << c.kind;
+    EXPECT_EQ(t.outbound, c.outbound) << c.kind;
+    EXPECT_EQ(t.intrasim, c.intrasim) << c.kind;
+    EXPECT_EQ(t.internet, c.internet) << c.kind;
+  }
+  EXPECT_TRUE(prompt.shown.empty());
+}
+
 TEST_F(TeleporterDialog, PropertiesOfAFixedInboundTeleporter) {
   OpenProperties(2);
   EXPECT_EQ(m.caption, "Teleporter Properties");
