@@ -28,31 +28,32 @@ UpDown& EnergyModel::UpDownOf(Box box) {
   return sunUpUpDown;
 }
 
+namespace {
+
+// A check box that switches a setting together with the box and up-down of its value; false
+// when the tick did not change (the click rule then does not run).
+bool Switch(CheckBox& check, engine::Bool16& setting, TextBox& box, UpDown& upDown, bool checked) {
+  if (check.checked == checked) return false;
+  check.checked = checked;
+  setting = checked ? kTrue : kFalse;
+  box.enabled = checked;
+  upDown.enabled = checked;
+  return true;
+}
+
+}  // namespace
+
 void EnergyModel::SetDayCycles(bool checked) {
-  if (dayCycles.checked == checked) return;
-  dayCycles.checked = checked;
-  engine::SimOptions& o = w_.TmpOtps;
-  o.DayCycles = checked ? kTrue : kFalse;
-  if (!checked) o.Daytime = kTrue;  // no night without day cycles
-  dayPeriod.enabled = checked;
-  dayPeriodUpDown.enabled = checked;
+  if (Switch(dayCycles, w_.TmpOtps.DayCycles, dayPeriod, dayPeriodUpDown, checked) && !checked) {
+    w_.TmpOtps.Daytime = kTrue;  // no night without day cycles
+  }
 }
 
 void EnergyModel::SetSunDown(bool checked) {
-  if (sunDown.checked == checked) return;
-  sunDown.checked = checked;
-  w_.TmpOtps.SunDown = checked ? kTrue : kFalse;
-  sunDownThreshold.enabled = checked;
-  sunDownUpDown.enabled = checked;
+  Switch(sunDown, w_.TmpOtps.SunDown, sunDownThreshold, sunDownUpDown, checked);
 }
 
-void EnergyModel::SetSunUp(bool checked) {
-  if (sunUp.checked == checked) return;
-  sunUp.checked = checked;
-  w_.TmpOtps.SunUp = checked ? kTrue : kFalse;
-  sunUpThreshold.enabled = checked;
-  sunUpUpDown.enabled = checked;
-}
+void EnergyModel::SetSunUp(bool checked) { Switch(sunUp, w_.TmpOtps.SunUp, sunUpThreshold, sunUpUpDown, checked); }
 
 void EnergyModel::SetBoxText(Box box, const std::string& text) {
   TextBox& b = BoxOf(box);
