@@ -4,9 +4,9 @@
 
 #include "engine/layouts.h"
 #include "engine/obstacles.h"
-#include "engine/settings.h"
 #include "engine/teleporters.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 
 namespace engine::scenes {
 

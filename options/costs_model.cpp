@@ -1,14 +1,13 @@
 #include "options/costs_model.h"
 
-#include "engine/numeric.h"
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/settings.h"
+#include "model/world.h"
 
 namespace options {
 
 namespace {
 
-using namespace engine;
 
 bool Valid(int index) { return index >= 0 && index < kCostBoxes; }
 
@@ -19,7 +18,7 @@ bool CostBoxShown(int index) {
   return index != 8 && !(index >= 10 && index <= 19) && index != 25;
 }
 
-CostsModel::CostsModel(engine::World& w) : w_(w) {}
+CostsModel::CostsModel(World& w) : w_(w) {}
 
 TextBox& CostsModel::BoxOf(Box box) {
   switch (box) {

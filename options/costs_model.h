@@ -8,10 +8,7 @@
 #include <string>
 
 #include "options/dialog_controls.h"
-
-namespace engine {
-struct World;
-}
+#include "options/model_names.h"
 
 namespace options {
 
@@ -25,7 +22,7 @@ class CostsModel {
   // The boxes of the "Cost Overrides" frame, by the entry they edit.
   enum class Box { CostX, BotNoCostThreshold, CostReinstate, TargetPopulation, RangeU, RangeL };
 
-  explicit CostsModel(engine::World& w);
+  explicit CostsModel(World& w);
 
   // Each opening: the controls from TmpOtps.Costs and the live multiplier.
   void Load();
@@ -62,7 +59,7 @@ class CostsModel {
   void BoxRule(Box box);
   void EnableDynamicControls(bool on);
 
-  engine::World& w_;
+  World& w_;
 };
 
 }  // namespace options

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
+#include "options/model_names.h"
 
 namespace options {
 
-double TypedNumber(std::string_view text) { return engine::ReadLenientNumber(text); }
+double TypedNumber(std::string_view text) { return ReadLenientNumber(text); }
 
 float ToSingle(double v) {
   constexpr double kMax = std::numeric_limits<float>::max();
@@ -19,12 +20,12 @@ float ToSingle(double v) {
 
 float TypedSingle(std::string_view text) { return ToSingle(TypedNumber(text)); }
 
-int16_t TypedInt16(std::string_view text) { return engine::RoundToInt16(TypedNumber(text)); }
+int16_t TypedInt16(std::string_view text) { return RoundToInt16(TypedNumber(text)); }
 
-int32_t TypedInt32(std::string_view text) { return engine::RoundToInt32(TypedNumber(text)); }
+int32_t TypedInt32(std::string_view text) { return RoundToInt32(TypedNumber(text)); }
 
 std::string UpDown::Stepped(std::string_view boxText, int direction) const {
-  int64_t v = engine::RoundToInt32(TypedNumber(boxText));
+  int64_t v = RoundToInt32(TypedNumber(boxText));
   v += direction >= 0 ? step : -step;
   if (v < min) v = min;
   if (v > max) v = max;

@@ -1,14 +1,12 @@
 #include "options/energy_model.h"
 
-#include "engine/numeric.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/world.h"
 
 namespace options {
 
-using engine::kFalse;
-using engine::kTrue;
 
-EnergyModel::EnergyModel(engine::World& w) : w_(w) {}
+EnergyModel::EnergyModel(World& w) : w_(w) {}
 
 TextBox& EnergyModel::BoxOf(Box box) {
   switch (box) {
@@ -32,7 +30,7 @@ namespace {
 
 // A check box that switches a setting together with the box and up-down of its value; false
 // when the tick did not change (the click rule then does not run).
-bool Switch(CheckBox& check, engine::Bool16& setting, TextBox& box, UpDown& upDown, bool checked) {
+bool Switch(CheckBox& check, Bool16& setting, TextBox& box, UpDown& upDown, bool checked) {
   if (check.checked == checked) return false;
   check.checked = checked;
   setting = checked ? kTrue : kFalse;
@@ -63,7 +61,7 @@ void EnergyModel::SetBoxText(Box box, const std::string& text) {
 }
 
 void EnergyModel::BoxRule(Box box) {
-  engine::SimOptions& o = w_.TmpOtps;
+  SimOptions& o = w_.TmpOtps;
   switch (box) {
     case Box::DayPeriod:
       // A longer day is cut to the longest; the box shows the cut (its rule runs again then).
@@ -88,21 +86,21 @@ void EnergyModel::ChooseThresholdMode(int mode) {
 }
 
 void EnergyModel::Load() {
-  const engine::SimOptions& o = w_.TmpOtps;
+  const SimOptions& o = w_.TmpOtps;
   const bool day = o.DayCycles != kFalse;
-  SetBoxText(Box::DayPeriod, engine::NumberForm(o.DayPeriod));
+  SetBoxText(Box::DayPeriod, NumberForm(o.DayPeriod));
   dayPeriod.enabled = day;
   dayPeriodUpDown.enabled = day;
   SetDayCycles(day);
 
   const bool up = o.SunUp != kFalse;
-  SetBoxText(Box::SunUpThreshold, engine::NumberForm(o.SunUpThreshold));
+  SetBoxText(Box::SunUpThreshold, NumberForm(o.SunUpThreshold));
   sunUpThreshold.enabled = up;
   sunUpUpDown.enabled = up;
   SetSunUp(up);
 
   const bool down = o.SunDown != kFalse;
-  SetBoxText(Box::SunDownThreshold, engine::NumberForm(o.SunDownThreshold));
+  SetBoxText(Box::SunDownThreshold, NumberForm(o.SunDownThreshold));
   sunDownThreshold.enabled = down;
   sunDownUpDown.enabled = down;
   SetSunDown(down);

@@ -5,10 +5,7 @@
 #include <string>
 
 #include "options/dialog_controls.h"
-
-namespace engine {
-struct World;
-}
+#include "options/model_names.h"
 
 namespace options {
 
@@ -19,7 +16,7 @@ class EnergyModel {
   static constexpr int kModesTopToBottom[3] = {0, 2, 1};
   static constexpr int kLongestDay = 32000;
 
-  explicit EnergyModel(engine::World& w);
+  explicit EnergyModel(World& w);
 
   // Each opening: the controls from TmpOtps.
   void Load();
@@ -48,7 +45,7 @@ class EnergyModel {
  private:
   void BoxRule(Box box);
 
-  engine::World& w_;
+  World& w_;
 };
 
 }  // namespace options

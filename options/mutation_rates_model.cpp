@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "dna/mutations.h"
-#include "engine/numeric.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/world.h"
 
 namespace options {
 
 namespace {
 
-using engine::MutationRates;
 
 struct TypePanel {
   int type;
@@ -70,22 +69,22 @@ float RateToNoMutationChance(float rate) { return rate > 0.0f ? 1.0f - 1.0f / ra
 
 std::string MutationSumationsText(const MutationRates& rates) {
   float p = 1.0f;
-  for (int t : {engine::MutMinorDeletion, engine::MutReversal, engine::MutInsertion,
-                engine::MutMajorDeletion, engine::MutCopyError}) {
+  for (int t : {MutMinorDeletion, MutReversal, MutInsertion,
+                MutMajorDeletion, MutCopyError}) {
     p *= RateToNoMutationChance(rates.Probs[static_cast<size_t>(t)]);
   }
   const float d = 1.0f - p;
   if (d == 0.0f) return "Inf";
-  return engine::NumberFormReal(engine::RoundHalfEven(1.0f / d));
+  return NumberFormReal(RoundHalfEven(1.0f / d));
 }
 
-MutationRatesModel::MutationRatesModel(engine::World& w, int16_t slot) : w_(w), slot_(slot) {}
+MutationRatesModel::MutationRatesModel(World& w, int16_t slot) : w_(w), slot_(slot) {}
 
 MutationRates& MutationRatesModel::Rates() {
   return w_.TmpOtps.Specie[static_cast<size_t>(slot_)].Mutables;
 }
 
-void MutationRatesModel::Open() { ShowType(engine::MutPoint); }
+void MutationRatesModel::Open() { ShowType(MutPoint); }
 
 void MutationRatesModel::RecomputeFigure() { figure = MutationSumationsText(Rates()); }
 
@@ -98,7 +97,7 @@ void MutationRatesModel::ShowType(int type) {
   const float p = r.Probs[t];
 
   // Filling the rate box stores nothing; only the figure follows.
-  rate.text = engine::NumberFormReal(engine::RoundHalfEven(std::fabs(p)));
+  rate.text = NumberFormReal(RoundHalfEven(std::fabs(p)));
   RecomputeFigure();
 
   enabled.checked = p > 0.0f;
@@ -107,17 +106,17 @@ void MutationRatesModel::ShowType(int type) {
   helpText = panel->help;
   frameCaption = panel->frame;
   unitsCaption = panel->units;
-  sliderVisible = type == engine::MutPoint || type == engine::MutCopyError;
-  if (type == engine::MutPoint) slider.value = slider.Clamped(r.PointValuePct);
-  if (type == engine::MutCopyError) slider.value = slider.Clamped(r.CopyErrorValuePct);
+  sliderVisible = type == MutPoint || type == MutCopyError;
+  if (type == MutPoint) slider.value = slider.Clamped(r.PointValuePct);
+  if (type == MutCopyError) slider.value = slider.Clamped(r.CopyErrorValuePct);
 
   // The length boxes are filled without their rules.
   const float m = r.Mean[t];
   const float sd = r.StdDev[t];
-  mean.text = engine::NumberFormSingle(m);
-  stdDev.text = engine::NumberFormSingle(sd);
-  lower.text = engine::NumberFormSingle(m - 2.0f * sd);
-  upper.text = engine::NumberFormSingle(m + 2.0f * sd);
+  mean.text = NumberFormSingle(m);
+  stdDev.text = NumberFormSingle(sd);
+  lower.text = NumberFormSingle(m - 2.0f * sd);
+  upper.text = NumberFormSingle(m + 2.0f * sd);
 }
 
 void MutationRatesModel::RateEdited(const std::string& text) {
@@ -145,10 +144,10 @@ void MutationRatesModel::MeanEdited(const std::string& text) {
   const double hi = TypedNumber(upper.text);
   if (m != (lo + hi) / 2.0) {
     const double half = (hi - lo) / 2.0;
-    lower.text = engine::NumberFormReal(m - half);
-    upper.text = engine::NumberFormReal(m + half);
+    lower.text = NumberFormReal(m - half);
+    upper.text = NumberFormReal(m + half);
   }
-  stdDev.text = engine::NumberFormReal((TypedNumber(upper.text) - TypedNumber(lower.text)) / 4.0);
+  stdDev.text = NumberFormReal((TypedNumber(upper.text) - TypedNumber(lower.text)) / 4.0);
   ApplyStdDev();
 }
 
@@ -160,8 +159,8 @@ void MutationRatesModel::StdDevEdited(const std::string& text) {
 void MutationRatesModel::ApplyStdDev() {
   const double m = TypedNumber(mean.text);
   const double sd = TypedNumber(stdDev.text);
-  lower.text = engine::NumberFormReal(m - 2.0 * sd);
-  upper.text = engine::NumberFormReal(m + 2.0 * sd);
+  lower.text = NumberFormReal(m - 2.0 * sd);
+  upper.text = NumberFormReal(m + 2.0 * sd);
   Rates().StdDev[static_cast<size_t>(type_)] = ToSingle(sd);
 }
 
@@ -169,15 +168,15 @@ void MutationRatesModel::RangeLeft() {
   const double lo = TypedNumber(lower.text);
   const double hi = TypedNumber(upper.text);
   // Both boxes are set as edits are, so the mean's rule and then the deviation's run.
-  MeanEdited(engine::NumberFormReal((lo + hi) / 2.0));
-  StdDevEdited(engine::NumberFormReal((hi - lo) / 4.0));
+  MeanEdited(NumberFormReal((lo + hi) / 2.0));
+  StdDevEdited(NumberFormReal((hi - lo) / 4.0));
 }
 
 void MutationRatesModel::SliderLeft(int value) {
   slider.value = slider.Clamped(value);
   MutationRates& r = Rates();
-  if (type_ == engine::MutPoint) r.PointValuePct = static_cast<int16_t>(slider.value);
-  if (type_ == engine::MutCopyError) r.CopyErrorValuePct = static_cast<int16_t>(slider.value);
+  if (type_ == MutPoint) r.PointValuePct = static_cast<int16_t>(slider.value);
+  if (type_ == MutCopyError) r.CopyErrorValuePct = static_cast<int16_t>(slider.value);
 }
 
 void MutationRatesModel::DefaultRates() {
@@ -185,19 +184,19 @@ void MutationRatesModel::DefaultRates() {
   RecomputeFigure();
 }
 
-void EditRobotMutationRates(engine::World& w, int16_t robot, const std::function<void()>& editSlot50) {
-  if (robot < 1 || robot >= engine::kRobotSlots) return;
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(robot)];
-  if (r.exist == engine::kFalse) return;
-  const int16_t currSpec = w.svc.optionsform.CurrSpec;
-  engine::SpeciesRecord& slot = w.TmpOtps.Specie[kRobotRatesSlot];
-  const engine::SpeciesRecord kept = slot;
+void EditRobotMutationRates(World& w, int16_t robot, const std::function<void()>& editSlot50) {
+  if (robot < 1 || robot >= kRobotSlots) return;
+  Robot& r = w.RobotArray[static_cast<size_t>(robot)];
+  if (r.exist == kFalse) return;
+  const int16_t currSpec = w.optionsform.CurrSpec;
+  SpeciesRecord& slot = w.TmpOtps.Specie[kRobotRatesSlot];
+  const SpeciesRecord kept = slot;
   slot.Mutables = r.Mutables;
-  w.svc.optionsform.CurrSpec = kRobotRatesSlot;
+  w.optionsform.CurrSpec = kRobotRatesSlot;
   editSlot50();  // modal: no cycle runs meanwhile, so the robot is still there
   r.Mutables = slot.Mutables;
   slot = kept;
-  w.svc.optionsform.CurrSpec = currSpec;
+  w.optionsform.CurrSpec = currSpec;
 }
 
 }  // namespace options

@@ -8,12 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/records.h"
+#include "model/records.h"
 #include "options/dialog_controls.h"
-
-namespace engine {
-struct World;
-}
+#include "options/model_names.h"
 
 namespace options {
 
@@ -28,12 +25,12 @@ float RateToNoMutationChance(float rate);
 // "Mutation Sumations": for the copy-time types (Minor Deletion, Reversal, Insertion, Major
 // Deletion, Copy Error), 1 / (1 - product of their chances of not acting), in single precision,
 // rounded half to even and in the number form; "Inf" when none of them acts.
-std::string MutationSumationsText(const engine::MutationRates& rates);
+std::string MutationSumationsText(const MutationRates& rates);
 
 class MutationRatesModel {
  public:
   // Edits TmpOtps.Specie(slot).Mutables of `w`; the slot must be 0..76 while the model lives.
-  MutationRatesModel(engine::World& w, int16_t slot);
+  MutationRatesModel(World& w, int16_t slot);
 
   // Opening: shows Point with the figure computed.
   void Open();
@@ -54,7 +51,7 @@ class MutationRatesModel {
   // "Default Rates".
   void DefaultRates();
 
-  engine::MutationRates& Rates();
+  MutationRates& Rates();
   int type() const { return type_; }
 
   // The controls as the window shows them.
@@ -74,7 +71,7 @@ class MutationRatesModel {
   // The StdDev box's rule, with the deviation now in its box.
   void ApplyStdDev();
 
-  engine::World& w_;
+  World& w_;
   int16_t slot_;
   int type_ = 0;
 };
@@ -83,7 +80,7 @@ class MutationRatesModel {
 // species slot 50 (the options dialog's current species set to 50) while `editSlot50` runs,
 // then copied back into the robot; slot 50 and the current species are put back as they were.
 // Nothing happens when `robot` is not a live robot's slot.
-void EditRobotMutationRates(engine::World& w, int16_t robot, const std::function<void()>& editSlot50);
+void EditRobotMutationRates(World& w, int16_t robot, const std::function<void()>& editSlot50);
 
 inline constexpr int16_t kRobotRatesSlot = 50;
 

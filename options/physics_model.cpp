@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "engine/numeric.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/world.h"
 
 namespace options {
 
@@ -46,13 +46,13 @@ std::string ReynoldsText(float re) {
   return s;
 }
 
-PhysicsModel::PhysicsModel(engine::World& w) : w_(w) {
+PhysicsModel::PhysicsModel(World& w) : w_(w) {
   for (int i = 0; i < kSliders; ++i) sliders[static_cast<size_t>(i)] = Slider{0, kScales[static_cast<size_t>(i)].max, 0, true};
   fluid[2].enabled = false;
 }
 
 float& PhysicsModel::Field(SliderId id) {
-  engine::SimOptions& o = w_.TmpOtps;
+  SimOptions& o = w_.TmpOtps;
   switch (id) {
     case kZGravity: return o.ZGravity;
     case kKineticCoef: return o.KineticCoef;
@@ -68,9 +68,9 @@ float& PhysicsModel::Field(SliderId id) {
 void PhysicsModel::RefreshLabel(SliderId id) {
   std::string& label = sliderLabels[static_cast<size_t>(id)];
   if (id == kBangEfficiency) {
-    label = engine::NumberForm(engine::RoundToInt32(Field(id) * kScales[kBangEfficiency].scale)) + "%";
+    label = NumberForm(RoundToInt32(Field(id) * kScales[kBangEfficiency].scale)) + "%";
   } else {
-    label = engine::NumberFormSingle(Field(id));
+    label = NumberFormSingle(Field(id));
   }
 }
 
@@ -90,7 +90,7 @@ void PhysicsModel::SetFluidText(int box, const std::string& text) {
 void PhysicsModel::FluidChanged(int box, const std::string& text) {
   if (box != 0 && box != 1) return;
   fluid[static_cast<size_t>(box)].text = text;
-  engine::SimOptions& o = w_.TmpOtps;
+  SimOptions& o = w_.TmpOtps;
   if (box == 0) o.Viscosity = TypedNumber(text) * 1e-5;
   else o.Density = TypedNumber(text) * 1e-7;
   fluid[2].text = ReynoldsText(ReynoldsNumber(o.Viscosity, o.Density));
@@ -100,19 +100,19 @@ void PhysicsModel::FluidLeft(int box) {
   if (box != 0 && box != 1) return;
   FluidChanged(box, fluid[static_cast<size_t>(box)].text);
   // Shows what was understood of the typed text.
-  SetFluidText(0, engine::NumberFormReal(1e5 * w_.TmpOtps.Viscosity));
-  SetFluidText(1, engine::NumberFormReal(1e7 * w_.TmpOtps.Density));
+  SetFluidText(0, NumberFormReal(1e5 * w_.TmpOtps.Viscosity));
+  SetFluidText(1, NumberFormReal(1e7 * w_.TmpOtps.Density));
 }
 
 void PhysicsModel::ToggleClicked(int toggle, bool checked) {
-  engine::SimOptions& o = w_.TmpOtps;
+  SimOptions& o = w_.TmpOtps;
   if (toggle == 0) {
     toggles[0].checked = checked;
-    o.ZeroMomentum = checked ? engine::kTrue : engine::kFalse;
+    o.ZeroMomentum = checked ? kTrue : kFalse;
     Explain(Topic::ZeroMomentum);
   } else if (toggle == 1) {
     toggles[1].checked = checked;
-    o.PlanetEaters = checked ? engine::kTrue : engine::kFalse;
+    o.PlanetEaters = checked ? kTrue : kFalse;
     Explain(Topic::PlanetEaters);
     planetEatersG.enabled = checked;
   }
@@ -128,16 +128,16 @@ void PhysicsModel::PlanetEatersGChanged(const std::string& text) {
 }
 
 void PhysicsModel::Activate() {
-  engine::SimOptions& o = w_.TmpOtps;
-  if (o.ZeroMomentum != engine::kFalse) CheckFromCode(0);
-  if (o.PlanetEaters != engine::kFalse) CheckFromCode(1);
+  SimOptions& o = w_.TmpOtps;
+  if (o.ZeroMomentum != kFalse) CheckFromCode(0);
+  if (o.PlanetEaters != kFalse) CheckFromCode(1);
 
-  const std::string g = engine::NumberFormSingle(o.PlanetEatersG / 1000.0f);
+  const std::string g = NumberFormSingle(o.PlanetEatersG / 1000.0f);
   if (planetEatersG.text != g) PlanetEatersGChanged(g);
 
   for (int i = 0; i < kSliders; ++i) {
     const SliderId id = static_cast<SliderId>(i);
-    const double position = engine::RoundHalfEven(Field(id) * kScales[static_cast<size_t>(i)].scale);
+    const double position = RoundHalfEven(Field(id) * kScales[static_cast<size_t>(i)].scale);
     Slider& s = sliders[static_cast<size_t>(i)];
     if (position >= s.min && position <= s.max) {
       SliderChanged(id, static_cast<int>(position));
@@ -148,8 +148,8 @@ void PhysicsModel::Activate() {
     }
   }
 
-  SetFluidText(0, engine::NumberFormReal(1e5 * o.Viscosity));
-  SetFluidText(1, engine::NumberFormReal(1e7 * o.Density));
+  SetFluidText(0, NumberFormReal(1e5 * o.Viscosity));
+  SetFluidText(1, NumberFormReal(1e7 * o.Density));
   fluid[2].text = ReynoldsText(ReynoldsNumber(o.Viscosity, o.Density));
 }
 

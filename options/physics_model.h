@@ -7,10 +7,7 @@
 #include <string>
 
 #include "options/dialog_controls.h"
-
-namespace engine {
-struct World;
-}
+#include "options/model_names.h"
 
 namespace options {
 
@@ -31,7 +28,7 @@ class PhysicsModel {
     BangEfficiency, YGravity, Brownian, ZeroMomentum, PlanetEaters
   };
 
-  explicit PhysicsModel(engine::World& w);
+  explicit PhysicsModel(World& w);
 
   // The window became the active window: the controls are loaded from TmpOtps, and through the
   // change rules each value is written back at its control's resolution.
@@ -63,7 +60,7 @@ class PhysicsModel {
   void RefreshLabel(SliderId id);
   void CheckFromCode(int toggle);
 
-  engine::World& w_;
+  World& w_;
 };
 
 }  // namespace options

@@ -1,22 +1,20 @@
 #include "options/shapes_model.h"
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "engine/obstacles.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/random.h"
+#include "model/world.h"
 
 namespace options {
 
 namespace {
 
-using engine::kFalse;
-using engine::kTrue;
 
-engine::Bool16 Flag(bool on) { return on ? kTrue : kFalse; }
+Bool16 Flag(bool on) { return on ? kTrue : kFalse; }
 
 // A slider's position for a value that may lie beyond its reach: the nearer end then.
 int Position(const Slider& s, double v) {
-  const double r = engine::RoundHalfEven(v);
+  const double r = RoundHalfEven(v);
   if (!(r >= s.min)) return s.min;
   if (r > s.max) return s.max;
   return static_cast<int>(r);
@@ -24,19 +22,19 @@ int Position(const Slider& s, double v) {
 
 }  // namespace
 
-ShapesModel::ShapesModel(engine::World& w) : w_(w) {}
+ShapesModel::ShapesModel(World& w) : w_(w) {}
 
 void ShapesModel::InitShapesDialog() {
-  const engine::SimOptions& s = w_.SimOpts;
+  const SimOptions& s = w_.SimOpts;
   transparent = s.ShapesTransparent != kFalse;
   randomColor = s.ShapesBlack == kFalse;
-  width.value = Position(width, w_.svc.NewShapeWidth * 1000.0f);
-  height.value = Position(height, w_.svc.NewShapeHeight * 1000.0f);
+  width.value = Position(width, w_.shapeDialogs.NewShapeWidth * 1000.0f);
+  height.value = Position(height, w_.shapeDialogs.NewShapeHeight * 1000.0f);
   driftRate.value = Position(driftRate, s.DriftRate);
   horizontalDrift.checked = s.HorizontalDrift != kFalse;
   verticalDrift.checked = s.VerticalDrift != kFalse;
-  mazeWidth.value = Position(mazeWidth, w_.svc.MazeCorridor);
-  wallThickness.value = Position(wallThickness, w_.svc.MazeWall);
+  mazeWidth.value = Position(mazeWidth, w_.shapeDialogs.MazeCorridor);
+  wallThickness.value = Position(wallThickness, w_.shapeDialogs.MazeWall);
   shapesSeeThrough.checked = s.ShapesSeeThrough != kFalse;
   shapesAbsorbShots.checked = s.ShapesAbsorbShots != kFalse;
   shapesVisible.checked = s.ShapesVisible != kFalse;
@@ -49,12 +47,12 @@ void ShapesModel::InitShapesDialog() {
 
 void ShapesModel::HeightChanged(int value) {
   height.value = height.Clamped(value);
-  w_.svc.NewShapeHeight = static_cast<float>(height.value) * 0.001f;
+  w_.shapeDialogs.NewShapeHeight = static_cast<float>(height.value) * 0.001f;
 }
 
 void ShapesModel::WidthChanged(int value) {
   width.value = width.Clamped(value);
-  w_.svc.NewShapeWidth = static_cast<float>(width.value) * 0.001f;
+  w_.shapeDialogs.NewShapeWidth = static_cast<float>(width.value) * 0.001f;
 }
 
 void ShapesModel::DriftRateChanged(int value) {
@@ -83,12 +81,12 @@ void ShapesModel::HorizontalDriftClicked(bool checked) {
 
 void ShapesModel::MazeWidthChanged(int value) {
   mazeWidth.value = mazeWidth.Clamped(value);
-  w_.svc.MazeCorridor = static_cast<int16_t>(mazeWidth.value);
+  w_.shapeDialogs.MazeCorridor = static_cast<int16_t>(mazeWidth.value);
 }
 
 void ShapesModel::WallThicknessClicked(int value) {
   wallThickness.value = wallThickness.Clamped(value);
-  w_.svc.MazeWall = static_cast<int16_t>(wallThickness.value);
+  w_.shapeDialogs.MazeWall = static_cast<int16_t>(wallThickness.value);
 }
 
 void ShapesModel::RandomColorClicked() {
@@ -133,12 +131,12 @@ void ShapesModel::ShapesAbsorbShotsClicked(bool checked) {
 }
 
 int16_t ShapesModel::AddShape() {
-  const engine::SimOptions& s = w_.SimOpts;
-  const float wd = w_.svc.NewShapeWidth * static_cast<float>(s.FieldWidth);
-  const float ht = w_.svc.NewShapeHeight * static_cast<float>(s.FieldHeight);
+  const SimOptions& s = w_.SimOpts;
+  const float wd = w_.shapeDialogs.NewShapeWidth * static_cast<float>(s.FieldWidth);
+  const float ht = w_.shapeDialogs.NewShapeHeight * static_cast<float>(s.FieldHeight);
   // Draws in this order: x first, then y.
-  const float x = static_cast<float>(engine::Random(w_, 0, s.FieldWidth)) - wd / 2.0f;
-  const float y = static_cast<float>(engine::Random(w_, 0, s.FieldHeight)) - ht / 2.0f;
+  const float x = static_cast<float>(Random(w_, 0, s.FieldWidth)) - wd / 2.0f;
+  const float y = static_cast<float>(Random(w_, 0, s.FieldHeight)) - ht / 2.0f;
   return engine::AddObstacle(w_, x, y, wd, ht);
 }
 

@@ -8,16 +8,13 @@
 #include <cstdint>
 
 #include "options/dialog_controls.h"
-
-namespace engine {
-struct World;
-}
+#include "options/model_names.h"
 
 namespace options {
 
 class ShapesModel {
  public:
-  explicit ShapesModel(engine::World& w);
+  explicit ShapesModel(World& w);
 
   // Fills every control from the current values; changes no setting, colour or velocity.
   void InitShapesDialog();
@@ -53,7 +50,7 @@ class ShapesModel {
   bool transparent = false;  // the "Appearance" options: Transparent or Opaque
 
  private:
-  engine::World& w_;
+  World& w_;
 };
 
 }  // namespace options

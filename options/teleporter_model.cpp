@@ -4,23 +4,21 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "engine/teleporters.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "storage/paths.h"
 
 namespace options {
 
 namespace {
 
-using engine::kFalse;
-using engine::kTrue;
 
-engine::Bool16 Flag(bool on) { return on ? kTrue : kFalse; }
+Bool16 Flag(bool on) { return on ? kTrue : kFalse; }
 
 }  // namespace
 
-TeleporterModel::TeleporterModel(engine::World& w) : w_(w) {}
+TeleporterModel::TeleporterModel(World& w) : w_(w) {}
 
 std::string TeleporterModel::FolderText(const std::string& storedPath) const {
   return storage::NativePath(w_, storedPath);
@@ -48,7 +46,7 @@ void TeleporterModel::SetSlider(int value) {
 
 void TeleporterModel::SizeChanged(int value) {
   size.value = size.Clamped(value);
-  w_.svc.NewTeleporterSize = static_cast<int16_t>(size.value);
+  w_.shapeDialogs.NewTeleporterSize = static_cast<int16_t>(size.value);
 }
 
 void TeleporterModel::OptionClicked(int kind) {
@@ -76,7 +74,7 @@ void TeleporterModel::Activate() {
     caption = "New Teleporter";
     statisticsVisible = false;
     SetSlider(300);
-    w_.svc.NewTeleporterSize = 300;
+    w_.shapeDialogs.NewTeleporterSize = 300;
     fixed.checked = false;
     OptionClicked(kIntrasim);
     networkPath.enabled = false;  // its text stays as last typed
@@ -94,8 +92,8 @@ void TeleporterModel::Activate() {
   statisticsVisible = true;
   const int16_t r = w_.SelectedTeleporter;
   // Slot 0 never holds a teleporter: a selection that is gone shows an empty record.
-  const bool live = r >= 1 && r <= w_.TeleporterCount && r <= engine::kMaxTeleporters;
-  const engine::Teleporter& t = w_.TeleporterArray[live ? static_cast<size_t>(r) : 0];
+  const bool live = r >= 1 && r <= w_.TeleporterCount && r <= kMaxTeleporters;
+  const Teleporter& t = w_.TeleporterArray[live ? static_cast<size_t>(r) : 0];
   networkPath.text = FolderText(t.path);
   const double aspect = w_.SimOpts.FieldWidth != 0
                             ? static_cast<double>(w_.SimOpts.FieldHeight) / static_cast<double>(w_.SimOpts.FieldWidth)
@@ -113,7 +111,7 @@ void TeleporterModel::Activate() {
   corpses.checked = t.teleportcorpses != kFalse;
   heterotrophs.checked = t.teleportheterotrophs != kFalse;
   respectShapes.checked = t.respectshapes != kFalse;
-  numTeleported = engine::NumberForm(t.teleportedout);
+  numTeleported = NumberForm(t.teleportedout);
   inboundCycle.text = std::to_string(t.pollperiod);
   riruPerPoll.text = std::to_string(t.botsperpoll);
 }
@@ -122,21 +120,21 @@ TeleporterModel::Outcome TeleporterModel::OK() {
   int16_t k = -1;
   if (teleporterFormMode == 0) {
     k = engine::AddTeleporter(w_, Flag(option[kInbound]), Flag(option[kOutbound]),
-                              static_cast<float>(w_.svc.NewTeleporterSize), Flag(option[kInternet]));
+                              static_cast<float>(w_.shapeDialogs.NewTeleporterSize), Flag(option[kInternet]));
     if (k < 0) {
       w_.Ask().Message("Could not create Teleporter.");
       return Outcome::Full;
     }
   } else {
     k = w_.SelectedTeleporter;
-    if (k < 1 || k > w_.TeleporterCount || k > engine::kMaxTeleporters) return Outcome::NoTeleporter;
+    if (k < 1 || k > w_.TeleporterCount || k > kMaxTeleporters) return Outcome::NoTeleporter;
   }
 
-  engine::Teleporter& t = w_.TeleporterArray[static_cast<size_t>(k)];
+  Teleporter& t = w_.TeleporterArray[static_cast<size_t>(k)];
   t.path = StoredFolder(networkPath.text);
   t.driftx = Flag(!fixed.checked);
   t.drifty = Flag(!fixed.checked);
-  if (fixed.checked) t.velocity = engine::Vector{};
+  if (fixed.checked) t.velocity = Vector{};
   t.intrasim = Flag(option[kIntrasim]);
   t.inbound = Flag(option[kInbound]);
   t.outbound = Flag(option[kOutbound]);

@@ -14,10 +14,7 @@
 #include <string>
 
 #include "options/dialog_controls.h"
-
-namespace engine {
-struct World;
-}
+#include "options/model_names.h"
 
 namespace options {
 
@@ -33,7 +30,7 @@ class TeleporterModel {
 
   enum class Outcome { Written, Full, NoTeleporter };
 
-  explicit TeleporterModel(engine::World& w);
+  explicit TeleporterModel(World& w);
 
   // 0 makes a new teleporter, 1 edits the selected one; set by the opener before it shows the
   // dialog.
@@ -72,7 +69,7 @@ class TeleporterModel {
   void SetSlider(int value);
   void ChooseFromRecord(int kind, bool on);
 
-  engine::World& w_;
+  World& w_;
 };
 
 }  // namespace options

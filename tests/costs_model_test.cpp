@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "options/costs_model.h"
 
 namespace {
 
-using namespace engine;
+using namespace model;
 using options::CostsModel;
 using Box = options::CostsModel::Box;
 

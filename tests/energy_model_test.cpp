@@ -2,15 +2,15 @@
 
 #include <limits>
 
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "options/energy_model.h"
 
 namespace {
 
-using engine::kFalse;
-using engine::kTrue;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::World;
 using options::EnergyModel;
 using Box = options::EnergyModel::Box;
 
@@ -18,7 +18,7 @@ struct EnergyDialog : ::testing::Test {
   World w;
   EnergyModel m{w};
   void SetUp() override {
-    engine::SetStartupDefaults(w.TmpOtps);
+    model::SetStartupDefaults(w.TmpOtps);
     w.TmpOtps.DayCycles = kTrue;
     w.TmpOtps.DayPeriod = 1000;
   }

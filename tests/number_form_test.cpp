@@ -6,12 +6,12 @@
 #include <limits>
 #include <string>
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 
 namespace {
 
-using engine::NumberFormReal;
-using engine::NumberFormSingle;
+using model::NumberFormReal;
+using model::NumberFormSingle;
 
 TEST(NumberForm, RealsAsShown) {
   struct Case {
@@ -46,7 +46,7 @@ TEST(NumberForm, SinglesUseTheirOwnDigits) {
 TEST(NumberForm, ShownSinglesReadBackExactly) {
   for (float v : {0.1f, 0.3f, 1e-5f, 2.5f, 123.456f, -7.25e-3f, 1e30f}) {
     const std::string text = NumberFormSingle(v);
-    EXPECT_EQ(static_cast<float>(engine::ReadLenientNumber(text)), v) << text;
+    EXPECT_EQ(static_cast<float>(model::ReadLenientNumber(text)), v) << text;
   }
 }
 

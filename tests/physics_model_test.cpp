@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "options/physics_model.h"
 
 namespace {
 
-using engine::World;
+using model::World;
 using options::PhysicsModel;
 
 TEST(ReynoldsNumber, TextsOfTheFluid) {
@@ -32,7 +32,7 @@ TEST(ReynoldsNumber, TextsOfTheFluid) {
 struct PhysicsDialog : ::testing::Test {
   World w;
   PhysicsModel m{w};
-  void SetUp() override { engine::SetStartupDefaults(w.TmpOtps); }
+  void SetUp() override { model::SetStartupDefaults(w.TmpOtps); }
 };
 
 TEST_F(PhysicsDialog, FluidBoxesStoreInTheirUnitsAndShowTheReynoldsNumber) {
@@ -94,17 +94,17 @@ TEST_F(PhysicsDialog, OnlyClicksOnPlanetEatersSwitchTheGBox) {
   EXPECT_TRUE(m.planetEatersG.enabled);  // off at opening, yet usable
   EXPECT_EQ(m.planetEatersG.text, " 864");
   m.ToggleClicked(1, true);
-  EXPECT_EQ(w.TmpOtps.PlanetEaters, engine::kTrue);
+  EXPECT_EQ(w.TmpOtps.PlanetEaters, model::kTrue);
   EXPECT_EQ(m.info, PhysicsModel::TopicText(PhysicsModel::Topic::PlanetEaters));
   m.ToggleClicked(1, false);
   EXPECT_FALSE(m.planetEatersG.enabled);
-  EXPECT_EQ(w.TmpOtps.PlanetEaters, engine::kFalse);
+  EXPECT_EQ(w.TmpOtps.PlanetEaters, model::kFalse);
   m.PlanetEatersGChanged("14.4");
   EXPECT_EQ(w.TmpOtps.PlanetEatersG, 14400.0f);
 }
 
 TEST_F(PhysicsDialog, SwitchesSetAtOpeningAreTickedThroughTheirClick) {
-  w.TmpOtps.ZeroMomentum = engine::kTrue;
+  w.TmpOtps.ZeroMomentum = model::kTrue;
   m.Activate();
   EXPECT_TRUE(m.toggles[0].checked);
   EXPECT_EQ(m.info, PhysicsModel::TopicText(PhysicsModel::Topic::ZeroMomentum));
@@ -113,7 +113,7 @@ TEST_F(PhysicsDialog, SwitchesSetAtOpeningAreTickedThroughTheirClick) {
   m.Activate();
   EXPECT_EQ(m.info, PhysicsModel::TopicText(PhysicsModel::Topic::Units));
   m.ToggleClicked(0, false);
-  EXPECT_EQ(w.TmpOtps.ZeroMomentum, engine::kFalse);
+  EXPECT_EQ(w.TmpOtps.ZeroMomentum, model::kFalse);
 }
 
 }  // namespace

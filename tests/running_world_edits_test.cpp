@@ -9,14 +9,14 @@
 #include "engine/cycle.h"
 #include "engine/digest.h"
 #include "engine/scenes.h"
-#include "engine/spatial.h"
-#include "engine/world.h"
+#include "model/spatial.h"
+#include "model/world.h"
 #include "options/shapes_model.h"
 #include "options/teleporter_model.h"
 
 namespace {
 
-using engine::World;
+using model::World;
 
 // One user action between two cycles.
 using Edit = std::function<void(World&, options::ShapesModel&, options::TeleporterModel&)>;
@@ -64,7 +64,7 @@ TEST(RunningWorldEdits, AcceleratedAndPlainRunsAgreeAcrossDialogEdits) {
   for (int k = 0; k < 2; ++k) {
     World& w = runs[k];
     engine::scenes::FillWithShapesAndTeleporters(w, 21, 150);
-    engine::SetAccelerated(w, k == 0);
+    model::SetAccelerated(w, k == 0);
     options::ShapesModel shapes(w);
     options::TeleporterModel teleporter(w);
     shapes.InitShapesDialog();

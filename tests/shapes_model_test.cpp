@@ -7,14 +7,14 @@
 #include "engine/digest.h"
 #include "engine/obstacles.h"
 #include "engine/scenes.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "options/shapes_model.h"
 
 namespace {
 
-using engine::kFalse;
-using engine::kTrue;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::World;
 using options::ShapesModel;
 
 struct ShapesDialog : ::testing::Test {
@@ -60,7 +60,7 @@ TEST_F(ShapesDialog, AddShapeCentresTheChosenSizeOnARandomPoint) {
   const int16_t before = w.ObstacleCount;
   const int16_t slot = m.AddShape();
   ASSERT_EQ(slot, before + 1);
-  const engine::Obstacle& o = w.ObstacleArray[static_cast<size_t>(slot)];
+  const model::Obstacle& o = w.ObstacleArray[static_cast<size_t>(slot)];
   EXPECT_EQ(o.width, 3200.0f);
   EXPECT_EQ(o.height, 6000.0f);
   const float cx = o.position.x + 1600.0f;
@@ -69,9 +69,9 @@ TEST_F(ShapesDialog, AddShapeCentresTheChosenSizeOnARandomPoint) {
   EXPECT_TRUE(cx >= 0.0f && cx <= 16000.0f && cy >= 0.0f && cy <= 12000.0f);
   EXPECT_EQ(o.velocity.x, 0.0f);
 
-  while (w.ObstacleCount < engine::kMaxObstacles) engine::AddObstacle(w, 0, 0, 1, 1);
+  while (w.ObstacleCount < model::kMaxObstacles) engine::AddObstacle(w, 0, 0, 1, 1);
   EXPECT_EQ(m.AddShape(), -1);
-  EXPECT_EQ(w.ObstacleCount, engine::kMaxObstacles);
+  EXPECT_EQ(w.ObstacleCount, model::kMaxObstacles);
 }
 
 TEST_F(ShapesDialog, DriftSwitchesStopTheShapesAndTheCompactor) {
@@ -94,8 +94,8 @@ TEST_F(ShapesDialog, DriftSwitchesStopTheShapesAndTheCompactor) {
 }
 
 TEST_F(ShapesDialog, TheVelocitySliderSetsTheCompactorsSpeed) {
-  engine::Obstacle& left = w.ObstacleArray[static_cast<size_t>(w.CompactorLeft)];
-  engine::Obstacle& right = w.ObstacleArray[static_cast<size_t>(w.CompactorRight)];
+  model::Obstacle& left = w.ObstacleArray[static_cast<size_t>(w.CompactorLeft)];
+  model::Obstacle& right = w.ObstacleArray[static_cast<size_t>(w.CompactorRight)];
   ASSERT_GT(left.velocity.x, 0.0f);
   ASSERT_LT(right.velocity.x, 0.0f);
   m.DriftRateChanged(300);
@@ -153,8 +153,8 @@ TEST_F(ShapesDialog, MazeMeasuresAndShotsAreLiveSettings) {
   m.MazeWidthChanged(1200);
   m.WallThicknessClicked(80);
   m.ShapesAbsorbShotsClicked(true);
-  EXPECT_EQ(w.svc.MazeCorridor, 1200);
-  EXPECT_EQ(w.svc.MazeWall, 80);
+  EXPECT_EQ(w.shapeDialogs.MazeCorridor, 1200);
+  EXPECT_EQ(w.shapeDialogs.MazeWall, 80);
   EXPECT_EQ(w.SimOpts.ShapesAbsorbShots, kTrue);
   EXPECT_EQ(w.TmpOtps.ShapesAbsorbShots, kFalse);  // not the working copy
 }

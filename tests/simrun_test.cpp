@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings.h"
+#include "model/settings.h"
 #include "storage/binio.h"
 #include "storage/settings_file.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -47,8 +48,7 @@ Result RunSimrun(const std::string& args, const std::string& cwd = "", bool keep
 class Simrun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("simrun-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = vztest::MakeTempDir("simrun-test");
     fs::create_directories(dir_);
     // Writes two cells of its own every cycle and counts cycles in a third.
     std::ofstream(dir_ / "writer.txt") << "' a robot that writes its own cells\n"
@@ -243,16 +243,16 @@ Slot1 ParseSlot1(const std::string& out) {
 TEST_F(Simrun, SettingsFileShapesTheRun) {
   std::ofstream(dir_ / "mover.txt") << "cond\nstart\n30 .up store\nstop\n";
   // A small field that wraps, and a DNA upkeep cost.
-  engine::SimOptions o;
-  engine::SetStartupDefaults(o);
+  model::SimOptions o;
+  model::SetStartupDefaults(o);
   o.FieldWidth = 5000;
   o.FieldHeight = 4000;
-  o.Toroid = engine::kTrue;
-  o.RightLeft = engine::kTrue;
-  o.TopDown = engine::kTrue;
-  o.Costs[engine::CostX] = 1.0f;
-  o.Costs[engine::DnaUpkeepCost] = 1.0f;
-  o.UseUserSeed = engine::kTrue;
+  o.Toroid = model::kTrue;
+  o.RightLeft = model::kTrue;
+  o.TopDown = model::kTrue;
+  o.Costs[model::CostX] = 1.0f;
+  o.Costs[model::DnaUpkeepCost] = 1.0f;
+  o.UseUserSeed = model::kTrue;
   o.UserSeedValue = 5;
   std::ofstream(dir_ / "small.set", std::ios::binary) << storage::SettingsText(o, storage::ScriptTable{});
 
@@ -274,15 +274,15 @@ TEST_F(Simrun, SettingsFileShapesTheRun) {
   // The live settings written at the end are those read, with the robot's species added.
   const std::string out = storage::ReadWholeFile(File("out.set"));
   storage::SettingsReader in(out);
-  engine::SimOptions back;
+  model::SimOptions back;
   platform::NullPrompt quiet;
   storage::ScriptTable scripts{};
   ASSERT_EQ(in.I16(), -1);
   storage::ReadSettFromFile(in, back, scripts, quiet);
   EXPECT_EQ(back.FieldWidth, 5000);
   EXPECT_EQ(back.FieldHeight, 4000);
-  EXPECT_EQ(back.RightLeft, engine::kTrue);
-  EXPECT_EQ(back.Costs[engine::DnaUpkeepCost], 1.0f);
+  EXPECT_EQ(back.RightLeft, model::kTrue);
+  EXPECT_EQ(back.Costs[model::DnaUpkeepCost], 1.0f);
   EXPECT_EQ(back.UserSeedValue, 5);
   EXPECT_EQ(back.SpeciesCount, 1);
   EXPECT_EQ(back.Specie[0].Name, "mover.txt");

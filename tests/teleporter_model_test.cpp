@@ -7,7 +7,7 @@
 #include "engine/cycle.h"
 #include "engine/scenes.h"
 #include "engine/teleporters.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "options/teleporter_model.h"
 #include "platform/prompt.h"
 #include "storage/paths.h"
@@ -15,10 +15,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
-using engine::Teleporter;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::Teleporter;
+using model::World;
 using options::TeleporterModel;
 
 struct TeleporterDialog : ::testing::Test {
@@ -70,7 +70,7 @@ TEST_F(TeleporterDialog, ANewTeleporterWithTheDefaults) {
   EXPECT_EQ(t.pollperiod, 10);
   EXPECT_EQ(t.botsperpoll, 10);
   EXPECT_EQ(t.pollcountdown, 10);
-  EXPECT_EQ(w.svc.NewTeleporterSize, 300);
+  EXPECT_EQ(w.shapeDialogs.NewTeleporterSize, 300);
   EXPECT_TRUE(prompt.shown.empty());
   // Its catch circle sits on it from the start, not at the field's corner.
   EXPECT_EQ(t.center.x, t.position.x + 112.5f);
@@ -80,7 +80,7 @@ TEST_F(TeleporterDialog, ANewTeleporterWithTheDefaults) {
 TEST_F(TeleporterDialog, EachKindMakesItsTeleporter) {
   struct Case {
     int kind;
-    engine::Bool16 inbound, outbound, intrasim, internet;
+    model::Bool16 inbound, outbound, intrasim, internet;
   } cases[] = {{TeleporterModel::kInbound, kTrue, kFalse, kFalse, kFalse},
                {TeleporterModel::kOutbound, kFalse, kTrue, kFalse, kFalse},
                {TeleporterModel::kIntrasim, kFalse, kFalse, kTrue, kFalse},
@@ -112,7 +112,7 @@ TEST_F(TeleporterDialog, PropertiesOfAFixedInboundTeleporter) {
   EXPECT_FALSE(m.heterotrophs.enabled || m.veggies.enabled || m.corpses.enabled);
   EXPECT_TRUE(m.pollingEnabled && m.inboundCycle.enabled && m.riruPerPoll.enabled);
   EXPECT_EQ(m.size.value, 500);
-  EXPECT_EQ(w.svc.NewTeleporterSize, 500);
+  EXPECT_EQ(w.shapeDialogs.NewTeleporterSize, 500);
   EXPECT_EQ(m.networkPath.text, (dir / "exchange" / "in").string());
   EXPECT_EQ(m.numTeleported, " 0");
 }
@@ -139,7 +139,7 @@ TEST_F(TeleporterDialog, PropertiesRewriteTheRecordButNotItsPlaceOrCounters) {
   Teleporter& t = w.TeleporterArray[3];
   t.teleportedout = 7;
   t.teleportedin = 2;
-  const engine::Vector place = t.position;
+  const model::Vector place = t.position;
   const int32_t colour = t.color;
   OpenProperties(3);
   EXPECT_EQ(m.numTeleported, " 7");
@@ -176,7 +176,7 @@ TEST_F(TeleporterDialog, FixedStopsADriftingTeleporterAtOnce) {
   EXPECT_EQ(t.velocity.x, 0.0f);
   EXPECT_EQ(t.velocity.y, 0.0f);
   EXPECT_EQ(t.driftx | t.drifty, kFalse);
-  const engine::Vector place = t.position;
+  const model::Vector place = t.position;
   engine::SimCycle(w);
   EXPECT_EQ(t.position.x, place.x);
   EXPECT_EQ(t.position.y, place.y);
@@ -202,7 +202,7 @@ TEST_F(TeleporterDialog, AMissingFolderIsReportedAcceptedAndNotMade) {
 }
 
 TEST_F(TeleporterDialog, InternetMakesAnInternetTeleporterWhateverTheMode) {
-  w.svc.InternetMode = kFalse;
+  w.internet.InternetMode = kFalse;
   OpenNew();
   m.OptionClicked(TeleporterModel::kInternet);
   m.OK();
@@ -210,7 +210,7 @@ TEST_F(TeleporterDialog, InternetMakesAnInternetTeleporterWhateverTheMode) {
 }
 
 TEST_F(TeleporterDialog, TheTableFullOrTheSelectionGone) {
-  while (w.TeleporterCount < engine::kMaxTeleporters) engine::AddTeleporter(w, kFalse, kFalse, 100.0f, kFalse);
+  while (w.TeleporterCount < model::kMaxTeleporters) engine::AddTeleporter(w, kFalse, kFalse, 100.0f, kFalse);
   OpenNew();
   EXPECT_EQ(m.OK(), TeleporterModel::Outcome::Full);
   EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Could not create Teleporter."});
@@ -219,7 +219,7 @@ TEST_F(TeleporterDialog, TheTableFullOrTheSelectionGone) {
   // The selected teleporter is deleted while its properties are open.
   OpenProperties(3);
   m.fixed.checked = true;
-  engine::DeleteAllTeleporters(w);
+  model::DeleteAllTeleporters(w);
   w.SelectedTeleporter = 0;
   const auto before = w.TeleporterArray;
   EXPECT_EQ(m.OK(), TeleporterModel::Outcome::NoTeleporter);

@@ -12,8 +12,8 @@
 #include "dna/mutations.h"
 #include "engine/cycle.h"
 #include "engine/scenes.h"
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "storage/paths.h"
 #include "ui/main/qt_prompt.h"
 #include "ui/main/renderer.h"
@@ -23,23 +23,15 @@ namespace {
 
 // The field as the field window draws it, redrawn after each cycle, so that what the dialogs
 // change in the running world can be seen.
-class FieldView : public QWidget, public engine::EngineHooks {
+class FieldView : public QWidget, public model::EngineHooks {
  public:
-  explicit FieldView(engine::World& w) : renderer_(w) {
+  explicit FieldView(model::World& w) : renderer_(w) {
     w.hooks = this;
     renderer_.scale = {0.0f, 0.0f, static_cast<float>(w.SimOpts.FieldWidth), static_cast<float>(w.SimOpts.FieldHeight)};
     renderer_.visiblew = renderer_.scale.width;
   }
-  void DrawFieldRectangle(float x1, float y1, float x2, float y2, int32_t c, bool filled) override {
-    renderer_.FieldRectangle(x1, y1, x2, y2, c, filled);
-  }
-  void DrawFieldCircle(float x, float y, float r, int32_t c) override { renderer_.FieldCircle(x, y, r, c); }
-  void DrawFieldLine(float x1, float y1, float x2, float y2, int32_t c) override {
-    renderer_.FieldLine(x1, y1, x2, y2, c);
-  }
-  void DrawTeleporterFrame(float x, float y, float w, float h, int16_t f) override {
-    renderer_.TeleporterFrame(x, y, w, h, f);
-  }
+  // Lines drawn during a cycle (a robot teleported within the field) go onto the frame.
+  model::FieldCanvas* FieldSurface() override { return &renderer_; }
   void Redraw() {
     renderer_.Redraw();
     update();
@@ -67,7 +59,7 @@ int main(int argc, char** argv) {
   owner.resize(1000, 700);
   owner.show();
 
-  engine::World w;
+  model::World w;
   ui::QtPrompt prompt(&owner);
   w.prompt = &prompt;
   w.MainDir = storage::StoredPath(QDir::tempPath().toStdString());

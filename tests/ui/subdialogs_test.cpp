@@ -16,8 +16,8 @@
 
 #include "dna/mutations.h"
 #include "engine/scenes.h"
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "options/mutation_rates_model.h"
 #include "platform/prompt.h"
 #include "ui/options/advanced_physics_dialog.h"
@@ -29,13 +29,13 @@
 #include "ui/options/teleporter_dialog.h"
 #include "ui/options/up_down.h"
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 
 namespace {
 
 struct Scene {
-  engine::World w;
+  model::World w;
   platform::ScriptedPrompt prompt;
   Scene() {
     w.prompt = &prompt;
@@ -67,31 +67,31 @@ class SubdialogsTest : public QObject {
  private slots:
   void mutationRatesDialogEditsTheRecordThroughItsWidgets() {
     Scene s;
-    engine::MutationRates& r = s.w.TmpOtps.Specie[2].Mutables;
+    model::MutationRates& r = s.w.TmpOtps.Specie[2].Mutables;
     ui::MutationsProbability d(s.w, 2);
     QCOMPARE(d.figureBox()->text(), QString(" 1001"));
-    QVERIFY(d.typeButton(engine::MutAmplification) == nullptr);
-    QVERIFY(d.typeButton(engine::MutTranslocation) == nullptr);
-    QVERIFY(d.typeButton(engine::MutPoint)->isChecked());
+    QVERIFY(d.typeButton(model::MutAmplification) == nullptr);
+    QVERIFY(d.typeButton(model::MutTranslocation) == nullptr);
+    QVERIFY(d.typeButton(model::MutPoint)->isChecked());
 
     Type(d.rateBox(), "250");
-    QCOMPARE(r.Probs[engine::MutPoint], 250.0f);
+    QCOMPARE(r.Probs[model::MutPoint], 250.0f);
     d.enabledButton()->click();
-    QCOMPARE(r.Probs[engine::MutPoint], -250.0f);
+    QCOMPARE(r.Probs[model::MutPoint], -250.0f);
     QCOMPARE(d.enabledButton()->text(), QString("Disabled"));
 
-    d.typeButton(engine::MutMajorDeletion)->click();
+    d.typeButton(model::MutMajorDeletion)->click();
     QVERIFY(d.helpBox()->toPlainText().startsWith("A relatively long series"));
     QCOMPARE(d.meanBox()->text(), QString(" 3"));
     Type(d.stdDevBox(), "2");
     QCOMPARE(d.lowerBox()->text(), QString("-1"));
     QCOMPARE(d.upperBox()->text(), QString(" 7"));
-    QCOMPARE(r.StdDev[engine::MutMajorDeletion], 2.0f);
+    QCOMPARE(r.StdDev[model::MutMajorDeletion], 2.0f);
   }
 
   void mutationSliderIsStoredWhenItLosesTheFocus() {
     Scene s;
-    engine::MutationRates& r = s.w.TmpOtps.Specie[0].Mutables;
+    model::MutationRates& r = s.w.TmpOtps.Specie[0].Mutables;
     ui::MutationsProbability d(s.w, 0);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -105,24 +105,24 @@ class SubdialogsTest : public QObject {
   void robotRatesGoThroughSlot50AndComeBack() {
     Scene s;
     s.w.SelectedRobot = 3;
-    engine::Robot& robot = s.w.RobotArray[3];
+    model::Robot& robot = s.w.RobotArray[3];
     robot.exist = kTrue;
     dna::SetDefaultMutationRates(robot.Mutables);
-    const engine::SpeciesRecord slot50 = s.w.TmpOtps.Specie[50];
+    const model::SpeciesRecord slot50 = s.w.TmpOtps.Specie[50];
     OnNextModal([](QWidget* modal) {
       auto* d = qobject_cast<ui::MutationsProbability*>(modal);
       QVERIFY(d != nullptr);
       Type(d->rateBox(), "77");
     });
     ui::ShowRobotMutationRatesDialog(s.w, nullptr);
-    QCOMPARE(robot.Mutables.Probs[engine::MutPoint], 77.0f);
-    QCOMPARE(s.w.TmpOtps.Specie[50].Mutables.Probs[engine::MutPoint], slot50.Mutables.Probs[engine::MutPoint]);
+    QCOMPARE(robot.Mutables.Probs[model::MutPoint], 77.0f);
+    QCOMPARE(s.w.TmpOtps.Specie[50].Mutables.Probs[model::MutPoint], slot50.Mutables.Probs[model::MutPoint]);
     QCOMPARE(s.w.TmpOtps.Specie[50].Name, slot50.Name);
   }
 
   void physicsDialogFillsOnActivationAndShowsTheReynoldsNumber() {
     Scene s;
-    engine::SetStartupDefaults(s.w.TmpOtps);
+    model::SetStartupDefaults(s.w.TmpOtps);
     ui::PhysicsOptions d(s.w);
     d.Activated();
     QCOMPARE(d.sliderLabel(options::PhysicsModel::kBangEfficiency)->text(), QString(" 66%"));
@@ -145,18 +145,18 @@ class SubdialogsTest : public QObject {
       auto* d = qobject_cast<ui::CostsForm*>(modal);
       QVERIFY(d != nullptr);
       Type(d->box(options::CostsModel::Box::CostX), "2");
-      QCOMPARE(s.w.SimOpts.Costs[engine::CostX], 2.0f);
+      QCOMPARE(s.w.SimOpts.Costs[model::CostX], 2.0f);
       d->ageCostLog()->click();
       QVERIFY(!d->linearAgeCost()->isEnabled());
       QVERIFY(!d->costBox(8)->isVisibleTo(d));
       QVERIFY(d->costBox(9)->isVisibleTo(d));
       d->upDown(options::CostsModel::Box::BotNoCostThreshold)->findChild<QToolButton*>()->click();
-      QCOMPARE(s.w.TmpOtps.Costs[engine::BotNoCostThreshold], 10.0f);
+      QCOMPARE(s.w.TmpOtps.Costs[model::BotNoCostThreshold], 10.0f);
     });
     ui::ShowCostsDialog(s.w, nullptr);
-    QCOMPARE(s.w.TmpOtps.Costs[engine::CostX], 2.0f);
+    QCOMPARE(s.w.TmpOtps.Costs[model::CostX], 2.0f);
     QCOMPARE(s.w.TmpOtps.SavedCostX, 2.0f);
-    QCOMPARE(s.w.TmpOtps.Costs[engine::AgeCostLog], 1.0f);
+    QCOMPARE(s.w.TmpOtps.Costs[model::AgeCostLog], 1.0f);
   }
 
   void energyDialogCutsThePeriod() {
@@ -191,9 +191,9 @@ class SubdialogsTest : public QObject {
     // The wall thickness follows a mouse click on the slider, not the keyboard.
     d->wallThicknessSlider()->setFocus();
     QTest::keyClick(d->wallThicknessSlider(), Qt::Key_Right);
-    QCOMPARE(s.w.svc.MazeWall, int16_t{50});
+    QCOMPARE(s.w.shapeDialogs.MazeWall, int16_t{50});
     QTest::mouseClick(d->wallThicknessSlider(), Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(s.w.svc.MazeWall, int16_t(d->wallThicknessSlider()->value()));
+    QCOMPARE(s.w.shapeDialogs.MazeWall, int16_t(d->wallThicknessSlider()->value()));
 
     // Filling again changes nothing; "OK" hides and keeps the dialog.
     const auto colours = s.w.ObstacleArray;

@@ -13,7 +13,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "ui/main/twips.h"
 #include "ui/options/control_sync.h"
 
@@ -37,7 +37,7 @@ struct SliderRow {
 
 }  // namespace
 
-PhysicsOptions::PhysicsOptions(engine::World& w, QWidget* parent) : QDialog(parent), model_(w) {
+PhysicsOptions::PhysicsOptions(model::World& w, QWidget* parent) : QDialog(parent), model_(w) {
   setWindowTitle("Advanced Physics Options");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 

@@ -15,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
-namespace engine {
+namespace model {
 struct World;
 }
 
@@ -24,7 +24,7 @@ namespace ui {
 class PhysicsOptions : public QDialog {
   Q_OBJECT
  public:
-  explicit PhysicsOptions(engine::World& w, QWidget* parent = nullptr);
+  explicit PhysicsOptions(model::World& w, QWidget* parent = nullptr);
 
   options::PhysicsModel& model() { return model_; }
   // What the window becoming active does (also called by tests).

@@ -10,8 +10,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "ui/main/twips.h"
 #include "ui/options/control_sync.h"
 #include "ui/options/up_down.h"
@@ -29,35 +29,35 @@ struct CostRow {
 };
 
 constexpr CostRow kCommandRows[] = {
-    {"number", engine::NumberCost, "nrg per instance"},
-    {"*number", engine::StarNumberCost, "nrg per instance"},
-    {"Basic Command", engine::BasicCommandCost, "nrg per instance"},
-    {"Advanced Command", engine::AdvancedCommandCost, "nrg per instance"},
-    {"Bitwise Command", engine::BitwiseCommandCost, "nrg per instance"},
-    {"Condition", engine::ConditionCost, "nrg per instance"},
-    {"Logic", engine::LogicCost, "nrg per instance"},
-    {"Stores", engine::StoresCost, "nrg per instance"},
-    {"Flow Command", engine::FlowCommandCost, "nrg per instance"},
+    {"number", model::NumberCost, "nrg per instance"},
+    {"*number", model::StarNumberCost, "nrg per instance"},
+    {"Basic Command", model::BasicCommandCost, "nrg per instance"},
+    {"Advanced Command", model::AdvancedCommandCost, "nrg per instance"},
+    {"Bitwise Command", model::BitwiseCommandCost, "nrg per instance"},
+    {"Condition", model::ConditionCost, "nrg per instance"},
+    {"Logic", model::LogicCost, "nrg per instance"},
+    {"Stores", model::StoresCost, "nrg per instance"},
+    {"Flow Command", model::FlowCommandCost, "nrg per instance"},
 };
 
 constexpr CostRow kBodyRows[] = {
-    {"Voluntary Movement", engine::MovementCost, "nrg per bang"},
-    {"Rotation", engine::RotationCost, "nrg per radian"},
-    {"Tie Formation", engine::TieFormationCost, "nrg per firing"},
-    {"Shot Formation", engine::ShotFormationCost, "base nrg per shot"},
-    {"DNA Upkeep", engine::DnaUpkeepCost, "nrg per bp per cycle"},
-    {"Venom Cost", engine::VenomCost, "nrg per unit constructed"},
-    {"Poison Cost", engine::PoisonCost, "nrg per unit constructed"},
-    {"Slime Cost", engine::SlimeCost, "nrg per unit constructed"},
-    {"Shell Cost", engine::ShellCost, "nrg per unit constructed"},
-    {"Body Upkeep", engine::BodyUpkeepCost, "nrg per body per turn"},
+    {"Voluntary Movement", model::MovementCost, "nrg per bang"},
+    {"Rotation", model::RotationCost, "nrg per radian"},
+    {"Tie Formation", model::TieFormationCost, "nrg per firing"},
+    {"Shot Formation", model::ShotFormationCost, "base nrg per shot"},
+    {"DNA Upkeep", model::DnaUpkeepCost, "nrg per bp per cycle"},
+    {"Venom Cost", model::VenomCost, "nrg per unit constructed"},
+    {"Poison Cost", model::PoisonCost, "nrg per unit constructed"},
+    {"Slime Cost", model::SlimeCost, "nrg per unit constructed"},
+    {"Shell Cost", model::ShellCost, "nrg per unit constructed"},
+    {"Body Upkeep", model::BodyUpkeepCost, "nrg per body per turn"},
 };
 
 constexpr int kBoxWidth = 80;
 
 }  // namespace
 
-CostsForm::CostsForm(engine::World& w, QWidget* parent) : QDialog(parent), model_(w) {
+CostsForm::CostsForm(model::World& w, QWidget* parent) : QDialog(parent), model_(w) {
   setWindowTitle("Costs");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -93,9 +93,9 @@ CostsForm::CostsForm(engine::World& w, QWidget* parent) : QDialog(parent), model
   auto* aging = new QGroupBox("Aging", this);
   auto* agingGrid = new QGridLayout(aging);
   agingGrid->setVerticalSpacing(3);
-  QLineEdit* ageCost = costs_[engine::AgeCost];
-  QLineEdit* ageStart = costs_[engine::AgeCostStart];
-  QLineEdit* ageIncrease = costs_[engine::AgeCostIncrease];
+  QLineEdit* ageCost = costs_[model::AgeCost];
+  QLineEdit* ageStart = costs_[model::AgeCostStart];
+  QLineEdit* ageIncrease = costs_[model::AgeCostIncrease];
   for (QLineEdit* b : {ageCost, ageStart, ageIncrease}) {
     b->setParent(aging);
     b->setVisible(true);

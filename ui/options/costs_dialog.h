@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 
-namespace engine {
+namespace model {
 struct World;
 }
 
@@ -25,7 +25,7 @@ class UpDownArrows;
 class CostsForm : public QDialog {
   Q_OBJECT
  public:
-  explicit CostsForm(engine::World& w, QWidget* parent = nullptr);
+  explicit CostsForm(model::World& w, QWidget* parent = nullptr);
 
   options::CostsModel& model() { return model_; }
 

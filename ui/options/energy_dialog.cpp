@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "ui/main/twips.h"
 #include "ui/options/control_sync.h"
 #include "ui/options/up_down.h"
@@ -22,7 +22,7 @@ namespace {
 using Box = options::EnergyModel::Box;
 }
 
-EnergyForm::EnergyForm(engine::World& w, QWidget* parent) : QDialog(parent), model_(w) {
+EnergyForm::EnergyForm(model::World& w, QWidget* parent) : QDialog(parent), model_(w) {
   setWindowTitle("Energy Management");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 

@@ -12,7 +12,7 @@ class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
-namespace engine {
+namespace model {
 struct World;
 }
 
@@ -23,7 +23,7 @@ class UpDownArrows;
 class EnergyForm : public QDialog {
   Q_OBJECT
  public:
-  explicit EnergyForm(engine::World& w, QWidget* parent = nullptr);
+  explicit EnergyForm(model::World& w, QWidget* parent = nullptr);
 
   options::EnergyModel& model() { return model_; }
   QCheckBox* dayCycles() const { return dayCycles_; }

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "ui/main/twips.h"
 #include "ui/options/control_sync.h"
 
@@ -63,7 +63,7 @@ void NormalCurve::paintEvent(QPaintEvent*) {
   p.drawLine(QPointF(at(0.45).x(), r.bottom() + 8), QPointF(at(1.96).x(), r.bottom() + 8));
 }
 
-MutationsProbability::MutationsProbability(engine::World& w, int16_t slot, QWidget* parent)
+MutationsProbability::MutationsProbability(model::World& w, int16_t slot, QWidget* parent)
     : QDialog(parent), model_(w, slot) {
   setWindowTitle("Mutation Probabilities");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -16,7 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 
-namespace engine {
+namespace model {
 struct World;
 }
 
@@ -34,7 +34,7 @@ class NormalCurve : public QWidget {
 class MutationsProbability : public QDialog {
   Q_OBJECT
  public:
-  MutationsProbability(engine::World& w, int16_t slot, QWidget* parent = nullptr);
+  MutationsProbability(model::World& w, int16_t slot, QWidget* parent = nullptr);
 
   options::MutationRatesModel& model() { return model_; }
 

@@ -13,7 +13,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "ui/main/twips.h"
 #include "ui/options/control_sync.h"
 
@@ -43,7 +43,7 @@ void AddSliderRow(QGridLayout* grid, int row, QWidget* parent, const char* capti
 
 }  // namespace
 
-ObstacleForm::ObstacleForm(engine::World& w, QWidget* parent) : QDialog(parent), model_(w) {
+ObstacleForm::ObstacleForm(model::World& w, QWidget* parent) : QDialog(parent), model_(w) {
   setWindowTitle("Shapes");
   setObjectName("ObstacleForm");
   setModal(false);

@@ -12,7 +12,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
-namespace engine {
+namespace model {
 struct World;
 }
 
@@ -21,7 +21,7 @@ namespace ui {
 class ObstacleForm : public QDialog {
   Q_OBJECT
  public:
-  explicit ObstacleForm(engine::World& w, QWidget* parent = nullptr);
+  explicit ObstacleForm(model::World& w, QWidget* parent = nullptr);
 
   options::ShapesModel& model() { return model_; }
   // Fills every control from the current values, changing nothing.

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "options/mutation_rates_model.h"
 #include "ui/options/advanced_physics_dialog.h"
 #include "ui/options/costs_dialog.h"
@@ -19,7 +19,7 @@ namespace {
 // The dialog of this kind that `parent` holds, made on first use. A dialog that was closed
 // (and is about to be deleted) has given up its name.
 template <typename Dialog>
-Dialog* KeptDialog(engine::World& w, QWidget* parent, const char* name) {
+Dialog* KeptDialog(model::World& w, QWidget* parent, const char* name) {
   Dialog* d = parent != nullptr ? parent->findChild<Dialog*>(name, Qt::FindDirectChildrenOnly) : nullptr;
   return d != nullptr ? d : new Dialog(w, parent);
 }
@@ -32,41 +32,41 @@ void Raise(QWidget* d) {
 
 }  // namespace
 
-void ShowMutationRatesDialog(engine::World& w, int16_t speciesSlot, QWidget* parent) {
-  if (speciesSlot < 0 || speciesSlot >= engine::kSpeciesSlots) return;
+void ShowMutationRatesDialog(model::World& w, int16_t speciesSlot, QWidget* parent) {
+  if (speciesSlot < 0 || speciesSlot >= model::kSpeciesSlots) return;
   MutationsProbability dialog(w, speciesSlot, parent);
   dialog.exec();
 }
 
-void ShowRobotMutationRatesDialog(engine::World& w, QWidget* parent) {
+void ShowRobotMutationRatesDialog(model::World& w, QWidget* parent) {
   options::EditRobotMutationRates(w, w.SelectedRobot, [&] {
     ShowMutationRatesDialog(w, options::kRobotRatesSlot, parent);
   });
 }
 
-void ShowAdvancedPhysicsDialog(engine::World& w, QWidget* parent) {
+void ShowAdvancedPhysicsDialog(model::World& w, QWidget* parent) {
   PhysicsOptions dialog(w, parent);
   dialog.exec();
 }
 
-void ShowCostsDialog(engine::World& w, QWidget* parent) {
+void ShowCostsDialog(model::World& w, QWidget* parent) {
   CostsForm dialog(w, parent);
   dialog.exec();
 }
 
-void ShowEnergyDialog(engine::World& w, QWidget* parent) {
+void ShowEnergyDialog(model::World& w, QWidget* parent) {
   EnergyForm dialog(w, parent);
   dialog.exec();
 }
 
-ObstacleForm* ShowShapesDialog(engine::World& w, QWidget* parent) {
+ObstacleForm* ShowShapesDialog(model::World& w, QWidget* parent) {
   ObstacleForm* d = KeptDialog<ObstacleForm>(w, parent, "ObstacleForm");
   d->InitShapesDialog();
   Raise(d);
   return d;
 }
 
-TeleportForm* ShowTeleporterDialog(engine::World& w, bool properties, QWidget* parent) {
+TeleportForm* ShowTeleporterDialog(model::World& w, bool properties, QWidget* parent) {
   TeleportForm* d = KeptDialog<TeleportForm>(w, parent, "TeleportForm");
   d->model().teleporterFormMode = properties ? 1 : 0;
   Raise(d);

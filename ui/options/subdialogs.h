@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace engine {
+namespace model {
 struct World;
 }
 
@@ -21,21 +21,21 @@ class TeleportForm;
 
 // Mutation rates of working species slot `speciesSlot` (0..76; any other slot opens nothing).
 // Called by the species tab's "Mutation rates" button.
-void ShowMutationRatesDialog(engine::World& w, int16_t speciesSlot, QWidget* parent);
+void ShowMutationRatesDialog(model::World& w, int16_t speciesSlot, QWidget* parent);
 // The robot menu's mutation rates command: the selected robot's rates, edited through working
 // species slot 50, which is put back afterwards. Nothing when no live robot is selected.
-void ShowRobotMutationRatesDialog(engine::World& w, QWidget* parent);
+void ShowRobotMutationRatesDialog(model::World& w, QWidget* parent);
 // The options dialog's "Custom Physics", "Custom Simulation Costs" and "Energy Management".
-void ShowAdvancedPhysicsDialog(engine::World& w, QWidget* parent);
-void ShowCostsDialog(engine::World& w, QWidget* parent);
-void ShowEnergyDialog(engine::World& w, QWidget* parent);
+void ShowAdvancedPhysicsDialog(model::World& w, QWidget* parent);
+void ShowCostsDialog(model::World& w, QWidget* parent);
+void ShowEnergyDialog(model::World& w, QWidget* parent);
 
 // "New Shape...": fills the shapes dialog from the current values and shows it. One dialog per
 // parent, kept while hidden; returned so that the caller can connect its shapesChanged().
-ObstacleForm* ShowShapesDialog(engine::World& w, QWidget* parent);
+ObstacleForm* ShowShapesDialog(model::World& w, QWidget* parent);
 // "New Teleporter..." (properties false) and a double click on the selected teleporter
 // (properties true, for SelectedTeleporter). One dialog per parent, kept while hidden;
 // returned so that the caller can connect its teleportersChanged().
-TeleportForm* ShowTeleporterDialog(engine::World& w, bool properties, QWidget* parent);
+TeleportForm* ShowTeleporterDialog(model::World& w, bool properties, QWidget* parent);
 
 }  // namespace ui

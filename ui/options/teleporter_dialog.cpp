@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "ui/main/twips.h"
 #include "ui/options/control_sync.h"
 
@@ -29,7 +29,7 @@ W* Place(W* widget, int left, int top, int width, int height) {
 
 }  // namespace
 
-TeleportForm::TeleportForm(engine::World& w, QWidget* parent) : QDialog(parent), model_(w) {
+TeleportForm::TeleportForm(model::World& w, QWidget* parent) : QDialog(parent), model_(w) {
   setObjectName("TeleportForm");
   setModal(false);
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

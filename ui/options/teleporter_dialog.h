@@ -16,7 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
-namespace engine {
+namespace model {
 struct World;
 }
 
@@ -25,7 +25,7 @@ namespace ui {
 class TeleportForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TeleportForm(engine::World& w, QWidget* parent = nullptr);
+  explicit TeleportForm(model::World& w, QWidget* parent = nullptr);
 
   options::TeleporterModel& model() { return model_; }
   // What the window becoming active does (also called by the openers and tests).
