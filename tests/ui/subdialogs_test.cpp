@@ -20,6 +20,7 @@
 #include "model/world.h"
 #include "options/mutation_rates_model.h"
 #include "platform/prompt.h"
+#include "ui/main/host.h"
 #include "ui/options/advanced_physics_dialog.h"
 #include "ui/options/costs_dialog.h"
 #include "ui/options/energy_dialog.h"
@@ -247,8 +248,9 @@ class SubdialogsTest : public QObject {
     QCOMPARE(s.w.TeleporterArray[2].botsperpoll, int16_t{3});
     QCOMPARE(s.w.TeleporterArray[2].driftx, kTrue);
 
-    // Cancel writes nothing.
-    ui::ShowTeleporterDialog(s.w, true, &owner);
+    // Cancel writes nothing. The host's route opens the same dialog.
+    ui::Host host(s.w, &owner);
+    QCOMPARE(host.ShowTeleporterDialog(true), d);
     Type(d->riruPerPoll(), "9");
     d->cancelButton()->click();
     QCOMPARE(s.w.TeleporterArray[2].botsperpoll, int16_t{3});

@@ -5,6 +5,7 @@
 
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
+#include "ui/options/subdialogs.h"
 
 namespace ui {
 
@@ -33,7 +34,7 @@ class Host::FieldMarks : public model::FieldCanvas {
 };
 
 Host::Host(model::World& w, QWidget* windowOwner)
-    : marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner) {}
+    : w_(w), windowOwner_(windowOwner), marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner) {}
 
 Host::~Host() = default;
 
@@ -87,6 +88,14 @@ void Host::DrawGeneActivations(const std::vector<int16_t>& /*activity*/) {}
 void Host::DBOptsEnable(bool /*enab*/) {}
 
 void Host::FillScriptCombos() {}
+
+// ---- the shapes and teleporter dialogs ----
+
+ObstacleForm* Host::ShowShapesDialog() { return ui::ShowShapesDialog(w_, windowOwner_); }
+
+TeleportForm* Host::ShowTeleporterDialog(bool properties) {
+  return ui::ShowTeleporterDialog(w_, properties, windowOwner_);
+}
 
 // ---- contests, leagues and internet sharing ----
 

@@ -20,6 +20,8 @@ namespace ui {
 
 class Form1;
 class MDIForm1;
+class ObstacleForm;
+class TeleportForm;
 
 class Host : public model::EngineHooks {
  public:
@@ -69,6 +71,13 @@ class Host : public model::EngineHooks {
   // Refills the dialog's event-script combo boxes.
   void FillScriptCombos();  // not built yet
 
+  // ---- the shapes and teleporter dialogs: modeless, one of each, kept while hidden ----
+  // "New Shape...": the shapes dialog filled from the current values.
+  ObstacleForm* ShowShapesDialog();
+  // "New Teleporter..." (properties false) and a double click on the selected teleporter
+  // (properties true).
+  TeleportForm* ShowTeleporterDialog(bool properties);
+
   // ---- contests, leagues and internet sharing ----
   void AddLog(const std::string& text) override;  // not built yet: the internet log window
 
@@ -77,6 +86,8 @@ class Host : public model::EngineHooks {
   // window is repainted.
   class FieldMarks;
 
+  model::World& w_;
+  QWidget* windowOwner_;
   MDIForm1* main_ = nullptr;
   Form1* field_ = nullptr;
   std::unique_ptr<FieldMarks> marks_;
