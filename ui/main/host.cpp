@@ -7,6 +7,7 @@
 #include "ui/main/main_window.h"
 #include "ui/options/options_form.h"
 #include "ui/options/options_host.h"
+#include "ui/options/subdialogs.h"
 
 namespace ui {
 
@@ -107,6 +108,14 @@ void Host::DBOptsEnable(bool enab) {
 
 void Host::FillScriptCombos() {
   if (options_ != nullptr) options_->FillScriptCombos();
+}
+
+// ---- the shapes and teleporter dialogs ----
+
+ObstacleForm* Host::ShowShapesDialog() { return ui::ShowShapesDialog(w_, windowOwner_); }
+
+TeleportForm* Host::ShowTeleporterDialog(bool properties) {
+  return ui::ShowTeleporterDialog(w_, properties, windowOwner_);
 }
 
 // ---- contests, leagues and internet sharing ----

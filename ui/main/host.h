@@ -22,6 +22,8 @@ class Form1;
 class MDIForm1;
 class OptionsForm;
 class FieldOptionsHost;
+class ObstacleForm;
+class TeleportForm;
 
 class Host : public model::EngineHooks {
  public:
@@ -78,6 +80,13 @@ class Host : public model::EngineHooks {
   // Loads the dialog hidden when it is not loaded and refills its event-script combo boxes
   // (the field window's load and every simulation start).
   void FillScriptCombos();
+
+  // ---- the shapes and teleporter dialogs: modeless, one of each, kept while hidden ----
+  // "New Shape...": the shapes dialog filled from the current values.
+  ObstacleForm* ShowShapesDialog();
+  // "New Teleporter..." (properties false) and a double click on the selected teleporter
+  // (properties true).
+  TeleportForm* ShowTeleporterDialog(bool properties);
 
   // ---- contests, leagues and internet sharing ----
   void AddLog(const std::string& text) override;  // not built yet: the internet log window
