@@ -21,28 +21,11 @@ using model::kTrue;
 
 // ---- texts ----
 
-double TextValue(std::string_view text) { return model::ReadLenientNumber(text); }
-
-int16_t TextToInt16(std::string_view text) { return model::RoundToInt16(TextValue(text)); }
-
-int32_t TextToInt32(std::string_view text) { return model::RoundToInt32(TextValue(text)); }
-
-float ToSingle(double v) {
-  constexpr double kMax = 3.4028234663852886e38;
-  if (v > kMax) return HUGE_VALF;
-  if (v < -kMax) return -HUGE_VALF;
-  return static_cast<float>(v);
-}
-
-float TextToSingle(std::string_view text) { return ToSingle(TextValue(text)); }
-
 std::string SingleText(float v) {
   char buf[32];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, res.ptr);
 }
-
-std::string SingleNumberForm(float v) { return (v < 0.0f ? "" : " ") + SingleText(v); }
 
 std::string AutosaveFileName(std::string_view text) {
   std::string name(text);
@@ -73,7 +56,7 @@ std::string MutLabScroll(int position) {
   return "1/" + model::NumberFormReal(std::ldexp(1.0, -position)) + " X";
 }
 
-std::string PropText(float fraction) { return SingleNumberForm(fraction * 100.0f); }
+std::string PropText(float fraction) { return model::NumberFormSingle(fraction * 100.0f); }
 
 // ---- commits ----
 
@@ -146,11 +129,11 @@ void OptionsModel::Unload() {
 
 void OptionsModel::ReadRecordingTexts(const CommitTexts& t) {
   model::SimOptions& o = w_.TmpOtps;
-  o.AutoSimMinutes = TextToInt16(t.AutoSimTxt);
-  o.AutoRobMinutes = TextToInt16(t.AutoRobTxt);
+  o.AutoSimMinutes = TypedInt16(t.AutoSimTxt);
+  o.AutoRobMinutes = TypedInt16(t.AutoRobTxt);
   o.AutoSimPath = AutosaveFileName(t.AutoSimPath);
   o.AutoRobPath = AutosaveFileName(t.AutoRobPath);
-  o.ChartInterval = TextToInt16(t.ChartInterval);
+  o.ChartInterval = TypedInt16(t.ChartInterval);
 }
 
 void OptionsModel::SetInternetGlobals(const CommitTexts& t, bool trimNickname) {

@@ -11,25 +11,15 @@
 #include <vector>
 
 #include "model/settings.h"
+#include "options/dialog_controls.h"
 #include "options/model_names.h"
 
 namespace options {
 
 // ---- reading and showing the dialog's texts ----
 
-// The value of a typed text: its leading number, 0 when it does not begin with one.
-double TextValue(std::string_view text);
-// The value rounded half to even into 16 or 32 bits (saturating outside the range).
-int16_t TextToInt16(std::string_view text);
-int32_t TextToInt32(std::string_view text);
-// The value as a single float (saturating to infinity beyond its range).
-float TextToSingle(std::string_view text);
-// A double as a single float, infinite beyond the float range.
-float ToSingle(double v);
 // A single float as the shortest text that reads back to it ("0.5", "2", "-0.3").
 std::string SingleText(float v);
-// A single float in number form: the shortest text with a leading blank when not negative.
-std::string SingleNumberForm(float v);
 
 // An autosave name as the program uses it: a file name without folder or extension.
 std::string AutosaveFileName(std::string_view text);

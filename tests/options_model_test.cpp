@@ -436,11 +436,11 @@ TEST_F(OptionsModelTest, StopDatabaseRecordingSwitchesOffTheLiveRecordOnly) {
 }
 
 TEST(OptionsTexts, NumbersAndNames) {
-  EXPECT_EQ(options::TextToInt16(" 12.5abc"), 12);
-  EXPECT_EQ(options::TextToInt16("13.5"), 14);
-  EXPECT_EQ(options::TextToInt16("abc"), 0);
-  EXPECT_EQ(options::TextToInt16("99999"), 32767);
-  EXPECT_EQ(options::TextToInt32("1e3"), 1000);
+  EXPECT_EQ(options::TypedInt16(" 12.5abc"), 12);
+  EXPECT_EQ(options::TypedInt16("13.5"), 14);
+  EXPECT_EQ(options::TypedInt16("abc"), 0);
+  EXPECT_EQ(options::TypedInt16("99999"), 32767);
+  EXPECT_EQ(options::TypedInt32("1e3"), 1000);
   EXPECT_EQ(options::PropText(1.0f), " 100");
   EXPECT_EQ(options::PropText(0.5f), " 50");
   EXPECT_EQ(options::PropText(-0.1f), "-10");

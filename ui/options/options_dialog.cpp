@@ -770,7 +770,7 @@ void OptionsDialog::OnVegNrgType(int index) {
 void OptionsDialog::OnExchange(int id) { o().ExchangeProp = ToBool16(id == 1); }
 
 void OptionsDialog::LightClamp() {
-  double x = options::TextValue(Bytes(LightText));
+  double x = options::TypedNumber(Bytes(LightText));
   if (!(x >= LightUpDn->minimum())) x = LightUpDn->minimum();
   if (x > LightUpDn->maximum()) x = LightUpDn->maximum();
   LightUpDn->setValue(model::RoundToInt32(x));
@@ -778,19 +778,19 @@ void OptionsDialog::LightClamp() {
 }
 
 void OptionsDialog::SedimentClamp() {
-  if (options::TextValue(Bytes(Gradient)) > 20.0) Gradient->setText("20");
-  o().Gradient = options::TextToSingle(Bytes(Gradient));
+  if (options::TypedNumber(Bytes(Gradient)) > 20.0) Gradient->setText("20");
+  o().Gradient = options::TypedSingle(Bytes(Gradient));
   // The up-down holds five times the gradient; its own handler would write the box back.
   const QSignalBlocker block(GradientUpDn);
   GradientUpDn->setValue(model::RoundToInt32(o().Gradient * 5.0f));
 }
 
 void OptionsDialog::PropLostFocus() {
-  o().ExchangeFraction = options::ToSingle(options::TextValue(Bytes(Prop)) / 100.0);
+  o().ExchangeFraction = options::ToSingle(options::TypedNumber(Bytes(Prop)) / 100.0);
 }
 
 void OptionsDialog::Fixed_Lostfocus() {
-  double v = options::TextValue(Bytes(Fixed));
+  double v = options::TypedNumber(Bytes(Fixed));
   if (!(v >= FixUpDn->minimum())) v = FixUpDn->minimum();
   if (v > FixUpDn->maximum()) v = FixUpDn->maximum();
   o().ExchangeFixedNrg = model::RoundToInt16(v);
@@ -815,7 +815,7 @@ void OptionsDialog::Connect() {
     o().UseUserSeed = ToBool16(on);
     UserSeedText->setEnabled(on);
   });
-  onText(UserSeedText, [this](const std::string& t) { o().UserSeedValue = options::TextToInt32(t); });
+  onText(UserSeedText, [this](const std::string& t) { o().UserSeedValue = options::TypedInt32(t); });
   onTick(ToroidCheck, [this](bool on) {
     TopDownCheck->setChecked(on);
     RightLeftCheck->setChecked(on);
@@ -830,7 +830,7 @@ void OptionsDialog::Connect() {
     if (!on && ToroidCheck->isChecked()) ToroidCheck->setChecked(false);
   });
   onText(CustomWaste, [this](const std::string& t) {
-    const double v = options::TextValue(t);
+    const double v = options::TypedNumber(t);
     o().WasteThreshold = v == 0.0 ? int16_t{-1} : model::RoundToInt16(v);
   });
   onTick(FixBotRadius, [this](bool on) { o().FixBotRadius = ToBool16(on); });
@@ -842,8 +842,8 @@ void OptionsDialog::Connect() {
     for (QAbstractButton* b : DecayOption->buttons()) b->setEnabled(on);
   });
   connect(DecayOption, &QButtonGroup::idClicked, this, &OptionsDialog::OnDecayOption);
-  onText(DecayText, [this](const std::string& t) { o().DecaySize = options::TextToSingle(t); });
-  onText(FrequencyText, [this](const std::string& t) { o().DecayPeriod = options::TextToInt16(t); });
+  onText(DecayText, [this](const std::string& t) { o().DecaySize = options::TypedSingle(t); });
+  onText(FrequencyText, [this](const std::string& t) { o().DecayPeriod = options::TypedInt16(t); });
   onTick(Pondcheck, [this](bool on) {
     o().PondMode = ToBool16(on);
     for (QWidget* c : {static_cast<QWidget*>(LightText), static_cast<QWidget*>(LightUpDn),
@@ -852,11 +852,11 @@ void OptionsDialog::Connect() {
       c->setEnabled(on);
   });
   onText(LightText, [this](const std::string& t) {
-    o().LightIntensity = options::TextToInt16(t);
+    o().LightIntensity = options::TypedInt16(t);
     DrawLightStrata();
   });
   onText(Gradient, [this](const std::string& t) {
-    o().Gradient = options::TextToSingle(t);
+    o().Gradient = options::TypedSingle(t);
     DrawLightStrata();
   });
   connect(GradientUpDn, &UpDown::valueChanged, this, [this](int v) {
@@ -866,18 +866,18 @@ void OptionsDialog::Connect() {
     DrawLightStrata();
   });
   onText(EnergyScalingFactor, [this](const std::string& t) {
-    if (options::TextValue(t) == 0.0) {
+    if (options::TypedNumber(t) == 0.0) {
       EnergyScalingFactor->setText("1");
       return;  // the change to "1" has redrawn
     }
     DrawLightStrata();
   });
-  onText(MaxPopText, [this](const std::string& t) { o().MaxPop = options::TextToInt16(t); });
-  onText(MinVegText, [this](const std::string& t) { o().MinVeg = options::TextToInt16(t); });
-  onText(RepopAmountText, [this](const std::string& t) { o().RepopAmount = options::TextToInt16(t); });
-  onText(RepopCooldownText, [this](const std::string& t) { o().RepopCooldown = options::TextToInt16(t); });
+  onText(MaxPopText, [this](const std::string& t) { o().MaxPop = options::TypedInt16(t); });
+  onText(MinVegText, [this](const std::string& t) { o().MinVeg = options::TypedInt16(t); });
+  onText(RepopAmountText, [this](const std::string& t) { o().RepopAmount = options::TypedInt16(t); });
+  onText(RepopCooldownText, [this](const std::string& t) { o().RepopCooldown = options::TypedInt16(t); });
   onTick(KillDistVegsCheck, [this](bool on) { o().KillDistVegs = ToBool16(on); });
-  onText(MaxNRGText, [this](const std::string& t) { o().VegNrg = options::TextToInt32(t); });
+  onText(MaxNRGText, [this](const std::string& t) { o().VegNrg = options::TypedInt32(t); });
   connect(VEGNrgType, &QButtonGroup::idClicked, this, &OptionsDialog::OnVegNrgType);
   connect(BodyNrgDist, &QSlider::valueChanged, this,
           [this](int p) { o().BodyNrgDist = static_cast<float>(p) / 100.0f; });
@@ -911,8 +911,8 @@ void OptionsDialog::Connect() {
     MutLab->setText(QString::fromStdString(options::MutLabScroll(p)));
   });
   onTick(MutOscill, [this](bool on) { o().MutOscill = ToBool16(on); });
-  onText(CyclesHi, [this](const std::string& t) { o().CyclesHi = options::TextToInt32(t); });
-  onText(CyclesLo, [this](const std::string& t) { o().CyclesLo = options::TextToInt32(t); });
+  onText(CyclesHi, [this](const std::string& t) { o().CyclesHi = options::TypedInt32(t); });
+  onText(CyclesLo, [this](const std::string& t) { o().CyclesLo = options::TypedInt32(t); });
   connect(AddScript, &QPushButton::clicked, this, [this] {
     const int slot = options::AddEventScript(w_.scripts.ScriptArray, Bytes(Condition->currentText()),
                                              Bytes(Item->currentText()), Bytes(Action->currentText()), w_.Ask());
@@ -926,17 +926,17 @@ void OptionsDialog::Connect() {
 
   // Tab 4.
   onTick(F1Check, [this](bool on) { o().F1Conditions = ToBool16(on); });
-  onText(ContestsText, [this](const std::string& t) { w_.contest.ContestRounds = options::TextToInt16(t); });
+  onText(ContestsText, [this](const std::string& t) { w_.contest.ContestRounds = options::TypedInt16(t); });
   connect(ContestsUpDn, &UpDown::valueChanged, this, [this](int v) {
     ContestsText->setText(Int(v));
-    w_.contest.ContestRounds = options::TextToInt16(Bytes(ContestsText));
+    w_.contest.ContestRounds = options::TypedInt16(Bytes(ContestsText));
   });
   onText(MaxRoundsToDrawText, [this](const std::string& t) {
-    const double v = options::TextValue(t);
+    const double v = options::TypedNumber(t);
     if (v >= 0.0) w_.contest.MaxRoundsToDraw = model::RoundToInt16(v);
   });
   onText(MaxCyclesText, [this](const std::string& t) {
-    const double v = options::TextValue(t);
+    const double v = options::TypedNumber(t);
     if (v >= 0.0) w_.contest.MaxCycles = model::RoundToInt32(v);
   });
   onTick(RestartSimCheck, [this](bool on) { model_.RestartSimCheck_Click(on); });
@@ -1056,10 +1056,10 @@ void OptionsDialog::ListScripts() {
 }
 
 void OptionsDialog::DrawLightStrata() {
-  if (options::TextValue(Bytes(EnergyScalingFactor)) == 0.0) {
+  if (options::TypedNumber(Bytes(EnergyScalingFactor)) == 0.0) {
     EnergyScalingFactor->setText("1");  // its handler redraws first
   }
-  const float scale = options::TextToSingle(Bytes(EnergyScalingFactor));
+  const float scale = options::TypedSingle(Bytes(EnergyScalingFactor));
   LightStrata->setLevels(options::LightStrataLevels(static_cast<float>(o().LightIntensity), o().Gradient, scale,
                                                     o().FieldHeight));
   // Hidden and shown again so the lines repaint.
