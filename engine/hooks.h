@@ -31,6 +31,15 @@ class EngineHooks {
   virtual void CheckContestRound() {}
   // The league window, shown when a simulation starts in league mode.
   virtual void ShowLeagueForm() {}
+  // The contest results window and the league table window follow their models
+  // (ServiceState::Contest_Form and ::LeagueForm): shown or hidden, texts, colours, highlights;
+  // repainted at once, since the contest code runs inside a cycle.
+  virtual void RefreshContestForm() {}
+  virtual void RefreshLeagueForm() {}
+  // The main window's contest indicator picture (F1Piccy).
+  virtual void SetContestIndicator(bool /*visible*/) {}
+  // Stops the field window's one-second timer (SecTimer).
+  virtual void StopSecTimer() {}
   // Inbound polling and the sharing server exchange, once per cycle after teleporters moved.
   virtual void TeleporterTransfers() {}
   // File name (ending ".gnm") for an organism sent to the sharing server; empty headless.

@@ -31,7 +31,59 @@ struct InternetSim {
 };
 
 constexpr int kLeagueEntries = 31;      // League 0..30, rank 1 in element 0
+constexpr int kChallengerSlots = 32;    // Challengers 0..31
+constexpr int kLeagueRows = 30;         // ranks 0..29 take part and have a row in the league window
 constexpr int kInternetEntries = 101;   // InternetSpecies and InternetSims 0..100
+
+// One species of a contest.
+struct ContestEntry {
+  std::string name;        // the robots' FName less its last four characters
+  int16_t population = 0;  // living robots found by the latest census
+  int16_t wins = 0;        // rounds won in the current contest
+  int16_t present = 0;     // 1 when the latest round check found a living robot of it
+};
+constexpr int kContestEntries = 21;  // ContestTally 0..20, entry 0 unused
+constexpr int kContestRows = 5;      // rows 1..5 of the results window
+
+// What the contest results window shows; the contest code writes it and the window follows
+// it whenever EngineHooks::RefreshContestForm is called. Texts are the labels' captions.
+struct ContestFormModel {
+  bool visible = false;
+  std::string Contests = "1";   // the current round, counted from 1
+  std::string Maxrounds = "5";  // the rounds of the contest
+  std::string Winner1;          // kind of result: "Winner", "No Winner", "Win By Draw"
+  std::string Winner;           // the result line
+  struct Row {
+    std::string name;   // Robname1..Robname5
+    std::string wins;   // wins1, Wins2..Wins5
+    std::string pop = "0";
+    int32_t color = 0;  // of the name, 24-bit blue-green-red
+    bool button = true; // the InstaWin button Option1(k) is visible
+  };
+  std::array<Row, kContestRows + 1> rows{};  // 1..5; 0 unused
+  int16_t selected = 0;  // the selected InstaWin button; 0 is the one off the window's edge
+  ContestFormModel() {
+    for (int k = 1; k <= kContestRows; ++k) {
+      rows[static_cast<size_t>(k)].name = "Robname" + std::to_string(k);
+      rows[static_cast<size_t>(k)].wins = "Wins" + std::to_string(k);
+    }
+  }
+};
+
+// What the league table window shows; the league code writes it and the window follows it
+// whenever EngineHooks::RefreshLeagueForm is called.
+struct LeagueFormModel {
+  bool visible = false;
+  bool ladderShown = true;  // F1ChallengeOption pressed (the ladder), else ChallengersOption
+  std::string F1ChallengeOption = "F1 Challange League";
+  struct Row {
+    std::string name = "Robname";  // Robname1(i)
+    bool visible = true;           // the name and its rank number Label2(i)
+    bool highlighted = false;      // opaque, so its dark red background shows
+  };
+  std::array<Row, kLeagueRows> rows{};
+  std::string CurrentChallenger = "Robname";  // Robname1(30)
+};
 
 struct ServiceState {
   // ---- settings dialogs ----
@@ -62,12 +114,21 @@ struct ServiceState {
   int16_t ContestNumber = 0;  // current round, counted from 0
   int16_t ContestRounds = 5;
   Bool16 ContestDecided = kFalse;
+  std::array<ContestEntry, kContestEntries> ContestTally{};
+  int16_t ContestSpecies = 0;   // entries of ContestTally in use
+  int16_t MaxRoundsToDraw = 0;  // a drawn league match goes to the defender after this; 0 never
+  ContestFormModel Contest_Form;
 
   // ---- leagues ----
   Bool16 LeagueMode = kFalse;
   std::string LeagueName;
   std::array<SpeciesRecord, kLeagueEntries> League{};
   int16_t LeagueRefCount = 0;  // eye-reference count of the robot in slot 11
+  std::array<SpeciesRecord, kChallengerSlots> Challengers{};  // slot 0: the current challenger
+  int16_t DefenderRank = 0;   // rank of the current match's defender
+  int16_t ChallengerPos = 0;  // -k: challengers slot k - 1; 1..29: a rank; 0: nowhere
+  Bool16 RerunLeague = kFalse;
+  LeagueFormModel LeagueForm;
 
   // ---- internet sharing ----
   Bool16 InternetMode = kFalse;

@@ -27,6 +27,7 @@
 #include "storage/sim_file.h"
 #include "storage/paths.h"
 #include "engine/digest.h"
+#include "tools/simrun/contest_run.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +45,16 @@ const char* const kUsage =
     "  --save-settings FILE.set  write the live settings at the end\n"
     "  --no-mutations            switch mutations off for every species and robot\n"
     "  --plain                   use the plain algorithms instead of the accelerated ones\n"
-    "  --cycles N                cycles to run (default 0)\n"
+    "  --cycles N                cycles to run (default 0); with --contest or --league, in all rounds together\n"
+    "  --contest ROUNDS          a contest of ROUNDS rounds between the non-vegetable species, each round a new\n"
+    "                            start of the simulation; prints each round's winner and the result; the run\n"
+    "                            ends when the contest is decided\n"
+    "  --max-rounds-to-draw N    a drawn league match goes to the defender once its rounds exceed N (0: never)\n"
+    "  --league NAME             plays the league NAME (MAIN-DIR/Leagues/NAMEleaguetable.txt) with the\n"
+    "                            non-vegetable species as challengers; prints each match and its winner, and\n"
+    "                            the ladder at the end; the run ends when the league has finished\n"
+    "  --rerun-league            the league's own entrants challenge again\n"
+    "  --yes                     answer every question with Yes (or OK) instead of No (or Cancel)\n"
     "  --robots                  one line per live robot\n"
     "  --mem SLOT                the robot's non-zero memory cells, after a line \"robot SLOT\" (repeatable)\n"
     "  --dna SLOT                the robot's DNA in the file form of the DNA listing\n"
@@ -84,6 +94,8 @@ struct Options {
   std::optional<std::string> save;
   std::optional<std::string> settings;
   std::optional<std::string> saveSettings;
+  simrun::ContestArgs contest;
+  bool yes = false;
 };
 
 struct UsageError {
@@ -188,6 +200,17 @@ Options Parse(int argc, char** argv) {
       o.settings = need(i, a);
     } else if (a == "--save-settings") {
       o.saveSettings = need(i, a);
+    } else if (a == "--contest") {
+      o.contest.rounds = static_cast<int>(IntArg(a, need(i, a), 0, 32767));
+    } else if (a == "--max-rounds-to-draw") {
+      o.contest.maxRoundsToDraw = static_cast<int>(IntArg(a, need(i, a), 0, 32767));
+    } else if (a == "--league") {
+      o.contest.league = need(i, a);
+      if (o.contest.league->empty()) throw UsageError{"No league name.  League must have a name."};
+    } else if (a == "--rerun-league") {
+      o.contest.rerunLeague = true;
+    } else if (a == "--yes") {
+      o.yes = true;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -195,6 +218,8 @@ Options Parse(int argc, char** argv) {
       throw UsageError{"unknown option " + a};
     }
   }
+  if (o.contest.Plays() && o.load) throw UsageError{"--contest and --league start a new simulation, not --load"};
+  if (o.contest.league && !o.robots.empty()) throw UsageError{"--league takes its species from --species, not --robot"};
   return o;
 }
 
@@ -278,8 +303,11 @@ struct InputError {
 int Run(const Options& opt, const std::string& mainDir) {
   static engine::World world;  // large: kept off the stack
   engine::World& w = world;
-  platform::StderrPrompt prompt;
-  w.prompt = &prompt;
+  platform::StderrPrompt plainPrompt;
+  simrun::YesPrompt yesPrompt;
+  w.prompt = opt.yes ? &yesPrompt : &plainPrompt;
+  simrun::ContestPrinter contestHooks(w);
+  if (opt.contest.Plays()) w.hooks = &contestHooks;
   w.MainDir = StoredForm(mainDir);
   w.UsePlainInterpreter = opt.plain;
   engine::SetAccelerated(w, !opt.plain);
@@ -345,6 +373,26 @@ int Run(const Options& opt, const std::string& mainDir) {
       r.mem[19] = cell;  // setaim
     }
   };
+  // What a start left undone: a robot that could not be placed, a species without robots.
+  bool started = false;
+  auto checkStart = [&] {
+    if (!failed.empty()) throw InputError{"cannot read DNA file " + failed};
+    // The league's matches take their species from the ladder and the challengers.
+    if (!started && !opt.contest.league) {
+      for (size_t i = 0; i < opt.species.size(); ++i) {
+        const engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(firstNewSpecies) + i];
+        if (s.Qty > 0 && !s.Native) throw InputError{"cannot read DNA file " + opt.species[i].file};
+      }
+    }
+    started = true;
+    if (opt.noMutations)
+      for (int t = 1; t <= w.HighestRobotSlot; ++t) w.RobotArray[static_cast<size_t>(t)].Mutables.MutEnabled = engine::kFalse;
+  };
+  // A new simulation from the settings; a contest starts it again for every round.
+  auto start = [&] {
+    engine::StartSimulation(w, placeRobots);
+    checkStart();
+  };
   if (opt.load) {
     engine::ResumeLoadedSimulation(w);
     placeRobots(w);
@@ -357,23 +405,25 @@ int Run(const Options& opt, const std::string& mainDir) {
         }
       }
     }
-  } else {
-    engine::StartSimulation(w, placeRobots);
+    checkStart();
+  } else if (!opt.contest.Plays()) {
+    start();
   }
-  if (!failed.empty()) throw InputError{"cannot read DNA file " + failed};
-  for (size_t i = 0; i < opt.species.size(); ++i) {
-    const engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(firstNewSpecies) + i];
-    if (s.Qty > 0 && !s.Native) throw InputError{"cannot read DNA file " + opt.species[i].file};
-  }
-  if (opt.noMutations)
-    for (int t = 1; t <= w.HighestRobotSlot; ++t) w.RobotArray[static_cast<size_t>(t)].Mutables.MutEnabled = engine::kFalse;
 
   long long robotCycles = 0;
+  long long cyclesRun = opt.cycles;
   const auto t0 = std::chrono::steady_clock::now();
-  for (long long c = 0; c < opt.cycles; ++c) {
-    for (int t = 1; t <= w.HighestRobotSlot; ++t)
-      if (w.RobotArray[static_cast<size_t>(t)].exist) ++robotCycles;
-    engine::SimCycle(w);
+  if (opt.contest.Plays()) {
+    simrun::BeginContest(w, opt.contest);
+    const simrun::Played played = simrun::PlayContest(w, opt.contest, opt.cycles, start);
+    cyclesRun = played.cycles;
+    robotCycles = played.robotCycles;
+  } else {
+    for (long long c = 0; c < opt.cycles; ++c) {
+      for (int t = 1; t <= w.HighestRobotSlot; ++t)
+        if (w.RobotArray[static_cast<size_t>(t)].exist) ++robotCycles;
+      engine::SimCycle(w);
+    }
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
@@ -413,7 +463,7 @@ int Run(const Options& opt, const std::string& mainDir) {
   if (opt.digest) std::printf("digest %016llx\n", static_cast<unsigned long long>(engine::WorldDigest(w)));
   if (opt.bench) {
     const double s = secs > 0 ? secs : 1e-9;
-    std::printf("cycles/s %.6g\n", static_cast<double>(opt.cycles) / s);
+    std::printf("cycles/s %.6g\n", static_cast<double>(cyclesRun) / s);
     std::printf("robot-cycles/s %.6g\n", static_cast<double>(robotCycles) / s);
   }
   return 0;
