@@ -15,6 +15,8 @@
 #include "engine/random.h"
 #include "engine/robot_table.h"
 #include "engine/sim_control.h"
+#include "sharing/contest.h"
+#include "sharing/league.h"
 #include "storage/sim_file.h"
 #include "storage/paths.h"
 #include "ui/main/main_window.h"
@@ -29,7 +31,8 @@ constexpr float kTwipsPerPixel = 15.0f;
 
 Form1::Form1(engine::World& w, MDIForm1* main, QWidget* parent)
     : QWidget(parent), renderer(w), w_(w), main_(main),
-      switches_(main != nullptr ? &main->switches : &ownSwitches_), graphs_(w, this) {
+      switches_(main != nullptr ? &main->switches : &ownSwitches_), graphs_(w, this),
+      contests_(w, main != nullptr ? static_cast<QWidget*>(main) : this) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   SecTimer.setInterval(1000);
   Timer2.setInterval(60000);
@@ -48,6 +51,10 @@ void Form1::Form_Load() {
   FillScriptCombos();
   DisableRobotsMenu();
 }
+
+void Form1::InitContest() { sharing::InitContest(w_); }
+void Form1::CheckContestRound() { sharing::CheckContestRound(w_); }
+void Form1::ShowLeagueForm() { sharing::ShowLeagueForm(w_); }
 
 void Form1::SetFieldScale() {
   // The scale's left and top keep their values.

@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "ui/inspect/graph_window.h"
 #include "ui/main/renderer.h"
+#include "ui/sharing/contest_windows.h"
 
 namespace ui {
 
@@ -58,6 +59,8 @@ class Form1 : public QWidget, public engine::EngineHooks {
   LoopSwitches& switches() { return *switches_; }
   // The graph windows 1..13 (the graph menu opens and resets them here).
   GraphWindows& graphWindows() { return graphs_; }
+  // The contest results and league table windows.
+  ContestWindows& contestWindows() { return contests_; }
   // The main loop's graph step: feeds every graph opened during the run.
   virtual void FeedGraphsAtInterval();
 
@@ -75,6 +78,12 @@ class Form1 : public QWidget, public engine::EngineHooks {
   void FeedGraph(int16_t n) override;
   void NewGraph(int16_t n, const std::string& YLab) override;
   void ResetGraphs() override;
+  void InitContest() override;
+  void CheckContestRound() override;
+  void ShowLeagueForm() override;
+  void RefreshContestForm() override { contests_.RefreshContestForm(); }
+  void RefreshLeagueForm() override { contests_.RefreshLeagueForm(); }
+  void StopSecTimer() override { SecTimer.stop(); }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -103,6 +112,7 @@ class Form1 : public QWidget, public engine::EngineHooks {
   LoopSwitches* switches_;
   std::function<void()> pending_;
   GraphWindows graphs_;
+  ContestWindows contests_;
 };
 
 }  // namespace ui
