@@ -11,6 +11,7 @@
 #include "dna/tokenizer.h"
 #include "dna/tokens.h"
 #include "engine/numeric.h"
+#include "storage/binio.h"
 #include "storage/paths.h"
 
 namespace dna {
@@ -62,25 +63,15 @@ uint64_t Mix64(uint64_t x) {
   return x;
 }
 
+// The bytes of a DNA file; false with what is wrong (a folder, no permission, ...) otherwise.
 bool ReadFileBytes(const std::string& native, std::string& out, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(native, ec)) {
-    error = "The path is not a file";
+  try {
+    out = storage::ReadWholeFile(native);
+    return true;
+  } catch (const storage::FileError& e) {
+    error = e.Problem();
     return false;
   }
-  std::ifstream in(native, std::ios::binary);
-  if (!in) {
-    error = "Cannot open the file";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    error = "Cannot read the file";
-    return false;
-  }
-  out = ss.str();
-  return true;
 }
 
 }  // namespace

@@ -17,6 +17,14 @@ bool IsLineEndingType(int16_t type) {
   return type == kCondition || type == kLogic || type == kStoreCommand || type == kFlowCommand;
 }
 
+// A name with its leading ".", built by appending: g++ 12 at -O3 warns wrongly (-Wrestrict) about
+// the overlap of a literal prepended to a string.
+std::string DotName(const std::string& name) {
+  std::string s(1, '.');
+  s += name;
+  return s;
+}
+
 }  // namespace
 
 int16_t TextToNumber(const engine::World& w, std::string_view word, Definitions defs) {
@@ -42,12 +50,12 @@ std::string NumberToText(const engine::World& w, int16_t value, Definitions defs
   const int m = w.MaxMem > 0 ? w.MaxMem : 1000;
   const int c = std::abs(static_cast<int>(value)) % m;
   for (size_t i = 1; i < w.SysVars.size() && i <= 1000 && w.SysVars[i].value != 0; ++i) {
-    if (w.SysVars[i].value == c) result = "." + w.SysVars[i].name;
+    if (w.SysVars[i].value == c) result = DotName(w.SysVars[i].name);
   }
   if (value != 0) {
     for (size_t i = 1; i <= defs.last(); ++i) {
       const engine::Variable& d = defs.entries[i];
-      if (!d.name.empty() && d.value == c) result = "." + d.name;
+      if (!d.name.empty() && d.value == c) result = DotName(d.name);
     }
   }
   return result;
@@ -76,7 +84,10 @@ void ConvertToken(const engine::World& w, std::string& text, engine::DNAToken& t
   }
   switch (token.type) {
     case kNumber: text = names ? NumberToText(w, token.value, defs) : std::to_string(token.value); break;
-    case kMemoryRead: text = "*" + NumberToText(w, token.value, defs); break;
+    case kMemoryRead:
+      text.assign(1, '*');
+      text += NumberToText(w, token.value, defs);
+      break;
     case kBasicCommand: text = BasicCommandName(token.value); break;
     case kAdvancedCommand: text = AdvancedCommandName(token.value); break;
     case kBitCommand: text = BitCommandName(token.value); break;

@@ -179,6 +179,11 @@ void ResumeLoadedSimulation(World& w) {
   const SimOptions& o = w.SimOpts;
   Reseed(w, o.UseUserSeed ? static_cast<double>(o.UserSeedValue) : w.Time().SecondsSinceMidnight());
   InitBuckets(w);
+  // The view covers the loaded field: robots made from now on are placed inside it.
+  w.ScaleWidth = static_cast<float>(o.FieldWidth);
+  w.ScaleHeight = static_cast<float>(o.FieldHeight);
+  w.visiblew = static_cast<float>(o.FieldWidth);
+  w.visibleh = static_cast<float>(o.FieldHeight);
   w.visualize = kTrue;
   w.Active = kTrue;
   w.MaxMem = 1000;

@@ -36,7 +36,7 @@ float ComputeShotHitRange(World& w);
 
 // Resuming a simulation that a simulation file has just rebuilt in memory: reseeds the
 // generator (the user seed when it is in use, else the clock's seconds since midnight), sets
-// the run switches, MaxMem, the selection, the shot search start, the new shape size and the
+// the view to the whole field, the run switches, MaxMem, the selection, the shot search start, the new shape size and the
 // shot hit range, rebuilds the sight buckets and the environment grid, and primes the
 // repopulation counter and the bot counts. Robots, shots, obstacles, teleporters, species and
 // counters stay as the reader left them. The main loop is the caller's.

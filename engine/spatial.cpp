@@ -21,8 +21,8 @@ bool Finite(float v) { return std::isfinite(v); }
 
 int32_t CellFor(const SpatialIndex& s, float x, float y) {
   if (!Finite(x) || !Finite(y)) return kOffGrid;
-  const float fx = (x - s.originX) / kSpatialCell;
-  const float fy = (y - s.originY) / kSpatialCell;
+  const float fx = (x - s.originX) / s.cell;
+  const float fy = (y - s.originY) / s.cell;
   if (!(fx >= 0.0f) || !(fy >= 0.0f) || fx >= static_cast<float>(s.cols) ||
       fy >= static_cast<float>(s.rows))
     return kOffGrid;
@@ -68,14 +68,51 @@ void SetAccelerated(World& w, bool on) {
   InvalidateSpatialIndex(w);
 }
 
+// The grid covers the field with a margin, cut down to the live robots' extent with the same
+// margin: a small group on a vast field gets fine cells. Cells grow until there are few enough.
+void PlaceGrid(World& w, int high) {
+  SpatialIndex& s = w.Spatial;
+  const double margin = kGridMargin;
+  double x0 = -margin, y0 = -margin;
+  double x1 = static_cast<double>(std::max<int32_t>(w.SimOpts.FieldWidth, 1)) + margin;
+  double y1 = static_cast<double>(std::max<int32_t>(w.SimOpts.FieldHeight, 1)) + margin;
+  constexpr double kInfinite = std::numeric_limits<double>::infinity();
+  double bx0 = kInfinite, by0 = kInfinite, bx1 = -kInfinite, by1 = -kInfinite;
+  for (int i = 1; i <= high; ++i) {
+    const Robot& r = w.RobotArray[i];
+    if (r.exist == kFalse || !Finite(r.pos.x) || !Finite(r.pos.y)) continue;
+    bx0 = std::min(bx0, static_cast<double>(r.pos.x));
+    by0 = std::min(by0, static_cast<double>(r.pos.y));
+    bx1 = std::max(bx1, static_cast<double>(r.pos.x));
+    by1 = std::max(by1, static_cast<double>(r.pos.y));
+  }
+  if (bx0 <= bx1) {
+    x0 = std::max(x0, bx0 - margin);
+    y0 = std::max(y0, by0 - margin);
+    x1 = std::min(x1, bx1 + margin);
+    y1 = std::min(y1, by1 + margin);
+  }
+  if (!(x0 < x1)) x1 = x0 + 1.0;  // every robot outside the field: an empty grid
+  if (!(y0 < y1)) y1 = y0 + 1.0;
+  double cell = kSpatialCell;
+  double cols = std::ceil((x1 - x0) / cell);
+  double rows = std::ceil((y1 - y0) / cell);
+  while (cols * rows > static_cast<double>(kMaxSpatialCells)) {
+    cell *= 2.0;
+    cols = std::ceil((x1 - x0) / cell);
+    rows = std::ceil((y1 - y0) / cell);
+  }
+  s.originX = static_cast<float>(x0);
+  s.originY = static_cast<float>(y0);
+  s.cell = static_cast<float>(cell);
+  s.cols = std::max(1, static_cast<int>(cols));
+  s.rows = std::max(1, static_cast<int>(rows));
+}
+
 void RebuildSpatialIndex(World& w) {
   SpatialIndex& s = w.Spatial;
-  const float W = static_cast<float>(std::max<int32_t>(w.SimOpts.FieldWidth, 1));
-  const float H = static_cast<float>(std::max<int32_t>(w.SimOpts.FieldHeight, 1));
-  s.originX = -kGridMargin;
-  s.originY = -kGridMargin;
-  s.cols = static_cast<int>(std::ceil((W + 2.0f * kGridMargin) / kSpatialCell));
-  s.rows = static_cast<int>(std::ceil((H + 2.0f * kGridMargin) / kSpatialCell));
+  const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
+  PlaceGrid(w, high);
   const size_t ncells = static_cast<size_t>(s.cols) * static_cast<size_t>(s.rows);
   s.where.assign(w.RobotArray.size(), kUnindexed);
   s.cellOfSlot.assign(w.RobotArray.size(), kOffGrid);
@@ -83,7 +120,6 @@ void RebuildSpatialIndex(World& w) {
   s.maxAbsRadius = 0.0f;
   // Counting sort by cell, slots ascending within a cell: cells of a row lie side by side.
   s.cellStart.assign(ncells + 1, 0);
-  const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
   for (int i = 1; i <= high; ++i) {
     const Robot& r = w.RobotArray[i];
     if (r.exist == kFalse) continue;

@@ -69,6 +69,7 @@ struct SpatialIndex {
   int depth = 0;         // nesting of SpatialPhase scopes
   float originX = 0.0f;
   float originY = 0.0f;
+  float cell = 512.0f;   // side of a cell
   int cols = 0;
   int rows = 0;
   float maxAbsRadius = 0.0f;            // over the indexed robots; grows, never shrinks, in a phase
@@ -91,7 +92,11 @@ struct SpatialIndex {
   int64_t copyMismatches = 0;
 };
 
+// The side of a cell, unless the area to cover needs more cells than kMaxSpatialCells: the cells
+// are then made larger (doubling), so the index's memory and rebuild cost stay bounded whatever
+// the field's size.
 constexpr float kSpatialCell = 512.0f;
+constexpr size_t kMaxSpatialCells = size_t{1} << 16;
 
 // Whether the accelerated algorithms are used (the run-time switch).
 bool Accelerated(const World& w);

@@ -23,10 +23,10 @@ bool ForEachNearSpan(World& w, float x0, float y0, float x1, float y1, F&& f) {
   const SpatialIndex& s = w.Spatial;
   const float fc = static_cast<float>(s.cols - 1);
   const float fr = static_cast<float>(s.rows - 1);
-  const int cx0 = static_cast<int>(std::clamp(std::floor((x0 - s.originX) / kSpatialCell), 0.0f, fc));
-  const int cx1 = static_cast<int>(std::clamp(std::floor((x1 - s.originX) / kSpatialCell), 0.0f, fc));
-  const int cy0 = static_cast<int>(std::clamp(std::floor((y0 - s.originY) / kSpatialCell), 0.0f, fr));
-  const int cy1 = static_cast<int>(std::clamp(std::floor((y1 - s.originY) / kSpatialCell), 0.0f, fr));
+  const int cx0 = static_cast<int>(std::clamp(std::floor((x0 - s.originX) / s.cell), 0.0f, fc));
+  const int cx1 = static_cast<int>(std::clamp(std::floor((x1 - s.originX) / s.cell), 0.0f, fc));
+  const int cy0 = static_cast<int>(std::clamp(std::floor((y0 - s.originY) / s.cell), 0.0f, fr));
+  const int cy1 = static_cast<int>(std::clamp(std::floor((y1 - s.originY) / s.cell), 0.0f, fr));
   for (int cy = cy0; cy <= cy1; ++cy) {
     // The cells cx0..cx1 of a row are one run of entries.
     const size_t row = static_cast<size_t>(cy) * static_cast<size_t>(s.cols);

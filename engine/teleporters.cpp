@@ -97,7 +97,7 @@ std::string SafeFileBaseName(const std::string& name) {
       c = '_';
     }
   }
-  if (base.empty() || base == "." || base == "..") base = "_";
+  if (base.empty() || base == "." || base == "..") base.assign(1, '_');
   return base;
 }
 

@@ -68,35 +68,23 @@ bool SaveOrganism(World& w, const std::string& path, int16_t n) {
   }
 }
 
-int16_t LoadOrganism(World& w, const std::string& path, float x, float y) {
-  std::string bytes;
-  try {
-    bytes = ReadWholeFile(NativePath(w, path));
-  } catch (const std::exception&) {
-    return 0;
-  }
-  return LoadOrganismFromBytes(w, std::move(bytes), x, y);
-}
+namespace {
 
-int16_t LoadOrganismFromBytes(World& w, std::string bytes, float x, float y) {
-  // Every record is read and checked before any robot is placed, so a refused file leaves the
-  // robot table and the species as they were.
+// Reads and checks every record before any robot is placed, so a refused file leaves the
+// robot table and the species as they were. FileError when the file is refused.
+int16_t LoadOrganismFrom(World& w, ByteReader& in, float x, float y) {
   std::vector<Robot> members;
-  try {
-    ByteReader in(std::move(bytes));
-    const int16_t count = in.I16();
-    if (count <= 0 || count > kMaxOrganismMembers) return 0;
-    members.resize(static_cast<size_t>(count));
-    for (Robot& r : members) {
-      ReadRobotRecord(w, in, r);
-      // A member that does not exist would leave its slot free for the next member.
-      if (r.exist == kFalse) return 0;
-    }
-  } catch (const std::exception&) {
-    return 0;
+  const int16_t count = in.I16();
+  if (count <= 0) throw FileError("The organism file holds no robot");
+  if (count > kMaxOrganismMembers) throw FileError("Bad member count in organism file");
+  members.resize(static_cast<size_t>(count));
+  for (Robot& r : members) {
+    ReadRobotRecord(w, in, r);
+    // A member that does not exist would leave its slot free for the next member.
+    if (r.exist == kFalse) throw FileError("A member of the organism does not exist");
   }
   const int n = static_cast<int>(members.size());
-  if (FreeRobotSlots(w) < n) return 0;
+  if (FreeRobotSlots(w) < n) throw FileError("The robot table is full");
 
   ClusterList list{};
   for (int i = 0; i < n; ++i) {
@@ -109,6 +97,36 @@ int16_t LoadOrganismFromBytes(World& w, std::string bytes, float x, float y) {
   if (x > -1.0f && y > -1.0f) TranslateOrganism(w, list, x, y);
   RelinkOrganismTies(w, list, n);
   return list[n - 1];
+}
+
+// Runs a load; 0 with the error's text in `error` (when given) when it throws.
+template <class F>
+int16_t Reported(std::string* error, F&& load) {
+  try {
+    return load();
+  } catch (const std::exception& e) {
+    if (error != nullptr) *error = e.what();
+    return 0;
+  }
+}
+
+}  // namespace
+
+int16_t LoadOrganism(World& w, const std::string& path, float x, float y, std::string* error) {
+  const std::string native = NativePath(w, path);
+  return Reported(error, [&] {
+    return NamingFile(native, [&] {
+      ByteReader in = ByteReader::OpenFile(native);
+      return LoadOrganismFrom(w, in, x, y);
+    });
+  });
+}
+
+int16_t LoadOrganismFromBytes(World& w, std::string bytes, float x, float y, std::string* error) {
+  return Reported(error, [&] {
+    ByteReader in(std::move(bytes));
+    return LoadOrganismFrom(w, in, x, y);
+  });
 }
 
 int16_t LoadOrganismAtRandom(World& w, const std::string& path, float left, float width,

@@ -24,11 +24,14 @@ bool SaveOrganism(engine::World& w, const std::string& path, int16_t n);
 // do not hold, moves the organism so its first member stands at (x, y) when both are above -1,
 // and re-links its ties among the new slots. Returns the slot of the last member placed, or 0
 // when the file is missing, holds no member, more than 50 members or a damaged record, or the
-// robot table has no room for all members; nothing is placed then.
-int16_t LoadOrganism(engine::World& w, const std::string& path, float x, float y);
+// robot table has no room for all members; nothing is placed then, and `error`, when given,
+// receives what was wrong, naming the file.
+int16_t LoadOrganism(engine::World& w, const std::string& path, float x, float y,
+                     std::string* error = nullptr);
 
 // LoadOrganism on the bytes of a file already read.
-int16_t LoadOrganismFromBytes(engine::World& w, std::string bytes, float x, float y);
+int16_t LoadOrganismFromBytes(engine::World& w, std::string bytes, float x, float y,
+                              std::string* error = nullptr);
 
 // LoadOrganism at a random point of the field window's view: x drawn from left..width, then y
 // from top..height (the view's ScaleLeft, ScaleWidth, ScaleTop and ScaleHeight).

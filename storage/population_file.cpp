@@ -30,7 +30,8 @@ void WriteText32(ByteWriter& out, const std::string& s) {
 
 std::string ReadText32(ByteReader& in) {
   const int32_t n = in.I32();
-  if (n < 0 || static_cast<size_t>(n) > in.Left()) throw FileError("Bad text in population file");
+  if (n < 0) throw FileError("Bad text length in population file");
+  in.Require(static_cast<size_t>(n));
   std::string s(static_cast<size_t>(n), '\0');
   in.ReadOver(s);
   return s;
@@ -59,15 +60,23 @@ void SavePopulationFile(engine::World& w, const std::string& path) {
     out.EndMarker();
   }
   // Replaces the old summary only once the new one is written whole.
-  SaveFileAtomically(NativePath(w, path), out.Data());
+  const std::string native = NativePath(w, path);
+  NamingFile(native, [&] { SaveFileAtomically(native, out.Data()); });
 }
 
 void LoadPopulationFile(engine::World& w, const std::string& path) {
   BusyPointer busy(w);
+  const std::string native = NativePath(w, path);
+  NamingFile(native, [&] {
+    ByteReader in = ByteReader::OpenFile(native);
+    LoadPopulationFrom(w, in);
+  });
+}
+
+void LoadPopulationFrom(engine::World& w, ByteReader& in) {
   engine::ServiceState& svc = w.svc;
   const int sim = svc.InternetSimCount;
   if (sim < 0 || sim >= engine::kInternetEntries) throw FileError("Too many simulations");
-  ByteReader in(ReadWholeFile(NativePath(w, path)));
   engine::InternetSim& entry = svc.InternetSims[sim];
   entry.population = 0;
   ReadText32(in);  // the nickname; the caller names the entry after the file

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "storage/binio.h"
+
 namespace engine {
 struct World;
 }
@@ -24,5 +26,7 @@ void SavePopulationFile(engine::World& w, const std::string& path);
 // counted in the sum but not stored. FileError when the file cannot be read or ends early;
 // what was read until then stays in the tables, the species count unchanged.
 void LoadPopulationFile(engine::World& w, const std::string& path);
+// The same from a reader of the file's bytes.
+void LoadPopulationFrom(engine::World& w, ByteReader& in);
 
 }  // namespace storage

@@ -49,7 +49,7 @@ void WriteText16(ByteWriter& out, const std::string& s) {
 std::string ReadText16(ByteReader& in) {
   int16_t n = in.I16();
   if (n < 0) throw FileError("Bad text length in robot record");
-  if (static_cast<size_t>(n) > in.Left()) throw FileError("Input past end of file");
+  in.Require(static_cast<size_t>(n));
   std::string s(static_cast<size_t>(n), ' ');
   in.ReadOver(s);
   return s;
@@ -268,9 +268,8 @@ void ReadRobotRecord(engine::World& w, ByteReader& in, Robot& r) {
   for (int16_t& cell : r.mem) cell = in.I16();
 
   const int16_t count = in.I16();
-  if (count < 0 || static_cast<size_t>(count) * 4 > in.Left()) {
-    throw FileError("Bad DNA length in robot record");
-  }
+  if (count < 0) throw FileError("Bad DNA length in robot record");
+  in.Require(static_cast<size_t>(count) * 4);
   r.dna.assign(static_cast<size_t>(count) + 1, DNAToken{});
   for (int i = 1; i <= count; ++i) {
     r.dna[i].type = in.I16();
@@ -317,9 +316,7 @@ void ReadRobotRecord(engine::World& w, ByteReader& in, Robot& r) {
     if (length == 1) {
       length = in.I32();
       // The long form's count must be backed by bytes of the file before anything is made.
-      if (length > static_cast<int64_t>(in.Left())) {
-        throw FileError("Bad mutation log length in robot record");
-      }
+      if (length > 0) in.Require(static_cast<size_t>(length));
     }
     if (length < 0) {
       damaged = true;

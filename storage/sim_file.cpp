@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "engine/teleporters.h"
@@ -43,7 +45,7 @@ std::string ReadText32(ByteReader& in, bool absoluteCount) {
     if (!absoluteCount) throw FileError("Bad text length in simulation file");
     n = -n;
   }
-  if (n > static_cast<int64_t>(in.Left())) throw FileError("Input past end of file");
+  in.Require(static_cast<size_t>(n));
   std::string s(static_cast<size_t>(n), ' ');
   in.ReadOver(s);
   return s;
@@ -58,7 +60,7 @@ void WriteText16(ByteWriter& out, const std::string& s) {
 std::string ReadText16(ByteReader& in) {
   int16_t n = in.I16();
   if (n < 0) throw FileError("Bad text length in simulation file");
-  if (static_cast<size_t>(n) > in.Left()) throw FileError("Input past end of file");
+  in.Require(static_cast<size_t>(n));
   std::string s(static_cast<size_t>(n), ' ');
   in.ReadOver(s);
   return s;
@@ -126,7 +128,13 @@ struct StagedSimulation {
   int32_t shotBound = 0;
 };
 
-void ReadSpeciesMain(ByteReader& in, const std::string& mainDir, SpeciesRecord& sp) {
+// Whether the species file `name` lies in the stored folder.
+bool SpeciesFileIn(const engine::World& w, const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(NativePath(w, folder + "\\" + name), ec);
+}
+
+void ReadSpeciesMain(ByteReader& in, const engine::World& w, SpeciesRecord& sp) {
   sp.PosTop = 0.0f;
   sp.PosLeft = 0.0f;
   sp.PosBottom = 1.0f;
@@ -138,7 +146,7 @@ void ReadSpeciesMain(ByteReader& in, const std::string& mainDir, SpeciesRecord& 
   G(in, sp.Mutables.MutEnabled);
   if (!in.AtEnd()) sp.Name = ReadText32(in, true);
   if (!in.AtEnd()) in.I16();  // the constant 8
-  if (!in.AtEnd()) sp.Path = RebaseSpeciesPath(mainDir, ReadText32(in, false));
+  if (!in.AtEnd()) sp.Path = LoadedSpeciesFolder(w, ReadText32(in, false), sp.Name);
   for (int i = 0; i < 4; ++i) {
     if (!in.AtEnd()) in.I32();  // field height, 0, field width, 0
   }
@@ -172,10 +180,8 @@ StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
 
   // ---- robots ----
   st.robotCount = in.I16();
-  if (st.robotCount < 0 || st.robotCount > engine::kMaxRobots ||
-      static_cast<size_t>(st.robotCount) * kRobotFixedBytes > in.Left()) {
-    throw FileError("Bad robot count in simulation file");
-  }
+  if (st.robotCount < 0 || st.robotCount > engine::kMaxRobots) throw FileError("Bad robot count in simulation file");
+  in.Require(static_cast<size_t>(st.robotCount) * kRobotFixedBytes);
   st.robots.resize(static_cast<size_t>(st.robotCount) + 1);
   for (int k = 1; k <= st.robotCount; ++k) ReadRobotRecord(w, in, st.robots[k]);
 
@@ -246,7 +252,7 @@ StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
   if (!in.AtEnd()) o.SpeciesCount = CheckedSpeciesCount(in.I16());
   const int species = o.SpeciesCount;
 
-  for (int k = 0; k < species; ++k) ReadSpeciesMain(in, w.MainDir, o.Specie[k]);
+  for (int k = 0; k < species; ++k) ReadSpeciesMain(in, w, o.Specie[k]);
 
   G(in, o.VegNrgType);
   G(in, o.BodyNrgDist);
@@ -299,19 +305,19 @@ StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
   // ---- teleporters ----
   st.teleporters = w.TeleporterArray;
   GD<int16_t>(in, st.teleporterCount, 0);
-  if (st.teleporterCount < 0 || st.teleporterCount > engine::kMaxTeleporters ||
-      static_cast<size_t>(st.teleporterCount) * kMinTeleporterBytes > in.Left()) {
+  if (st.teleporterCount < 0 || st.teleporterCount > engine::kMaxTeleporters) {
     throw FileError("Bad teleporter count in simulation file");
   }
+  in.Require(static_cast<size_t>(st.teleporterCount) * kMinTeleporterBytes);
   for (int i = 1; i <= st.teleporterCount; ++i) ReadTeleporter(in, st.teleporters[i]);
 
   // ---- obstacles ----
   st.obstacles = w.ObstacleArray;
   GD<int16_t>(in, st.obstacleCount, 0);
-  if (st.obstacleCount < 0 || st.obstacleCount > engine::kMaxObstacles ||
-      static_cast<size_t>(st.obstacleCount) * kMinObstacleBytes > in.Left()) {
+  if (st.obstacleCount < 0 || st.obstacleCount > engine::kMaxObstacles) {
     throw FileError("Bad obstacle count in simulation file");
   }
+  in.Require(static_cast<size_t>(st.obstacleCount) * kMinObstacleBytes);
   for (int i = 1; i <= st.obstacleCount; ++i) ReadObstacle(in, st.obstacles[i]);
 
   GD(in, o.DeleteOldBotFiles, kFalse);
@@ -335,9 +341,7 @@ StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
   int32_t shotBound = 0;
   G(in, shotBound);
   if (shotBound >= 1 && shotBound <= kMaxShotBound) {
-    if (static_cast<size_t>(shotBound) * kMinShotBytes > in.Left()) {
-      throw FileError("Bad shot count in simulation file");
-    }
+    in.Require(static_cast<size_t>(shotBound) * kMinShotBytes);
     st.shotsRead = true;
     st.shotBound = shotBound;
     st.shots.assign(static_cast<size_t>(shotBound) + 1, engine::Shot{});
@@ -424,6 +428,19 @@ std::string RebaseSpeciesPath(const std::string& mainDir, const std::string& pat
   size_t cut = 0;
   while (!RobotsFolderAt(path, cut) && path.size() - cut >= 8) ++cut;
   return mainDir + path.substr(cut);
+}
+
+std::string LoadedSpeciesFolder(const engine::World& w, const std::string& stored, const std::string& name) {
+  const std::string rebased = RebaseSpeciesPath(w.MainDir, stored);
+  // Only a plain file name is looked for: a name from a file never leads elsewhere.
+  if (name.empty() || engine::SafeFileBaseName(name) != name) return rebased;
+  if (SpeciesFileIn(w, rebased, name)) return rebased;
+  // Saved and loaded on one machine, a species from outside the robots folder is where it was.
+  if (!stored.empty() && SpeciesFileIn(w, stored, name)) return stored;
+  // Moved with the program folder, it may have been copied into the robots folder.
+  const std::string robots = w.MainDir + "\\Robots";
+  if (SpeciesFileIn(w, robots, name)) return robots;
+  return rebased;
 }
 
 // ---- records ----
@@ -550,7 +567,7 @@ void ReadShot(ByteReader& in, engine::Shot& s) {
   s.targetval = in.I16();
   const int16_t d = in.I16();
   if (d > 0) {
-    if (static_cast<size_t>(d) * 4 > in.Left()) throw FileError("Input past end of file");
+    in.Require(static_cast<size_t>(d) * 4);
     s.dna.assign(static_cast<size_t>(d) + 1, engine::DNAToken{});
     for (int i = 1; i <= d; ++i) {
       s.dna[i].type = in.I16();
@@ -764,18 +781,27 @@ std::string SimulationBytes(engine::World& w) {
 
 void SaveSimulation(engine::World& w, const std::string& path) {
   BusyPointer busy(w);
-  SaveFileAtomically(NativePath(w, path), SimulationBytes(w));
+  const std::string native = NativePath(w, path);
+  NamingFile(native, [&] { SaveFileAtomically(native, SimulationBytes(w)); });
 }
 
-void LoadSimulationBytes(engine::World& w, std::string bytes) {
-  ByteReader in(std::move(bytes));
+void LoadSimulationFrom(engine::World& w, ByteReader& in) {
   StagedSimulation st = ReadSimulation(w, in);
   CommitSimulation(w, st);
 }
 
+void LoadSimulationBytes(engine::World& w, std::string bytes) {
+  ByteReader in(std::move(bytes));
+  LoadSimulationFrom(w, in);
+}
+
 void LoadSimulation(engine::World& w, const std::string& path) {
   BusyPointer busy(w);
-  LoadSimulationBytes(w, ReadWholeFile(NativePath(w, path)));
+  const std::string native = NativePath(w, path);
+  NamingFile(native, [&] {
+    ByteReader in = ByteReader::OpenFile(native);
+    LoadSimulationFrom(w, in);
+  });
 }
 
 }  // namespace storage

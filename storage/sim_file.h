@@ -26,8 +26,9 @@ std::string SimulationBytes(engine::World& w);
 // re-linking of a load, then TmpOtps = SimOpts. Nothing is started. FileError when the file
 // cannot be read or taken; the world is then left exactly as it was.
 void LoadSimulation(engine::World& w, const std::string& path);
-// The same from the bytes of a file.
+// The same from the bytes of a file, or from a reader of one.
 void LoadSimulationBytes(engine::World& w, std::string bytes);
+void LoadSimulationFrom(engine::World& w, ByteReader& in);
 
 // One teleporter, obstacle or shot record.
 void WriteTeleporter(ByteWriter& out, const engine::Teleporter& t);
@@ -47,5 +48,11 @@ void RelinkStoredShots(engine::World& w, int32_t m);
 // A species folder as read from a file, re-based onto the program folder: from "\Robots" on
 // when it holds that folder, else its last seven characters, behind MainDir.
 std::string RebaseSpeciesPath(const std::string& mainDir, const std::string& path);
+
+// The folder a loaded species gets: the re-based folder when the species file `name` lies
+// there; else the stored folder when it lies there (a species from outside the robots folder,
+// loaded on the machine that saved it); else the program's robots folder when it lies there;
+// else the re-based folder.
+std::string LoadedSpeciesFolder(const engine::World& w, const std::string& stored, const std::string& name);
 
 }  // namespace storage

@@ -185,7 +185,7 @@ TEST_F(DnaFile, FolderInsteadOfFileIsRefused) {
   const std::string path = w.MainDir + "\\robots";
   EXPECT_FALSE(Load(path));
   ASSERT_EQ(prompt.Messages().size(), 1u);
-  EXPECT_EQ(prompt.Messages()[0], "The path is not a file.  Path: " + path + " is not a valid robot");
+  EXPECT_EQ(prompt.Messages()[0], "Is a folder, not a file.  Path: " + path + " is not a valid robot");
 }
 
 TEST_F(DnaFile, SavedFileReadsBackWithItsCounts) {

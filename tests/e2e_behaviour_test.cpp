@@ -13,6 +13,7 @@
 #include "engine/sim_control.h"
 #include "engine/world.h"
 #include "platform/prompt.h"
+#include "tests/temp_dir.h"
 
 using engine::kFalse;
 using engine::kTrue;
@@ -33,9 +34,7 @@ struct Placed {
 class Behaviour : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = vztest::MakeTempDir("e2e");
     fs::create_directories(dir_);
     w_ = std::make_unique<World>();
     World& w = *w_;

@@ -185,8 +185,8 @@ TEST_F(GraphDataTest, ZeroSumSeriesArePrunedOnlyWhenMoreThanTenExistAtMultiplesO
     GraphData g;
     const int start = c.redrawAt == 0 ? 1000 : c.redrawAt - 1;
     AdvanceTo(g, start);
-    for (int i = 0; i < c.live; ++i) g.AddSeries("L" + std::to_string(i), 0);
-    for (int i = 0; i < c.zero; ++i) g.AddSeries("Z" + std::to_string(i), 0);
+    for (int i = 0; i < c.live; ++i) g.AddSeries(std::string("L").append(std::to_string(i)), 0);
+    for (int i = 0; i < c.zero; ++i) g.AddSeries(std::string("Z").append(std::to_string(i)), 0);
     for (int i = 0; i < c.live; ++i) g.SetValuesP(static_cast<int16_t>(i), 1.0f + i);
     g.NewPoints(200);
     ASSERT_EQ(g.WritePosition(), c.redrawAt);
@@ -196,7 +196,7 @@ TEST_F(GraphDataTest, ZeroSumSeriesArePrunedOnlyWhenMoreThanTenExistAtMultiplesO
 }
 
 TEST_F(GraphDataTest, AFortyFirstSeriesTakesOverSlot39) {
-  for (int i = 0; i < 40; ++i) d.SetValues(w, "S" + std::to_string(i), 100.0f - i);
+  for (int i = 0; i < 40; ++i) d.SetValues(w, std::string("S").append(std::to_string(i)), 100.0f - i);
   d.NewPoints(200);
   ASSERT_EQ(d.SeriesCount(), 40);
   ASSERT_EQ(d.Name(39), "S39");  // the smallest newest value sits last

@@ -198,13 +198,13 @@ TEST_F(GraphFeedTest, TheNameListTakesTheFirst75NamesInSlotOrder) {
   for (int16_t n = 1; n <= 80; ++n) {
     Bot b{n, "", 0, 0, 0, 0, 0, 0, 10, 0, 0};
     AddBot(w, b);
-    w.RobotArray[static_cast<size_t>(n)].FName = "S" + std::to_string(n) + ".txt";
+    w.RobotArray[static_cast<size_t>(n)].FName = std::string("S").append(std::to_string(n)).append(".txt");
   }
   AddBot(w, Bot{81, "S2.txt", 0, 0, 0, 0, 0, 0, 10, 0, 0});
   auto stats = std::make_unique<inspect::GraphStatistics>();
   inspect::GraphStats(w, graphs, *stats, 1);
   EXPECT_EQ(inspect::CountNames(stats->names), 75);
-  for (int i = 1; i <= 75; ++i) EXPECT_EQ(stats->names[static_cast<size_t>(i)], "S" + std::to_string(i) + ".txt");
+  for (int i = 1; i <= 75; ++i) EXPECT_EQ(stats->names[static_cast<size_t>(i)], std::string("S").append(std::to_string(i)).append(".txt"));
   EXPECT_EQ(stats->names[76], "");
   EXPECT_EQ(stats->At(2, 1), 2.0f);
   EXPECT_EQ(stats->At(0, 1), 5.0f);  // the other five, counted where no graph shows them

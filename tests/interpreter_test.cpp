@@ -309,7 +309,7 @@ TEST(Interpreter, StacksDropTheOldestAndPopEmptyAsZero) {
   // The same through a DNA: 22 numbers leave the last 21.
   World w = MakeWorld();
   std::string text = "start";
-  for (int i = 1; i <= 22; ++i) text += " " + std::to_string(i);
+  for (int i = 1; i <= 22; ++i) text.append(" ").append(std::to_string(i));
   Outcome run = RunBoth(w, Dna(text));
   EXPECT_EQ(run.m.IntStackPos, 21);
   EXPECT_EQ(run.m.IntStack[0], 2);
@@ -321,10 +321,10 @@ TEST(Interpreter, StacksDropTheOldestAndPopEmptyAsZero) {
 // keeps dropping its oldest value.
 TEST(Interpreter, FoldedTokensBehaveLikeTheTokens) {
   std::string longPush = "start";
-  for (int i = 1; i <= 300; ++i) longPush += " " + std::to_string(i) + " *" + std::to_string(i);
+  for (int i = 1; i <= 300; ++i) longPush.append(" ").append(std::to_string(i)).append(" *").append(std::to_string(i));
   longPush += " add 7 store";
   std::string full = "start";
-  for (int i = 1; i <= 21; ++i) full += " " + std::to_string(i);
+  for (int i = 1; i <= 21; ++i) full.append(" ").append(std::to_string(i));
   const std::vector<std::string> cases = {
       "start 5 7 store 9 inc 11 dec",          // value, cell number, store; inc and dec
       "start 5 0 store 0 inc 0 dec 5 store",   // location 0 does nothing, costs nothing

@@ -207,24 +207,28 @@ TEST_F(OrganismFiles, RefusedFilesPlaceNothing) {
   std::string negative = good;
   negative[0] = '\xFF';
   negative[1] = '\xFF';
+  const std::string endsEarly = storage::kEndsEarly;
   const struct {
     const char* what;
     std::string bytes;
+    std::string problem;
   } cases[] = {
-      {"empty file", ""},
-      {"count only", good.substr(0, 2)},
-      {"no member", noMember},
-      {"negative count", negative},
-      {"more than fifty", tooMany},
-      {"second record cut short", good.substr(0, firstEnd + 40)},
-      {"cut inside the first record", good.substr(0, 100)},
+      {"empty file", "", endsEarly},
+      {"count only", good.substr(0, 2), endsEarly},
+      {"no member", noMember, "The organism file holds no robot"},
+      {"negative count", negative, "The organism file holds no robot"},
+      {"more than fifty", tooMany, "Bad member count in organism file"},
+      {"second record cut short", good.substr(0, firstEnd + 40), endsEarly},
+      {"cut inside the first record", good.substr(0, 100), endsEarly},
   };
   const int live = Live();
   const int16_t highest = w->HighestRobotSlot;
   const int32_t numbers = w->SimOpts.RobotNumberCounter;
   for (const auto& c : cases) {
     Write("bad.gnm", c.bytes);
-    EXPECT_EQ(storage::LoadOrganism(*w, File("bad.gnm"), 50.0f, 50.0f), 0) << c.what;
+    std::string error;
+    EXPECT_EQ(storage::LoadOrganism(*w, File("bad.gnm"), 50.0f, 50.0f, &error), 0) << c.what;
+    EXPECT_EQ(error, c.problem + ": " + Native("bad.gnm")) << c.what;
     EXPECT_EQ(Live(), live) << c.what;
     EXPECT_EQ(w->HighestRobotSlot, highest) << c.what;
     EXPECT_EQ(w->SimOpts.SpeciesCount, 0) << c.what;

@@ -139,7 +139,7 @@ TEST_F(PopulationFiles, SummariesAppendTheirSpeciesAndSumTheirPopulations) {
 
 TEST_F(PopulationFiles, ReadingNeverRunsPastTheTables) {
   std::string many = Text32("Big") + I16(5);
-  for (int i = 0; i < 5; ++i) many += Entry("S" + std::to_string(i), 10, 0, i);
+  for (int i = 0; i < 5; ++i) many += Entry(std::string("S").append(std::to_string(i)), 10, 0, i);
   Write("big.pop", many);
   w.svc.InternetSpeciesCount = 99;
   storage::LoadPopulationFile(w, File("big.pop"));
@@ -184,6 +184,23 @@ TEST_F(PopulationFiles, DamagedSummariesReachTheCaller) {
   EXPECT_EQ(w.svc.InternetSpecies[0].Name, "Ant.txt");
   EXPECT_THROW(storage::LoadPopulationFile(w, File("missing.pop")), storage::FileError);
   EXPECT_THROW(storage::SavePopulationFile(w, File("no\\such\\folder.pop")), storage::FileError);
+}
+
+// The seeds of the population fuzz target are summaries as a simulation writes them.
+TEST_F(PopulationFiles, FuzzSeedsLoad) {
+  const fs::path seeds = fs::path(VZ_TEST_DATA) / "fuzz" / "population_file";
+  const struct {
+    const char* file;
+    int species;
+    int32_t population;
+  } cases[] = {{"two.pop", 2, 52}, {"extinct.pop", 0, 0}, {"many.pop", engine::kInternetEntries, 7140}};
+  for (const auto& c : cases) {
+    w.svc.InternetSimCount = 0;
+    w.svc.InternetSpeciesCount = 0;
+    storage::LoadPopulationFile(w, storage::StoredPath((seeds / c.file).string()));
+    EXPECT_EQ(w.svc.InternetSpeciesCount, c.species) << c.file;
+    EXPECT_EQ(w.svc.InternetSims[0].population, c.population) << c.file;
+  }
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(Census, CountsKindsAndSpeciesWithTheSpareSlot) {
 TEST(Census, FullSpeciesTableHasNoSpareSlot) {
   World w;
   w.SimOpts.SpeciesCount = 77;
-  for (int k = 0; k < 77; ++k) w.SimOpts.Specie[k].Name = "s" + std::to_string(k);
+  for (int k = 0; k < 77; ++k) w.SimOpts.Specie[k].Name = std::string("s").append(std::to_string(k));
   AddRobot(w, "s76");
   AddRobot(w, "nobody");
   UpdateRiru(w);
@@ -273,7 +273,7 @@ TEST(Species, InternetModePurgesExtinctSpeciesThatAreNotNative) {
 TEST(Species, RemoveSpeciesKeepsInsideTheTable) {
   World w;
   w.SimOpts.SpeciesCount = 77;
-  for (int k = 0; k < 77; ++k) w.SimOpts.Specie[k].Name = "s" + std::to_string(k);
+  for (int k = 0; k < 77; ++k) w.SimOpts.Specie[k].Name = std::string("s").append(std::to_string(k));
   RemoveSpecies(w, 10);
   EXPECT_EQ(w.SimOpts.SpeciesCount, 76);
   EXPECT_EQ(w.SimOpts.Specie[10].Name, "s11");

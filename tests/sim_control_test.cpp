@@ -16,6 +16,7 @@
 #include "engine/sim_control.h"
 #include "engine/world.h"
 #include "platform/prompt.h"
+#include "tests/temp_dir.h"
 
 using engine::World;
 namespace fs = std::filesystem;
@@ -26,8 +27,7 @@ namespace {
 class SimControl : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("simcontrol-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = vztest::MakeTempDir("simcontrol");
     fs::create_directories(dir_);
     std::ofstream(dir_ / "mover.txt") << "cond\nstart\n10 .up store\nstop\n";
     w_ = std::make_unique<World>();

@@ -16,9 +16,12 @@
 #include "engine/sim_control.h"
 #include "engine/dna_counts.h"
 #include "engine/world.h"
+#include "platform/prompt.h"
 #include "storage/binio.h"
+#include "storage/paths.h"
 #include "storage/robot_record.h"
 #include "storage/sim_file.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -231,7 +234,9 @@ TEST(SimFile, EveryCutEitherLoadsOrIsRefusedWithoutTouchingTheWorld) {
       storage::LoadSimulationBytes(*b, bytes.substr(0, cut));
       ++loaded;
       storage::LoadSimulationBytes(*b, before);
-    } catch (const storage::FileError&) {
+    } catch (const storage::FileError& e) {
+      // A cut file is whole up to the cut: it can only end early.
+      EXPECT_EQ(e.Problem(), storage::kEndsEarly) << cut;
       ASSERT_EQ(storage::SimulationBytes(*b), before) << cut;
     }
   }
@@ -298,6 +303,58 @@ TEST(SimFile, SpeciesFoldersAreRebasedOntoTheProgramFolder) {
   storage::LoadSimulationBytes(*b, storage::SimulationBytes(*a));
   EXPECT_EQ(b->SimOpts.Specie[1].Path, m + "\\Robots\\f");
   EXPECT_EQ(b->TmpOtps.Specie[1].Path, m + "\\Robots\\f");
+}
+
+// Where a loaded species' robots are looked for, when its file lies in the re-based folder,
+// only in the folder it was saved with, only in the program's robots folder, or nowhere.
+TEST(SimFile, LoadedSpeciesFoldersPointWhereTheirFilesAre) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vz_species_folders_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  for (const char* f : {"main/Robots", "elsewhere/mybots", "other/Robots"}) fs::create_directories(dir / f);
+  const std::string dna = "cond\nstart\n10 20 store\nstop\n";
+  for (const char* f : {"elsewhere/mybots/Outside.txt", "main/Robots/Both.txt", "other/Robots/Both.txt",
+                        "main/Robots/Copied.txt"}) {
+    std::ofstream(dir / f) << dna;
+  }
+  auto stored = [&](const std::string& sub) { return storage::StoredPath((dir / sub).string()); };
+  const std::string main = stored("main");
+  struct Case {
+    std::string name, folder, want;
+  };
+  const Case cases[] = {
+      // Saved and loaded on one machine: the folder stays, as the spec's rule would lose it.
+      {"Outside.txt", stored("elsewhere/mybots"), stored("elsewhere/mybots")},
+      {"Both.txt", stored("other/Robots"), main + "\\Robots"},
+      {"Copied.txt", "C:\\gone\\mybots", main + "\\Robots"},
+      {"Nowhere.txt", "C:\\gone\\mybots", main + "\\mybots"},
+      {"Nowhere.txt", stored("elsewhere/mybots"), storage::RebaseSpeciesPath(main, stored("elsewhere/mybots"))},
+      // A name that is no plain file name is never looked for.
+      {"..\\mybots\\Outside.txt", stored("elsewhere/x"), storage::RebaseSpeciesPath(main, stored("elsewhere/x"))},
+  };
+  auto a = NewWorld();
+  a->MainDir = main;
+  a->SimOpts.SpeciesCount = static_cast<int16_t>(std::size(cases));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    a->SimOpts.Specie[k].Name = cases[k].name;
+    a->SimOpts.Specie[k].Path = cases[k].folder;
+    a->SimOpts.Specie[k].Qty = 1;
+  }
+  auto b = NewWorld();
+  b->MainDir = main;
+  platform::ScriptedPrompt prompt;
+  b->prompt = &prompt;
+  engine::PrepareFieldWindow(*b);
+  storage::LoadSimulationBytes(*b, storage::SimulationBytes(*a));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_EQ(b->SimOpts.Specie[k].Path, cases[k].want) << cases[k].name;
+    EXPECT_EQ(b->TmpOtps.Specie[k].Path, cases[k].want) << cases[k].name;
+  }
+  // The species from outside the robots folder brings its robots without asking for its file.
+  engine::ResumeLoadedSimulation(*b);
+  EXPECT_GT(engine::InsertSpeciesRobot(*b, 0), 0);
+  EXPECT_TRUE(prompt.shown.empty());
+  fs::remove_all(dir);
 }
 
 // Loading empties the robot table: no slot keeps anything of the robots that lived before,
@@ -411,7 +468,7 @@ TEST(SimFile, CountsBeyondTheTablesAreRefusedAndLeaveTheWorld) {
 
 TEST(SimFile, SaveReplacesTheFileWholeAndLoadReadsIt) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("vz_sim_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::path dir = vztest::MakeTempDir("vz_sim");
   fs::create_directories(dir);
   auto a = NewWorld();
   FillWorld(*a, true);
@@ -501,8 +558,15 @@ TEST(ResumeLoadedSimulation, SetsTheRunStateAndKeepsTheWorld) {
     storage::LoadSimulationBytes(*x, saved);
     x->SelectedRobot = 2;
     x->Active = kFalse;
+    // The scale of an earlier, smaller field: robots made after the resume are placed by it.
+    x->ScaleWidth = x->visiblew = 1600.0f;
+    x->ScaleHeight = x->visibleh = 1200.0f;
     engine::ResumeLoadedSimulation(*x);
   }
+  EXPECT_EQ(b->ScaleWidth, 9000.0f);
+  EXPECT_EQ(b->ScaleHeight, 7000.0f);
+  EXPECT_EQ(b->visiblew, 9000.0f);
+  EXPECT_EQ(b->visibleh, 7000.0f);
   EXPECT_EQ(b->Active, kTrue);
   EXPECT_EQ(b->SelectedRobot, 0);
   EXPECT_EQ(b->RepopCounter, -12);

@@ -292,7 +292,7 @@ void HelpWindowTest::namesAreKnownToTheLanguage() {
 
   QStringList unknown;
   auto isSystemVariable = [&](const QString& name) {
-    return dna::TextToNumber(*w, "." + name.toStdString(), 0) != 0;
+    return dna::TextToNumber(*w, std::string(".").append(name.toStdString()), 0) != 0;
   };
   for (int n = 1; n <= lines.size(); ++n) {
     if (KindOf(lines[n - 1]) != Kind::Head) continue;

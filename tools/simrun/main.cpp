@@ -2,6 +2,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +10,12 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include "dna/interpreter.h"
 #include "dna/mutations.h"
@@ -225,6 +231,13 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
+// A file argument as the shell user means it: relative to the working folder.
+std::string FromWorkingFolder(const std::string& native) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(native, ec);
+  return ec ? native : p.string();
+}
+
 // Native path to the stored form the path routines expect.
 std::string StoredForm(const std::string& native) {
   std::string s = native;
@@ -302,6 +315,30 @@ struct InputError {
   std::string text;
 };
 
+// FileError when the DNA file at the native path cannot be read.
+void CheckDnaFile(const std::string& given, const std::string& native) {
+  try {
+    (void)storage::ByteReader::OpenFile(native);
+  } catch (const storage::FileError& e) {
+    throw InputError{"cannot read DNA file " + given + ": " + e.Problem()};
+  }
+}
+
+int LiveRobots(const engine::World& w) {
+  int n = 0;
+  for (int t = 1; t <= w.HighestRobotSlot; ++t) n += w.RobotArray[static_cast<size_t>(t)].exist ? 1 : 0;
+  return n;
+}
+
+// After a placement fell short of `asked` robots: an error when the table is why.
+void CheckTableRoom(const engine::World& w, long long asked) {
+  const int live = LiveRobots(w);
+  if (live >= engine::kMaxRobots && asked > live) {
+    throw InputError{"the robot table is full: " + std::to_string(asked) + " robots were asked for, " +
+                     std::to_string(engine::kMaxRobots) + " fit"};
+  }
+}
+
 int Run(const Options& opt, const std::string& mainDir) {
   static engine::World world;  // large: kept off the stack
   engine::World& w = world;
@@ -317,15 +354,15 @@ int Run(const Options& opt, const std::string& mainDir) {
   engine::PrepareFieldWindow(w);
   engine::SetStartupDefaults(w.TmpOtps);
   // As start-up reads the settings of the last exit: into the working copy, then in force.
-  if (opt.settings && storage::ReadSett(w, StoredForm(*opt.settings)) != storage::SettingsRead::Read)
+  if (opt.settings && storage::ReadSett(w, StoredForm(FromWorkingFolder(*opt.settings))) != storage::SettingsRead::Read)
     throw InputError{"cannot read settings file " + *opt.settings};
   engine::CopyWorkingToLive(w);
   engine::SimOptions& o = w.SimOpts;
   if (opt.load) {
     try {
-      storage::LoadSimulation(w, StoredForm(*opt.load));
+      storage::LoadSimulation(w, StoredForm(FromWorkingFolder(*opt.load)));
     } catch (const storage::FileError& e) {
-      throw InputError{"cannot load simulation file " + *opt.load + ": " + e.what()};
+      throw InputError{"cannot load simulation file " + *opt.load + ": " + e.Problem()};
     }
   } else if (!opt.settings || opt.fieldGiven) {
     o.FieldWidth = opt.fieldW;
@@ -336,19 +373,22 @@ int Run(const Options& opt, const std::string& mainDir) {
     o.UserSeedValue = opt.seed;
   }
   const int firstNewSpecies = o.SpeciesCount;
+  const int loadedRobots = LiveRobots(w);
   for (const SpeciesArg& a : opt.species) {
-    if (!fs::is_regular_file(a.file)) throw InputError{"cannot read DNA file " + a.file};
-    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(AddSpecies(w, a.file))];
+    const std::string native = FromWorkingFolder(a.file);
+    CheckDnaFile(a.file, native);
+    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(AddSpecies(w, native))];
     s.Qty = static_cast<int16_t>(a.qty);
     s.StartNrg = static_cast<int16_t>(a.nrg);
     s.Veg = engine::ToBool16(a.veg);
   }
   std::vector<int> robotSpecies;
   for (const RobotArg& a : opt.robots) {
-    if (!fs::is_regular_file(a.file)) throw InputError{"cannot read DNA file " + a.file};
-    int k = FindSpecies(w, BaseName(StoredForm(a.file)));
+    const std::string native = FromWorkingFolder(a.file);
+    CheckDnaFile(a.file, native);
+    int k = FindSpecies(w, BaseName(StoredForm(native)));
     if (k < 0) {
-      k = AddSpecies(w, a.file);
+      k = AddSpecies(w, native);
       o.Specie[static_cast<size_t>(k)].Qty = 0;
     }
     robotSpecies.push_back(k);
@@ -357,11 +397,13 @@ int Run(const Options& opt, const std::string& mainDir) {
     for (auto& s : o.Specie) s.Mutables.MutEnabled = engine::kFalse;
 
   std::string failed;
+  bool tableFull = false;
   auto placeRobots = [&](engine::World& ww) {
     for (size_t i = 0; i < opt.robots.size() && failed.empty(); ++i) {
       const int16_t slot = engine::InsertSpeciesRobot(ww, robotSpecies[i]);
       if (slot < 0) {
         failed = opt.robots[i].file;
+        tableFull = LiveRobots(ww) >= engine::kMaxRobots;
         break;
       }
       engine::Robot& r = ww.RobotArray[static_cast<size_t>(slot)];
@@ -375,10 +417,17 @@ int Run(const Options& opt, const std::string& mainDir) {
       r.mem[19] = cell;  // setaim
     }
   };
-  // What a start left undone: a robot that could not be placed, a species without robots.
+  // The robots asked for: those of the loaded world, the single robots and the species'.
+  long long asked = static_cast<long long>(opt.robots.size());
+  // What a start left undone: a robot that could not be placed, a full table, a species
+  // without robots.
   bool started = false;
   auto checkStart = [&] {
-    if (!failed.empty()) throw InputError{"cannot read DNA file " + failed};
+    if (!failed.empty()) {
+      if (tableFull) CheckTableRoom(w, asked);
+      throw InputError{"cannot read DNA file " + failed};
+    }
+    CheckTableRoom(w, asked);
     // The league's matches take their species from the ladder and the challengers.
     if (!started && !opt.contest.league) {
       for (size_t i = 0; i < opt.species.size(); ++i) {
@@ -392,19 +441,20 @@ int Run(const Options& opt, const std::string& mainDir) {
   };
   // A new simulation from the settings; a contest starts it again for every round.
   auto start = [&] {
+    asked = static_cast<long long>(opt.robots.size());
+    for (int k = 0; k < o.SpeciesCount && k < engine::kSpeciesSlots; ++k) asked += o.Specie[static_cast<size_t>(k)].Qty;
     engine::StartSimulation(w, placeRobots);
     checkStart();
   };
   if (opt.load) {
     engine::ResumeLoadedSimulation(w);
     placeRobots(w);
-    // Species added to a loaded world bring their robots now.
+    // Species added to a loaded world bring their robots now, as the insertion places them.
+    asked += loadedRobots;
     for (int k = firstNewSpecies; k < firstNewSpecies + static_cast<int>(opt.species.size()); ++k) {
-      for (int q = 0; q < o.Specie[static_cast<size_t>(k)].Qty; ++q) {
-        if (engine::InsertSpeciesRobot(w, k) < 0) {
-          o.Specie[static_cast<size_t>(k)].Native = engine::kFalse;
-          break;
-        }
+      asked += o.Specie[static_cast<size_t>(k)].Qty;
+      for (int q = 0; q < o.Specie[static_cast<size_t>(k)].Qty && failed.empty(); ++q) {
+        if (engine::InsertSpeciesRobot(w, k) < 0) break;
       }
     }
     checkStart();
@@ -452,14 +502,14 @@ int Run(const Options& opt, const std::string& mainDir) {
   }
   if (opt.save) {
     try {
-      storage::SaveSimulation(w, StoredForm(*opt.save));
+      storage::SaveSimulation(w, StoredForm(FromWorkingFolder(*opt.save)));
     } catch (const storage::FileError& e) {
-      throw InputError{"cannot save simulation file " + *opt.save + ": " + e.what()};
+      throw InputError{"cannot save simulation file " + *opt.save + ": " + e.Problem()};
     }
   }
   if (opt.saveSettings) {
     engine::CopyLiveToWorking(w);
-    if (!storage::savesett(w, StoredForm(*opt.saveSettings)))
+    if (!storage::savesett(w, StoredForm(FromWorkingFolder(*opt.saveSettings))))
       throw InputError{"cannot save settings file " + *opt.saveSettings};
   }
   if (opt.digest) std::printf("digest %016llx\n", static_cast<unsigned long long>(engine::WorldDigest(w)));
@@ -469,6 +519,34 @@ int Run(const Options& opt, const std::string& mainDir) {
     std::printf("robot-cycles/s %.6g\n", static_cast<double>(robotCycles) / s);
   }
   return 0;
+}
+
+// The signals that end a run from outside: Ctrl-C, kill, a closed terminal.
+sigset_t EndingSignals() {
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, SIGINT);
+  sigaddset(&s, SIGTERM);
+  sigaddset(&s, SIGHUP);
+  return s;
+}
+
+// A thread that waits for one of the (blocked) signals, removes the temporary program folder
+// and then ends the process by that signal, as it would have ended without the watch.
+void RemoveOnSignal(const std::string& folder, const sigset_t& signals) {
+  std::thread([folder, signals] {
+    int sig = 0;
+    if (sigwait(&signals, &sig) != 0) return;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    std::signal(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+  }).detach();
 }
 
 }  // namespace
@@ -487,14 +565,21 @@ int main(int argc, char** argv) {
   if (opt.mainDir) {
     mainDir = fs::absolute(*opt.mainDir, ec).string();
   } else {
-    char templ[] = "/tmp/simrun-XXXXXX";
-    const char* made = mkdtemp(templ);
+    // The signals are held from before the folder exists, so none can end the run between
+    // its making and the watch that removes it.
+    const sigset_t signals = EndingSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string templ = (base / "simrun-XXXXXX").string();
+    const char* made = mkdtemp(templ.data());
     if (made == nullptr) {
       std::fprintf(stderr, "simrun: cannot create a temporary program folder\n");
       return 1;
     }
     mainDir = made;
     temporary = true;
+    RemoveOnSignal(mainDir, signals);
   }
   int rc = 0;
   try {

@@ -9,6 +9,7 @@
 #include "storage/sim_file.h"
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
+#include "ui/main/qt_prompt.h"
 
 namespace {
 // For tests of the program: answers questions from a list and logs every text shown.
@@ -53,6 +54,7 @@ QString EnvText(const char* name) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setApplicationName(ui::kApplicationName);
   ui::MDIForm1 w;
   // Test-only switches (environment): stop after N cycles, then optionally save the world and
   // grab the main window to a picture; make the pass after cycle N fail.
