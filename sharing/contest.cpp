@@ -14,11 +14,7 @@ namespace {
 using engine::kFalse;
 using engine::kTrue;
 
-// The species name a contest gives a robot: its file name less the four characters of the
-// extension.
-std::string ContestName(const engine::Robot& r) {
-  return r.FName.size() >= 4 ? r.FName.substr(0, r.FName.size() - 4) : std::string();
-}
+std::string ContestName(const engine::Robot& r) { return LessExtension(r.FName); }
 
 // The robots a contest counts: alive, neither vegetables nor corpses.
 bool Counted(const engine::Robot& r) {
@@ -57,6 +53,10 @@ void Refresh(engine::World& w) { w.Hooks().RefreshContestForm(); }
 int16_t Clamp16(int32_t v) { return static_cast<int16_t>(v > 32767 ? 32767 : (v < -32768 ? -32768 : v)); }
 
 }  // namespace
+
+std::string LessExtension(const std::string& fileName) {
+  return fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
+}
 
 void ResetContestTally(engine::World& w) {
   w.svc.ContestNumber = 0;

@@ -10,12 +10,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 struct World;
 }
 
 namespace sharing {
+
+// The name of a species as contests and leagues show it: its file name less the four
+// characters of the extension ("" for a shorter name).
+std::string LessExtension(const std::string& fileName);
 
 // The start of every round, after the robots of the new simulation exist (while ContestMode
 // is on): clears the tally at the first round, counts the species and shows the results

@@ -24,11 +24,6 @@ constexpr int32_t kGreen = 65280;
 constexpr int32_t kRed = 255;
 constexpr int32_t kBlue = 16711680;
 
-// A name less the four characters of its extension.
-std::string LessExtension(const std::string& name) {
-  return name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
-}
-
 // The tests for an empty entry, each where it is used.
 bool EmptyForMatch(const std::string& name) { return LessExtension(name) == "EMPTY"; }
 bool EmptyForTop(const std::string& name) { return name.empty() || name.compare(0, 5, "EMPTY") == 0; }

@@ -124,6 +124,18 @@ struct League : ::testing::Test {
     }
   }
   static std::string Defender(const std::string&, const std::string& d) { return d; }
+  // A running league whose next match is about to be set up: these ranks from the top, these
+  // challengers from the head of the list, the challenger at the list's head and the
+  // defender's search from the bottom rank.
+  void SetLeague(const std::vector<std::string>& ranks, const std::vector<std::string>& challengers) {
+    w.svc.League = {};
+    for (size_t k = 0; k < ranks.size(); ++k) w.svc.League[k].Name = ranks[k];
+    w.svc.Challengers = {};
+    for (size_t k = 0; k < challengers.size(); ++k) w.svc.Challengers[k].Name = challengers[k];
+    w.svc.LeagueMode = kTrue;
+    w.svc.ChallengerPos = -1;
+    w.svc.DefenderRank = 29;
+  }
   std::string Table() { return storage::ReadWholeFile((dir / "Leagues" / "cupleaguetable.txt").string()); }
 };
 
@@ -260,13 +272,9 @@ TEST_F(League, DrawnMatchGoesToTheDefenderAtTheRoundLimit) {
 TEST_F(League, ChallengerFromTheListAgainstAFullLadder) {
   for (bool wins : {true, false}) {
     SCOPED_TRACE(wins);
-    for (int k = 0; k < 30; ++k) w.svc.League[static_cast<size_t>(k)].Name = "R" + std::to_string(k) + ".txt";
-    w.svc.Challengers = {};
-    w.svc.Challengers[0].Name = "X.txt";
-    w.svc.Challengers[1].Name = "Y.txt";
-    w.svc.LeagueMode = kTrue;
-    w.svc.ChallengerPos = -1;
-    w.svc.DefenderRank = 29;
+    std::vector<std::string> full;
+    for (int k = 0; k < 30; ++k) full.push_back("R" + std::to_string(k) + ".txt");
+    SetLeague(full, {"X.txt", "Y.txt"});
     sharing::SetupLeagueMatch(w);
     EXPECT_EQ(Species(1), "X");
     EXPECT_EQ(Species(2), "R29");
@@ -309,14 +317,7 @@ TEST_F(League, NoUsableChallengerEndsTheLeague) {
 TEST_F(League, SameBotOnBothSidesAsksWhetherToGoOn) {
   for (Answer a : {Answer::Yes, Answer::No}) {
     SCOPED_TRACE(a == Answer::Yes);
-    w.svc.League = {};
-    w.svc.League[0].Name = "A.txt";
-    w.svc.Challengers = {};
-    w.svc.Challengers[0].Name = "A.txt";
-    w.svc.Challengers[1].Name = "B.txt";
-    w.svc.LeagueMode = kTrue;
-    w.svc.ChallengerPos = -1;
-    w.svc.DefenderRank = 29;
+    SetLeague({"A.txt"}, {"A.txt", "B.txt"});
     prompt.shown.clear();
     prompt.answers = {a};
     sharing::SetupLeagueMatch(w);

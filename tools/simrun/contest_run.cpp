@@ -14,10 +14,6 @@ namespace {
 using engine::kFalse;
 using engine::kTrue;
 
-std::string LessExtension(const std::string& name) {
-  return name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
-}
-
 bool TallyCleared(const engine::World& w) {
   for (int k = 1; k < engine::kContestEntries; ++k)
     if (!w.svc.ContestTally[static_cast<size_t>(k)].name.empty()) return false;
@@ -44,8 +40,8 @@ platform::Answer YesPrompt::Question(const std::string& text, platform::Buttons 
 void ContestPrinter::InitContest() {
   const engine::ServiceState& svc = w_.svc;
   if (svc.LeagueMode != kFalse && svc.ContestNumber == 0) {
-    const std::string challenger = LessExtension(w_.SimOpts.Specie[1].Name);
-    defender_ = LessExtension(w_.SimOpts.Specie[2].Name);
+    const std::string challenger = sharing::LessExtension(w_.SimOpts.Specie[1].Name);
+    defender_ = sharing::LessExtension(w_.SimOpts.Specie[2].Name);
     std::printf("match %s %s\n", challenger.c_str(), defender_.c_str());
     matchOpen_ = true;
     drawn_ = false;
@@ -122,7 +118,7 @@ Played PlayContest(engine::World& w, const ContestArgs& a, long long cycles, con
   if (a.league) {
     for (int k = 0; k < engine::kLeagueRows; ++k) {
       const std::string& name = svc.League[static_cast<size_t>(k)].Name;
-      if (!name.empty() && name != "EMPTY.TXT") std::printf("rank %d %s\n", k + 1, LessExtension(name).c_str());
+      if (!name.empty() && name != "EMPTY.TXT") std::printf("rank %d %s\n", k + 1, sharing::LessExtension(name).c_str());
     }
     if (svc.LeagueMode == kFalse) std::printf("league finished\n");
   }
