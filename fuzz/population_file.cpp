@@ -5,23 +5,23 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "storage/binio.h"
 #include "storage/population_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static engine::World* world = new engine::World();
-  engine::ServiceState& svc = world->svc;
+  static model::World* world = new model::World();
+  model::InternetState& internet = world->internet;
   // Two summaries in a row, as a scan of the exchange folder reads them.
-  svc.InternetSpeciesCount = 0;
+  internet.InternetSpeciesCount = 0;
   for (int16_t sim = 0; sim < 2; ++sim) {
-    svc.InternetSimCount = sim;
+    internet.InternetSimCount = sim;
     storage::ByteReader in(std::string(reinterpret_cast<const char*>(data), size));
     try {
       storage::LoadPopulationFrom(*world, in);
     } catch (const storage::FileError&) {
     }
-    if (svc.InternetSpeciesCount < 0 || svc.InternetSpeciesCount > engine::kInternetEntries) std::abort();
+    if (internet.InternetSpeciesCount < 0 || internet.InternetSpeciesCount > model::kInternetEntries) std::abort();
   }
   return 0;
 }

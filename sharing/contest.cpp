@@ -3,43 +3,42 @@
 #include <cmath>
 #include <string>
 
-#include "engine/robot_table.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "sharing/league.h"
 
 namespace sharing {
 
 namespace {
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 
-std::string ContestName(const engine::Robot& r) { return LessExtension(r.FName); }
+std::string ContestName(const model::Robot& r) { return LessExtension(r.FName); }
 
 // The robots a contest counts: alive, neither vegetables nor corpses.
-bool Counted(const engine::Robot& r) {
+bool Counted(const model::Robot& r) {
   return r.exist != kFalse && r.veg == kFalse && r.corpse == kFalse;
 }
 
 // Visits the counted robots of slots 1 to HighestRobotSlot (as it is when the scan begins).
 template <typename Visit>
-void RoundCensus(engine::World& w, Visit visit) {
+void RoundCensus(model::World& w, Visit visit) {
   const int last = w.HighestRobotSlot;
-  for (int t = 1; t <= last && t < engine::kRobotSlots; ++t) {
-    engine::Robot& r = w.RobotArray[static_cast<size_t>(t)];
+  for (int t = 1; t <= last && t < model::kRobotSlots; ++t) {
+    model::Robot& r = w.RobotArray[static_cast<size_t>(t)];
     if (Counted(r)) visit(static_cast<int16_t>(t), r);
   }
 }
 
-engine::ContestEntry& Entry(engine::World& w, int k) { return w.svc.ContestTally[static_cast<size_t>(k)]; }
+model::ContestEntry& Entry(model::World& w, int k) { return w.contest.ContestTally[static_cast<size_t>(k)]; }
 
 // Rows 1 to 5 of the results window from the tally; with `layout` also the name colours'
 // rows and the visibility of the InstaWin buttons.
-void FillRows(engine::World& w, bool layout) {
-  engine::ContestFormModel& f = w.svc.Contest_Form;
-  for (int k = 1; k <= engine::kContestRows; ++k) {
-    const engine::ContestEntry& e = Entry(w, k);
-    engine::ContestFormModel::Row& row = f.rows[static_cast<size_t>(k)];
+void FillRows(model::World& w, bool layout) {
+  model::ContestFormModel& f = w.contest.Contest_Form;
+  for (int k = 1; k <= model::kContestRows; ++k) {
+    const model::ContestEntry& e = Entry(w, k);
+    model::ContestFormModel::Row& row = f.rows[static_cast<size_t>(k)];
     const bool named = !e.name.empty();
     row.name = named ? e.name : std::string();
     row.wins = named ? std::to_string(e.wins) : std::string();
@@ -48,7 +47,7 @@ void FillRows(engine::World& w, bool layout) {
   }
 }
 
-void Refresh(engine::World& w) { w.Hooks().RefreshContestForm(); }
+void Refresh(model::World& w) { w.Hooks().RefreshContestForm(); }
 
 int16_t Clamp16(int32_t v) { return static_cast<int16_t>(v > 32767 ? 32767 : (v < -32768 ? -32768 : v)); }
 
@@ -58,49 +57,48 @@ std::string LessExtension(const std::string& fileName) {
   return fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
 }
 
-void ResetContestTally(engine::World& w) {
-  w.svc.ContestNumber = 0;
-  w.svc.Contest_Form.Winner.clear();
-  w.svc.Contest_Form.Winner1.clear();
-  for (int k = 1; k < engine::kContestEntries; ++k) {
-    engine::ContestEntry& e = Entry(w, k);
+void ResetContestTally(model::World& w) {
+  w.contest.ContestNumber = 0;
+  w.contest.Contest_Form.Winner.clear();
+  w.contest.Contest_Form.Winner1.clear();
+  for (int k = 1; k < model::kContestEntries; ++k) {
+    model::ContestEntry& e = Entry(w, k);
     e.name.clear();
     e.population = 0;
     e.wins = 0;
   }
 }
 
-void InitContest(engine::World& w) {
-  engine::ServiceState& svc = w.svc;
-  engine::ContestFormModel& f = svc.Contest_Form;
-  svc.ContestSpecies = 0;
-  if (svc.ContestNumber == 0) ResetContestTally(w);
-  for (int k = 1; k < engine::kContestEntries; ++k) {
+void InitContest(model::World& w) {
+  model::ContestFormModel& f = w.contest.Contest_Form;
+  w.contest.ContestSpecies = 0;
+  if (w.contest.ContestNumber == 0) ResetContestTally(w);
+  for (int k = 1; k < model::kContestEntries; ++k) {
     Entry(w, k).name.clear();
     Entry(w, k).population = 0;
   }
   f.visible = true;
-  f.Contests = std::to_string(svc.ContestNumber + 1);
-  RoundCensus(w, [&](int16_t, const engine::Robot& r) {
+  f.Contests = std::to_string(w.contest.ContestNumber + 1);
+  RoundCensus(w, [&](int16_t, const model::Robot& r) {
     const std::string name = ContestName(r);
-    for (int k = 1; k < engine::kContestEntries; ++k) {
-      engine::ContestEntry& e = Entry(w, k);
+    for (int k = 1; k < model::kContestEntries; ++k) {
+      model::ContestEntry& e = Entry(w, k);
       if (e.name == name) {
         e.population = Clamp16(e.population + 1);
         return;
       }
       if (e.name.empty()) {
-        ++svc.ContestSpecies;
+        ++w.contest.ContestSpecies;
         e.name = name;
         e.population = Clamp16(e.population + 1);
-        if (k <= engine::kContestRows) f.rows[static_cast<size_t>(k)].color = r.color;
+        if (k <= model::kContestRows) f.rows[static_cast<size_t>(k)].color = r.color;
         return;
       }
     }
     // A 21st species is not counted.
   });
-  if (svc.ContestSpecies == 1) {
-    svc.ContestMode = kFalse;
+  if (w.contest.ContestSpecies == 1) {
+    w.contest.ContestMode = kFalse;
     w.Hooks().SetContestIndicator(false);
     f.visible = false;
     Refresh(w);
@@ -108,23 +106,22 @@ void InitContest(engine::World& w) {
     return;
   }
   FillRows(w, true);
-  if (svc.ContestMode != kFalse) f.visible = true;
+  if (w.contest.ContestMode != kFalse) f.visible = true;
   Refresh(w);
 }
 
-void CheckContestRound(engine::World& w) {
-  engine::ServiceState& svc = w.svc;
-  engine::ContestFormModel& f = svc.Contest_Form;
-  const int species = svc.ContestSpecies < engine::kContestEntries ? svc.ContestSpecies : engine::kContestEntries - 1;
+void CheckContestRound(model::World& w) {
+  model::ContestFormModel& f = w.contest.Contest_Form;
+  const int species = w.contest.ContestSpecies < model::kContestEntries ? w.contest.ContestSpecies : model::kContestEntries - 1;
 
-  for (int k = 1; k < engine::kContestEntries; ++k) {
+  for (int k = 1; k < model::kContestEntries; ++k) {
     Entry(w, k).population = 0;
     Entry(w, k).present = 0;
   }
-  RoundCensus(w, [&](int16_t, const engine::Robot& r) {
+  RoundCensus(w, [&](int16_t, const model::Robot& r) {
     const std::string name = ContestName(r);
     for (int k = 1; k <= species; ++k) {
-      engine::ContestEntry& e = Entry(w, k);
+      model::ContestEntry& e = Entry(w, k);
       if (e.name == name) {
         e.population = Clamp16(e.population + 1);
         e.present = 1;
@@ -132,16 +129,16 @@ void CheckContestRound(engine::World& w) {
       }
     }
   });
-  if (svc.ContestNumber < svc.ContestRounds) f.Contests = std::to_string(svc.ContestNumber + 1);
-  f.Maxrounds = std::to_string(svc.ContestRounds);
+  if (w.contest.ContestNumber < w.contest.ContestRounds) f.Contests = std::to_string(w.contest.ContestNumber + 1);
+  f.Maxrounds = std::to_string(w.contest.ContestRounds);
   Refresh(w);
 
   int alive = 0;  // species still alive
   for (int k = 1; k <= species; ++k) alive += Entry(w, k).present;
-  const int thisRound = svc.ContestNumber + 1;
-  if (alive == 1 && thisRound <= svc.ContestRounds && svc.ContestDecided == kFalse) {
+  const int thisRound = w.contest.ContestNumber + 1;
+  if (alive == 1 && thisRound <= w.contest.ContestRounds && w.contest.ContestDecided == kFalse) {
     for (int k = 1; k <= species; ++k) {
-      engine::ContestEntry& e = Entry(w, k);
+      model::ContestEntry& e = Entry(w, k);
       if (e.population != 0) e.wins = Clamp16(e.wins + 1);
     }
   }
@@ -150,19 +147,19 @@ void CheckContestRound(engine::World& w) {
   f.visible = true;
   FillRows(w, false);
   Refresh(w);
-  svc.ContestTimer = 0.0f;
+  w.contest.ContestTimer = 0.0f;
 
   if (alive != 1) return;  // the round goes on
-  const int rounds = svc.ContestRounds;
+  const int rounds = w.contest.ContestRounds;
   if (thisRound > rounds) return;
-  if (thisRound == rounds && svc.ContestDecided == kFalse) {
+  if (thisRound == rounds && w.contest.ContestDecided == kFalse) {
     const float threshold = std::sqrt(static_cast<float>(rounds)) + static_cast<float>(rounds) / 2.0f;
     int winner = 0;
     for (int k = 1; k <= species && winner == 0; ++k)
       if (static_cast<float>(Entry(w, k).wins) > threshold) winner = k;
     if (winner != 0) {
-      svc.ContestDecided = kTrue;
-      if (svc.LeagueMode == kFalse) {
+      w.contest.ContestDecided = kTrue;
+      if (w.league.LeagueMode == kFalse) {
         f.Winner = Entry(w, winner).name;
         f.Winner1 = "Winner";
         Refresh(w);
@@ -174,16 +171,16 @@ void CheckContestRound(engine::World& w) {
       return;
     }
     f.Winner = "Statistical Draw. Extending contest.";
-    svc.ContestRounds = Clamp16(svc.ContestRounds + 1);
-    if (svc.MaxRoundsToDraw != 0 && svc.ContestRounds >= 10 && svc.ContestRounds > svc.MaxRoundsToDraw) {
+    w.contest.ContestRounds = Clamp16(w.contest.ContestRounds + 1);
+    if (w.contest.MaxRoundsToDraw != 0 && w.contest.ContestRounds >= 10 && w.contest.ContestRounds > w.contest.MaxRoundsToDraw) {
       f.Winner = "Maximum Rounds Reached.";
-      svc.ContestDecided = kTrue;
-      if (svc.LeagueMode != kFalse) {
+      w.contest.ContestDecided = kTrue;
+      if (w.league.LeagueMode != kFalse) {
         // The drawn match goes to the defender, who keeps its rank.
         f.Winner1 = "Win By Draw";
         Refresh(w);
-        svc.DefenderRank = 29;
-        svc.ChallengerPos = -1;
+        w.league.DefenderRank = 29;
+        w.league.ChallengerPos = -1;
         NextChallenger(w);
         FinishLeagueMatch(w);
         Refresh(w);
@@ -193,26 +190,26 @@ void CheckContestRound(engine::World& w) {
       f.Winner1 = "No Winner";
     } else {
       f.Winner1 = "No Winner";
-      svc.ContestDecided = kFalse;
+      w.contest.ContestDecided = kFalse;
     }
   }
 
   // The next round, unless the contest is over.
   Refresh(w);
-  if (svc.ContestNumber + 1 <= svc.ContestRounds && svc.ContestDecided == kFalse) {
-    svc.ContestNumber = Clamp16(svc.ContestNumber + 1);
-    svc.RestartRequest = kTrue;
+  if (w.contest.ContestNumber + 1 <= w.contest.ContestRounds && w.contest.ContestDecided == kFalse) {
+    w.contest.ContestNumber = Clamp16(w.contest.ContestNumber + 1);
+    w.restarts.RestartRequest = kTrue;
   } else {
-    svc.RestartRequest = kFalse;
+    w.restarts.RestartRequest = kFalse;
   }
 }
 
-void Option1_Click(engine::World& w, int16_t index) {
-  engine::ContestFormModel& f = w.svc.Contest_Form;
-  if (index <= 0 || index > engine::kContestRows || f.selected != index) return;
+void Option1_Click(model::World& w, int16_t index, const std::function<void(World&, int16_t)>& killRobot) {
+  model::ContestFormModel& f = w.contest.Contest_Form;
+  if (index <= 0 || index > model::kContestRows || f.selected != index) return;
   const std::string keep = Entry(w, index).name;
-  RoundCensus(w, [&](int16_t t, const engine::Robot& r) {
-    if (ContestName(r) != keep) engine::KillRobot(w, t);
+  RoundCensus(w, [&](int16_t t, const model::Robot& r) {
+    if (ContestName(r) != keep) killRobot(w, t);
   });
   f.selected = 0;
   Refresh(w);

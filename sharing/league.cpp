@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "sharing/contest.h"
 #include "storage/league_file.h"
 
@@ -12,9 +12,9 @@ namespace sharing {
 
 namespace {
 
-using engine::kFalse;
-using engine::kTrue;
-using engine::SpeciesRecord;
+using model::kFalse;
+using model::kTrue;
+using model::SpeciesRecord;
 
 constexpr int kBottomRank = 29;
 constexpr int kLastListSlot = 29;
@@ -30,11 +30,11 @@ bool EmptyForTop(const std::string& name) { return name.empty() || name.compare(
 bool EmptyForShow(const std::string& name) { return name.empty() || name == "EMPTY.TXT"; }
 bool EmptyForList(const std::string& name) { return name.empty() || name == "EMPTY"; }
 
-bool ValidRank(int rank) { return rank >= 0 && rank < engine::kLeagueEntries; }
-bool ValidSlot(int slot) { return slot >= 0 && slot < engine::kChallengerSlots; }
+bool ValidRank(int rank) { return rank >= 0 && rank < model::kLeagueEntries; }
+bool ValidSlot(int slot) { return slot >= 0 && slot < model::kChallengerSlots; }
 
-SpeciesRecord& Rank(engine::World& w, int rank) { return w.svc.League[static_cast<size_t>(rank)]; }
-SpeciesRecord& Slot(engine::World& w, int slot) { return w.svc.Challengers[static_cast<size_t>(slot)]; }
+SpeciesRecord& Rank(model::World& w, int rank) { return w.league.League[static_cast<size_t>(rank)]; }
+SpeciesRecord& Slot(model::World& w, int slot) { return w.league.Challengers[static_cast<size_t>(slot)]; }
 
 // The list slot a negative challenger position names.
 int ListSlot(int pos) { return -pos - 1; }
@@ -45,64 +45,62 @@ bool SameSpecies(const std::string& winner, const std::string& stored) {
   return !stored.empty() && LessExtension(stored) == winner;
 }
 
-void RefreshWindow(engine::World& w) { w.Hooks().RefreshLeagueForm(); }
+void RefreshWindow(model::World& w) { w.Hooks().RefreshLeagueForm(); }
 
 // The league has no further challenger: league and contest end, the simulation pauses, and
 // the user may save the ladder.
-void FinishLeague(engine::World& w) {
-  engine::ServiceState& svc = w.svc;
-  svc.LeagueMode = kFalse;
-  svc.ContestMode = kFalse;
+void FinishLeague(model::World& w) {
+  w.league.LeagueMode = kFalse;
+  w.contest.ContestMode = kFalse;
   w.Active = kFalse;
   w.Hooks().StopSecTimer();
   if (w.Ask().Question("The league has finished running.  Simulation paused.  Save league file?",
                        platform::Buttons::YesNo, "League Finished.") == platform::Answer::Yes)
-    storage::SaveLeague(w, svc.LeagueName);
-  svc.LeagueForm.visible = false;
-  svc.Contest_Form.visible = false;
+    storage::SaveLeague(w, w.league.LeagueName);
+  w.league.LeagueForm.visible = false;
+  w.contest.Contest_Form.visible = false;
   RefreshWindow(w);
   w.Hooks().RefreshContestForm();
 }
 
 // Both species of a match get the same name in the working copy when it is empty.
-void MarkEmptyName(engine::World& w, int species) {
+void MarkEmptyName(model::World& w, int species) {
   const size_t k = static_cast<size_t>(species);
   if (!w.SimOpts.Specie[k].Name.empty()) return;
   w.SimOpts.Specie[k].Name = "EMPTY.TXT";
   w.TmpOtps.Specie[k].Name = "EMPTY.TXT";
 }
 
-void SetLeagueColours(engine::World& w) {
-  for (engine::SimOptions* o : {&w.SimOpts, &w.TmpOtps}) {
+void SetLeagueColours(model::World& w) {
+  for (model::SimOptions* o : {&w.SimOpts, &w.TmpOtps}) {
     o->Specie[0].Color = kGreen;
     o->Specie[1].Color = kRed;
     o->Specie[2].Color = kBlue;
   }
 }
 
-void HighlightRow(engine::World& w, int row) {
-  if (row >= 0 && row < engine::kLeagueRows) w.svc.LeagueForm.rows[static_cast<size_t>(row)].highlighted = true;
+void HighlightRow(model::World& w, int row) {
+  if (row >= 0 && row < model::kLeagueRows) w.league.LeagueForm.rows[static_cast<size_t>(row)].highlighted = true;
 }
 
-void ShowCurrentChallenger(engine::World& w) {
-  engine::ServiceState& svc = w.svc;
-  const int pos = svc.ChallengerPos;
+void ShowCurrentChallenger(model::World& w) {
+  const int pos = w.league.ChallengerPos;
   if (pos < 0) {
     const int slot = ListSlot(pos);
     if (!ValidSlot(slot)) return;
     if (Slot(w, slot).Name.empty()) Slot(w, slot).Name = "EMPTY.TXT";
-    svc.LeagueForm.CurrentChallenger = LessExtension(Slot(w, slot).Name);
+    w.league.LeagueForm.CurrentChallenger = LessExtension(Slot(w, slot).Name);
   } else if (ValidRank(pos)) {
-    svc.LeagueForm.CurrentChallenger = LessExtension(Rank(w, pos).Name);
+    w.league.LeagueForm.CurrentChallenger = LessExtension(Rank(w, pos).Name);
   }
 }
 
 // The thirty rows from the ladder or from the challengers list.
 template <typename Entries>
-void FillRows(engine::World& w, const Entries& entries) {
+void FillRows(model::World& w, const Entries& entries) {
   Erase_League_Highlights(w);
-  for (int i = 0; i < engine::kLeagueRows; ++i) {
-    engine::LeagueFormModel::Row& row = w.svc.LeagueForm.rows[static_cast<size_t>(i)];
+  for (int i = 0; i < model::kLeagueRows; ++i) {
+    model::LeagueFormModel::Row& row = w.league.LeagueForm.rows[static_cast<size_t>(i)];
     const std::string& name = entries[static_cast<size_t>(i)].Name;
     row.visible = !EmptyForShow(name);
     if (row.visible) row.name = LessExtension(name);
@@ -111,9 +109,9 @@ void FillRows(engine::World& w, const Entries& entries) {
 
 }  // namespace
 
-void LoadChallengers(engine::World& w) {
-  engine::SimOptions& o = w.SimOpts;
-  const int count = o.SpeciesCount < engine::kSpeciesSlots ? o.SpeciesCount : engine::kSpeciesSlots;
+void LoadChallengers(model::World& w) {
+  model::SimOptions& o = w.SimOpts;
+  const int count = o.SpeciesCount < model::kSpeciesSlots ? o.SpeciesCount : model::kSpeciesSlots;
   int c = 0;
   for (int k = 0; k < count; ++k) {
     SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
@@ -130,27 +128,26 @@ void LoadChallengers(engine::World& w) {
   }
 }
 
-void StartLeague(engine::World& w) {
-  engine::ServiceState& svc = w.svc;
-  if (svc.LeagueMode != kFalse) {
-    if (storage::LoadLeague(w, svc.LeagueName) == -1 &&
+void StartLeague(model::World& w) {
+  if (w.league.LeagueMode != kFalse) {
+    if (storage::LoadLeague(w, w.league.LeagueName) == -1 &&
         w.Ask().Question("League file does not exist.  Make a new one?", platform::Buttons::YesNo,
                          "League Undetected") != platform::Answer::Yes)
       return;
-    svc.LeagueForm.F1ChallengeOption = svc.LeagueName + " Challenge League";
+    w.league.LeagueForm.F1ChallengeOption = w.league.LeagueName + " Challenge League";
   } else {
-    svc.LeagueForm.visible = false;
+    w.league.LeagueForm.visible = false;
   }
   RefreshWindow(w);
-  svc.DefenderRank = kBottomRank;
-  svc.ChallengerPos = -1;
-  if (svc.RerunLeague != kFalse) {
+  w.league.DefenderRank = kBottomRank;
+  w.league.ChallengerPos = -1;
+  if (w.league.RerunLeague != kFalse) {
     int entrants = 0;
     for (int k = 0; k <= kBottomRank; ++k)
       if (!EmptyForList(Rank(w, k).Name)) ++entrants;
     if (entrants <= 1) {
       w.Ask().Message("Can't rerun league.  Not enough league entrants.");
-      svc.RerunLeague = kFalse;
+      w.league.RerunLeague = kFalse;
     } else {
       // The ladder starts empty; its former entrants, in rank order, are the challengers.
       for (int k = 0; k <= kBottomRank; ++k) {
@@ -162,28 +159,27 @@ void StartLeague(engine::World& w) {
   SetupLeagueMatch(w);
 }
 
-void SetupLeagueMatch(engine::World& w) {
-  engine::ServiceState& svc = w.svc;
-  engine::SimOptions& o = w.SimOpts;
+void SetupLeagueMatch(model::World& w) {
+  model::SimOptions& o = w.SimOpts;
   o.SpeciesCount = 3;
   bool challengerFound = false;
   bool defenderFound = false;
   for (;;) {
     w.Hooks().Yield();
     if (!challengerFound) {
-      const int pos = svc.ChallengerPos;
+      const int pos = w.league.ChallengerPos;
       if (pos < 0 && ValidSlot(ListSlot(pos))) o.Specie[1] = Slot(w, ListSlot(pos));
       else if (pos > 0 && ValidRank(pos)) o.Specie[1] = Rank(w, pos);
     }
-    if (!defenderFound && ValidRank(svc.DefenderRank)) {
-      o.Specie[2] = Rank(w, svc.DefenderRank);
+    if (!defenderFound && ValidRank(w.league.DefenderRank)) {
+      o.Specie[2] = Rank(w, w.league.DefenderRank);
       o.Specie[2].PosBottom = o.Specie[1].PosBottom;
       o.Specie[2].PosRight = o.Specie[1].PosRight;
     }
     MarkEmptyName(w, 1);
     MarkEmptyName(w, 2);
     if (!challengerFound) {
-      const int pos = svc.ChallengerPos;
+      const int pos = w.league.ChallengerPos;
       const bool usable = pos < 0 ? ValidSlot(ListSlot(pos)) : pos <= kBottomRank;
       if (usable && !EmptyForMatch(o.Specie[1].Name)) {
         challengerFound = true;
@@ -191,21 +187,21 @@ void SetupLeagueMatch(engine::World& w) {
         // The head of the list is empty: no challenger is left that a match could take, so
         // the league ends instead of searching the ladder for ever.
         FinishLeague(w);
-        svc.ChallengerPos = -1;
-        svc.DefenderRank = kBottomRank;
-        engine::CopyLiveToWorking(w);
+        w.league.ChallengerPos = -1;
+        w.league.DefenderRank = kBottomRank;
+        model::CopyLiveToWorking(w);
         return;
       } else if (pos < 0) {
-        ++svc.ChallengerPos;  // towards the head of the list
+        ++w.league.ChallengerPos;  // towards the head of the list
       } else {
-        --svc.ChallengerPos;  // one rank up; from rank 0 on to the head of the list
+        --w.league.ChallengerPos;  // one rank up; from rank 0 on to the head of the list
       }
     }
     if (!defenderFound) {
       if (!EmptyForMatch(o.Specie[2].Name)) {
         defenderFound = true;
-      } else if (--svc.DefenderRank < 0) {
-        svc.DefenderRank = 0;  // the top rank is empty
+      } else if (--w.league.DefenderRank < 0) {
+        w.league.DefenderRank = 0;  // the top rank is empty
         defenderFound = true;
       }
     }
@@ -214,10 +210,10 @@ void SetupLeagueMatch(engine::World& w) {
           w.Ask().Question("Challenger and Defender are the same bot.  Continue with this Challenger?",
                            platform::Buttons::YesNo, "Identical Riru") != platform::Answer::Yes) {
         // No: this challenger stops here, as one that lost, and the next one begins.
-        svc.ChallengerPos = -1;
-        svc.DefenderRank = kBottomRank;
+        w.league.ChallengerPos = -1;
+        w.league.DefenderRank = kBottomRank;
         NextChallenger(w);
-        if (svc.LeagueMode == kFalse) return;
+        if (w.league.LeagueMode == kFalse) return;
         challengerFound = false;
         defenderFound = false;
         continue;
@@ -226,7 +222,7 @@ void SetupLeagueMatch(engine::World& w) {
     }
   }
 
-  const int pos = svc.ChallengerPos;
+  const int pos = w.league.ChallengerPos;
   if (EmptyForTop(Rank(w, 0).Name)) {
     // The challenger takes the empty top without a match; one that was in the ladder leaves
     // its rank for it, and the next challenger comes from the head of the list.
@@ -235,118 +231,113 @@ void SetupLeagueMatch(engine::World& w) {
     } else {
       if (pos > 0) std::swap(Rank(w, 0), Rank(w, pos));
       else Rank(w, 0) = o.Specie[1];
-      svc.ChallengerPos = -1;
-      svc.DefenderRank = kBottomRank;
+      w.league.ChallengerPos = -1;
+      w.league.DefenderRank = kBottomRank;
     }
     NextChallenger(w);
-    if (svc.LeagueMode != kFalse) SetupLeagueMatch(w);
-  } else if (svc.DefenderRank != kBottomRank && pos < 0) {
+    if (w.league.LeagueMode != kFalse) SetupLeagueMatch(w);
+  } else if (w.league.DefenderRank != kBottomRank && pos < 0) {
     // The ranks below the defender are empty: the challenger moves into the nearest one.
-    const int rank = svc.DefenderRank + 1;
+    const int rank = w.league.DefenderRank + 1;
     Rank(w, rank) = Slot(w, ListSlot(pos));
     Slot(w, ListSlot(pos)).Name.clear();
-    svc.ChallengerPos = static_cast<int16_t>(rank);
+    w.league.ChallengerPos = static_cast<int16_t>(rank);
   }
   SetLeagueColours(w);
 }
 
-void ApplyLeagueOutcome(engine::World& w, const std::string& winner) {
-  engine::ServiceState& svc = w.svc;
-  const int pos = svc.ChallengerPos;
-  const int defender = svc.DefenderRank;
+void ApplyLeagueOutcome(model::World& w, const std::string& winner) {
+  const int pos = w.league.ChallengerPos;
+  const int defender = w.league.DefenderRank;
   if (ValidRank(defender) && SameSpecies(winner, Rank(w, defender).Name)) {
     // The defender holds its rank; a challenger already in the ladder keeps its own.
-    svc.ChallengerPos = -1;
-    svc.DefenderRank = kBottomRank;
+    w.league.ChallengerPos = -1;
+    w.league.DefenderRank = kBottomRank;
     NextChallenger(w);
   } else if (pos < 0 && ValidSlot(ListSlot(pos)) && ValidRank(defender) &&
              SameSpecies(winner, Slot(w, ListSlot(pos)).Name)) {
     // The challenger from the list takes the rank; the beaten defender waits in its slot.
     if (!EmptyForShow(Rank(w, defender).Name)) std::swap(Rank(w, defender), Slot(w, ListSlot(pos)));
-    svc.ChallengerPos = static_cast<int16_t>(defender);
-    --svc.DefenderRank;
+    w.league.ChallengerPos = static_cast<int16_t>(defender);
+    --w.league.DefenderRank;
   } else if (pos > 0 && ValidRank(pos) && ValidRank(defender) && SameSpecies(winner, Rank(w, pos).Name)) {
     std::swap(Rank(w, pos), Rank(w, defender));
-    svc.ChallengerPos = static_cast<int16_t>(defender);
-    --svc.DefenderRank;
+    w.league.ChallengerPos = static_cast<int16_t>(defender);
+    --w.league.DefenderRank;
   } else if (pos == 0) {
     w.Ask().Message("Unknown Winner.  Poor programmer to blame.", "Get a Real Job");
   }
-  if (svc.DefenderRank == -1) {
+  if (w.league.DefenderRank == -1) {
     // The challenger holds the top. A beaten bottom entry waiting in the head slot is next.
-    svc.ChallengerPos = -1;
-    svc.DefenderRank = kBottomRank;
+    w.league.ChallengerPos = -1;
+    w.league.DefenderRank = kBottomRank;
     if (Slot(w, 0).Name.empty()) NextChallenger(w);
   }
 }
 
-void FinishLeagueMatch(engine::World& w) {
-  engine::ServiceState& svc = w.svc;
-  svc.ContestNumber = 0;
-  svc.RestartCount = 0;
+void FinishLeagueMatch(model::World& w) {
+  w.contest.ContestNumber = 0;
+  w.restarts.RestartCount = 0;
   ResetContestTally(w);
-  svc.ContestRounds = 5;
+  w.contest.ContestRounds = 5;
   Erase_League_Highlights(w);
   if (w.Active != kFalse) SetupLeagueMatch(w);
-  if (svc.LeagueForm.ladderShown) F1ChallengeOption_Click(w);
+  if (w.league.LeagueForm.ladderShown) F1ChallengeOption_Click(w);
   else ChallengersOption_Click(w);
   // A paused simulation is not restarted and gets no new match.
-  svc.RestartRequest = w.Active;
+  w.restarts.RestartRequest = w.Active;
 }
 
-void NextChallenger(engine::World& w) {
-  engine::ServiceState& svc = w.svc;
-  const int next = -svc.ChallengerPos;
+void NextChallenger(model::World& w) {
+  const int next = -w.league.ChallengerPos;
   if (ValidSlot(next) && !EmptyForList(Slot(w, next).Name)) {
     for (int i = 0; i <= kLastListSlot; ++i) Slot(w, i) = Slot(w, i + 1);
     Slot(w, kLastListSlot).Name.clear();
   } else {
     FinishLeague(w);
   }
-  svc.ChallengerPos = -1;
-  svc.DefenderRank = kBottomRank;
-  engine::CopyLiveToWorking(w);
+  w.league.ChallengerPos = -1;
+  w.league.DefenderRank = kBottomRank;
+  model::CopyLiveToWorking(w);
 }
 
-void BeginLeague(engine::World& w) {
-  w.svc.LeagueMode = kTrue;
+void BeginLeague(model::World& w) {
+  w.league.LeagueMode = kTrue;
   LoadChallengers(w);
   StartLeague(w);
   F1ChallengeOption_Click(w);
 }
 
-void ShowLeagueForm(engine::World& w) {
-  w.svc.LeagueForm.visible = true;
+void ShowLeagueForm(model::World& w) {
+  w.league.LeagueForm.visible = true;
   RefreshWindow(w);
 }
 
-void Erase_League_Highlights(engine::World& w) {
-  for (engine::LeagueFormModel::Row& row : w.svc.LeagueForm.rows) row.highlighted = false;
+void Erase_League_Highlights(model::World& w) {
+  for (model::LeagueFormModel::Row& row : w.league.LeagueForm.rows) row.highlighted = false;
 }
 
-void F1ChallengeOption_Click(engine::World& w) {
-  engine::ServiceState& svc = w.svc;
-  FillRows(w, svc.League);
-  HighlightRow(w, svc.DefenderRank);
-  if (svc.ChallengerPos >= -30 && svc.ChallengerPos <= 29) ShowCurrentChallenger(w);
-  if (svc.ChallengerPos > 0) HighlightRow(w, svc.ChallengerPos);
+void F1ChallengeOption_Click(model::World& w) {
+  FillRows(w, w.league.League);
+  HighlightRow(w, w.league.DefenderRank);
+  if (w.league.ChallengerPos >= -30 && w.league.ChallengerPos <= 29) ShowCurrentChallenger(w);
+  if (w.league.ChallengerPos > 0) HighlightRow(w, w.league.ChallengerPos);
   RefreshWindow(w);
 }
 
-void ChallengersOption_Click(engine::World& w) {
-  engine::ServiceState& svc = w.svc;
-  FillRows(w, svc.Challengers);
+void ChallengersOption_Click(model::World& w) {
+  FillRows(w, w.league.Challengers);
   ShowCurrentChallenger(w);
-  if (svc.ChallengerPos < 0) HighlightRow(w, ListSlot(svc.ChallengerPos));
+  if (w.league.ChallengerPos < 0) HighlightRow(w, ListSlot(w.league.ChallengerPos));
   RefreshWindow(w);
 }
 
-void LeagueSave_Click(engine::World& w) {
-  if (storage::SaveLeague(w, w.svc.LeagueName) != -1)
+void LeagueSave_Click(model::World& w) {
+  if (storage::SaveLeague(w, w.league.LeagueName) != -1)
     w.Ask().Message("League file saved successfully.", "Saving league...");
 }
 
-bool LeagueReset_Click(engine::World& w) {
+bool LeagueReset_Click(model::World& w) {
   return w.Ask().Question("This will reload all league settings, losing current results.  Are you sure?",
                           platform::Buttons::YesNo, "Reset League") == platform::Answer::Yes;
 }

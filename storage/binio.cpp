@@ -5,13 +5,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
-#include <utility>
-
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace storage {
 
@@ -329,6 +328,39 @@ void SaveFileAtomically(const std::string& nativePath, const std::string& bytes)
     fs::remove(temp, ignored);
     throw SystemError(err, true, nativePath);
   }
+}
+
+void WriteText16(ByteWriter& out, const std::string& s) {
+  const size_t n = std::min<size_t>(s.size(), 32767);
+  out.I16(static_cast<int16_t>(n));
+  out.Raw(s.substr(0, n));
+}
+
+std::string ReadText16(ByteReader& in, const char* what) {
+  const int16_t n = in.I16();
+  if (n < 0) throw FileError(std::string("Bad text length in ") + what);
+  in.Require(static_cast<size_t>(n));
+  std::string s(static_cast<size_t>(n), ' ');
+  in.ReadOver(s);
+  return s;
+}
+
+void WriteText32(ByteWriter& out, const std::string& s) {
+  const size_t n = std::min<size_t>(s.size(), 0x7FFFFFFF);
+  out.I32(static_cast<int32_t>(n));
+  out.Raw(n == s.size() ? s : s.substr(0, n));
+}
+
+std::string ReadText32(ByteReader& in, const char* what, bool absoluteCount) {
+  int64_t n = in.I32();
+  if (n < 0) {
+    if (!absoluteCount) throw FileError(std::string("Bad text length in ") + what);
+    n = -n;
+  }
+  in.Require(static_cast<size_t>(n));
+  std::string s(static_cast<size_t>(n), ' ');
+  in.ReadOver(s);
+  return s;
 }
 
 }  // namespace storage

@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "storage/model_names.h"
+
 namespace storage {
 
 // A file that cannot be opened, read or written, or whose contents cannot be taken into the
@@ -127,5 +129,13 @@ std::string ReadWholeFile(const std::string& nativePath);
 // processes that no longer run are removed first. FileError naming the file when it cannot be
 // written; the old file is then untouched.
 void SaveFileAtomically(const std::string& nativePath, const std::string& bytes);
+
+// Counted texts: a 16-bit or 32-bit count, then the characters. A text longer than its count
+// can hold is written cut to that length. Reading, a negative count is the FileError
+// "Bad text length in <what>", unless the 32-bit reader is told to take its absolute value.
+void WriteText16(ByteWriter& out, const std::string& s);
+std::string ReadText16(ByteReader& in, const char* what);
+void WriteText32(ByteWriter& out, const std::string& s);
+std::string ReadText32(ByteReader& in, const char* what, bool absoluteCount = false);
 
 }  // namespace storage

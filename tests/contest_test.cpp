@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/prompt.h"
 #include "sharing/contest.h"
-#include "sharing/contest_routes.h"
+#include "engine/robot_table.h"
+#include "model/hooks.h"
 #include "simrun_output.h"
 
 namespace {
 
-using engine::kFalse;
-using engine::kTrue;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::World;
 
 // Counts what the contest code asks of the windows.
-struct WindowHooks : sharing::ContestRoutes {
-  explicit WindowHooks(World& w) : ContestRoutes(w) {}
+struct WindowHooks : model::EngineHooks {
   int contestRefreshes = 0;
   int leagueRefreshes = 0;
   std::vector<bool> indicator;
@@ -29,21 +29,21 @@ struct WindowHooks : sharing::ContestRoutes {
 struct Contest : ::testing::Test {
   World w;
   platform::ScriptedPrompt prompt;
-  WindowHooks hooks{w};
+  WindowHooks hooks;
 
   void SetUp() override {
     w.prompt = &prompt;
     w.hooks = &hooks;
-    w.svc.ContestMode = kTrue;
+    w.contest.ContestMode = kTrue;
   }
   // A robot of the species `name` (its file name is name + ".txt").
   int16_t Add(const std::string& name, bool veg = false, bool corpse = false, int32_t color = 0) {
     const int16_t t = static_cast<int16_t>(w.HighestRobotSlot + 1);
-    engine::Robot& r = w.RobotArray[static_cast<size_t>(t)];
+    model::Robot& r = w.RobotArray[static_cast<size_t>(t)];
     r.exist = kTrue;
     r.FName = name + ".txt";
-    r.veg = engine::ToBool16(veg);
-    r.corpse = engine::ToBool16(corpse);
+    r.veg = model::ToBool16(veg);
+    r.corpse = model::ToBool16(corpse);
     r.color = color;
     w.HighestRobotSlot = t;
     return t;
@@ -52,12 +52,12 @@ struct Contest : ::testing::Test {
     for (int t = 1; t <= w.HighestRobotSlot; ++t)
       if (w.RobotArray[static_cast<size_t>(t)].FName == name + ".txt") w.RobotArray[static_cast<size_t>(t)].exist = kFalse;
   }
-  engine::ContestEntry& Entry(int k) { return w.svc.ContestTally[static_cast<size_t>(k)]; }
-  engine::ContestFormModel& Form() { return w.svc.Contest_Form; }
+  model::ContestEntry& Entry(int k) { return w.contest.ContestTally[static_cast<size_t>(k)]; }
+  model::ContestFormModel& Form() { return w.contest.Contest_Form; }
   int LiveRobots(const std::string& name) {
     int n = 0;
     for (int t = 1; t <= w.HighestRobotSlot; ++t) {
-      const engine::Robot& r = w.RobotArray[static_cast<size_t>(t)];
+      const model::Robot& r = w.RobotArray[static_cast<size_t>(t)];
       if (r.exist && r.FName == name + ".txt") ++n;
     }
     return n;
@@ -70,11 +70,11 @@ TEST_F(Contest, RoundStartCountsTheSpeciesInCensusOrder) {
   Add("alpha");
   Add("sun", true);             // vegetables do not take part
   Add("beta", false, true);     // nor do corpses
-  w.svc.ContestNumber = 0;
+  w.contest.ContestNumber = 0;
   Entry(1).wins = 3;            // left over from an earlier contest
   Form().Winner = "Winner";
   sharing::InitContest(w);
-  EXPECT_EQ(w.svc.ContestSpecies, 2);
+  EXPECT_EQ(w.contest.ContestSpecies, 2);
   EXPECT_EQ(Entry(1).name, "alpha");
   EXPECT_EQ(Entry(1).population, 2);
   EXPECT_EQ(Entry(1).wins, 0);  // a new contest
@@ -94,7 +94,7 @@ TEST_F(Contest, RoundStartCountsTheSpeciesInCensusOrder) {
 
   // A later round of the same contest keeps the wins.
   Entry(2).wins = 2;
-  w.svc.ContestNumber = 3;
+  w.contest.ContestNumber = 3;
   sharing::InitContest(w);
   EXPECT_EQ(Entry(2).wins, 2);
   EXPECT_EQ(Form().Contests, "4");
@@ -106,7 +106,7 @@ TEST_F(Contest, OneSpeciesSwitchesContestModeOff) {
   Add("alpha");
   Add("sun", true);
   sharing::InitContest(w);
-  EXPECT_EQ(w.svc.ContestMode, kFalse);
+  EXPECT_EQ(w.contest.ContestMode, kFalse);
   EXPECT_FALSE(Form().visible);
   EXPECT_EQ(hooks.indicator, std::vector<bool>{false});
   EXPECT_EQ(prompt.Messages(),
@@ -116,15 +116,15 @@ TEST_F(Contest, OneSpeciesSwitchesContestModeOff) {
 TEST_F(Contest, TwentySpeciesTakePartAndTheSixthHasNoRow) {
   for (int k = 1; k <= 21; ++k) Add("s" + std::to_string(k));
   sharing::InitContest(w);
-  EXPECT_EQ(w.svc.ContestSpecies, 20);  // the 21st is not counted
+  EXPECT_EQ(w.contest.ContestSpecies, 20);  // the 21st is not counted
   EXPECT_EQ(Entry(20).name, "s20");
   // The sixth is the only contestant left: the round is its own, though it has no row.
   for (int k = 1; k <= 21; ++k)
     if (k != 6) Kill("s" + std::to_string(k));
-  w.svc.ContestRounds = 5;
+  w.contest.ContestRounds = 5;
   sharing::CheckContestRound(w);
   EXPECT_EQ(Entry(6).wins, 1);
-  EXPECT_EQ(w.svc.RestartRequest, kTrue);
+  EXPECT_EQ(w.restarts.RestartRequest, kTrue);
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(Form().rows[static_cast<size_t>(k)].wins, "0");
 }
 
@@ -132,14 +132,14 @@ TEST_F(Contest, CheckWithTwoSpeciesAliveCreditsNobody) {
   Add("alpha");
   Add("beta");
   sharing::InitContest(w);
-  w.svc.ContestTimer = 10.0f;
+  w.contest.ContestTimer = 10.0f;
   Form().visible = false;  // the user closed the window
   sharing::CheckContestRound(w);
   EXPECT_EQ(Entry(1).wins, 0);
   EXPECT_EQ(Entry(2).wins, 0);
-  EXPECT_EQ(w.svc.RestartRequest, kFalse);
-  EXPECT_EQ(w.svc.ContestNumber, 0);
-  EXPECT_EQ(w.svc.ContestTimer, 0.0f);
+  EXPECT_EQ(w.restarts.RestartRequest, kFalse);
+  EXPECT_EQ(w.contest.ContestNumber, 0);
+  EXPECT_EQ(w.contest.ContestTimer, 0.0f);
   EXPECT_TRUE(Form().visible);  // back at the check
   EXPECT_EQ(Form().Maxrounds, "5");
 }
@@ -155,9 +155,9 @@ TEST_F(Contest, RoundWonBeforeTheLastAsksForTheNextRound) {
   EXPECT_EQ(Entry(2).population, 2);
   EXPECT_EQ(Form().rows[2].wins, "1");
   EXPECT_EQ(Form().rows[1].pop, "0");
-  EXPECT_EQ(w.svc.ContestNumber, 1);
-  EXPECT_EQ(w.svc.RestartRequest, kTrue);
-  EXPECT_EQ(w.svc.ContestDecided, kFalse);
+  EXPECT_EQ(w.contest.ContestNumber, 1);
+  EXPECT_EQ(w.restarts.RestartRequest, kTrue);
+  EXPECT_EQ(w.contest.ContestDecided, kFalse);
 }
 
 // The last round of a contest: `winsBefore` rounds already won by the species that wins this
@@ -200,31 +200,33 @@ TEST_F(Contest, DecisionAtTheLastRound) {
   for (const LastRound& c : cases) {
     SCOPED_TRACE(std::to_string(c.rounds) + " rounds, " + std::to_string(c.winsBefore) + " wins, max " +
                  std::to_string(c.maxRoundsToDraw));
-    for (int t = 1; t <= w.HighestRobotSlot; ++t) w.RobotArray[static_cast<size_t>(t)] = engine::Robot{};
+    for (int t = 1; t <= w.HighestRobotSlot; ++t) w.RobotArray[static_cast<size_t>(t)] = model::Robot{};
     w.HighestRobotSlot = 0;
-    w.svc = engine::ServiceState{};
-    w.svc.ContestMode = kTrue;
+    w.contest = model::ContestState{};
+    w.league = model::LeagueState{};
+    w.restarts = model::RestartState{};
+    w.contest.ContestMode = kTrue;
     Add("alpha");
     Add("beta");
-    w.svc.ContestRounds = c.rounds;
-    w.svc.MaxRoundsToDraw = c.maxRoundsToDraw;
-    w.svc.DefenderRank = 7;  // league state that no league call may touch
-    w.svc.ChallengerPos = -3;
+    w.contest.ContestRounds = c.rounds;
+    w.contest.MaxRoundsToDraw = c.maxRoundsToDraw;
+    w.league.DefenderRank = 7;  // league state that no league call may touch
+    w.league.ChallengerPos = -3;
     sharing::InitContest(w);
-    w.svc.ContestNumber = static_cast<int16_t>(c.rounds - 1);
+    w.contest.ContestNumber = static_cast<int16_t>(c.rounds - 1);
     Entry(1).wins = c.winsBefore;
     Entry(2).wins = 0;
     Kill("beta");
     sharing::CheckContestRound(w);
     EXPECT_EQ(Entry(1).wins, c.winsBefore + 1);
-    EXPECT_EQ(w.svc.ContestDecided != kFalse, c.decided);
-    EXPECT_EQ(w.svc.RestartRequest != kFalse, c.restart);
-    EXPECT_EQ(w.svc.ContestNumber, c.restart ? c.rounds : c.rounds - 1);
-    EXPECT_EQ(w.svc.ContestRounds, c.roundsAfter);
+    EXPECT_EQ(w.contest.ContestDecided != kFalse, c.decided);
+    EXPECT_EQ(w.restarts.RestartRequest != kFalse, c.restart);
+    EXPECT_EQ(w.contest.ContestNumber, c.restart ? c.rounds : c.rounds - 1);
+    EXPECT_EQ(w.contest.ContestRounds, c.roundsAfter);
     EXPECT_EQ(Form().Winner1, c.winner1);
     EXPECT_EQ(Form().Winner, c.winner);
-    EXPECT_EQ(w.svc.DefenderRank, 7);
-    EXPECT_EQ(w.svc.ChallengerPos, -3);
+    EXPECT_EQ(w.league.DefenderRank, 7);
+    EXPECT_EQ(w.league.ChallengerPos, -3);
     EXPECT_EQ(hooks.leagueRefreshes, 0);
     EXPECT_TRUE(prompt.shown.empty());
   }
@@ -234,15 +236,15 @@ TEST_F(Contest, DecidedContestOnlyRefreshesTheWindowAfterwards) {
   Add("alpha");
   Add("beta");
   sharing::InitContest(w);
-  w.svc.ContestNumber = 4;
+  w.contest.ContestNumber = 4;
   Entry(1).wins = 4;
   Kill("beta");
   sharing::CheckContestRound(w);
-  ASSERT_EQ(w.svc.ContestDecided, kTrue);
+  ASSERT_EQ(w.contest.ContestDecided, kTrue);
   sharing::CheckContestRound(w);
   EXPECT_EQ(Entry(1).wins, 5);
-  EXPECT_EQ(w.svc.RestartRequest, kFalse);
-  EXPECT_EQ(w.svc.ContestNumber, 4);
+  EXPECT_EQ(w.restarts.RestartRequest, kFalse);
+  EXPECT_EQ(w.contest.ContestNumber, 4);
   EXPECT_EQ(Form().Contests, "5");
   EXPECT_EQ(Form().Winner, "alpha");
 }
@@ -255,10 +257,10 @@ TEST_F(Contest, InstaWinKillsTheOtherContestantsAndCreditsTheRound) {
   const int16_t veg = Add("sun", true);
   const int16_t corpse = Add("alpha", false, true);
   sharing::InitContest(w);
-  sharing::Option1_Click(w, 2);  // not selected: nothing happens
+  sharing::Option1_Click(w, 2, engine::KillRobot);  // not selected: nothing happens
   EXPECT_EQ(LiveRobots("alpha"), 2);
   Form().selected = 2;
-  sharing::Option1_Click(w, 2);
+  sharing::Option1_Click(w, 2, engine::KillRobot);
   EXPECT_EQ(LiveRobots("beta"), 2);
   EXPECT_EQ(LiveRobots("gamma"), 0);
   EXPECT_EQ(LiveRobots("alpha"), 1);  // the corpse
@@ -266,13 +268,13 @@ TEST_F(Contest, InstaWinKillsTheOtherContestantsAndCreditsTheRound) {
   EXPECT_EQ(w.RobotArray[static_cast<size_t>(corpse)].exist, kTrue);
   EXPECT_EQ(Form().selected, 0);
   EXPECT_EQ(Entry(2).wins, 1);
-  EXPECT_EQ(w.svc.RestartRequest, kTrue);
+  EXPECT_EQ(w.restarts.RestartRequest, kTrue);
 }
 
 TEST_F(Contest, TheRoundLabelFollowsTheRounds) {
   Add("alpha");
   Add("beta");
-  w.svc.ContestRounds = 2;
+  w.contest.ContestRounds = 2;
   sharing::InitContest(w);
   EXPECT_EQ(Form().Contests, "1");
   Kill("beta");
@@ -284,7 +286,7 @@ TEST_F(Contest, TheRoundLabelFollowsTheRounds) {
   Kill("beta");
   sharing::CheckContestRound(w);  // round 2 to alpha too: a draw, one round more
   EXPECT_EQ(Form().Maxrounds, "2");
-  EXPECT_EQ(w.svc.ContestRounds, 3);
+  EXPECT_EQ(w.contest.ContestRounds, 3);
   Add("beta");
   sharing::InitContest(w);
   EXPECT_EQ(Form().Contests, "3");

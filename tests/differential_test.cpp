@@ -9,7 +9,7 @@
 
 #include "engine/digest.h"
 #include "engine/scenes.h"
-#include "engine/spatial.h"
+#include "model/spatial.h"
 #include "engine/vision.h"
 #include "random_scene.h"
 #include "simrun_output.h"

@@ -16,9 +16,10 @@
 
 #include "dna/dna_file.h"
 #include "dna/sysvars.h"
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "storage/binio.h"
+#include "storage/dna_file.h"
 #include "storage/organism_file.h"
 #include "storage/paths.h"
 #include "storage/population_file.h"
@@ -28,7 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::World;
+using model::World;
 
 class FileErrors : public ::testing::Test {
  protected:
@@ -39,7 +40,7 @@ class FileErrors : public ::testing::Test {
     w = std::make_unique<World>();
     w->MainDir = storage::StoredPath(dir.string());
     w->prompt = &prompt;
-    engine::SetStartupDefaults(w->SimOpts);
+    model::SetStartupDefaults(w->SimOpts);
     dna::LoadSysVars(*w);
   }
   void TearDown() override {
@@ -130,10 +131,10 @@ TEST_F(FileErrors, CutFilesSayTheyEndEarly) {
   // middle and its last fields.
   World a;
   a.MainDir = w->MainDir;
-  engine::SetStartupDefaults(a.SimOpts);
+  model::SetStartupDefaults(a.SimOpts);
   for (int16_t n = 1; n <= 3; ++n) {
-    engine::Robot& r = a.RobotArray[n];
-    r.exist = engine::kTrue;
+    model::Robot& r = a.RobotArray[n];
+    r.exist = model::kTrue;
     r.dna = {{}, {0, 5}, {10, 1}};
     r.FName = "Cut.txt";
   }
@@ -180,9 +181,9 @@ TEST_F(FileErrors, DnaFilesThatCannotBeReadSayWhy) {
   };
   for (const Case& c : cases) {
     prompt.shown.clear();
-    w->RobotArray[1] = engine::Robot{};
+    w->RobotArray[1] = model::Robot{};
     std::string path = c.stored;
-    EXPECT_FALSE(dna::LoadDNA(*w, path, 1)) << c.stored;
+    EXPECT_FALSE(storage::LoadDNA(*w, path, 1)) << c.stored;
     ASSERT_EQ(prompt.Messages().size(), 1u) << c.stored;
     EXPECT_EQ(prompt.Messages()[0], c.problem + ".  Path: " + c.stored + " is not a valid robot");
   }
@@ -190,8 +191,8 @@ TEST_F(FileErrors, DnaFilesThatCannotBeReadSayWhy) {
 
 TEST_F(FileErrors, ARobotRecordCutAnywhereEndsEarly) {
   World a;
-  engine::Robot& r = a.RobotArray[1];
-  r.exist = engine::kTrue;
+  model::Robot& r = a.RobotArray[1];
+  r.exist = model::kTrue;
   r.dna = {{}, {0, 5}, {1, 7}, {10, 1}};
   r.FName = "Cut.txt";
   r.mutDetails = "a long log of what changed";
@@ -202,7 +203,7 @@ TEST_F(FileErrors, ARobotRecordCutAnywhereEndsEarly) {
   // optional and a record may end at them.
   for (size_t cut = 0; cut < storage::kRobotFixedBytes; cut += 7) {
     storage::ByteReader in(whole.substr(0, cut));
-    engine::Robot back;
+    model::Robot back;
     try {
       storage::ReadRobotRecord(a, in, back);
       ADD_FAILURE() << "a record cut at " << cut << " was taken";
@@ -218,7 +219,7 @@ TEST_F(FileErrors, ReadingTakesOnlyWhatTheFieldsAskFor) {
   // field instead of reading the file into memory.
   World a;
   a.MainDir = w->MainDir;
-  engine::SetStartupDefaults(a.SimOpts);
+  model::SetStartupDefaults(a.SimOpts);
   a.SimOpts.FieldWidth = 4321;
   const std::string sim = storage::SimulationBytes(a);
   Write("vast.sim", sim);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "inspect/graph_data.h"
 
 namespace {
@@ -25,7 +25,7 @@ void AdvanceTo(GraphData& d, int target) {
 }
 
 struct GraphDataTest : ::testing::Test {
-  engine::World w;
+  model::World w;
   GraphData d;
   void SetUp() override {
     d.caption = "Populations";
@@ -85,12 +85,12 @@ TEST_F(GraphDataTest, ASeriesComesIntoBeingWithItsFirstNonZeroValue) {
 }
 
 TEST_F(GraphDataTest, SeriesColoursFollowTheGraphKind) {
-  w.svc.InternetSpeciesCount = 1;
-  w.svc.InternetSpecies[0].Name = "Far.txt";
-  w.svc.InternetSpecies[0].Color = 0x123456;
+  w.internet.InternetSpeciesCount = 1;
+  w.internet.InternetSpecies[0].Name = "Far.txt";
+  w.internet.InternetSpecies[0].Color = 0x123456;
   // An internet species entry past the count is not looked at.
-  w.svc.InternetSpecies[1].Name = "Stale.txt";
-  w.svc.InternetSpecies[1].Color = 0x654321;
+  w.internet.InternetSpecies[1].Name = "Stale.txt";
+  w.internet.InternetSpecies[1].Color = 0x654321;
   struct Case {
     const char* caption;
     const char* name;
@@ -120,7 +120,7 @@ TEST_F(GraphDataTest, SeriesColoursFollowTheGraphKind) {
   }
   // Bounds: a species count beyond the table is not read past it.
   w.SimOpts.SpeciesCount = 500;
-  w.svc.InternetSpeciesCount = 500;
+  w.internet.InternetSpeciesCount = 500;
   GraphData g;
   g.caption = "Populations";
   g.SetValues(w, "Nowhere.txt", 1.0f);

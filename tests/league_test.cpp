@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings.h"
+#include "model/settings.h"
 #include "engine/sim_control.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/prompt.h"
 #include "sharing/contest.h"
-#include "sharing/contest_routes.h"
+#include "engine/robot_table.h"
+#include "model/hooks.h"
 #include "sharing/league.h"
 #include "simrun_output.h"
 #include "storage/binio.h"
@@ -21,13 +22,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::World;
 using platform::Answer;
 
-struct WindowHooks : sharing::ContestRoutes {
-  explicit WindowHooks(World& w) : ContestRoutes(w) {}
+struct WindowHooks : model::EngineHooks {
   int secTimerStops = 0;
   void StopSecTimer() override { ++secTimerStops; }
 };
@@ -37,13 +37,15 @@ struct WindowHooks : sharing::ContestRoutes {
 struct League : ::testing::Test {
   World w;
   platform::ScriptedPrompt prompt;
-  WindowHooks hooks{w};
+  WindowHooks hooks;
   fs::path dir;
   int roundsPlayed = 0;
 
   void SetUp() override {
-    w.SimOpts = engine::SimOptions{};
-    w.svc = engine::ServiceState{};
+    w.SimOpts = model::SimOptions{};
+    w.contest = model::ContestState{};
+    w.league = model::LeagueState{};
+    w.restarts = model::RestartState{};
     prompt = platform::ScriptedPrompt{};
     hooks.secTimerStops = 0;
     roundsPlayed = 0;
@@ -54,12 +56,12 @@ struct League : ::testing::Test {
     w.prompt = &prompt;
     w.hooks = &hooks;
     engine::PrepareFieldWindow(w);
-    engine::SetStartupDefaults(w.SimOpts);
+    model::SetStartupDefaults(w.SimOpts);
     w.SimOpts.FieldWidth = 4000;
     w.SimOpts.FieldHeight = 3000;
     w.SimOpts.UseUserSeed = kTrue;
     w.SimOpts.UserSeedValue = 2;
-    w.svc.LeagueName = "cup";
+    w.league.LeagueName = "cup";
     AddSpecies("sun", true);
   }
   void TearDown() override {
@@ -68,28 +70,28 @@ struct League : ::testing::Test {
   }
   void AddSpecies(const std::string& name, bool veg = false) {
     std::ofstream(dir / "robots" / (name + ".txt")) << "' " << name << ": does nothing\n";
-    engine::SimOptions& o = w.SimOpts;
-    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
-    s = engine::SpeciesRecord{};
+    model::SimOptions& o = w.SimOpts;
+    model::SpeciesRecord& s = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
+    s = model::SpeciesRecord{};
     s.Name = name + ".txt";
     s.Path = "&#\\robots";
     s.Qty = 1;
     s.StartNrg = 3000;
-    s.Veg = engine::ToBool16(veg);
+    s.Veg = model::ToBool16(veg);
     s.PosBottom = 1.0f;
     s.PosRight = 1.0f;
     s.Mutables.MutEnabled = kTrue;
   }
   // "Start new" with "Run League on Start": a contest from round 0 and the league begun.
   void StartNew() {
-    w.svc.ContestNumber = 0;
-    w.svc.RestartCount = 0;
+    w.contest.ContestNumber = 0;
+    w.restarts.RestartCount = 0;
     w.SimOpts.F1Conditions = kTrue;
     w.SimOpts.LeagueOnStart = kTrue;
-    w.svc.ContestMode = kTrue;
-    engine::CopyLiveToWorking(w);
+    w.contest.ContestMode = kTrue;
+    model::CopyLiveToWorking(w);
     sharing::BeginLeague(w);
-    w.svc.RestartRequest = kTrue;
+    w.restarts.RestartRequest = kTrue;
   }
   std::string Species(int k) const {
     const std::string& n = w.SimOpts.Specie[static_cast<size_t>(k)].Name;
@@ -98,7 +100,7 @@ struct League : ::testing::Test {
   std::vector<std::string> Ladder() const {
     std::vector<std::string> names;
     for (int k = 0; k < 30; ++k) {
-      const std::string& n = w.svc.League[static_cast<size_t>(k)].Name;
+      const std::string& n = w.league.League[static_cast<size_t>(k)].Name;
       if (!n.empty() && n != "EMPTY.TXT") names.push_back(n);
     }
     return names;
@@ -108,19 +110,19 @@ struct League : ::testing::Test {
   // (species 1) and the defender (species 2). Ends after the match in progress is decided,
   // or when no restart follows.
   void PlayMatch(const std::function<std::string(const std::string&, const std::string&)>& winner) {
-    for (int guard = 0; guard < 100 && w.svc.RestartRequest != kFalse; ++guard) {
-      w.svc.RestartRequest = kFalse;
+    for (int guard = 0; guard < 100 && w.restarts.RestartRequest != kFalse; ++guard) {
+      w.restarts.RestartRequest = kFalse;
       engine::StartSimulation(w);
-      if (w.Active == kFalse || w.svc.ContestMode == kFalse) return;
+      if (w.Active == kFalse || w.contest.ContestMode == kFalse) return;
       const std::string name = winner(Species(1), Species(2));
       int row = 0;
       for (int k = 1; k <= 5; ++k)
-        if (w.svc.ContestTally[static_cast<size_t>(k)].name == name) row = k;
+        if (w.contest.ContestTally[static_cast<size_t>(k)].name == name) row = k;
       ASSERT_GT(row, 0) << name;
-      w.svc.Contest_Form.selected = static_cast<int16_t>(row);
-      sharing::Option1_Click(w, static_cast<int16_t>(row));
+      w.contest.Contest_Form.selected = static_cast<int16_t>(row);
+      sharing::Option1_Click(w, static_cast<int16_t>(row), engine::KillRobot);
       ++roundsPlayed;
-      if (w.svc.ContestNumber == 0) return;  // the match is over
+      if (w.contest.ContestNumber == 0) return;  // the match is over
     }
   }
   static std::string Defender(const std::string&, const std::string& d) { return d; }
@@ -128,13 +130,13 @@ struct League : ::testing::Test {
   // challengers from the head of the list, the challenger at the list's head and the
   // defender's search from the bottom rank.
   void SetLeague(const std::vector<std::string>& ranks, const std::vector<std::string>& challengers) {
-    w.svc.League = {};
-    for (size_t k = 0; k < ranks.size(); ++k) w.svc.League[k].Name = ranks[k];
-    w.svc.Challengers = {};
-    for (size_t k = 0; k < challengers.size(); ++k) w.svc.Challengers[k].Name = challengers[k];
-    w.svc.LeagueMode = kTrue;
-    w.svc.ChallengerPos = -1;
-    w.svc.DefenderRank = 29;
+    w.league.League = {};
+    for (size_t k = 0; k < ranks.size(); ++k) w.league.League[k].Name = ranks[k];
+    w.league.Challengers = {};
+    for (size_t k = 0; k < challengers.size(); ++k) w.league.Challengers[k].Name = challengers[k];
+    w.league.LeagueMode = kTrue;
+    w.league.ChallengerPos = -1;
+    w.league.DefenderRank = 29;
   }
   std::string Table() { return storage::ReadWholeFile((dir / "Leagues" / "cupleaguetable.txt").string()); }
 };
@@ -180,40 +182,40 @@ TEST_F(League, NewLeagueOfThreeChallengers) {
     EXPECT_EQ(Ladder(), (std::vector<std::string>{"A.txt", "B.txt"}));
     EXPECT_EQ(Species(1), "B");
     EXPECT_EQ(Species(2), "A");
-    EXPECT_EQ(w.svc.ChallengerPos, 1);
-    EXPECT_EQ(w.svc.DefenderRank, 0);
+    EXPECT_EQ(w.league.ChallengerPos, 1);
+    EXPECT_EQ(w.league.DefenderRank, 0);
     EXPECT_EQ(w.SimOpts.SpeciesCount, 3);
-    for (const engine::SimOptions* o : {&w.SimOpts, &w.TmpOtps}) {
+    for (const model::SimOptions* o : {&w.SimOpts, &w.TmpOtps}) {
       EXPECT_EQ(o->Specie[0].Color, 65280);
       EXPECT_EQ(o->Specie[1].Color, 255);
       EXPECT_EQ(o->Specie[2].Color, 16711680);
     }
     EXPECT_EQ(w.SimOpts.Specie[1].Mutables.MutEnabled, kFalse);  // challengers play unmutated
-    EXPECT_EQ(w.svc.LeagueForm.F1ChallengeOption, "cup Challenge League");
+    EXPECT_EQ(w.league.LeagueForm.F1ChallengeOption, "cup Challenge League");
 
     PlayMatch(c.winner);
     EXPECT_EQ(roundsPlayed, 5);
-    EXPECT_EQ(w.svc.ContestRounds, 5);
+    EXPECT_EQ(w.contest.ContestRounds, 5);
     EXPECT_EQ(Species(1), "C");
     EXPECT_EQ(Species(2), c.secondDefender);
-    EXPECT_EQ(w.svc.ChallengerPos, 2);
-    EXPECT_EQ(w.svc.RestartRequest, kTrue);
+    EXPECT_EQ(w.league.ChallengerPos, 2);
+    EXPECT_EQ(w.restarts.RestartRequest, kTrue);
 
     int matches = 1;
-    while (w.svc.LeagueMode != kFalse && matches < 10) {
+    while (w.league.LeagueMode != kFalse && matches < 10) {
       PlayMatch(c.winner);
       ++matches;
     }
     EXPECT_EQ(matches, c.matches);
     EXPECT_EQ(roundsPlayed, 5 * c.matches);
     EXPECT_EQ(Ladder(), c.ladder);
-    EXPECT_EQ(w.svc.LeagueMode, kFalse);
-    EXPECT_EQ(w.svc.ContestMode, kFalse);
+    EXPECT_EQ(w.league.LeagueMode, kFalse);
+    EXPECT_EQ(w.contest.ContestMode, kFalse);
     EXPECT_EQ(w.Active, kFalse);
-    EXPECT_EQ(w.svc.RestartRequest, kFalse);
+    EXPECT_EQ(w.restarts.RestartRequest, kFalse);
     EXPECT_EQ(hooks.secTimerStops, 1);
-    EXPECT_FALSE(w.svc.LeagueForm.visible);
-    EXPECT_FALSE(w.svc.Contest_Form.visible);
+    EXPECT_FALSE(w.league.LeagueForm.visible);
+    EXPECT_FALSE(w.contest.Contest_Form.visible);
     ASSERT_FALSE(prompt.shown.empty());
     EXPECT_EQ(prompt.shown.back().text, "The league has finished running.  Simulation paused.  Save league file?");
     EXPECT_EQ(prompt.shown.back().title, "League Finished.");
@@ -231,7 +233,7 @@ TEST_F(League, FinishedLeagueLeavesTheFileAloneWhenNotSaved) {
   prompt.answers = {Answer::Yes, Answer::No};
   StartNew();
   PlayMatch(Defender);
-  EXPECT_EQ(w.svc.LeagueMode, kFalse);
+  EXPECT_EQ(w.league.LeagueMode, kFalse);
   EXPECT_EQ(prompt.shown.back().title, "League Finished.");
   EXPECT_FALSE(fs::exists(dir / "Leagues" / "cupleaguetable.txt"));
 }
@@ -250,7 +252,7 @@ TEST_F(League, DrawnMatchGoesToTheDefenderAtTheRoundLimit) {
     AddSpecies("A");
     AddSpecies("B");
     AddSpecies("C");
-    w.svc.MaxRoundsToDraw = c.maxRoundsToDraw;
+    w.contest.MaxRoundsToDraw = c.maxRoundsToDraw;
     prompt.answers = {Answer::Yes};
     StartNew();
     bool challengerTurn = true;  // the two share the rounds, so nobody can win
@@ -262,8 +264,8 @@ TEST_F(League, DrawnMatchGoesToTheDefenderAtTheRoundLimit) {
     EXPECT_EQ(Ladder(), (std::vector<std::string>{"A.txt", "B.txt", "C.txt"}));  // B keeps rank 1
     EXPECT_EQ(Species(1), "C");
     EXPECT_EQ(Species(2), "B");
-    EXPECT_EQ(w.svc.ContestRounds, 5);
-    EXPECT_EQ(w.svc.RestartRequest, kTrue);
+    EXPECT_EQ(w.contest.ContestRounds, 5);
+    EXPECT_EQ(w.restarts.RestartRequest, kTrue);
   }
 }
 
@@ -280,15 +282,15 @@ TEST_F(League, ChallengerFromTheListAgainstAFullLadder) {
     EXPECT_EQ(Species(2), "R29");
     sharing::ApplyLeagueOutcome(w, wins ? "X" : "R29");
     if (wins) {
-      EXPECT_EQ(w.svc.League[29].Name, "X.txt");
-      EXPECT_EQ(w.svc.Challengers[0].Name, "R29.txt");
-      EXPECT_EQ(w.svc.ChallengerPos, 29);
-      EXPECT_EQ(w.svc.DefenderRank, 28);
+      EXPECT_EQ(w.league.League[29].Name, "X.txt");
+      EXPECT_EQ(w.league.Challengers[0].Name, "R29.txt");
+      EXPECT_EQ(w.league.ChallengerPos, 29);
+      EXPECT_EQ(w.league.DefenderRank, 28);
     } else {
-      EXPECT_EQ(w.svc.League[29].Name, "R29.txt");
-      EXPECT_EQ(w.svc.Challengers[0].Name, "Y.txt");  // the next one
-      EXPECT_EQ(w.svc.ChallengerPos, -1);
-      EXPECT_EQ(w.svc.DefenderRank, 29);
+      EXPECT_EQ(w.league.League[29].Name, "R29.txt");
+      EXPECT_EQ(w.league.Challengers[0].Name, "Y.txt");  // the next one
+      EXPECT_EQ(w.league.ChallengerPos, -1);
+      EXPECT_EQ(w.league.DefenderRank, 29);
     }
     sharing::SetupLeagueMatch(w);
     EXPECT_EQ(Species(1), wins ? "X" : "Y");
@@ -300,8 +302,8 @@ TEST_F(League, NoUsableChallengerEndsTheLeague) {
   AddSpecies("moss", true);  // only vegetables: the challengers list stays empty
   prompt.answers = {Answer::Yes, Answer::Yes};
   StartNew();
-  EXPECT_EQ(w.svc.LeagueMode, kFalse);
-  EXPECT_EQ(w.svc.ContestMode, kFalse);
+  EXPECT_EQ(w.league.LeagueMode, kFalse);
+  EXPECT_EQ(w.contest.ContestMode, kFalse);
   EXPECT_EQ(w.Active, kFalse);
   std::vector<std::string> titles;
   for (const auto& s : prompt.shown) titles.push_back(s.title);
@@ -311,7 +313,7 @@ TEST_F(League, NoUsableChallengerEndsTheLeague) {
   // The restart loop then starts the simulation once, paused, and nothing restarts it.
   PlayMatch(Defender);
   EXPECT_EQ(roundsPlayed, 0);
-  EXPECT_EQ(w.svc.RestartRequest, kFalse);
+  EXPECT_EQ(w.restarts.RestartRequest, kFalse);
 }
 
 TEST_F(League, SameBotOnBothSidesAsksWhetherToGoOn) {
@@ -327,7 +329,7 @@ TEST_F(League, SameBotOnBothSidesAsksWhetherToGoOn) {
     // No: that challenger is done and the next one plays.
     EXPECT_EQ(Species(1), a == Answer::Yes ? "A" : "B");
     EXPECT_EQ(Species(2), "A");
-    EXPECT_EQ(w.svc.ChallengerPos, 1);
+    EXPECT_EQ(w.league.ChallengerPos, 1);
   }
 }
 
@@ -337,22 +339,22 @@ TEST_F(League, RerunTurnsTheEntrantsIntoChallengers) {
     SCOPED_TRACE(enough);
     std::ofstream(dir / "Leagues" / "cupleaguetable.txt", std::ios::binary)
         << "1 - P\r\n" << (enough ? "2 - Q\r\n" : "2 - EMPTY\r\n");
-    w.svc.Challengers = {};
-    w.svc.Challengers[0].Name = "new.txt";
-    w.svc.RerunLeague = kTrue;
-    w.svc.LeagueMode = kTrue;
+    w.league.Challengers = {};
+    w.league.Challengers[0].Name = "new.txt";
+    w.league.RerunLeague = kTrue;
+    w.league.LeagueMode = kTrue;
     prompt.shown.clear();
     sharing::StartLeague(w);
     if (enough) {
       EXPECT_TRUE(prompt.shown.empty());
-      EXPECT_EQ(w.svc.RerunLeague, kTrue);
+      EXPECT_EQ(w.league.RerunLeague, kTrue);
       // P took the empty top, Q moved in below it to play P.
       EXPECT_EQ(Ladder(), (std::vector<std::string>{"P.txt", "Q.txt"}));
       EXPECT_EQ(Species(1), "Q");
       EXPECT_EQ(Species(2), "P");
     } else {
       EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Can't rerun league.  Not enough league entrants."});
-      EXPECT_EQ(w.svc.RerunLeague, kFalse);
+      EXPECT_EQ(w.league.RerunLeague, kFalse);
       EXPECT_EQ(Species(1), "new");  // a normal league
       EXPECT_EQ(Species(2), "P");
     }
@@ -367,28 +369,28 @@ TEST_F(League, ThirtyOneChallengersAreTooMany) {
   EXPECT_EQ(prompt.shown[0].text, "Not enough challenger slots to accomodate so many.  Only running the first 30 bots.");
   EXPECT_EQ(w.SimOpts.Specie[2].Name, "c2.txt");  // species 0 to 2 stay
   EXPECT_EQ(w.SimOpts.Specie[3].Name, "");
-  EXPECT_EQ(w.svc.Challengers[30].Name, "c31.txt");
+  EXPECT_EQ(w.league.Challengers[30].Name, "c31.txt");
   // The list moves up one slot per challenger called; the 31st never reaches the head.
-  std::vector<std::string> heads = {w.svc.Challengers[0].Name};
-  w.svc.LeagueMode = kTrue;
-  w.svc.ChallengerPos = -1;
-  while (w.svc.LeagueMode != kFalse && heads.size() < 40) {
+  std::vector<std::string> heads = {w.league.Challengers[0].Name};
+  w.league.LeagueMode = kTrue;
+  w.league.ChallengerPos = -1;
+  while (w.league.LeagueMode != kFalse && heads.size() < 40) {
     sharing::NextChallenger(w);
-    if (w.svc.LeagueMode != kFalse) heads.push_back(w.svc.Challengers[0].Name);
+    if (w.league.LeagueMode != kFalse) heads.push_back(w.league.Challengers[0].Name);
   }
   EXPECT_EQ(heads.size(), 30u);
   EXPECT_EQ(heads.back(), "c30.txt");
 }
 
 TEST_F(League, WindowRowsShowTheLadderOrTheChallengers) {
-  w.svc.League[0].Name = "Top.txt";
-  w.svc.League[1].Name = "EMPTY.TXT";
-  w.svc.League[2].Name = "Third.txt";
-  w.svc.League[3].Name = "Fourth.txt";
-  w.svc.Challengers[0].Name = "Next.txt";
-  w.svc.DefenderRank = 2;
-  w.svc.ChallengerPos = 3;
-  const engine::LeagueFormModel& f = w.svc.LeagueForm;
+  w.league.League[0].Name = "Top.txt";
+  w.league.League[1].Name = "EMPTY.TXT";
+  w.league.League[2].Name = "Third.txt";
+  w.league.League[3].Name = "Fourth.txt";
+  w.league.Challengers[0].Name = "Next.txt";
+  w.league.DefenderRank = 2;
+  w.league.ChallengerPos = 3;
+  const model::LeagueFormModel& f = w.league.LeagueForm;
   sharing::F1ChallengeOption_Click(w);
   EXPECT_EQ(f.rows[0].name, "Top");
   EXPECT_TRUE(f.rows[0].visible);
@@ -399,7 +401,7 @@ TEST_F(League, WindowRowsShowTheLadderOrTheChallengers) {
   EXPECT_FALSE(f.rows[0].highlighted);
   EXPECT_EQ(f.CurrentChallenger, "Fourth");
 
-  w.svc.ChallengerPos = -1;
+  w.league.ChallengerPos = -1;
   sharing::ChallengersOption_Click(w);
   EXPECT_EQ(f.rows[0].name, "Next");
   EXPECT_TRUE(f.rows[0].highlighted);
@@ -409,8 +411,8 @@ TEST_F(League, WindowRowsShowTheLadderOrTheChallengers) {
 }
 
 TEST_F(League, MenuSaveAndReset) {
-  w.svc.League[0].Name = "A.txt";
-  w.svc.League[0].Path = "&#\\robots";
+  w.league.League[0].Name = "A.txt";
+  w.league.League[0].Path = "&#\\robots";
   AddSpecies("A");
   sharing::LeagueSave_Click(w);
   EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"League file saved successfully."});
@@ -441,7 +443,7 @@ TEST_F(League, MatchDecidedWhilePausedSetsUpNothing) {
   w.Active = kFalse;
   sharing::ApplyLeagueOutcome(w, "B");
   sharing::FinishLeagueMatch(w);
-  EXPECT_EQ(w.svc.RestartRequest, kFalse);
+  EXPECT_EQ(w.restarts.RestartRequest, kFalse);
   EXPECT_EQ(Species(1), "B");  // no next match
   EXPECT_EQ(Species(2), "A");
   EXPECT_EQ(Ladder(), (std::vector<std::string>{"B.txt", "A.txt"}));

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings.h"
+#include "model/settings.h"
 #include "storage/binio.h"
 #include "storage/settings_file.h"
 #include "tests/temp_dir.h"
@@ -244,16 +244,16 @@ Slot1 ParseSlot1(const std::string& out) {
 TEST_F(Simrun, SettingsFileShapesTheRun) {
   std::ofstream(dir_ / "mover.txt") << "cond\nstart\n30 .up store\nstop\n";
   // A small field that wraps, and a DNA upkeep cost.
-  engine::SimOptions o;
-  engine::SetStartupDefaults(o);
+  model::SimOptions o;
+  model::SetStartupDefaults(o);
   o.FieldWidth = 5000;
   o.FieldHeight = 4000;
-  o.Toroid = engine::kTrue;
-  o.RightLeft = engine::kTrue;
-  o.TopDown = engine::kTrue;
-  o.Costs[engine::CostX] = 1.0f;
-  o.Costs[engine::DnaUpkeepCost] = 1.0f;
-  o.UseUserSeed = engine::kTrue;
+  o.Toroid = model::kTrue;
+  o.RightLeft = model::kTrue;
+  o.TopDown = model::kTrue;
+  o.Costs[model::CostX] = 1.0f;
+  o.Costs[model::DnaUpkeepCost] = 1.0f;
+  o.UseUserSeed = model::kTrue;
   o.UserSeedValue = 5;
   std::ofstream(dir_ / "small.set", std::ios::binary) << storage::SettingsText(o, storage::ScriptTable{});
 
@@ -275,15 +275,15 @@ TEST_F(Simrun, SettingsFileShapesTheRun) {
   // The live settings written at the end are those read, with the robot's species added.
   const std::string out = storage::ReadWholeFile(File("out.set"));
   storage::SettingsReader in(out);
-  engine::SimOptions back;
+  model::SimOptions back;
   platform::NullPrompt quiet;
   storage::ScriptTable scripts{};
   ASSERT_EQ(in.I16(), -1);
   storage::ReadSettFromFile(in, back, scripts, quiet);
   EXPECT_EQ(back.FieldWidth, 5000);
   EXPECT_EQ(back.FieldHeight, 4000);
-  EXPECT_EQ(back.RightLeft, engine::kTrue);
-  EXPECT_EQ(back.Costs[engine::DnaUpkeepCost], 1.0f);
+  EXPECT_EQ(back.RightLeft, model::kTrue);
+  EXPECT_EQ(back.Costs[model::DnaUpkeepCost], 1.0f);
   EXPECT_EQ(back.UserSeedValue, 5);
   EXPECT_EQ(back.SpeciesCount, 1);
   EXPECT_EQ(back.Specie[0].Name, "mover.txt");

@@ -12,12 +12,13 @@
 #include <QTimer>
 #include <string>
 
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "platform/clock.h"
 #include "sharing/league.h"
 #include "storage/paths.h"
 #include "ui/main/field_window.h"
+#include "ui/main/host.h"
 #include "ui/main/qt_prompt.h"
 
 namespace contest_look {
@@ -39,13 +40,14 @@ struct Ladder {
 inline int Run(int argc, char** argv, std::vector<Species> species, const Ladder* ladder) {
   QApplication app(argc, argv);
   QTemporaryDir folder;
-  engine::World w;
+  model::World w;
   ui::QtPrompt prompt(nullptr);
   platform::SystemClock clock;
   w.prompt = &prompt;
   w.clock = &clock;
-  ui::Form1 field(w, nullptr);
-  w.hooks = &field;
+  ui::Host host(w, nullptr);
+  ui::Form1 field(w, nullptr, host);
+  w.hooks = &host;
   field.setWindowTitle("Field");
   field.resize(640, 480);
   field.move(40, 40);
@@ -54,31 +56,31 @@ inline int Run(int argc, char** argv, std::vector<Species> species, const Ladder
   QTimer::singleShot(0, &field, [&] {
     w.MainDir = storage::StoredPath(folder.path().toStdString());
     field.Form_Load();
-    engine::SimOptions& o = w.SimOpts;
-    engine::SetStartupDefaults(o);
+    model::SimOptions& o = w.SimOpts;
+    model::SetStartupDefaults(o);
     const QStringList size = qEnvironmentVariable("VZ_LOOK_FIELD", "6000x4500").split('x');
     o.FieldWidth = size.value(0).toInt();
     o.FieldHeight = size.value(1).toInt();
     o.SpeciesCount = 0;
     for (const Species& s : species) {
-      engine::SpeciesRecord& r = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
+      model::SpeciesRecord& r = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
       r.Name = s.file;
       r.Path = storage::StoredPath(assets.toStdString());
       r.Path.pop_back();  // no final separator
       r.Qty = static_cast<int16_t>(s.qty);
       r.StartNrg = static_cast<int16_t>(s.nrg);
-      r.Veg = engine::ToBool16(s.veg);
+      r.Veg = model::ToBool16(s.veg);
       r.PosBottom = 1.0f;
       r.PosRight = 1.0f;
       r.Color = s.color;
     }
-    w.svc.ContestRounds = static_cast<int16_t>(qEnvironmentVariableIntValue("VZ_LOOK_ROUNDS") > 0
+    w.contest.ContestRounds = static_cast<int16_t>(qEnvironmentVariableIntValue("VZ_LOOK_ROUNDS") > 0
                                                    ? qEnvironmentVariableIntValue("VZ_LOOK_ROUNDS")
                                                    : 5);
-    o.F1Conditions = engine::kTrue;
-    w.svc.ContestNumber = 0;
-    w.svc.ContestMode = engine::kTrue;
-    engine::CopyLiveToWorking(w);
+    o.F1Conditions = model::kTrue;
+    w.contest.ContestNumber = 0;
+    w.contest.ContestMode = model::kTrue;
+    model::CopyLiveToWorking(w);
     if (ladder != nullptr) {
       const QString leagues = folder.path() + "/Leagues";
       const QString robots = leagues + "/" + ladder->name + "league";
@@ -91,13 +93,13 @@ inline int Run(int argc, char** argv, std::vector<Species> species, const Ladder
         table.write((QString::number(rank++) + " - " + name + "\r\n").toLatin1());
       }
       table.close();
-      w.svc.LeagueName = ladder->name;
-      o.LeagueOnStart = engine::kTrue;
+      w.league.LeagueName = ladder->name;
+      o.LeagueOnStart = model::kTrue;
       sharing::BeginLeague(w);
     }
-    w.svc.RestartRequest = engine::kTrue;
-    while (w.svc.RestartRequest != engine::kFalse && !field.quitRequested()) {
-      w.svc.RestartRequest = engine::kFalse;
+    w.restarts.RestartRequest = model::kTrue;
+    while (w.restarts.RestartRequest != model::kFalse && !field.quitRequested()) {
+      w.restarts.RestartRequest = model::kFalse;
       field.StartSimul();
     }
   });

@@ -7,35 +7,35 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/prompt.h"
 #include "sharing/contest.h"
-#include "sharing/contest_routes.h"
+#include "model/hooks.h"
 #include "sharing/league.h"
 #include "ui/main/renderer.h"
 #include "ui/sharing/contest_windows.h"
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 
 namespace {
 
-struct WindowRoutes : sharing::ContestRoutes {
-  WindowRoutes(engine::World& w, ui::ContestWindows& windows) : ContestRoutes(w), windows_(windows) {}
+struct WindowRoutes : model::EngineHooks {
+  explicit WindowRoutes(ui::ContestWindows& windows) : windows_(windows) {}
   void RefreshContestForm() override { windows_.RefreshContestForm(); }
   void RefreshLeagueForm() override { windows_.RefreshLeagueForm(); }
   ui::ContestWindows& windows_;
 };
 
 struct Scene {
-  engine::World w;
+  model::World w;
   platform::ScriptedPrompt prompt;
   ui::ContestWindows windows{w, nullptr};
-  WindowRoutes routes{w, windows};
+  WindowRoutes routes{windows};
   Scene() {
     w.prompt = &prompt;
     w.hooks = &routes;
-    w.svc.ContestMode = kTrue;
+    w.contest.ContestMode = kTrue;
   }
   ~Scene() {
     delete windows.contestForm();
@@ -43,7 +43,7 @@ struct Scene {
   }
   void Add(const std::string& fname, int32_t color) {
     const int16_t t = static_cast<int16_t>(w.HighestRobotSlot + 1);
-    engine::Robot& r = w.RobotArray[static_cast<size_t>(t)];
+    model::Robot& r = w.RobotArray[static_cast<size_t>(t)];
     r.exist = kTrue;
     r.FName = fname;
     r.color = color;
@@ -93,7 +93,7 @@ class ContestWindowsTest : public QObject {
     ui::Contest_Form* f = s.windows.contestForm();
     QVERIFY(f->close());
     QVERIFY(!f->isVisible());
-    QVERIFY(!s.w.svc.Contest_Form.visible);
+    QVERIFY(!s.w.contest.Contest_Form.visible);
     sharing::CheckContestRound(s.w);
     QVERIFY(f->isVisible());
   }
@@ -111,7 +111,7 @@ class ContestWindowsTest : public QObject {
     QCOMPARE(f->Wins(2)->text(), QString("1"));
     QCOMPARE(f->Pop(1)->text(), QString("0"));
     QVERIFY(!f->Option1(2)->isChecked());  // released again for the next round
-    QCOMPARE(s.w.svc.RestartRequest, kTrue);
+    QCOMPARE(s.w.restarts.RestartRequest, kTrue);
   }
 
   void resultLinesShowTheDecision() {
@@ -119,8 +119,8 @@ class ContestWindowsTest : public QObject {
     s.Add("Red.txt", 0x0000FF);
     s.Add("Blue.txt", 0xFF0000);
     sharing::InitContest(s.w);
-    s.w.svc.ContestNumber = 4;
-    s.w.svc.ContestTally[2].wins = 4;
+    s.w.contest.ContestNumber = 4;
+    s.w.contest.ContestTally[2].wins = 4;
     s.w.RobotArray[1].exist = kFalse;
     sharing::CheckContestRound(s.w);
     ui::Contest_Form* f = s.windows.contestForm();
@@ -130,14 +130,14 @@ class ContestWindowsTest : public QObject {
 
   void leagueWindowShowsTheLadderOrTheChallengers() {
     Scene s;
-    s.w.svc.LeagueName = "F1";
-    s.w.svc.League[0].Name = "Top.txt";
-    s.w.svc.League[1].Name = "Defender.txt";
-    s.w.svc.League[2].Name = "Climber.txt";
-    s.w.svc.Challengers[0].Name = "Waiting.txt";
-    s.w.svc.DefenderRank = 1;
-    s.w.svc.ChallengerPos = 2;
-    s.w.svc.LeagueForm.F1ChallengeOption = "F1 Challenge League";
+    s.w.league.LeagueName = "F1";
+    s.w.league.League[0].Name = "Top.txt";
+    s.w.league.League[1].Name = "Defender.txt";
+    s.w.league.League[2].Name = "Climber.txt";
+    s.w.league.Challengers[0].Name = "Waiting.txt";
+    s.w.league.DefenderRank = 1;
+    s.w.league.ChallengerPos = 2;
+    s.w.league.LeagueForm.F1ChallengeOption = "F1 Challenge League";
     sharing::ShowLeagueForm(s.w);
     sharing::F1ChallengeOption_Click(s.w);
     ui::LeagueForm* f = s.windows.leagueForm();
@@ -157,14 +157,14 @@ class ContestWindowsTest : public QObject {
     QCOMPARE(f->Robname1(30)->text(), QString("Climber"));
 
     QTest::mouseClick(f->ChallengersOption(), Qt::LeftButton);
-    QVERIFY(!s.w.svc.LeagueForm.ladderShown);
+    QVERIFY(!s.w.league.LeagueForm.ladderShown);
     QVERIFY(f->ChallengersOption()->isChecked());
     QCOMPARE(f->Robname1(0)->text(), QString("Waiting"));
     QVERIFY(!f->Robname1(1)->isVisible());
     QVERIFY(!f->Robname1(1)->autoFillBackground());
 
     QTest::mouseClick(f->F1ChallengeOption(), Qt::LeftButton);
-    QVERIFY(s.w.svc.LeagueForm.ladderShown);
+    QVERIFY(s.w.league.LeagueForm.ladderShown);
     QCOMPARE(f->Robname1(1)->text(), QString("Defender"));
   }
 

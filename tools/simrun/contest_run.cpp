@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/cycle.h"
-#include "engine/settings.h"
+#include "model/settings.h"
 #include "sharing/contest.h"
 #include "sharing/league.h"
 
@@ -11,12 +11,12 @@ namespace simrun {
 
 namespace {
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 
-bool TallyCleared(const engine::World& w) {
-  for (int k = 1; k < engine::kContestEntries; ++k)
-    if (!w.svc.ContestTally[static_cast<size_t>(k)].name.empty()) return false;
+bool TallyCleared(const model::World& w) {
+  for (int k = 1; k < model::kContestEntries; ++k)
+    if (!w.contest.ContestTally[static_cast<size_t>(k)].name.empty()) return false;
   return true;
 }
 
@@ -37,38 +37,34 @@ platform::Answer YesPrompt::Question(const std::string& text, platform::Buttons 
   return Answer::OK;
 }
 
-void ContestPrinter::InitContest() {
-  const engine::ServiceState& svc = w_.svc;
-  if (svc.LeagueMode != kFalse && svc.ContestNumber == 0) {
-    const std::string challenger = sharing::LessExtension(w_.SimOpts.Specie[1].Name);
-    defender_ = sharing::LessExtension(w_.SimOpts.Specie[2].Name);
-    std::printf("match %s %s\n", challenger.c_str(), defender_.c_str());
-    matchOpen_ = true;
-    drawn_ = false;
-    lastRoundWinner_.clear();
-  }
-  ContestRoutes::InitContest();
+void ContestPrinter::SimulationStarted() {
+  if (w_.league.LeagueMode == kFalse || w_.contest.ContestMode == kFalse || w_.contest.ContestNumber != 0) return;
+  const std::string challenger = sharing::LessExtension(w_.SimOpts.Specie[1].Name);
+  defender_ = sharing::LessExtension(w_.SimOpts.Specie[2].Name);
+  std::printf("match %s %s\n", challenger.c_str(), defender_.c_str());
+  matchOpen_ = true;
+  drawn_ = false;
+  lastRoundWinner_.clear();
 }
 
 void ContestPrinter::RefreshContestForm() {
-  const engine::ServiceState& svc = w_.svc;
-  for (int k = 1; k < engine::kContestEntries; ++k) {
-    const engine::ContestEntry& e = svc.ContestTally[static_cast<size_t>(k)];
+  for (int k = 1; k < model::kContestEntries; ++k) {
+    const model::ContestEntry& e = w_.contest.ContestTally[static_cast<size_t>(k)];
     if (!e.name.empty() && e.wins > wins_[static_cast<size_t>(k)]) {
-      std::printf("round %d %s\n", svc.ContestNumber + 1, e.name.c_str());
+      std::printf("round %d %s\n", w_.contest.ContestNumber + 1, e.name.c_str());
       lastRoundWinner_ = e.name;
     }
     wins_[static_cast<size_t>(k)] = e.wins;
   }
-  const engine::ContestFormModel& f = svc.Contest_Form;
-  const bool changed = f.Winner != winner_ || f.Winner1 != winner1_ || svc.ContestRounds != rounds_;
+  const model::ContestFormModel& f = w_.contest.Contest_Form;
+  const bool changed = f.Winner != winner_ || f.Winner1 != winner1_ || w_.contest.ContestRounds != rounds_;
   if (changed && !f.Winner.empty()) {
     std::printf("result %s: %s\n", f.Winner1.c_str(), f.Winner.c_str());
     if (f.Winner1 == "Win By Draw") drawn_ = true;
   }
   winner_ = f.Winner;
   winner1_ = f.Winner1;
-  rounds_ = svc.ContestRounds;
+  rounds_ = w_.contest.ContestRounds;
 }
 
 void ContestPrinter::RefreshLeagueForm() {
@@ -78,49 +74,49 @@ void ContestPrinter::RefreshLeagueForm() {
   std::printf("won %s\n", drawn_ ? defender_.c_str() : lastRoundWinner_.c_str());
 }
 
-void BeginContest(engine::World& w, const ContestArgs& a) {
-  engine::ServiceState& svc = w.svc;
-  engine::SimOptions& o = w.SimOpts;
+void BeginContest(model::World& w, const ContestArgs& a) {
+  model::SimOptions& o = w.SimOpts;
   o.F1Conditions = kTrue;
-  o.LeagueOnStart = engine::ToBool16(a.league.has_value());
+  o.LeagueOnStart = model::ToBool16(a.league.has_value());
   o.TotalCycles = -1;  // the first cycle of the new simulation counts 0
-  if (a.rounds) svc.ContestRounds = static_cast<int16_t>(*a.rounds);
-  svc.MaxRoundsToDraw = static_cast<int16_t>(a.maxRoundsToDraw);
-  svc.RerunLeague = engine::ToBool16(a.rerunLeague);
-  svc.ContestNumber = 0;
-  svc.RestartCount = 0;
-  svc.ContestMode = o.F1Conditions;
-  engine::CopyLiveToWorking(w);
+  if (a.rounds) w.contest.ContestRounds = static_cast<int16_t>(*a.rounds);
+  w.contest.MaxRoundsToDraw = static_cast<int16_t>(a.maxRoundsToDraw);
+  w.league.RerunLeague = model::ToBool16(a.rerunLeague);
+  w.contest.ContestNumber = 0;
+  w.restarts.RestartCount = 0;
+  w.contest.ContestMode = o.F1Conditions;
+  model::CopyLiveToWorking(w);
   if (a.league) {
-    svc.LeagueName = *a.league;
+    w.league.LeagueName = *a.league;
     sharing::BeginLeague(w);
   }
 }
 
-Played PlayContest(engine::World& w, const ContestArgs& a, long long cycles, const std::function<void()>& start) {
-  engine::ServiceState& svc = w.svc;
+Played PlayContest(model::World& w, const ContestArgs& a, long long cycles, const std::function<void()>& start,
+                   ContestPrinter& printer) {
   Played played;
   long long& ran = played.cycles;
-  svc.RestartRequest = kTrue;
-  while (svc.RestartRequest != kFalse) {
-    svc.RestartRequest = kFalse;
+  w.restarts.RestartRequest = kTrue;
+  while (w.restarts.RestartRequest != kFalse) {
+    w.restarts.RestartRequest = kFalse;
     start();
+    printer.SimulationStarted();
     while (ran < cycles && w.Active != kFalse) {
       for (int t = 1; t <= w.HighestRobotSlot; ++t)
         if (w.RobotArray[static_cast<size_t>(t)].exist) ++played.robotCycles;
       engine::SimCycle(w);
       ++ran;
-      if (svc.RestartRequest != kFalse) break;
-      if (svc.ContestDecided != kFalse && svc.LeagueMode == kFalse) break;
+      if (w.restarts.RestartRequest != kFalse) break;
+      if (w.contest.ContestDecided != kFalse && w.league.LeagueMode == kFalse) break;
     }
     if (ran >= cycles) break;
   }
   if (a.league) {
-    for (int k = 0; k < engine::kLeagueRows; ++k) {
-      const std::string& name = svc.League[static_cast<size_t>(k)].Name;
+    for (int k = 0; k < model::kLeagueRows; ++k) {
+      const std::string& name = w.league.League[static_cast<size_t>(k)].Name;
       if (!name.empty() && name != "EMPTY.TXT") std::printf("rank %d %s\n", k + 1, sharing::LessExtension(name).c_str());
     }
-    if (svc.LeagueMode == kFalse) std::printf("league finished\n");
+    if (w.league.LeagueMode == kFalse) std::printf("league finished\n");
   }
   return played;
 }

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/prompt.h"
-#include "sharing/contest_routes.h"
+#include "model/hooks.h"
 
 namespace simrun {
 
@@ -30,21 +30,23 @@ class YesPrompt : public platform::StderrPrompt {
                             const std::string& title = "") override;
 };
 
-// The hooks of a contest run: the contest calls go to the contest code, and what its windows
-// show becomes lines on standard output:
+// The hooks of a contest run: what the contest and league windows show becomes lines on
+// standard output:
 //   match CHALLENGER DEFENDER   a league match begins
 //   round K NAME                round K was won by NAME
 //   result KIND: TEXT           the results window's result (a decision, a draw, the limit)
 //   won NAME                    a league match has ended, won by NAME
-class ContestPrinter : public sharing::ContestRoutes {
+class ContestPrinter : public model::EngineHooks {
  public:
-  explicit ContestPrinter(engine::World& w) : ContestRoutes(w) {}
-  void InitContest() override;
+  explicit ContestPrinter(model::World& w) : w_(w) {}
+  // After every start of the simulation: a league's new match says who plays.
+  void SimulationStarted();
   void RefreshContestForm() override;
   void RefreshLeagueForm() override;
 
  private:
-  std::array<int16_t, engine::kContestEntries> wins_{};
+  model::World& w_;
+  std::array<int16_t, model::kContestEntries> wins_{};
   std::string winner1_, winner_;
   int16_t rounds_ = 0;
   bool matchOpen_ = false;
@@ -56,10 +58,10 @@ class ContestPrinter : public sharing::ContestRoutes {
 // Puts the contest or league into the settings in force, as "Start new" does with contest
 // conditions (and "Run League on Start"): round 0, contest mode, and for a league the
 // challengers from the species, the league table and the first match.
-void BeginContest(engine::World& w, const ContestArgs& a);
+void BeginContest(model::World& w, const ContestArgs& a);
 
-// The driver loop: starts the simulation with `start` and runs it while a restart is
-// requested, at most `cycles` cycles in all. A run ends when a contest without a league is
+// The driver loop: starts the simulation with `start` (then tells `printer`) and runs it while
+// a restart is requested, at most `cycles` cycles in all. A run ends when a contest without a league is
 // decided, when the simulation is paused (a finished league) or when the cycles are used up.
 // Prints the ladder at the end of a league ("rank N NAME" per entrant, then "league finished"
 // when it has finished).
@@ -67,6 +69,7 @@ struct Played {
   long long cycles = 0;
   long long robotCycles = 0;
 };
-Played PlayContest(engine::World& w, const ContestArgs& a, long long cycles, const std::function<void()>& start);
+Played PlayContest(model::World& w, const ContestArgs& a, long long cycles, const std::function<void()>& start,
+                   ContestPrinter& printer);
 
 }  // namespace simrun

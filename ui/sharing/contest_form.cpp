@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <exception>
 
-#include "engine/world.h"
+#include "engine/robot_table.h"
+#include "model/world.h"
 #include "sharing/contest.h"
 #include "ui/main/qt_prompt.h"
 #include "ui/main/renderer.h"
@@ -30,7 +31,7 @@ QFont BoldFont(const QFont& base, const QString& family = QString()) {
 
 }  // namespace
 
-Contest_Form::Contest_Form(engine::World& w, QWidget* parent)
+Contest_Form::Contest_Form(model::World& w, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinimizeButtonHint),
       w_(w), group_(new QButtonGroup(this)) {
@@ -91,13 +92,13 @@ Contest_Form::Contest_Form(engine::World& w, QWidget* parent)
 }
 
 void Contest_Form::Sync() {
-  const engine::ContestFormModel& f = w_.svc.Contest_Form;
+  const model::ContestFormModel& f = w_.contest.Contest_Form;
   contests_->setText(FromBytes(f.Contests));
   maxrounds_->setText(FromBytes(f.Maxrounds));
   winner1_->setText(FromBytes(f.Winner1));
   winner_->setText(FromBytes(f.Winner));
-  for (int k = 1; k <= engine::kContestRows; ++k) {
-    const engine::ContestFormModel::Row& row = f.rows[static_cast<size_t>(k)];
+  for (int k = 1; k <= model::kContestRows; ++k) {
+    const model::ContestFormModel::Row& row = f.rows[static_cast<size_t>(k)];
     QLabel* name = robname_[static_cast<size_t>(k)];
     name->setText(FromBytes(row.name));
     QPalette p = name->palette();
@@ -107,7 +108,7 @@ void Contest_Form::Sync() {
     pop_[static_cast<size_t>(k)]->setText(FromBytes(row.pop));
     option1_[static_cast<size_t>(k)]->setVisible(row.button);
   }
-  const int selected = f.selected >= 0 && f.selected <= engine::kContestRows ? f.selected : 0;
+  const int selected = f.selected >= 0 && f.selected <= model::kContestRows ? f.selected : 0;
   option1_[static_cast<size_t>(selected)]->setChecked(true);
   if (f.visible != isVisible()) setVisible(f.visible);
   // The contest code runs inside a cycle: paint now rather than at the next event.
@@ -115,9 +116,9 @@ void Contest_Form::Sync() {
 }
 
 void Contest_Form::Option1_Click(int index) {
-  w_.svc.Contest_Form.selected = static_cast<int16_t>(index);
+  w_.contest.Contest_Form.selected = static_cast<int16_t>(index);
   try {
-    sharing::Option1_Click(w_, static_cast<int16_t>(index));
+    sharing::Option1_Click(w_, static_cast<int16_t>(index), engine::KillRobot);
   } catch (const std::exception& e) {
     w_.Ask().Message(std::string("Error. ") + e.what());
   }
@@ -125,7 +126,7 @@ void Contest_Form::Option1_Click(int index) {
 }
 
 void Contest_Form::closeEvent(QCloseEvent* e) {
-  w_.svc.Contest_Form.visible = false;
+  w_.contest.Contest_Form.visible = false;
   e->accept();
 }
 

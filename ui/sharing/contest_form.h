@@ -13,7 +13,7 @@ class QButtonGroup;
 class QLabel;
 class QPushButton;
 
-namespace engine {
+namespace model {
 struct World;
 }
 
@@ -22,7 +22,7 @@ namespace ui {
 class Contest_Form : public QWidget {
   Q_OBJECT
  public:
-  explicit Contest_Form(engine::World& w, QWidget* parent = nullptr);
+  explicit Contest_Form(model::World& w, QWidget* parent = nullptr);
 
   // Shows the model: visibility, texts, colours and buttons, painted at once.
   void Sync();
@@ -43,7 +43,7 @@ class Contest_Form : public QWidget {
  private:
   void Option1_Click(int index);
 
-  engine::World& w_;
+  model::World& w_;
   QLabel* contests_;
   QLabel* maxrounds_;
   QLabel* winner1_;

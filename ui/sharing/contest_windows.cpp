@@ -1,12 +1,12 @@
 #include "ui/sharing/contest_windows.h"
 
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace ui {
 
 void ContestWindows::RefreshContestForm() {
   if (contest_ == nullptr) {
-    if (!w_.svc.Contest_Form.visible) return;
+    if (!w_.contest.Contest_Form.visible) return;
     contest_ = new Contest_Form(w_, owner_);
   }
   contest_->Sync();
@@ -14,7 +14,7 @@ void ContestWindows::RefreshContestForm() {
 
 void ContestWindows::RefreshLeagueForm() {
   if (league_ == nullptr) {
-    if (!w_.svc.LeagueForm.visible) return;
+    if (!w_.league.LeagueForm.visible) return;
     league_ = new LeagueForm(w_, owner_);
     league_->SetStartNew(startNew_);
   }

@@ -8,7 +8,7 @@
 #include "ui/sharing/contest_form.h"
 #include "ui/sharing/league_form.h"
 
-namespace engine {
+namespace model {
 struct World;
 }
 
@@ -17,7 +17,7 @@ namespace ui {
 class ContestWindows {
  public:
   // The windows belong to `owner` (the league window stands in its middle).
-  ContestWindows(engine::World& w, QWidget* owner) : w_(w), owner_(owner) {}
+  ContestWindows(model::World& w, QWidget* owner) : w_(w), owner_(owner) {}
 
   // The windows follow their models (EngineHooks::RefreshContestForm, RefreshLeagueForm).
   void RefreshContestForm();
@@ -31,7 +31,7 @@ class ContestWindows {
   LeagueForm* leagueForm() const { return league_; }
 
  private:
-  engine::World& w_;
+  model::World& w_;
   QWidget* owner_;
   QPointer<Contest_Form> contest_;
   QPointer<LeagueForm> league_;

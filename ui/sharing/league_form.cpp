@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "sharing/league.h"
 #include "ui/main/qt_prompt.h"
 #include "ui/main/twips.h"
@@ -107,7 +107,7 @@ QPushButton* OptionButton(QWidget* parent, const QString& text, QRect at, const 
 
 }  // namespace
 
-LeagueForm::LeagueForm(engine::World& w, QWidget* owner)
+LeagueForm::LeagueForm(model::World& w, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
       w_(w), owner_(owner) {
   setWindowTitle("League Table");
@@ -151,13 +151,13 @@ LeagueForm::LeagueForm(engine::World& w, QWidget* owner)
 
   connect(f1Challenge_, &QPushButton::clicked, this, [this] {
     Guarded([this] {
-      w_.svc.LeagueForm.ladderShown = true;
+      w_.league.LeagueForm.ladderShown = true;
       sharing::F1ChallengeOption_Click(w_);
     });
   });
   connect(challengers_, &QPushButton::clicked, this, [this] {
     Guarded([this] {
-      w_.svc.LeagueForm.ladderShown = false;
+      w_.league.LeagueForm.ladderShown = false;
       sharing::ChallengersOption_Click(w_);
     });
   });
@@ -179,11 +179,11 @@ void LeagueForm::Guarded(const std::function<void()>& command) {
 }
 
 void LeagueForm::Sync() {
-  const engine::LeagueFormModel& f = w_.svc.LeagueForm;
+  const model::LeagueFormModel& f = w_.league.LeagueForm;
   f1Challenge_->setText(FromBytes(f.F1ChallengeOption));
   (f.ladderShown ? f1Challenge_ : challengers_)->setChecked(true);
-  for (int i = 0; i < engine::kLeagueRows; ++i) {
-    const engine::LeagueFormModel::Row& row = f.rows[static_cast<size_t>(i)];
+  for (int i = 0; i < model::kLeagueRows; ++i) {
+    const model::LeagueFormModel::Row& row = f.rows[static_cast<size_t>(i)];
     QLabel* name = robname_[static_cast<size_t>(i)];
     name->setText(FromBytes(row.name));
     name->setAutoFillBackground(row.highlighted);  // opaque: the dark red back shows
@@ -205,7 +205,7 @@ void LeagueForm::showEvent(QShowEvent* e) {
 }
 
 void LeagueForm::closeEvent(QCloseEvent* e) {
-  w_.svc.LeagueForm.visible = false;
+  w_.league.LeagueForm.visible = false;
   e->accept();
 }
 

@@ -11,7 +11,7 @@ class QAction;
 class QLabel;
 class QPushButton;
 
-namespace engine {
+namespace model {
 struct World;
 }
 
@@ -20,7 +20,7 @@ namespace ui {
 class LeagueForm : public QWidget {
   Q_OBJECT
  public:
-  explicit LeagueForm(engine::World& w, QWidget* owner = nullptr);
+  explicit LeagueForm(model::World& w, QWidget* owner = nullptr);
 
   // Shows the model: visibility, captions, rows and highlights, painted at once.
   void Sync();
@@ -44,7 +44,7 @@ class LeagueForm : public QWidget {
   // Runs a command of the window; nothing thrown leaves it.
   void Guarded(const std::function<void()>& command);
 
-  engine::World& w_;
+  model::World& w_;
   QWidget* owner_;
   QPushButton* f1Challenge_;
   QPushButton* challengers_;
