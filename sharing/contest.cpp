@@ -10,35 +10,32 @@ namespace sharing {
 
 namespace {
 
-using model::kFalse;
-using model::kTrue;
-
-std::string ContestName(const model::Robot& r) { return LessExtension(r.FName); }
+std::string ContestName(const Robot& r) { return LessExtension(r.FName); }
 
 // The robots a contest counts: alive, neither vegetables nor corpses.
-bool Counted(const model::Robot& r) {
+bool Counted(const Robot& r) {
   return r.exist != kFalse && r.veg == kFalse && r.corpse == kFalse;
 }
 
 // Visits the counted robots of slots 1 to HighestRobotSlot (as it is when the scan begins).
 template <typename Visit>
-void RoundCensus(model::World& w, Visit visit) {
+void RoundCensus(World& w, Visit visit) {
   const int last = w.HighestRobotSlot;
-  for (int t = 1; t <= last && t < model::kRobotSlots; ++t) {
-    model::Robot& r = w.RobotArray[static_cast<size_t>(t)];
+  for (int t = 1; t <= last && t < kRobotSlots; ++t) {
+    Robot& r = w.RobotArray[static_cast<size_t>(t)];
     if (Counted(r)) visit(static_cast<int16_t>(t), r);
   }
 }
 
-model::ContestEntry& Entry(model::World& w, int k) { return w.contest.ContestTally[static_cast<size_t>(k)]; }
+ContestEntry& Entry(World& w, int k) { return w.contest.ContestTally[static_cast<size_t>(k)]; }
 
 // Rows 1 to 5 of the results window from the tally; with `layout` also the name colours'
 // rows and the visibility of the InstaWin buttons.
-void FillRows(model::World& w, bool layout) {
-  model::ContestFormModel& f = w.contest.Contest_Form;
-  for (int k = 1; k <= model::kContestRows; ++k) {
-    const model::ContestEntry& e = Entry(w, k);
-    model::ContestFormModel::Row& row = f.rows[static_cast<size_t>(k)];
+void FillRows(World& w, bool layout) {
+  ContestFormModel& f = w.contest.Contest_Form;
+  for (int k = 1; k <= kContestRows; ++k) {
+    const ContestEntry& e = Entry(w, k);
+    ContestFormModel::Row& row = f.rows[static_cast<size_t>(k)];
     const bool named = !e.name.empty();
     row.name = named ? e.name : std::string();
     row.wins = named ? std::to_string(e.wins) : std::string();
@@ -47,7 +44,7 @@ void FillRows(model::World& w, bool layout) {
   }
 }
 
-void Refresh(model::World& w) { w.Hooks().RefreshContestForm(); }
+void Refresh(World& w) { w.Hooks().RefreshContestForm(); }
 
 int16_t Clamp16(int32_t v) { return static_cast<int16_t>(v > 32767 ? 32767 : (v < -32768 ? -32768 : v)); }
 
@@ -57,48 +54,50 @@ std::string LessExtension(const std::string& fileName) {
   return fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
 }
 
-void ResetContestTally(model::World& w) {
-  w.contest.ContestNumber = 0;
-  w.contest.Contest_Form.Winner.clear();
-  w.contest.Contest_Form.Winner1.clear();
-  for (int k = 1; k < model::kContestEntries; ++k) {
-    model::ContestEntry& e = Entry(w, k);
+void ResetContestTally(World& w) {
+  ContestState& c = w.contest;
+  c.ContestNumber = 0;
+  c.Contest_Form.Winner.clear();
+  c.Contest_Form.Winner1.clear();
+  for (int k = 1; k < kContestEntries; ++k) {
+    ContestEntry& e = Entry(w, k);
     e.name.clear();
     e.population = 0;
     e.wins = 0;
   }
 }
 
-void InitContest(model::World& w) {
-  model::ContestFormModel& f = w.contest.Contest_Form;
-  w.contest.ContestSpecies = 0;
-  if (w.contest.ContestNumber == 0) ResetContestTally(w);
-  for (int k = 1; k < model::kContestEntries; ++k) {
+void InitContest(World& w) {
+  ContestState& c = w.contest;
+  ContestFormModel& f = c.Contest_Form;
+  c.ContestSpecies = 0;
+  if (c.ContestNumber == 0) ResetContestTally(w);
+  for (int k = 1; k < kContestEntries; ++k) {
     Entry(w, k).name.clear();
     Entry(w, k).population = 0;
   }
   f.visible = true;
-  f.Contests = std::to_string(w.contest.ContestNumber + 1);
-  RoundCensus(w, [&](int16_t, const model::Robot& r) {
+  f.Contests = std::to_string(c.ContestNumber + 1);
+  RoundCensus(w, [&](int16_t, const Robot& r) {
     const std::string name = ContestName(r);
-    for (int k = 1; k < model::kContestEntries; ++k) {
-      model::ContestEntry& e = Entry(w, k);
+    for (int k = 1; k < kContestEntries; ++k) {
+      ContestEntry& e = Entry(w, k);
       if (e.name == name) {
         e.population = Clamp16(e.population + 1);
         return;
       }
       if (e.name.empty()) {
-        ++w.contest.ContestSpecies;
+        ++c.ContestSpecies;
         e.name = name;
         e.population = Clamp16(e.population + 1);
-        if (k <= model::kContestRows) f.rows[static_cast<size_t>(k)].color = r.color;
+        if (k <= kContestRows) f.rows[static_cast<size_t>(k)].color = r.color;
         return;
       }
     }
     // A 21st species is not counted.
   });
-  if (w.contest.ContestSpecies == 1) {
-    w.contest.ContestMode = kFalse;
+  if (c.ContestSpecies == 1) {
+    c.ContestMode = kFalse;
     w.Hooks().SetContestIndicator(false);
     f.visible = false;
     Refresh(w);
@@ -106,22 +105,23 @@ void InitContest(model::World& w) {
     return;
   }
   FillRows(w, true);
-  if (w.contest.ContestMode != kFalse) f.visible = true;
+  if (c.ContestMode != kFalse) f.visible = true;
   Refresh(w);
 }
 
-void CheckContestRound(model::World& w) {
-  model::ContestFormModel& f = w.contest.Contest_Form;
-  const int species = w.contest.ContestSpecies < model::kContestEntries ? w.contest.ContestSpecies : model::kContestEntries - 1;
+void CheckContestRound(World& w) {
+  ContestState& c = w.contest;
+  ContestFormModel& f = c.Contest_Form;
+  const int species = c.ContestSpecies < kContestEntries ? c.ContestSpecies : kContestEntries - 1;
 
-  for (int k = 1; k < model::kContestEntries; ++k) {
+  for (int k = 1; k < kContestEntries; ++k) {
     Entry(w, k).population = 0;
     Entry(w, k).present = 0;
   }
-  RoundCensus(w, [&](int16_t, const model::Robot& r) {
+  RoundCensus(w, [&](int16_t, const Robot& r) {
     const std::string name = ContestName(r);
     for (int k = 1; k <= species; ++k) {
-      model::ContestEntry& e = Entry(w, k);
+      ContestEntry& e = Entry(w, k);
       if (e.name == name) {
         e.population = Clamp16(e.population + 1);
         e.present = 1;
@@ -129,16 +129,16 @@ void CheckContestRound(model::World& w) {
       }
     }
   });
-  if (w.contest.ContestNumber < w.contest.ContestRounds) f.Contests = std::to_string(w.contest.ContestNumber + 1);
-  f.Maxrounds = std::to_string(w.contest.ContestRounds);
+  if (c.ContestNumber < c.ContestRounds) f.Contests = std::to_string(c.ContestNumber + 1);
+  f.Maxrounds = std::to_string(c.ContestRounds);
   Refresh(w);
 
   int alive = 0;  // species still alive
   for (int k = 1; k <= species; ++k) alive += Entry(w, k).present;
-  const int thisRound = w.contest.ContestNumber + 1;
-  if (alive == 1 && thisRound <= w.contest.ContestRounds && w.contest.ContestDecided == kFalse) {
+  const int thisRound = c.ContestNumber + 1;
+  if (alive == 1 && thisRound <= c.ContestRounds && c.ContestDecided == kFalse) {
     for (int k = 1; k <= species; ++k) {
-      model::ContestEntry& e = Entry(w, k);
+      ContestEntry& e = Entry(w, k);
       if (e.population != 0) e.wins = Clamp16(e.wins + 1);
     }
   }
@@ -147,18 +147,18 @@ void CheckContestRound(model::World& w) {
   f.visible = true;
   FillRows(w, false);
   Refresh(w);
-  w.contest.ContestTimer = 0.0f;
+  c.ContestTimer = 0.0f;
 
   if (alive != 1) return;  // the round goes on
-  const int rounds = w.contest.ContestRounds;
+  const int rounds = c.ContestRounds;
   if (thisRound > rounds) return;
-  if (thisRound == rounds && w.contest.ContestDecided == kFalse) {
+  if (thisRound == rounds && c.ContestDecided == kFalse) {
     const float threshold = std::sqrt(static_cast<float>(rounds)) + static_cast<float>(rounds) / 2.0f;
     int winner = 0;
     for (int k = 1; k <= species && winner == 0; ++k)
       if (static_cast<float>(Entry(w, k).wins) > threshold) winner = k;
     if (winner != 0) {
-      w.contest.ContestDecided = kTrue;
+      c.ContestDecided = kTrue;
       if (w.league.LeagueMode == kFalse) {
         f.Winner = Entry(w, winner).name;
         f.Winner1 = "Winner";
@@ -171,10 +171,10 @@ void CheckContestRound(model::World& w) {
       return;
     }
     f.Winner = "Statistical Draw. Extending contest.";
-    w.contest.ContestRounds = Clamp16(w.contest.ContestRounds + 1);
-    if (w.contest.MaxRoundsToDraw != 0 && w.contest.ContestRounds >= 10 && w.contest.ContestRounds > w.contest.MaxRoundsToDraw) {
+    c.ContestRounds = Clamp16(c.ContestRounds + 1);
+    if (c.MaxRoundsToDraw != 0 && c.ContestRounds >= 10 && c.ContestRounds > c.MaxRoundsToDraw) {
       f.Winner = "Maximum Rounds Reached.";
-      w.contest.ContestDecided = kTrue;
+      c.ContestDecided = kTrue;
       if (w.league.LeagueMode != kFalse) {
         // The drawn match goes to the defender, who keeps its rank.
         f.Winner1 = "Win By Draw";
@@ -190,25 +190,25 @@ void CheckContestRound(model::World& w) {
       f.Winner1 = "No Winner";
     } else {
       f.Winner1 = "No Winner";
-      w.contest.ContestDecided = kFalse;
+      c.ContestDecided = kFalse;
     }
   }
 
   // The next round, unless the contest is over.
   Refresh(w);
-  if (w.contest.ContestNumber + 1 <= w.contest.ContestRounds && w.contest.ContestDecided == kFalse) {
-    w.contest.ContestNumber = Clamp16(w.contest.ContestNumber + 1);
+  if (c.ContestNumber + 1 <= c.ContestRounds && c.ContestDecided == kFalse) {
+    c.ContestNumber = Clamp16(c.ContestNumber + 1);
     w.restarts.RestartRequest = kTrue;
   } else {
     w.restarts.RestartRequest = kFalse;
   }
 }
 
-void Option1_Click(model::World& w, int16_t index, const std::function<void(World&, int16_t)>& killRobot) {
-  model::ContestFormModel& f = w.contest.Contest_Form;
-  if (index <= 0 || index > model::kContestRows || f.selected != index) return;
+void Option1_Click(World& w, int16_t index, const std::function<void(World&, int16_t)>& killRobot) {
+  ContestFormModel& f = w.contest.Contest_Form;
+  if (index <= 0 || index > kContestRows || f.selected != index) return;
   const std::string keep = Entry(w, index).name;
-  RoundCensus(w, [&](int16_t t, const model::Robot& r) {
+  RoundCensus(w, [&](int16_t t, const Robot& r) {
     if (ContestName(r) != keep) killRobot(w, t);
   });
   f.selected = 0;

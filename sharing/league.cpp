@@ -12,10 +12,6 @@ namespace sharing {
 
 namespace {
 
-using model::kFalse;
-using model::kTrue;
-using model::SpeciesRecord;
-
 constexpr int kBottomRank = 29;
 constexpr int kLastListSlot = 29;
 constexpr int kMaxChallengers = 30;
@@ -30,11 +26,11 @@ bool EmptyForTop(const std::string& name) { return name.empty() || name.compare(
 bool EmptyForShow(const std::string& name) { return name.empty() || name == "EMPTY.TXT"; }
 bool EmptyForList(const std::string& name) { return name.empty() || name == "EMPTY"; }
 
-bool ValidRank(int rank) { return rank >= 0 && rank < model::kLeagueEntries; }
-bool ValidSlot(int slot) { return slot >= 0 && slot < model::kChallengerSlots; }
+bool ValidRank(int rank) { return rank >= 0 && rank < kLeagueEntries; }
+bool ValidSlot(int slot) { return slot >= 0 && slot < kChallengerSlots; }
 
-SpeciesRecord& Rank(model::World& w, int rank) { return w.league.League[static_cast<size_t>(rank)]; }
-SpeciesRecord& Slot(model::World& w, int slot) { return w.league.Challengers[static_cast<size_t>(slot)]; }
+SpeciesRecord& Rank(World& w, int rank) { return w.league.League[static_cast<size_t>(rank)]; }
+SpeciesRecord& Slot(World& w, int slot) { return w.league.Challengers[static_cast<size_t>(slot)]; }
 
 // The list slot a negative challenger position names.
 int ListSlot(int pos) { return -pos - 1; }
@@ -45,62 +41,72 @@ bool SameSpecies(const std::string& winner, const std::string& stored) {
   return !stored.empty() && LessExtension(stored) == winner;
 }
 
-void RefreshWindow(model::World& w) { w.Hooks().RefreshLeagueForm(); }
+void RefreshWindow(World& w) { w.Hooks().RefreshLeagueForm(); }
 
 // The league has no further challenger: league and contest end, the simulation pauses, and
 // the user may save the ladder.
-void FinishLeague(model::World& w) {
-  w.league.LeagueMode = kFalse;
+void FinishLeague(World& w) {
+  LeagueState& lg = w.league;
+  lg.LeagueMode = kFalse;
   w.contest.ContestMode = kFalse;
   w.Active = kFalse;
   w.Hooks().StopSecTimer();
   if (w.Ask().Question("The league has finished running.  Simulation paused.  Save league file?",
                        platform::Buttons::YesNo, "League Finished.") == platform::Answer::Yes)
-    storage::SaveLeague(w, w.league.LeagueName);
-  w.league.LeagueForm.visible = false;
+    storage::SaveLeague(w, lg.LeagueName);
+  lg.LeagueForm.visible = false;
   w.contest.Contest_Form.visible = false;
   RefreshWindow(w);
   w.Hooks().RefreshContestForm();
 }
 
+// The next challenger begins from the head of the list against the bottom rank; the working
+// settings follow the ones in force.
+void RestartFromTheBottom(World& w) {
+  w.league.ChallengerPos = -1;
+  w.league.DefenderRank = kBottomRank;
+  CopyLiveToWorking(w);
+}
+
 // Both species of a match get the same name in the working copy when it is empty.
-void MarkEmptyName(model::World& w, int species) {
+void MarkEmptyName(World& w, int species) {
   const size_t k = static_cast<size_t>(species);
   if (!w.SimOpts.Specie[k].Name.empty()) return;
   w.SimOpts.Specie[k].Name = "EMPTY.TXT";
   w.TmpOtps.Specie[k].Name = "EMPTY.TXT";
 }
 
-void SetLeagueColours(model::World& w) {
-  for (model::SimOptions* o : {&w.SimOpts, &w.TmpOtps}) {
+void SetLeagueColours(World& w) {
+  for (SimOptions* o : {&w.SimOpts, &w.TmpOtps}) {
     o->Specie[0].Color = kGreen;
     o->Specie[1].Color = kRed;
     o->Specie[2].Color = kBlue;
   }
 }
 
-void HighlightRow(model::World& w, int row) {
-  if (row >= 0 && row < model::kLeagueRows) w.league.LeagueForm.rows[static_cast<size_t>(row)].highlighted = true;
+void HighlightRow(World& w, int row) {
+  if (row >= 0 && row < kLeagueRows) w.league.LeagueForm.rows[static_cast<size_t>(row)].highlighted = true;
 }
 
-void ShowCurrentChallenger(model::World& w) {
-  const int pos = w.league.ChallengerPos;
+void ShowCurrentChallenger(World& w) {
+  LeagueState& lg = w.league;
+  const int pos = lg.ChallengerPos;
   if (pos < 0) {
     const int slot = ListSlot(pos);
     if (!ValidSlot(slot)) return;
     if (Slot(w, slot).Name.empty()) Slot(w, slot).Name = "EMPTY.TXT";
-    w.league.LeagueForm.CurrentChallenger = LessExtension(Slot(w, slot).Name);
+    lg.LeagueForm.CurrentChallenger = LessExtension(Slot(w, slot).Name);
   } else if (ValidRank(pos)) {
-    w.league.LeagueForm.CurrentChallenger = LessExtension(Rank(w, pos).Name);
+    lg.LeagueForm.CurrentChallenger = LessExtension(Rank(w, pos).Name);
   }
 }
 
 // The thirty rows from the ladder or from the challengers list.
 template <typename Entries>
-void FillRows(model::World& w, const Entries& entries) {
+void FillRows(World& w, const Entries& entries) {
   Erase_League_Highlights(w);
-  for (int i = 0; i < model::kLeagueRows; ++i) {
-    model::LeagueFormModel::Row& row = w.league.LeagueForm.rows[static_cast<size_t>(i)];
+  for (int i = 0; i < kLeagueRows; ++i) {
+    LeagueFormModel::Row& row = w.league.LeagueForm.rows[static_cast<size_t>(i)];
     const std::string& name = entries[static_cast<size_t>(i)].Name;
     row.visible = !EmptyForShow(name);
     if (row.visible) row.name = LessExtension(name);
@@ -109,9 +115,9 @@ void FillRows(model::World& w, const Entries& entries) {
 
 }  // namespace
 
-void LoadChallengers(model::World& w) {
-  model::SimOptions& o = w.SimOpts;
-  const int count = o.SpeciesCount < model::kSpeciesSlots ? o.SpeciesCount : model::kSpeciesSlots;
+void LoadChallengers(World& w) {
+  SimOptions& o = w.SimOpts;
+  const int count = o.SpeciesCount < kSpeciesSlots ? o.SpeciesCount : kSpeciesSlots;
   int c = 0;
   for (int k = 0; k < count; ++k) {
     SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
@@ -128,26 +134,27 @@ void LoadChallengers(model::World& w) {
   }
 }
 
-void StartLeague(model::World& w) {
-  if (w.league.LeagueMode != kFalse) {
-    if (storage::LoadLeague(w, w.league.LeagueName) == -1 &&
+void StartLeague(World& w) {
+  LeagueState& lg = w.league;
+  if (lg.LeagueMode != kFalse) {
+    if (storage::LoadLeague(w, lg.LeagueName) == -1 &&
         w.Ask().Question("League file does not exist.  Make a new one?", platform::Buttons::YesNo,
                          "League Undetected") != platform::Answer::Yes)
       return;
-    w.league.LeagueForm.F1ChallengeOption = w.league.LeagueName + " Challenge League";
+    lg.LeagueForm.F1ChallengeOption = lg.LeagueName + " Challenge League";
   } else {
-    w.league.LeagueForm.visible = false;
+    lg.LeagueForm.visible = false;
   }
   RefreshWindow(w);
-  w.league.DefenderRank = kBottomRank;
-  w.league.ChallengerPos = -1;
-  if (w.league.RerunLeague != kFalse) {
+  lg.DefenderRank = kBottomRank;
+  lg.ChallengerPos = -1;
+  if (lg.RerunLeague != kFalse) {
     int entrants = 0;
     for (int k = 0; k <= kBottomRank; ++k)
       if (!EmptyForList(Rank(w, k).Name)) ++entrants;
     if (entrants <= 1) {
       w.Ask().Message("Can't rerun league.  Not enough league entrants.");
-      w.league.RerunLeague = kFalse;
+      lg.RerunLeague = kFalse;
     } else {
       // The ladder starts empty; its former entrants, in rank order, are the challengers.
       for (int k = 0; k <= kBottomRank; ++k) {
@@ -159,27 +166,28 @@ void StartLeague(model::World& w) {
   SetupLeagueMatch(w);
 }
 
-void SetupLeagueMatch(model::World& w) {
-  model::SimOptions& o = w.SimOpts;
+void SetupLeagueMatch(World& w) {
+  LeagueState& lg = w.league;
+  SimOptions& o = w.SimOpts;
   o.SpeciesCount = 3;
   bool challengerFound = false;
   bool defenderFound = false;
   for (;;) {
     w.Hooks().Yield();
     if (!challengerFound) {
-      const int pos = w.league.ChallengerPos;
+      const int pos = lg.ChallengerPos;
       if (pos < 0 && ValidSlot(ListSlot(pos))) o.Specie[1] = Slot(w, ListSlot(pos));
       else if (pos > 0 && ValidRank(pos)) o.Specie[1] = Rank(w, pos);
     }
-    if (!defenderFound && ValidRank(w.league.DefenderRank)) {
-      o.Specie[2] = Rank(w, w.league.DefenderRank);
+    if (!defenderFound && ValidRank(lg.DefenderRank)) {
+      o.Specie[2] = Rank(w, lg.DefenderRank);
       o.Specie[2].PosBottom = o.Specie[1].PosBottom;
       o.Specie[2].PosRight = o.Specie[1].PosRight;
     }
     MarkEmptyName(w, 1);
     MarkEmptyName(w, 2);
     if (!challengerFound) {
-      const int pos = w.league.ChallengerPos;
+      const int pos = lg.ChallengerPos;
       const bool usable = pos < 0 ? ValidSlot(ListSlot(pos)) : pos <= kBottomRank;
       if (usable && !EmptyForMatch(o.Specie[1].Name)) {
         challengerFound = true;
@@ -187,21 +195,19 @@ void SetupLeagueMatch(model::World& w) {
         // The head of the list is empty: no challenger is left that a match could take, so
         // the league ends instead of searching the ladder for ever.
         FinishLeague(w);
-        w.league.ChallengerPos = -1;
-        w.league.DefenderRank = kBottomRank;
-        model::CopyLiveToWorking(w);
+        RestartFromTheBottom(w);
         return;
       } else if (pos < 0) {
-        ++w.league.ChallengerPos;  // towards the head of the list
+        ++lg.ChallengerPos;  // towards the head of the list
       } else {
-        --w.league.ChallengerPos;  // one rank up; from rank 0 on to the head of the list
+        --lg.ChallengerPos;  // one rank up; from rank 0 on to the head of the list
       }
     }
     if (!defenderFound) {
       if (!EmptyForMatch(o.Specie[2].Name)) {
         defenderFound = true;
-      } else if (--w.league.DefenderRank < 0) {
-        w.league.DefenderRank = 0;  // the top rank is empty
+      } else if (--lg.DefenderRank < 0) {
+        lg.DefenderRank = 0;  // the top rank is empty
         defenderFound = true;
       }
     }
@@ -210,10 +216,10 @@ void SetupLeagueMatch(model::World& w) {
           w.Ask().Question("Challenger and Defender are the same bot.  Continue with this Challenger?",
                            platform::Buttons::YesNo, "Identical Riru") != platform::Answer::Yes) {
         // No: this challenger stops here, as one that lost, and the next one begins.
-        w.league.ChallengerPos = -1;
-        w.league.DefenderRank = kBottomRank;
+        lg.ChallengerPos = -1;
+        lg.DefenderRank = kBottomRank;
         NextChallenger(w);
-        if (w.league.LeagueMode == kFalse) return;
+        if (lg.LeagueMode == kFalse) return;
         challengerFound = false;
         defenderFound = false;
         continue;
@@ -222,7 +228,7 @@ void SetupLeagueMatch(model::World& w) {
     }
   }
 
-  const int pos = w.league.ChallengerPos;
+  const int pos = lg.ChallengerPos;
   if (EmptyForTop(Rank(w, 0).Name)) {
     // The challenger takes the empty top without a match; one that was in the ladder leaves
     // its rank for it, and the next challenger comes from the head of the list.
@@ -231,51 +237,52 @@ void SetupLeagueMatch(model::World& w) {
     } else {
       if (pos > 0) std::swap(Rank(w, 0), Rank(w, pos));
       else Rank(w, 0) = o.Specie[1];
-      w.league.ChallengerPos = -1;
-      w.league.DefenderRank = kBottomRank;
+      lg.ChallengerPos = -1;
+      lg.DefenderRank = kBottomRank;
     }
     NextChallenger(w);
-    if (w.league.LeagueMode != kFalse) SetupLeagueMatch(w);
-  } else if (w.league.DefenderRank != kBottomRank && pos < 0) {
+    if (lg.LeagueMode != kFalse) SetupLeagueMatch(w);
+  } else if (lg.DefenderRank != kBottomRank && pos < 0) {
     // The ranks below the defender are empty: the challenger moves into the nearest one.
-    const int rank = w.league.DefenderRank + 1;
+    const int rank = lg.DefenderRank + 1;
     Rank(w, rank) = Slot(w, ListSlot(pos));
     Slot(w, ListSlot(pos)).Name.clear();
-    w.league.ChallengerPos = static_cast<int16_t>(rank);
+    lg.ChallengerPos = static_cast<int16_t>(rank);
   }
   SetLeagueColours(w);
 }
 
-void ApplyLeagueOutcome(model::World& w, const std::string& winner) {
-  const int pos = w.league.ChallengerPos;
-  const int defender = w.league.DefenderRank;
+void ApplyLeagueOutcome(World& w, const std::string& winner) {
+  LeagueState& lg = w.league;
+  const int pos = lg.ChallengerPos;
+  const int defender = lg.DefenderRank;
   if (ValidRank(defender) && SameSpecies(winner, Rank(w, defender).Name)) {
     // The defender holds its rank; a challenger already in the ladder keeps its own.
-    w.league.ChallengerPos = -1;
-    w.league.DefenderRank = kBottomRank;
+    lg.ChallengerPos = -1;
+    lg.DefenderRank = kBottomRank;
     NextChallenger(w);
   } else if (pos < 0 && ValidSlot(ListSlot(pos)) && ValidRank(defender) &&
              SameSpecies(winner, Slot(w, ListSlot(pos)).Name)) {
     // The challenger from the list takes the rank; the beaten defender waits in its slot.
     if (!EmptyForShow(Rank(w, defender).Name)) std::swap(Rank(w, defender), Slot(w, ListSlot(pos)));
-    w.league.ChallengerPos = static_cast<int16_t>(defender);
-    --w.league.DefenderRank;
+    lg.ChallengerPos = static_cast<int16_t>(defender);
+    --lg.DefenderRank;
   } else if (pos > 0 && ValidRank(pos) && ValidRank(defender) && SameSpecies(winner, Rank(w, pos).Name)) {
     std::swap(Rank(w, pos), Rank(w, defender));
-    w.league.ChallengerPos = static_cast<int16_t>(defender);
-    --w.league.DefenderRank;
+    lg.ChallengerPos = static_cast<int16_t>(defender);
+    --lg.DefenderRank;
   } else if (pos == 0) {
     w.Ask().Message("Unknown Winner.  Poor programmer to blame.", "Get a Real Job");
   }
-  if (w.league.DefenderRank == -1) {
+  if (lg.DefenderRank == -1) {
     // The challenger holds the top. A beaten bottom entry waiting in the head slot is next.
-    w.league.ChallengerPos = -1;
-    w.league.DefenderRank = kBottomRank;
+    lg.ChallengerPos = -1;
+    lg.DefenderRank = kBottomRank;
     if (Slot(w, 0).Name.empty()) NextChallenger(w);
   }
 }
 
-void FinishLeagueMatch(model::World& w) {
+void FinishLeagueMatch(World& w) {
   w.contest.ContestNumber = 0;
   w.restarts.RestartCount = 0;
   ResetContestTally(w);
@@ -288,7 +295,7 @@ void FinishLeagueMatch(model::World& w) {
   w.restarts.RestartRequest = w.Active;
 }
 
-void NextChallenger(model::World& w) {
+void NextChallenger(World& w) {
   const int next = -w.league.ChallengerPos;
   if (ValidSlot(next) && !EmptyForList(Slot(w, next).Name)) {
     for (int i = 0; i <= kLastListSlot; ++i) Slot(w, i) = Slot(w, i + 1);
@@ -296,48 +303,48 @@ void NextChallenger(model::World& w) {
   } else {
     FinishLeague(w);
   }
-  w.league.ChallengerPos = -1;
-  w.league.DefenderRank = kBottomRank;
-  model::CopyLiveToWorking(w);
+  RestartFromTheBottom(w);
 }
 
-void BeginLeague(model::World& w) {
+void BeginLeague(World& w) {
   w.league.LeagueMode = kTrue;
   LoadChallengers(w);
   StartLeague(w);
   F1ChallengeOption_Click(w);
 }
 
-void ShowLeagueForm(model::World& w) {
+void ShowLeagueForm(World& w) {
   w.league.LeagueForm.visible = true;
   RefreshWindow(w);
 }
 
-void Erase_League_Highlights(model::World& w) {
-  for (model::LeagueFormModel::Row& row : w.league.LeagueForm.rows) row.highlighted = false;
+void Erase_League_Highlights(World& w) {
+  for (LeagueFormModel::Row& row : w.league.LeagueForm.rows) row.highlighted = false;
 }
 
-void F1ChallengeOption_Click(model::World& w) {
-  FillRows(w, w.league.League);
-  HighlightRow(w, w.league.DefenderRank);
-  if (w.league.ChallengerPos >= -30 && w.league.ChallengerPos <= 29) ShowCurrentChallenger(w);
-  if (w.league.ChallengerPos > 0) HighlightRow(w, w.league.ChallengerPos);
+void F1ChallengeOption_Click(World& w) {
+  LeagueState& lg = w.league;
+  FillRows(w, lg.League);
+  HighlightRow(w, lg.DefenderRank);
+  if (lg.ChallengerPos >= -30 && lg.ChallengerPos <= 29) ShowCurrentChallenger(w);
+  if (lg.ChallengerPos > 0) HighlightRow(w, lg.ChallengerPos);
   RefreshWindow(w);
 }
 
-void ChallengersOption_Click(model::World& w) {
-  FillRows(w, w.league.Challengers);
+void ChallengersOption_Click(World& w) {
+  LeagueState& lg = w.league;
+  FillRows(w, lg.Challengers);
   ShowCurrentChallenger(w);
-  if (w.league.ChallengerPos < 0) HighlightRow(w, ListSlot(w.league.ChallengerPos));
+  if (lg.ChallengerPos < 0) HighlightRow(w, ListSlot(lg.ChallengerPos));
   RefreshWindow(w);
 }
 
-void LeagueSave_Click(model::World& w) {
+void LeagueSave_Click(World& w) {
   if (storage::SaveLeague(w, w.league.LeagueName) != -1)
     w.Ask().Message("League file saved successfully.", "Saving league...");
 }
 
-bool LeagueReset_Click(model::World& w) {
+bool LeagueReset_Click(World& w) {
   return w.Ask().Question("This will reload all league settings, losing current results.  Are you sure?",
                           platform::Buttons::YesNo, "Reset League") == platform::Answer::Yes;
 }
