@@ -62,6 +62,8 @@ class Form1 : public QWidget {
   long long cyclesRun() const { return cyclesRun_; }
   long long framesDrawn() const { return framesDrawn_; }
   LoopSwitches& switches() { return *switches_; }
+  // Stops the one-second timer (a finished league pauses the simulation).
+  void StopSecTimer() { SecTimer.stop(); }
   // The main loop's graph step: feeds every graph opened during the run.
   virtual void FeedGraphsAtInterval();
 

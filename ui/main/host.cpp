@@ -36,7 +36,8 @@ class Host::FieldMarks : public model::FieldCanvas {
 };
 
 Host::Host(model::World& w, QWidget* windowOwner)
-    : w_(w), windowOwner_(windowOwner), marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner) {}
+    : w_(w), windowOwner_(windowOwner), marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner),
+      contests_(w, windowOwner) {}
 
 Host::~Host() = default;
 
@@ -78,11 +79,17 @@ void Host::ShowInternetBackPressure() {}
 
 void Host::AddInsertableSpecies(const std::string& /*name*/) {}
 
+void Host::SetContestIndicator(bool /*visible*/) {}
+
 // ---- the field window ----
 
 void Host::SetBusyPointer(bool /*busy*/) {}
 
 model::FieldCanvas* Host::FieldSurface() { return field_ != nullptr ? marks_.get() : nullptr; }
+
+void Host::StopSecTimer() {
+  if (field_ != nullptr) field_->StopSecTimer();
+}
 
 // ---- robot consoles ----
 

@@ -15,6 +15,7 @@
 #include "model/hooks.h"
 #include "model/world.h"
 #include "ui/inspect/graph_window.h"
+#include "ui/sharing/contest_windows.h"
 
 namespace ui {
 
@@ -49,10 +50,12 @@ class Host : public model::EngineHooks {
   void SetEgridMenu(int16_t size) override;                     // not built yet
   void ShowInternetBackPressure() override;                     // not built yet
   void AddInsertableSpecies(const std::string& name) override;  // not built yet
+  void SetContestIndicator(bool visible) override;              // not built yet: the toolbar picture
 
   // ---- the field window ----
   void SetBusyPointer(bool busy) override;  // not built yet
   model::FieldCanvas* FieldSurface() override;
+  void StopSecTimer() override;
 
   // ---- robot consoles: ConsoleId -> console window ----
   void ConsoleTextOut(model::ConsoleId console, const std::string& text) override;  // not built yet
@@ -88,6 +91,13 @@ class Host : public model::EngineHooks {
   // (properties true).
   TeleportForm* ShowTeleporterDialog(bool properties);
 
+  // ---- the contest results window and the league table window ----
+  void RefreshContestForm() override { contests_.RefreshContestForm(); }
+  void RefreshLeagueForm() override { contests_.RefreshLeagueForm(); }
+  // Both windows; the league window's "Reset" runs what SetStartNew gives it (the options
+  // dialog's StartNew_Click).
+  ContestWindows& contestWindows() { return contests_; }
+
   // ---- contests, leagues and internet sharing ----
   void AddLog(const std::string& text) override;  // not built yet: the internet log window
 
@@ -105,6 +115,7 @@ class Host : public model::EngineHooks {
   OptionsForm* options_ = nullptr;
   std::unique_ptr<FieldMarks> marks_;
   GraphWindows graphs_;
+  ContestWindows contests_;
 };
 
 }  // namespace ui
