@@ -40,7 +40,6 @@ struct LeagueState {
   std::array<SpeciesRecord, kChallengerSlots> Challengers{};  // slot 0: the current challenger
   int16_t DefenderRank = 0;   // rank of the current match's defender
   int16_t ChallengerPos = 0;  // -k: challengers slot k - 1; 1..29: a rank; 0: nowhere
-  Bool16 RerunLeague = kFalse;
   LeagueFormModel LeagueForm;
 };
 
