@@ -1,0 +1,79 @@
+// A small world for the tests of the robot windows: a temporary program folder with DNA files,
+// species placed by the normal start, a scripted prompt and a clock that stands still.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "engine/sim_control.h"
+#include "engine/world.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+
+namespace inspect_test {
+
+// Two genes: the first runs every time, the second never.
+inline constexpr const char* kTwoGenes =
+    "cond\n 1 1 =\nstart\n 10 .up store\nstop\n"
+    "cond\n 1 2 =\nstart\n 5 .dn store\nstop\n";
+
+class Scene {
+ public:
+  Scene() {
+    static int counter = 0;
+    dir = std::filesystem::temp_directory_path() /
+          ("vz-inspect-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::create_directories(dir);
+    w.prompt = &prompt;
+    w.clock = &clock;
+    w.MainDir = Stored(dir.string());
+    engine::PrepareFieldWindow(w);
+    w.SimOpts.FieldWidth = 16000;
+    w.SimOpts.FieldHeight = 12000;
+    w.SimOpts.UseUserSeed = engine::kTrue;
+    w.SimOpts.UserSeedValue = 7;
+    w.SimOpts.MaxVel = 60.0f;
+  }
+  ~Scene() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // A species of `qty` robots running `dna`, without mutations.
+  engine::SpeciesRecord& AddSpecies(const std::string& name, const std::string& dna, int qty, bool veg = false) {
+    std::ofstream(dir / name) << dna;
+    engine::SimOptions& o = w.SimOpts;
+    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
+    s = engine::SpeciesRecord{};
+    s.Name = name;
+    s.Path = Stored(dir.string());
+    s.Qty = static_cast<int16_t>(qty);
+    s.StartNrg = 3000;
+    s.PosRight = 1.0f;
+    s.PosBottom = 1.0f;
+    s.Native = engine::kTrue;
+    s.Veg = veg ? engine::kTrue : engine::kFalse;
+    s.Mutables.MutEnabled = engine::kFalse;
+    return s;
+  }
+
+  // Starts the simulation from the species.
+  void Start() { engine::StartSimulation(w); }
+
+  static std::string Stored(std::string s) {
+    for (char& c : s)
+      if (c == '/') c = '\\';
+    return s;
+  }
+
+  std::filesystem::path dir;
+  engine::World w;
+  platform::ScriptedPrompt prompt;
+  platform::FixedClock clock;
+};
+
+}  // namespace inspect_test
