@@ -50,6 +50,8 @@ class Form1 : public QWidget, public engine::EngineHooks {
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   bool loopRunning() const { return loopRunning_; }
+  // Whether the main loop's cycle is under way (events run in its yields).
+  bool cycleRunning() const { return inCycle_; }
   // The exit status the program ends with (1 after the fatal-error path).
   int exitCode() const { return exitCode_; }
   // Cycles run by the main loop since the program started, and frames drawn by it.
