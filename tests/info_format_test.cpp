@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cycle.h"
 #include "engine/world.h"
 #include "inspect/info_format.h"
 #include "inspect_scene.h"
@@ -170,4 +171,49 @@ TEST(InfoFormat, DescendantsOfTheSelectedRobot) {
   w.SelectedRobot = 0;
   m.CountDescendants(w);
   EXPECT_EQ(m.descendants, " 5");
+}
+
+namespace {
+
+// The information window's refresh as the program routes it: visible, with the memory pane.
+class InfoHooks : public engine::EngineHooks {
+ public:
+  InfoHooks(InfoModel& m, const engine::World& w) : m_(m), w_(w) {}
+  bool InfoWindowVisible() override { return true; }
+  void InfoUpdate(int16_t robot) override { m_.infoupdate(w_, robot); }
+
+ private:
+  InfoModel& m_;
+  const engine::World& w_;
+};
+
+}  // namespace
+
+TEST(InfoFormat, EarlyRefreshShowsTheMemoryTheDnaWrote) {
+  inspect_test::Scene s;
+  s.AddSpecies("Two.txt", inspect_test::kTwoGenes, 1);
+  s.Start();
+  engine::World& w = s.w;
+  w.SelectedRobot = 1;
+  InfoModel m;
+  InfoHooks hooks(m, w);
+  w.hooks = &hooks;
+  m.OpenMemoryPane(w);
+  m.paneText.clear();
+
+  // Early: the cycle refreshes right after the DNA stored 10 into .up (cell 1), which the
+  // rest of the cycle consumes.
+  w.svc.datirob.ShowMemoryEarlyCycle = engine::kTrue;
+  engine::SimCycle(w);
+  EXPECT_EQ(m.paneText.substr(0, 7), " 1:\t 10");
+  EXPECT_EQ(w.RobotArray[1].mem[1], 0);
+
+  // Late: nothing from the cycle; the main loop's refresh afterwards shows what it left.
+  m.paneText.clear();
+  w.svc.datirob.ShowMemoryEarlyCycle = engine::kFalse;
+  engine::SimCycle(w);
+  EXPECT_EQ(m.paneText, "");
+  m.infoupdate(w, w.SelectedRobot);
+  EXPECT_EQ(m.paneText.substr(0, 6), " 1:\t 0");
+  w.hooks = nullptr;
 }
