@@ -1,6 +1,7 @@
 #include "inspect/info_format.h"
 
 #include <cmath>
+#include <utility>
 
 #include "dna/tokenizer.h"
 #include "engine/numeric.h"
@@ -116,41 +117,26 @@ std::string DnaOrDead(const engine::World& w) {
 
 }  // namespace
 
-void InfoModel::OpenDnaPane(const engine::World& w) {
+void InfoModel::OpenWide(Pane p, std::string text) {
   windowWidth = kWideWidth;
   dnatextWidth = kWidePaneWidth;
   frame2Width = kWideFrameWidth;
-  memoryCheckVisible = false;
+  memoryCheckVisible = p == Pane::Memory;
   enlarged = engine::kTrue;
-  showingMemory = engine::kFalse;
-  pane = Pane::Dna;
-  paneText = DnaOrDead(w);
+  showingMemory = p == Pane::Memory ? engine::kTrue : engine::kFalse;
+  pane = p;
+  paneText = std::move(text);
   ++revision;
 }
+
+void InfoModel::OpenDnaPane(const engine::World& w) { OpenWide(Pane::Dna, DnaOrDead(w)); }
 
 void InfoModel::OpenMemoryPane(const engine::World& w) {
-  windowWidth = kWideWidth;
-  dnatextWidth = kWidePaneWidth;
-  frame2Width = kWideFrameWidth;
-  memoryCheckVisible = true;
-  enlarged = engine::kTrue;
-  showingMemory = engine::kTrue;
-  pane = Pane::Memory;
-  paneText = HoldsRobot(w, w.SelectedRobot) ? GetRobMemoryString(w, w.SelectedRobot) : std::string(kDeadRobotText);
-  ++revision;
+  OpenWide(Pane::Memory, HoldsRobot(w, w.SelectedRobot) ? GetRobMemoryString(w, w.SelectedRobot)
+                                                        : std::string(kDeadRobotText));
 }
 
-void InfoModel::OpenMutationsPane(const engine::World& w) {
-  windowWidth = kWideWidth;
-  dnatextWidth = kWidePaneWidth;
-  frame2Width = kWideFrameWidth;
-  memoryCheckVisible = false;
-  enlarged = engine::kTrue;
-  showingMemory = engine::kFalse;
-  pane = Pane::Mutations;
-  paneText = GetMutationLog(w, w.SelectedRobot);
-  ++revision;
-}
+void InfoModel::OpenMutationsPane(const engine::World& w) { OpenWide(Pane::Mutations, GetMutationLog(w, w.SelectedRobot)); }
 
 void InfoModel::CloseDetails() {
   windowWidth = kNarrowWidth;

@@ -115,6 +115,10 @@ struct InfoModel {
   void RefreshDna(const engine::World& w);
   // The "Descendants" button: the count of living descendants of the selected robot.
   void CountDescendants(const engine::World& w);
+
+ private:
+  // One of the wide panes with its text.
+  void OpenWide(Pane p, std::string text);
 };
 
 }  // namespace inspect

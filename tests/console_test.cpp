@@ -18,15 +18,6 @@ using inspect::Consoles;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t brk; (brk = text.find("\r\n", start)) != std::string::npos; start = brk + 2)
-    lines.push_back(text.substr(start, brk - start));
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
 // Routes what the engine writes to consoles into the dispatcher, as the program's host does.
 class ConsoleHooks : public engine::EngineHooks {
  public:
@@ -77,7 +68,7 @@ class ConsoleTest : public ::testing::Test {
     const std::string before = con.output;
     con.commandLine = line;
     consoles.EnterLine(s.w, con.id, host);
-    std::vector<std::string> added = Lines(consoles.Find(con.id)->output.substr(before.size()));
+    std::vector<std::string> added = inspect_test::Lines(consoles.Find(con.id)->output.substr(before.size()));
     added.erase(added.begin(), added.begin() + 2);  // the line break and the echo
     return added;
   }
@@ -281,27 +272,27 @@ TEST_F(ConsoleTest, OutputKeepsAboutTwentyFiveHundredCharacters) {
   EXPECT_EQ(con.output.size(), 2503u - 2);  // only the first line break went
   for (int k = 0; k < 3; ++k) {
     con.textout(line);
-    EXPECT_EQ(Lines(con.output).front(), line) << k;  // each line removes the oldest one
+    EXPECT_EQ(inspect_test::Lines(con.output).front(), line) << k;  // each line removes the oldest one
   }
   // A line longer than the one removed leaves the output longer.
-  const size_t lines = Lines(con.output).size();
+  const size_t lines = inspect_test::Lines(con.output).size();
   con.textout(std::string(500, 'y'));
-  EXPECT_EQ(Lines(con.output).size(), lines);
+  EXPECT_EQ(inspect_test::Lines(con.output).size(), lines);
   EXPECT_GT(con.output.size(), 2500u);
 
   // Characters, not bytes, count, and a line goes whole: "é" is two bytes.
   con.ClearOutput();
   const std::string wide = "\xC3\xA9" + std::string(97, 'e');  // 98 characters, 99 bytes
   for (int k = 0; k < 25; ++k) con.textout(wide);
-  EXPECT_EQ(Lines(con.output).size(), 26u);  // an empty first line and 25 lines: not over yet
+  EXPECT_EQ(inspect_test::Lines(con.output).size(), 26u);  // an empty first line and 25 lines: not over yet
   con.textout(wide);
-  for (const std::string& l : Lines(con.output)) EXPECT_TRUE(l == wide) << l;
+  for (const std::string& l : inspect_test::Lines(con.output)) EXPECT_TRUE(l == wide) << l;
 }
 
 TEST_F(ConsoleTest, DeathAndTheReusedSlot) {
   engine::World& w = s.w;
   engine::KillRobot(w, 1);
-  EXPECT_EQ(Lines(c().output).back(), "Robot has died.");
+  EXPECT_EQ(inspect_test::Lines(c().output).back(), "Robot has died.");
   EXPECT_EQ(inspect::RobotConsole(w, 1), id);  // the dead slot keeps its console
   EXPECT_EQ(Enter("set 5 3"), (std::vector<std::string>{" 5-> 3"}));  // and acts on it
 
@@ -322,7 +313,7 @@ TEST_F(ConsoleTest, DeathAndTheReusedSlot) {
   c().commandLine = "set 6 8";
   consoles.EnterLine(w, id, host);
   EXPECT_EQ(w.RobotArray[1].mem[6], 8);
-  EXPECT_EQ(Lines(consoles.Find(fresh)->output).back(), " 6-> 8");
+  EXPECT_EQ(inspect_test::Lines(consoles.Find(fresh)->output).back(), " 6-> 8");
   consoles.endconsole(w, id);
   EXPECT_EQ(inspect::RobotConsole(w, 1), fresh);
 }
@@ -332,7 +323,7 @@ TEST_F(ConsoleTest, ButtonsAndTheDnaButton) {
   const std::string before = c().output;
   consoles.Button(s.w, id, "cycle", "1", host);
   EXPECT_EQ(s.w.SimOpts.TotalCycles, start + 1);
-  EXPECT_EQ(Lines(c().output.substr(before.size())).size(), 5u);  // the trace, no echo
+  EXPECT_EQ(inspect_test::Lines(c().output.substr(before.size())).size(), 5u);  // the trace, no echo
   EXPECT_EQ(c().histpos, 0);
 
   s.w.SelectedRobot = 2;
@@ -340,7 +331,7 @@ TEST_F(ConsoleTest, ButtonsAndTheDnaButton) {
   EXPECT_EQ(s.w.SelectedRobot, 1);
   EXPECT_EQ(c().commandLine, "showdna");
   EXPECT_EQ(c().history[0], "showdna");
-  EXPECT_EQ(Lines(c().output).back(), "showdna");
+  EXPECT_EQ(inspect_test::Lines(c().output).back(), "showdna");
   EXPECT_EQ(host.showDna, 1);
   EXPECT_EQ(host.menus, 1);
   EXPECT_EQ(host.redraws, 2);

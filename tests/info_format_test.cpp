@@ -12,19 +12,6 @@
 using inspect::InfoField;
 using inspect::InfoModel;
 
-namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t brk; (brk = text.find("\r\n", start)) != std::string::npos; start = brk + 2)
-    lines.push_back(text.substr(start, brk - start));
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
-}  // namespace
-
 TEST(InfoFormat, RoundedNumberForm) {
   const struct {
     double v;
@@ -83,7 +70,7 @@ TEST(InfoFormat, MemoryText) {
   r.mem[1000] = 31999;
   const std::string text = inspect::GetRobMemoryString(w, 2);
   ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = inspect_test::Lines(text);
   ASSERT_EQ(lines.size(), 100u);
   EXPECT_EQ(lines[0], " 1:\t-5\t 7\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0");
   EXPECT_EQ(lines[99], " 991:\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 31999");
@@ -150,18 +137,12 @@ TEST(InfoFormat, PanesAndTheirWidths) {
 
 TEST(InfoFormat, DescendantsOfTheSelectedRobot) {
   engine::World w;
-  auto add = [&w](int16_t slot, int32_t id, int32_t par) {
-    engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
-    r.exist = engine::kTrue;
-    r.uniqueId = id;
-    r.par = par;
-    if (slot > w.HighestRobotSlot) w.HighestRobotSlot = slot;
-  };
-  add(1, 10, 0);
-  add(2, 11, 10);
-  add(3, 12, 10);
-  add(4, 13, 10);
-  add(5, 20, 0);
+  using inspect_test::AddRelative;
+  AddRelative(w, 1, 10, 0);
+  AddRelative(w, 2, 11, 10);
+  AddRelative(w, 3, 12, 10);
+  AddRelative(w, 4, 13, 10);
+  AddRelative(w, 5, 20, 0);
   InfoModel m;
   EXPECT_EQ(m.descendants, "------");
   w.SelectedRobot = 1;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/sim_control.h"
 #include "engine/world.h"
@@ -18,6 +19,28 @@ namespace inspect_test {
 inline constexpr const char* kTwoGenes =
     "cond\n 1 1 =\nstart\n 10 .up store\nstop\n"
     "cond\n 1 2 =\nstart\n 5 .dn store\nstop\n";
+
+// The lines of a text whose lines are joined by CR LF (an empty rest after the last break is
+// no line).
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t brk; (brk = text.find("\r\n", start)) != std::string::npos; start = brk + 2)
+    lines.push_back(text.substr(start, brk - start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// A live robot made by hand for a family: its unique id and its parent's, at a place of its own.
+inline engine::Robot& AddRelative(engine::World& w, int16_t slot, int32_t id, int32_t par) {
+  engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
+  r.exist = engine::kTrue;
+  r.uniqueId = id;
+  r.par = par;
+  r.pos = engine::Vector{100.0f * slot, 50.0f * slot, 0.0f};
+  if (slot > w.HighestRobotSlot) w.HighestRobotSlot = slot;
+  return r;
+}
 
 class Scene {
  public:

@@ -6,6 +6,7 @@
 
 #include "engine/world.h"
 #include "inspect/lineage.h"
+#include "inspect_scene.h"
 
 using engine::World;
 
@@ -14,13 +15,8 @@ namespace {
 struct Family {
   World w;
   engine::Robot& Add(int16_t slot, int32_t id, int32_t par, bool veg = false) {
-    engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
-    r.exist = engine::kTrue;
-    r.uniqueId = id;
-    r.par = par;
+    engine::Robot& r = inspect_test::AddRelative(w, slot, id, par);
     r.veg = veg ? engine::kTrue : engine::kFalse;
-    r.pos = engine::Vector{100.0f * slot, 50.0f * slot, 0.0f};
-    if (slot > w.HighestRobotSlot) w.HighestRobotSlot = slot;
     return r;
   }
 };

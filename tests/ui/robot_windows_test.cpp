@@ -212,18 +212,11 @@ class RobotWindowsTest : public QObject {
 
   void familyWindowCountsMarksAndDraws() {
     engine::World w;
-    auto add = [&w](int16_t slot, int32_t id, int32_t par) {
-      engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
-      r.exist = engine::kTrue;
-      r.uniqueId = id;
-      r.par = par;
-      r.pos = engine::Vector{1000.0f * slot, 1000.0f, 0.0f};
-      if (slot > w.HighestRobotSlot) w.HighestRobotSlot = slot;
-    };
-    add(1, 10, 0);
-    add(2, 11, 10);
-    add(3, 12, 10);
-    add(4, 13, 11);
+    using inspect_test::AddRelative;
+    AddRelative(w, 1, 10, 0);
+    AddRelative(w, 2, 11, 10);
+    AddRelative(w, 3, 12, 10);
+    AddRelative(w, 4, 13, 11);
     w.SelectedRobot = 1;
     ui::FieldLink link;
     int marked = 0;

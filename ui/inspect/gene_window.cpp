@@ -27,6 +27,20 @@ void Box(QPainter& p, const QRectF& r, const QColor& fill) {
   p.drawRect(r);
 }
 
+// Paints a strip that shows no cells (its frame alone, or one black box); true when it has
+// cells, which the caller paints.
+bool StripHasCells(QPainter& p, inspect::StripState state, const QRectF& strip) {
+  if (state == inspect::StripState::Cells) return true;
+  if (state == inspect::StripState::Black) {
+    Box(p, strip, kBlack);
+  } else {
+    p.setPen(QPen(kBlack, 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(strip);
+  }
+  return false;
+}
+
 }  // namespace
 
 ActivForm::ActivForm(const inspect::GeneActivity& data, QWidget* parent)
@@ -49,45 +63,23 @@ void ActivForm::paintEvent(QPaintEvent*) {
   const QRectF active = ActiveStrip();
 
   // The level strip: per gene, the level in cyan from the bottom and the rest in blue.
-  switch (data_.levelState) {
-    case inspect::StripState::Empty:
-      p.setPen(QPen(kBlack, 0));
-      p.setBrush(Qt::NoBrush);
-      p.drawRect(levels);
-      break;
-    case inspect::StripState::Black:
-      Box(p, levels, kBlack);
-      break;
-    case inspect::StripState::Cells: {
-      const double w = levels.width() / static_cast<double>(data_.levelCells.size());
-      const double H = levels.height();
-      for (size_t i = 0; i < data_.levelCells.size(); ++i) {
-        const double h = data_.levelCells[i] / 100.0 * H;
-        const double x = levels.left() + static_cast<double>(i) * w;
-        Box(p, QRectF(QPointF(x, levels.top()), QPointF(x + w, levels.top() + H - h)), kBlue);
-        Box(p, QRectF(QPointF(x, levels.top() + H - h), QPointF(x + w, levels.top() + H)), kCyan);
-      }
-      break;
+  if (StripHasCells(p, data_.levelState, levels)) {
+    const double w = levels.width() / static_cast<double>(data_.levelCells.size());
+    const double H = levels.height();
+    for (size_t i = 0; i < data_.levelCells.size(); ++i) {
+      const double h = data_.levelCells[i] / 100.0 * H;
+      const double x = levels.left() + static_cast<double>(i) * w;
+      Box(p, QRectF(QPointF(x, levels.top()), QPointF(x + w, levels.top() + H - h)), kBlue);
+      Box(p, QRectF(QPointF(x, levels.top() + H - h), QPointF(x + w, levels.top() + H)), kCyan);
     }
   }
 
   // The active-gene strip: green for a gene that ran, red for one that did not.
-  switch (data_.activeState) {
-    case inspect::StripState::Empty:
-      p.setPen(QPen(kBlack, 0));
-      p.setBrush(Qt::NoBrush);
-      p.drawRect(active);
-      break;
-    case inspect::StripState::Black:
-      Box(p, active, kBlack);
-      break;
-    case inspect::StripState::Cells: {
-      const double w = active.width() / static_cast<double>(data_.activeCells.size());
-      for (size_t i = 0; i < data_.activeCells.size(); ++i) {
-        const double x = active.left() + static_cast<double>(i) * w;
-        Box(p, QRectF(QPointF(x, active.top()), QPointF(x + w, active.bottom())), data_.activeCells[i] ? kGreen : kRed);
-      }
-      break;
+  if (StripHasCells(p, data_.activeState, active)) {
+    const double w = active.width() / static_cast<double>(data_.activeCells.size());
+    for (size_t i = 0; i < data_.activeCells.size(); ++i) {
+      const double x = active.left() + static_cast<double>(i) * w;
+      Box(p, QRectF(QPointF(x, active.top()), QPointF(x + w, active.bottom())), data_.activeCells[i] ? kGreen : kRed);
     }
   }
 
