@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "inspect/graph_feed.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
@@ -19,20 +19,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 using inspect::GraphData;
 using inspect::GraphTable;
-
-class ScanHooks : public engine::EngineHooks {
- public:
-  int scans = 0;
-  std::function<void()> onScan;
-  void ScanPopulationFiles() override {
-    ++scans;
-    if (onScan) onScan();
-  }
-};
 
 struct Bot {
   int16_t slot;
@@ -57,8 +47,8 @@ const Bot kBots[] = {
     {9, "Big.txt", 30000, 30000, 0, 0, 0, 0, 600, 0, 0},
 };
 
-void AddBot(engine::World& w, const Bot& b) {
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(b.slot)];
+void AddBot(model::World& w, const Bot& b) {
+  model::Robot& r = w.RobotArray[static_cast<size_t>(b.slot)];
   r.exist = kTrue;
   r.FName = b.name;
   r.mut = b.mut;
@@ -73,29 +63,29 @@ void AddBot(engine::World& w, const Bot& b) {
   if (b.slot > w.HighestRobotSlot) w.HighestRobotSlot = b.slot;
 }
 
-void KnownWorld(engine::World& w) {
+void KnownWorld(model::World& w) {
   for (const Bot& b : kBots) AddBot(w, b);
   w.RobotArray[4].FName = "Ghost.txt";  // not alive: not counted
   auto& c = w.SimOpts.Costs;
-  c[engine::CostX] = 1.23456f;
-  c[engine::DynamicCostTargetPopulation] = 100;
-  c[engine::DynamicCostsIncludePlants] = 1;
-  c[engine::DynamicCostsRangeU] = 10;
-  c[engine::DynamicCostsRangeL] = 20;
-  c[engine::BotNoCostThreshold] = 50;
-  c[engine::CostReinstate] = 25;
+  c[model::CostX] = 1.23456f;
+  c[model::DynamicCostTargetPopulation] = 100;
+  c[model::DynamicCostsIncludePlants] = 1;
+  c[model::DynamicCostsRangeU] = 10;
+  c[model::DynamicCostsRangeL] = 20;
+  c[model::BotNoCostThreshold] = 50;
+  c[model::CostReinstate] = 25;
   w.LastBotCount = 50;
   w.LastVegCount = 30;
-  w.svc.InternetSpecies[0].Name = "Ant.txt";
-  w.svc.InternetSpecies[0].Population = 10;
-  w.svc.InternetSpecies[1].Name = "Bee.txt";
-  w.svc.InternetSpecies[1].Population = 5;
-  w.svc.InternetSpecies[2].Name = "Ant.txt";
-  w.svc.InternetSpecies[2].Population = 7;
-  w.svc.InternetSpeciesCount = 3;
-  w.svc.InternetSims[1] = {"Sim1", 17};
-  w.svc.InternetSims[2] = {"Sim2", 5};
-  w.svc.InternetSimCount = 2;
+  w.internet.InternetSpecies[0].Name = "Ant.txt";
+  w.internet.InternetSpecies[0].Population = 10;
+  w.internet.InternetSpecies[1].Name = "Bee.txt";
+  w.internet.InternetSpecies[1].Population = 5;
+  w.internet.InternetSpecies[2].Name = "Ant.txt";
+  w.internet.InternetSpecies[2].Population = 7;
+  w.internet.InternetSpeciesCount = 3;
+  w.internet.InternetSims[1] = {"Sim1", 17};
+  w.internet.InternetSims[2] = {"Sim2", 5};
+  w.internet.InternetSimCount = 2;
 }
 
 // The newest closed value of the named series, if the graph has one.
@@ -111,11 +101,9 @@ void OpenAll(GraphTable& t) {
 }
 
 struct GraphFeedTest : ::testing::Test {
-  engine::World w;
-  ScanHooks hooks;
+  model::World w;
   GraphTable graphs;
   void SetUp() override {
-    w.hooks = &hooks;
     w.SimOpts.ChartInterval = 200;
   }
 };
@@ -152,8 +140,7 @@ TEST_F(GraphFeedTest, EveryGraphOnAKnownWorld) {
       {13, "Sim1", 17, 17},         {13, "Sim2", 5, 5},
   };
   for (const bool all : {false, true}) {
-    engine::World world;
-    world.hooks = &hooks;
+    model::World world;
     world.SimOpts.ChartInterval = 200;
     KnownWorld(world);
     GraphTable t;
@@ -183,13 +170,13 @@ TEST_F(GraphFeedTest, EveryGraphOnAKnownWorld) {
 TEST_F(GraphFeedTest, DynamicCostsWithoutATargetShowThePopulationAndLevelsUnscaled) {
   KnownWorld(w);
   auto& c = w.SimOpts.Costs;
-  c[engine::DynamicCostTargetPopulation] = 0;
+  c[model::DynamicCostTargetPopulation] = 0;
   GraphData* d = inspect::OpenGraph(graphs, 10, "Dynamic Costs");
   inspect::FeedGraph(w, graphs, 10);
   EXPECT_EQ(Newest(*d, "Population / Target"), 80.0f);  // bots and vegetables
   EXPECT_EQ(Newest(*d, "Zero Level"), 50.0f);
   EXPECT_EQ(Newest(*d, "Reinstatement Level"), 25.0f);
-  c[engine::DynamicCostsIncludePlants] = 0;
+  c[model::DynamicCostsIncludePlants] = 0;
   inspect::FeedGraph(w, graphs, 10);
   EXPECT_EQ(Newest(*d, "Population / Target"), 50.0f);
 }
@@ -198,13 +185,13 @@ TEST_F(GraphFeedTest, TheNameListTakesTheFirst75NamesInSlotOrder) {
   for (int16_t n = 1; n <= 80; ++n) {
     Bot b{n, "", 0, 0, 0, 0, 0, 0, 10, 0, 0};
     AddBot(w, b);
-    w.RobotArray[static_cast<size_t>(n)].FName = "S" + std::to_string(n) + ".txt";
+    w.RobotArray[static_cast<size_t>(n)].FName = std::string("S").append(std::to_string(n)).append(".txt");
   }
   AddBot(w, Bot{81, "S2.txt", 0, 0, 0, 0, 0, 0, 10, 0, 0});
   auto stats = std::make_unique<inspect::GraphStatistics>();
   inspect::GraphStats(w, graphs, *stats, 1);
   EXPECT_EQ(inspect::CountNames(stats->names), 75);
-  for (int i = 1; i <= 75; ++i) EXPECT_EQ(stats->names[static_cast<size_t>(i)], "S" + std::to_string(i) + ".txt");
+  for (int i = 1; i <= 75; ++i) EXPECT_EQ(stats->names[static_cast<size_t>(i)], std::string("S").append(std::to_string(i)).append(".txt"));
   EXPECT_EQ(stats->names[76], "");
   EXPECT_EQ(stats->At(2, 1), 2.0f);
   EXPECT_EQ(stats->At(0, 1), 5.0f);  // the other five, counted where no graph shows them
@@ -238,7 +225,6 @@ TEST_F(GraphFeedTest, NumbersOutsideTheGraphsChangeNothing) {
   const uint64_t rng = w.rng.state;
   for (int16_t n : {-1, 14, 200}) inspect::FeedGraph(w, graphs, n);
   for (int16_t g = 1; g <= inspect::kGraphCount; ++g) EXPECT_EQ(graphs.Graph(g)->WritePosition(), 0);
-  EXPECT_EQ(hooks.scans, 0);
   EXPECT_EQ(w.rng.state, rng);
   EXPECT_EQ(inspect::OpenGraph(graphs, 0, "x"), nullptr);
   EXPECT_EQ(inspect::OpenGraph(graphs, 14, "x"), nullptr);
@@ -267,39 +253,34 @@ TEST_F(GraphFeedTest, OpeningKeepsTheDataAndResetErasesEveryGraph) {
 // colours included, also while the other simulations' tables change at every scan.
 TEST_F(GraphFeedTest, TheIntervalFeedEqualsFeedingEachKeptGraphAlone) {
   const int16_t kept[] = {1, 5, 9, 10, 12, 13};
-  engine::World a;
+  model::World a;
   KnownWorld(a);
   a.SimOpts.ChartInterval = 200;
-  engine::World b = a;
-  ScanHooks ha, hb;
-  for (auto [world, h] : {std::pair{&a, &ha}, std::pair{&b, &hb}}) {
-    world->hooks = h;
-    engine::World* wp = world;
-    h->onScan = [wp] {
-      wp->svc.InternetSims[1].population += 3;
-      wp->svc.InternetSims[3] = {"Sim3", 4};
-      wp->svc.InternetSimCount = 3;
-      wp->svc.InternetSpecies[3].Name = "Cat.txt";
-      wp->svc.InternetSpecies[3].Population = 9;
-      wp->svc.InternetSpeciesCount = 4;
-    };
-  }
+  model::World b = a;
+  // What a scan of the other simulations' summaries would change, before every feed.
+  auto changeTables = [](model::World& x) {
+    x.internet.InternetSims[1].population += 3;
+    x.internet.InternetSims[3] = {"Sim3", 4};
+    x.internet.InternetSimCount = 3;
+    x.internet.InternetSpecies[3].Name = "Cat.txt";
+    x.internet.InternetSpecies[3].Population = 9;
+    x.internet.InternetSpeciesCount = 4;
+  };
   GraphTable ta, tb;
   for (int16_t g : kept) {
     inspect::OpenGraph(ta, g, std::string(inspect::GraphCaption(g)));
     inspect::OpenGraph(tb, g, std::string(inspect::GraphCaption(g)));
   }
   for (int round = 0; round < 4; ++round) {
-    for (engine::World* world : {&a, &b}) {
+    for (model::World* world : {&a, &b}) {
       world->RobotArray[3].nrg += 7.5f;
       world->RobotArray[5].son = static_cast<int16_t>(round);
-      world->SimOpts.Costs[engine::CostX] += 0.01234f;
+      world->SimOpts.Costs[model::CostX] += 0.01234f;
+      changeTables(*world);
     }
     inspect::FeedFilledGraphs(a, ta);
     for (int16_t g : kept) inspect::FeedGraph(b, tb, g);
   }
-  EXPECT_EQ(ha.scans, 4);
-  EXPECT_EQ(hb.scans, 4);
   EXPECT_EQ(a.rng.state, b.rng.state);
   EXPECT_EQ(ta.InternetSpeciesNames, tb.InternetSpeciesNames);
   for (int16_t g : kept) {
@@ -313,29 +294,24 @@ TEST_F(GraphFeedTest, TheIntervalFeedEqualsFeedingEachKeptGraphAlone) {
       for (int p = 0; p < inspect::kGraphPoints; ++p) ASSERT_EQ(x.Value(p, j), y.Value(p, j)) << g << " " << p;
     }
   }
-  // Graph 13 shows the tables as the scan of graph 12 left them.
+  // Graphs 12 and 13 show the tables as they stand at the feed.
   EXPECT_EQ(Newest(*ta.Graph(13), "Sim1"), 17.0f + 12.0f);
   EXPECT_EQ(Newest(*ta.Graph(13), "Sim3"), 4.0f);
-  // Graph 12 shows them as the scan before left them.
   EXPECT_EQ(Newest(*ta.Graph(12), "Cat.txt"), 9.0f);
   EXPECT_EQ(Newest(*ta.Graph(12), "Ant.txt"), 17.0f);
 }
 
-TEST_F(GraphFeedTest, TheIntervalFeedDoesNothingWithoutGraphsAndScansOnlyForGraph12) {
+TEST_F(GraphFeedTest, TheIntervalFeedDoesNothingWithoutGraphsAndGraph13ReadsTheTablesAtTheFeed) {
   KnownWorld(w);
   inspect::FeedFilledGraphs(w, graphs);
-  EXPECT_EQ(hooks.scans, 0);
   GraphData* d = inspect::OpenGraph(graphs, 13, "Internet Sim Populations");
-  hooks.onScan = [this] { w.svc.InternetSims[1].population = 99; };
   inspect::FeedFilledGraphs(w, graphs);
   inspect::FeedFilledGraphs(w, graphs);
-  // Without graph 12 nothing scans: graph 13 repeats its values.
-  EXPECT_EQ(hooks.scans, 0);
+  // Unchanged tables: graph 13 repeats its values.
   EXPECT_EQ(d->Value(0, 0), d->Value(1, 0));
   EXPECT_EQ(Newest(*d, "Sim1"), 17.0f);
-  // The feed of all graphs scans even when no graph 12 is kept.
+  w.internet.InternetSims[1].population = 99;
   inspect::FeedGraph(w, graphs, 0);
-  EXPECT_EQ(hooks.scans, 1);
   EXPECT_EQ(Newest(*d, "Sim1"), 99.0f);
   EXPECT_FALSE(graphs.Filled(12));
 }
@@ -366,10 +342,9 @@ struct PopulationFeed : GraphFeedTest {
 };
 
 TEST_F(PopulationFeed, WithoutTheExchangeFolderTheSummaryIsSkippedQuietly) {
-  w.svc.Nickname = "Here";
+  w.internet.Nickname = "Here";
   inspect::OpenGraph(graphs, 12, "Internet Species Populations");
   EXPECT_NO_THROW(inspect::FeedGraph(w, graphs, 12));
-  EXPECT_EQ(hooks.scans, 1);
   EXPECT_TRUE(Files(dir).empty());
   EXPECT_EQ(graphs.Graph(12)->WritePosition(), 1);
   EXPECT_EQ(Newest(*graphs.Graph(12), "Ant.txt"), 17.0f);
@@ -383,7 +358,7 @@ TEST_F(PopulationFeed, Graph12WritesThisSimulationsSummaryIntoTheExchangeFolder)
   };
   const Case cases[] = {{"Here", "Here.pop"}, {"..\\..\\Away", "Away.pop"}, {"a/b:c", "b_c.pop"}};
   for (const Case& c : cases) {
-    w.svc.Nickname = c.nickname;
+    w.internet.Nickname = c.nickname;
     fs::remove_all(dir / "Transfers" / "F1");
     fs::create_directories(dir / "Transfers" / "F1");
     inspect::FeedGraph(w, graphs, 12);  // whether or not graph 12 is kept
@@ -392,12 +367,10 @@ TEST_F(PopulationFeed, Graph12WritesThisSimulationsSummaryIntoTheExchangeFolder)
   }
   const std::string bytes = storage::ReadWholeFile((dir / "Transfers" / "F1" / "b_c.pop").string());
   EXPECT_NE(bytes.find("Alga.txt"), std::string::npos);
-  EXPECT_EQ(hooks.scans, 3);
   // The feed of all graphs writes it too, with no graph kept.
   fs::remove(dir / "Transfers" / "F1" / "b_c.pop");
   inspect::FeedGraph(w, graphs, 0);
   EXPECT_EQ(Files(dir / "Transfers" / "F1"), (std::vector<std::string>{"b_c.pop"}));
-  EXPECT_EQ(hooks.scans, 4);
 }
 
 }  // namespace
