@@ -2,31 +2,20 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 
 #include "dna/interpreter.h"
 #include "dna/tokenizer.h"
 #include "engine/cycle.h"
-#include "engine/numeric.h"
-#include "engine/world.h"
 #include "inspect/cp1252.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/world.h"
 
 namespace inspect {
 
-ConsoleId ConsoleIdFromHandle(const engine::ConsoleWindow* handle) {
-  // The record keeps the id in its console field until that field holds an id of its own.
-  return static_cast<ConsoleId>(reinterpret_cast<intptr_t>(handle));
-}
-
-ConsoleId RobotConsole(const engine::Robot& r) { return ConsoleIdFromHandle(r.console); }
-
-void SetRobotConsole(engine::Robot& r, ConsoleId id) {
-  r.console = reinterpret_cast<engine::ConsoleWindow*>(static_cast<intptr_t>(id));
-}
-
-ConsoleId RobotConsole(const engine::World& w, int16_t slot) {
-  if (slot < 0 || static_cast<size_t>(slot) >= w.RobotArray.size()) return 0;
-  return RobotConsole(w.RobotArray[static_cast<size_t>(slot)]);
+ConsoleId RobotConsole(const World& w, int16_t slot) {
+  if (slot < 0 || static_cast<size_t>(slot) >= w.RobotArray.size()) return kNoConsole;
+  return w.RobotArray[static_cast<size_t>(slot)].console;
 }
 
 // ---- words ----
@@ -134,31 +123,31 @@ void Consoles::Changed(ConsoleId id) {
   if (changed) changed(id);
 }
 
-ConsoleId Consoles::openconsole(engine::World& w) {
+ConsoleId Consoles::openconsole(World& w) {
   const int16_t s = w.SelectedRobot;
-  if (s < 1 || static_cast<size_t>(s) >= w.RobotArray.size()) return 0;
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(s)];
-  if (Find(RobotConsole(r)) != nullptr) return 0;
+  if (s < 1 || static_cast<size_t>(s) >= w.RobotArray.size()) return kNoConsole;
+  Robot& r = w.RobotArray[static_cast<size_t>(s)];
+  if (Find(r.console) != nullptr) return kNoConsole;
   auto c = std::make_shared<Console>();
   c->id = nextId_++;
   if (nextId_ <= 0) nextId_ = 1;
   c->robind = s;
-  const std::string number = engine::NumberForm(r.uniqueId);
+  const std::string number = NumberForm(r.uniqueId);
   c->title = "Robot " + number + " console";
   c->SetOutput("Robot " + number + " - " + Utf8FromCp1252(r.FName) + " console");
   c->textout("Type 'help' for commands");
   consoles_[c->id] = c;
-  SetRobotConsole(r, c->id);
+  r.console = c->id;
   Changed(c->id);
   return c->id;
 }
 
-void Consoles::endconsole(engine::World& w, ConsoleId id) {
+void Consoles::endconsole(World& w, ConsoleId id) {
   auto it = consoles_.find(id);
   if (it == consoles_.end()) return;
   const int16_t slot = it->second->robind;
   // A slot that has since been given to a robot with a console of its own keeps that one.
-  if (RobotConsole(w, slot) == id) SetRobotConsole(w.RobotArray[static_cast<size_t>(slot)], 0);
+  if (RobotConsole(w, slot) == id) w.RobotArray[static_cast<size_t>(slot)].console = kNoConsole;
   consoles_.erase(it);
 }
 
@@ -171,7 +160,7 @@ void Consoles::textout(ConsoleId id, std::string_view utf8) {
 
 void Consoles::CoreTextOut(ConsoleId id, std::string_view bytes) { textout(id, Utf8FromCp1252(bytes)); }
 
-void Consoles::EnterLine(engine::World& w, ConsoleId id, ConsoleHost& host) {
+void Consoles::EnterLine(World& w, ConsoleId id, ConsoleHost& host) {
   std::shared_ptr<Console> c = Share(id);  // stays valid if the console is closed meanwhile
   if (c == nullptr || c->commandLine.empty()) return;
   const std::string line = c->commandLine;
@@ -184,7 +173,7 @@ void Consoles::EnterLine(engine::World& w, ConsoleId id, ConsoleHost& host) {
   Changed(id);
 }
 
-void Consoles::Button(engine::World& w, ConsoleId id, std::string_view word1, std::string_view word2,
+void Consoles::Button(World& w, ConsoleId id, std::string_view word1, std::string_view word2,
                       ConsoleHost& host) {
   std::shared_ptr<Console> c = Share(id);
   if (c == nullptr) return;
@@ -198,7 +187,7 @@ void Consoles::Button(engine::World& w, ConsoleId id, std::string_view word1, st
   evnt_textentered(w, c->robind, c->words, host);
 }
 
-void Consoles::DnaButton(engine::World& w, ConsoleId id, ConsoleHost& host) {
+void Consoles::DnaButton(World& w, ConsoleId id, ConsoleHost& host) {
   std::shared_ptr<Console> c = Share(id);
   if (c == nullptr) return;
   w.SelectedRobot = c->robind;
@@ -217,36 +206,36 @@ namespace {
 
 // The word value: the number at the word's start rounded half to even into 16 bits (0 when it
 // does not start with a number; beyond the range, the nearest end of it).
-int16_t WordValue(std::string_view word) { return engine::RoundToInt16(engine::ReadLenientNumber(word)); }
+int16_t WordValue(std::string_view word) { return RoundToInt16(ReadLenientNumber(word)); }
 
 // A location: "." and a system variable or one of the robot's definitions, else the word value.
-int16_t Location(const engine::World& w, std::string_view word, int16_t slot) {
+int16_t Location(const World& w, std::string_view word, int16_t slot) {
   if (!word.empty() && word[0] == '.') return dna::TextToNumber(w, Cp1252FromUtf8(word), slot);
   return WordValue(word);
 }
 
-std::string Cells(const engine::Robot& r, int first, int last) {
+std::string Cells(const Robot& r, int first, int last) {
   std::string s;
-  for (int c = first; c <= last; ++c) s += engine::NumberForm(r.mem[static_cast<size_t>(c)]);
+  for (int c = first; c <= last; ++c) s += NumberForm(r.mem[static_cast<size_t>(c)]);
   return s;
 }
 
-std::string EyeReport(const engine::Robot& r) {
-  using engine::NumberForm;
-  return "EyeN: " + Cells(r, 501, 509) + " .eyef:" + NumberForm(r.mem[510]) + " .focuseye:" +
-         NumberForm(r.mem[511]) + "\r\nEyeNDir: " + Cells(r, 521, 529) + "\r\nEyeNWidth: " + Cells(r, 531, 539);
+std::string EyeReport(const Robot& r) {
+  return "EyeN: " + Cells(r, cells::kEye1, cells::kEye9) + " .eyef:" + NumberForm(r.mem[cells::kEyeF]) +
+         " .focuseye:" + NumberForm(r.mem[cells::kFocusEye]) + "\r\nEyeNDir: " +
+         Cells(r, cells::kEyeDir0 + 1, cells::kEyeDir0 + 9) + "\r\nEyeNWidth: " +
+         Cells(r, cells::kEyeWidth0 + 1, cells::kEyeWidth0 + 9);
 }
 
 // The four cells up, down, left (sx) and right (dx) of the touch or taste report.
-std::string FourWayReport(const engine::Robot& r, int up, int dn, int sx, int dx) {
-  using engine::NumberForm;
+std::string FourWayReport(const Robot& r, int up, int dn, int sx, int dx) {
   return "Up:" + NumberForm(r.mem[static_cast<size_t>(up)]) + " Dn:" + NumberForm(r.mem[static_cast<size_t>(dn)]) +
          " Sx:" + NumberForm(r.mem[static_cast<size_t>(sx)]) + " Dx:" + NumberForm(r.mem[static_cast<size_t>(dx)]);
 }
 
 }  // namespace
 
-void Consoles::evnt_textentered(engine::World& w, int16_t slot, const Words& words, ConsoleHost& host) {
+void Consoles::evnt_textentered(World& w, int16_t slot, const Words& words, ConsoleHost& host) {
   if (slot < 0 || static_cast<size_t>(slot) >= w.RobotArray.size()) return;
   std::shared_ptr<Console> c = Share(RobotConsole(w, slot));
   if (c == nullptr) return;
@@ -255,39 +244,39 @@ void Consoles::evnt_textentered(engine::World& w, int16_t slot, const Words& wor
     c->textout(text);
     Changed(id);
   };
-  auto robot = [&]() -> engine::Robot& { return w.RobotArray[static_cast<size_t>(slot)]; };
+  auto robot = [&]() -> Robot& { return w.RobotArray[static_cast<size_t>(slot)]; };
   auto memoryLine = [&](const std::string& word) {
     int16_t n = WordValue(word);
     if (n == 0) n = Location(w, word, slot);
-    if (n >= 1 && n <= 999) out(engine::NumberForm(n) + "->" + engine::NumberForm(robot().mem[static_cast<size_t>(n)]));
+    if (n >= 1 && n <= 999) out(NumberForm(n) + "->" + NumberForm(robot().mem[static_cast<size_t>(n)]));
   };
 
   const std::string& command = words.text(1);
   if (command == "printeye") {
     out(EyeReport(robot()));
   } else if (command == "printtouch") {
-    out(FourWayReport(robot(), 205, 206, 208, 207));
+    out(FourWayReport(robot(), cells::kHitUp, cells::kHitDn, cells::kHitSx, cells::kHitDx));
   } else if (command == "printtaste") {
-    out(FourWayReport(robot(), 210, 211, 213, 212));
+    out(FourWayReport(robot(), cells::kShUp, cells::kShDn, cells::kShSx, cells::kShDx));
   } else if (command == "cycle") {
     const int16_t n = WordValue(words.text(2));
     if (n >= 1 && CycleBusy(host)) {
       out(kCycleBusyText);
       return;
     }
-    w.svc.ConsoleTrace = engine::kTrue;
+    w.inspection.ConsoleTrace = kTrue;
     cycle(w, n, host);
-    w.svc.ConsoleTrace = engine::kFalse;
+    w.inspection.ConsoleTrace = kFalse;
   } else if (command == "energy") {
-    const double e = engine::ReadLenientNumber(words.text(2));
+    const double e = ReadLenientNumber(words.text(2));
     // A value beyond the single-float range leaves the energy as it was.
     if (std::isfinite(e) && std::fabs(e) <= static_cast<double>(FLT_MAX)) robot().nrg = static_cast<float>(e);
   } else if (command == "play") {
-    w.svc.ConsoleTrace = engine::kTrue;
-    w.Active = engine::kTrue;
+    w.inspection.ConsoleTrace = kTrue;
+    w.Active = kTrue;
   } else if (command == "pause") {
-    w.svc.ConsoleTrace = engine::kFalse;
-    w.Active = engine::kFalse;
+    w.inspection.ConsoleTrace = kFalse;
+    w.Active = kFalse;
   } else if (command == "set") {
     const int16_t location = Location(w, words.text(2), slot);
     // Only cells of the robot's memory (0..1000) can be set.
@@ -310,11 +299,11 @@ void Consoles::evnt_textentered(engine::World& w, int16_t slot, const Words& wor
   }
 }
 
-void Consoles::Interpret(engine::World& w, int16_t slot, std::string_view line, ConsoleHost& host) {
+void Consoles::Interpret(World& w, int16_t slot, std::string_view line, ConsoleHost& host) {
   evnt_textentered(w, slot, Words::Split(line), host);
 }
 
-bool Consoles::cycle(engine::World& w, int16_t num, ConsoleHost& host) {
+bool Consoles::cycle(World& w, int16_t num, ConsoleHost& host) {
   if (num < 1) return true;
   if (CycleBusy(host)) return false;
   cycling_ = true;
@@ -326,7 +315,7 @@ bool Consoles::cycle(engine::World& w, int16_t num, ConsoleHost& host) {
     host.CountCycle();
     engine::SimCycle(w);
     host.Redraw();
-    if (host.InfoWindowVisible() && w.svc.datirob.ShowMemoryEarlyCycle == engine::kFalse) host.InfoUpdate(w.SelectedRobot);
+    if (host.InfoWindowVisible() && w.inspection.datirob.ShowMemoryEarlyCycle == kFalse) host.InfoUpdate(w.SelectedRobot);
     const float t = std::floor(static_cast<float>(w.Time().SecondsSinceMidnight()));
     if (t < lastsecond_) lastsecond_ = t;  // the clock passed midnight
     if (t > lastsecond_) {
@@ -336,7 +325,7 @@ bool Consoles::cycle(engine::World& w, int16_t num, ConsoleHost& host) {
     const int16_t mode = w.SimOpts.PopLimitMode;
     if ((mode == 1 || mode == 2) && w.TotalRobots > w.SimOpts.MaxPop) host.PopControl();
     host.Yield();
-    if (w.svc.RestartRequest != engine::kFalse || host.StopCycles()) break;
+    if (w.restarts.RestartRequest != kFalse || host.StopCycles()) break;
   }
   return true;
 }

@@ -3,8 +3,8 @@
 // from the toolbar's single-cycle button) and receives what the engine writes to them (the
 // gene trace, "Robot has died.").
 //
-// A robot refers to its console by id (0: none); a slot given to a new robot starts without
-// one. Console text is UTF-8: the robot names in it are converted from the core's bytes.
+// A robot refers to its console by id (Robot.console, kNoConsole for none); a slot given to a
+// new robot starts without one. Console text is UTF-8: the robot names in it are converted from the core's bytes.
 #pragma once
 
 #include <array>
@@ -15,23 +15,13 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-struct World;
-struct Robot;
-struct ConsoleWindow;
-}
+#include "inspect/model_names.h"
+#include "model/records.h"
 
 namespace inspect {
 
-using ConsoleId = int32_t;
-
-// The console id robot record `r` holds, and setting it.
-ConsoleId RobotConsole(const engine::Robot& r);
-void SetRobotConsole(engine::Robot& r, ConsoleId id);
-// The console id of slot `slot` (0 for a slot outside the table).
-ConsoleId RobotConsole(const engine::World& w, int16_t slot);
-// The console id behind the handle the engine passes to the console hook.
-ConsoleId ConsoleIdFromHandle(const engine::ConsoleWindow* handle);
+// The console of slot `slot` (Robot.console; kNoConsole for a slot outside the table).
+ConsoleId RobotConsole(const World& w, int16_t slot);
 
 // The words of a command line. Only the blank separates words: two blanks in a row give an
 // empty word between them, a trailing blank an empty last word. Word 0 is never set; words
@@ -115,13 +105,13 @@ class Consoles {
   // Opens a console for the selected robot: title "Robot " + its unique id in number form +
   // " console", the welcome line, and "Type 'help' for commands". Returns its id; 0 when no
   // robot is selected or the robot already has a console.
-  ConsoleId openconsole(engine::World& w);
+  ConsoleId openconsole(World& w);
   // The console with this id, or null.
   Console* Find(ConsoleId id) const;
   std::shared_ptr<Console> Share(ConsoleId id) const;
   const std::map<ConsoleId, std::shared_ptr<Console>>& all() const { return consoles_; }
   // Closing a console: its robot no longer refers to it (when it still does), and it goes.
-  void endconsole(engine::World& w, ConsoleId id);
+  void endconsole(World& w, ConsoleId id);
   // Appends a line to a console (nothing when there is none with this id).
   void textout(ConsoleId id, std::string_view utf8);
   // The same for text from the core (Windows-1252 bytes).
@@ -129,26 +119,26 @@ class Consoles {
 
   // The Enter key in a console's command line: nothing when the line is empty; otherwise the
   // echo, the interpreter and the history entry, and the command line is emptied.
-  void EnterLine(engine::World& w, ConsoleId id, ConsoleHost& host);
+  void EnterLine(World& w, ConsoleId id, ConsoleHost& host);
   // A button of the bar that sets the words and fires them, without echo or history.
-  void Button(engine::World& w, ConsoleId id, std::string_view word1, std::string_view word2,
+  void Button(World& w, ConsoleId id, std::string_view word1, std::string_view word2,
               ConsoleHost& host);
   // The DNA button: selects the console's robot and runs "showdna" as if it were typed; the
   // command line keeps "showdna".
-  void DnaButton(engine::World& w, ConsoleId id, ConsoleHost& host);
+  void DnaButton(World& w, ConsoleId id, ConsoleHost& host);
 
   // The interpreter: acts on robot `slot` with the given words and writes to that robot's
   // console; nothing when the robot has no console.
-  void evnt_textentered(engine::World& w, int16_t slot, const Words& words, ConsoleHost& host);
+  void evnt_textentered(World& w, int16_t slot, const Words& words, ConsoleHost& host);
   // The same for a line (split into words first).
-  void Interpret(engine::World& w, int16_t slot, std::string_view line, ConsoleHost& host);
+  void Interpret(World& w, int16_t slot, std::string_view line, ConsoleHost& host);
 
   // Runs num cycles (nothing when num < 1), each followed by a redraw, the information
   // window's refresh, the speed display once a second, population control and a yield; the
   // toolbar's single-cycle button calls it with 1. Refused, returning false, while a cycle is
   // already running: the main loop's, or one of these (during their yields). Stops early when a
   // restart has been requested.
-  bool cycle(engine::World& w, int16_t num, ConsoleHost& host);
+  bool cycle(World& w, int16_t num, ConsoleHost& host);
   // Whether cycles of this routine are running.
   bool cycling() const { return cycling_; }
 

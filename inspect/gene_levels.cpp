@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "engine/numeric.h"
+#include "inspect/model_names.h"
+#include "model/numeric.h"
 
 namespace inspect {
 
 int16_t NextLevel(int16_t level, bool ran) {
   const double l = level;
   double next = ran ? (100.0 - l) / 5.0 + l : l - l / 5.0;
-  next = engine::RoundHalfEven(next);
+  next = RoundHalfEven(next);
   if (next > 100.0) next = 100.0;
   if (next < 0.0) next = 0.0;
   return static_cast<int16_t>(next);

@@ -4,27 +4,27 @@
 #include <utility>
 
 #include "dna/tokenizer.h"
-#include "engine/numeric.h"
-#include "engine/world.h"
 #include "inspect/lineage.h"
+#include "model/numeric.h"
+#include "model/world.h"
 
 namespace inspect {
 
 namespace {
 
-bool ValidSlot(const engine::World& w, int16_t n) {
+bool ValidSlot(const World& w, int16_t n) {
   return n >= 0 && static_cast<size_t>(n) < w.RobotArray.size();
 }
 
-bool HoldsRobot(const engine::World& w, int16_t n) {
-  return ValidSlot(w, n) && w.RobotArray[static_cast<size_t>(n)].exist != engine::kFalse;
+bool HoldsRobot(const World& w, int16_t n) {
+  return ValidSlot(w, n) && w.RobotArray[static_cast<size_t>(n)].exist != kFalse;
 }
 
 }  // namespace
 
 std::string RoundedNumberForm(double v) {
   // Hundredths, halves to even; far beyond any robot value the text saturates.
-  double hundredths = engine::RoundHalfEven(v * 100.0);
+  double hundredths = RoundHalfEven(v * 100.0);
   if (std::isnan(hundredths)) hundredths = 0.0;
   if (hundredths > 9.0e17) hundredths = 9.0e17;
   if (hundredths < -9.0e17) hundredths = -9.0e17;
@@ -42,12 +42,11 @@ std::string RoundedNumberForm(double v) {
   return s;
 }
 
-InfoValues InfoValuesOf(const engine::World& w, int16_t n) {
+InfoValues InfoValuesOf(const World& w, int16_t n) {
   InfoValues v;
   if (!ValidSlot(w, n)) return v;
-  const engine::Robot& r = w.RobotArray[static_cast<size_t>(n)];
+  const Robot& r = w.RobotArray[static_cast<size_t>(n)];
   auto set = [&v](InfoField f, std::string text) { v[static_cast<size_t>(f)] = std::move(text); };
-  using engine::NumberForm;
   set(InfoField::robfname, r.FName);
   set(InfoField::LastOwnLab, r.lastown.empty() ? std::string("Self") : r.lastown);
   set(InfoField::robnum, NumberForm(n));
@@ -62,8 +61,8 @@ InfoValues InfoValuesOf(const engine::World& w, int16_t n) {
   set(InfoField::RadiusLabel, RoundedNumberForm(r.radius));
   // The length of the velocity, measured on a copy: the vector's cached length is saved with
   // the robot, and looking at a robot must not change what is saved.
-  engine::Vector vel = r.vel;
-  set(InfoField::VelocityLabel, RoundedNumberForm(engine::VectorMagnitude(vel)));
+  Vector vel = r.vel;
+  set(InfoField::VelocityLabel, RoundedNumberForm(VectorMagnitude(vel)));
   set(InfoField::wasteval, RoundedNumberForm(r.waste));
   set(InfoField::robvenom, RoundedNumberForm(r.venom));
   set(InfoField::robshell, RoundedNumberForm(r.shell));
@@ -77,41 +76,41 @@ InfoValues InfoValuesOf(const engine::World& w, int16_t n) {
   return v;
 }
 
-std::string GetRobMemoryString(const engine::World& w, int16_t n) {
+std::string GetRobMemoryString(const World& w, int16_t n) {
   if (!HoldsRobot(w, n)) return std::string(kDeadMemoryText);
-  const engine::Robot& r = w.RobotArray[static_cast<size_t>(n)];
+  const Robot& r = w.RobotArray[static_cast<size_t>(n)];
   std::string text;
   text.reserve(100 * 80);
   for (int i = 1; i <= 100; ++i) {
-    text += engine::NumberForm(10 * i - 9);
+    text += NumberForm(10 * i - 9);
     text += ':';
     for (int c = 10 * i - 9; c <= 10 * i; ++c) {
       text += '\t';
-      text += engine::NumberForm(r.mem[static_cast<size_t>(c)]);
+      text += NumberForm(r.mem[static_cast<size_t>(c)]);
     }
     text += "\r\n";
   }
   return text;
 }
 
-std::string GetMutationLog(const engine::World& w, int16_t n) {
+std::string GetMutationLog(const World& w, int16_t n) {
   if (!ValidSlot(w, n)) return "No mutations";
   const std::string& log = w.RobotArray[static_cast<size_t>(n)].mutDetails;
   return log.empty() ? std::string("No mutations") : log;
 }
 
-std::string DnaListing(const engine::World& w, int16_t n) { return dna::DetokenizeDNA(w, n, false); }
+std::string DnaListing(const World& w, int16_t n) { return dna::DetokenizeDNA(w, n, false); }
 
-void InfoModel::infoupdate(const engine::World& w, int16_t n) {
+void InfoModel::infoupdate(const World& w, int16_t n) {
   robot = n;
   values = InfoValuesOf(w, n);
-  if (enlarged != engine::kFalse && showingMemory != engine::kFalse) paneText = GetRobMemoryString(w, n);
+  if (enlarged != kFalse && showingMemory != kFalse) paneText = GetRobMemoryString(w, n);
   ++revision;
 }
 
 namespace {
 
-std::string DnaOrDead(const engine::World& w) {
+std::string DnaOrDead(const World& w) {
   return HoldsRobot(w, w.SelectedRobot) ? DnaListing(w, w.SelectedRobot) : std::string(kDeadRobotText);
 }
 
@@ -122,51 +121,51 @@ void InfoModel::OpenWide(Pane p, std::string text) {
   dnatextWidth = kWidePaneWidth;
   frame2Width = kWideFrameWidth;
   memoryCheckVisible = p == Pane::Memory;
-  enlarged = engine::kTrue;
-  showingMemory = p == Pane::Memory ? engine::kTrue : engine::kFalse;
+  enlarged = kTrue;
+  showingMemory = p == Pane::Memory ? kTrue : kFalse;
   pane = p;
   paneText = std::move(text);
   ++revision;
 }
 
-void InfoModel::OpenDnaPane(const engine::World& w) { OpenWide(Pane::Dna, DnaOrDead(w)); }
+void InfoModel::OpenDnaPane(const World& w) { OpenWide(Pane::Dna, DnaOrDead(w)); }
 
-void InfoModel::OpenMemoryPane(const engine::World& w) {
+void InfoModel::OpenMemoryPane(const World& w) {
   OpenWide(Pane::Memory, HoldsRobot(w, w.SelectedRobot) ? GetRobMemoryString(w, w.SelectedRobot)
                                                         : std::string(kDeadRobotText));
 }
 
-void InfoModel::OpenMutationsPane(const engine::World& w) { OpenWide(Pane::Mutations, GetMutationLog(w, w.SelectedRobot)); }
+void InfoModel::OpenMutationsPane(const World& w) { OpenWide(Pane::Mutations, GetMutationLog(w, w.SelectedRobot)); }
 
 void InfoModel::CloseDetails() {
   windowWidth = kNarrowWidth;
-  enlarged = engine::kFalse;
-  showingMemory = engine::kFalse;
+  enlarged = kFalse;
+  showingMemory = kFalse;
   pane = Pane::None;
   mutDetailsCaption = std::string(kMutDetailsClosedCaption);
   ++revision;
 }
 
-void InfoModel::ShowDna(const engine::World& w) {
+void InfoModel::ShowDna(const World& w) {
   windowWidth = kDnaWidth;
   memoryCheckVisible = false;
-  enlarged = engine::kTrue;
-  showingMemory = engine::kFalse;
+  enlarged = kTrue;
+  showingMemory = kFalse;
   pane = Pane::Dna;
   paneText = DnaOrDead(w);
   ++revision;
 }
 
-void InfoModel::RefreshDna(const engine::World& w) {
-  if (enlarged == engine::kFalse) return;
+void InfoModel::RefreshDna(const World& w) {
+  if (enlarged == kFalse) return;
   // The slot is not tested: a dead robot's DNA stays in its slot and is shown.
   paneText = DnaListing(w, w.SelectedRobot);
   ++revision;
 }
 
-void InfoModel::CountDescendants(const engine::World& w) {
+void InfoModel::CountDescendants(const World& w) {
   int16_t visits = 0;
-  descendants = engine::NumberForm(discendenti(w, w.SelectedRobot, visits));
+  descendants = NumberForm(discendenti(w, w.SelectedRobot, visits));
   ++revision;
 }
 

@@ -8,11 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/records.h"
-
-namespace engine {
-struct World;
-}
+#include "inspect/model_names.h"
+#include "model/records.h"
 
 namespace inspect {
 
@@ -53,7 +50,7 @@ using InfoValues = std::array<std::string, kInfoFieldCount>;
 
 // The texts of every value label for robot slot n (bytes as the robot holds them for the two
 // names). A slot outside the table gives empty texts.
-InfoValues InfoValuesOf(const engine::World& w, int16_t n);
+InfoValues InfoValuesOf(const World& w, int16_t n);
 
 inline const std::string& Value(const InfoValues& v, InfoField f) { return v[static_cast<size_t>(f)]; }
 
@@ -64,13 +61,13 @@ inline constexpr std::string_view kDeadMemoryText = "This robot is dead";
 
 // The memory text of robot n: 100 lines "<n>:" followed by ten TAB-separated cells in number
 // form, each line ended by CR LF; kDeadMemoryText when the slot holds no robot.
-std::string GetRobMemoryString(const engine::World& w, int16_t n);
+std::string GetRobMemoryString(const World& w, int16_t n);
 
 // The robot's mutation log, or "No mutations" when it is empty.
-std::string GetMutationLog(const engine::World& w, int16_t n);
+std::string GetMutationLog(const World& w, int16_t n);
 
 // The DNA listing with gene separators, as the DNA pane shows it.
-std::string DnaListing(const engine::World& w, int16_t n);
+std::string DnaListing(const World& w, int16_t n);
 
 // The window's state. Widths are in twips.
 struct InfoModel {
@@ -86,8 +83,8 @@ struct InfoModel {
   static constexpr std::string_view kMutDetailsCaption = "Mutations detail";
   static constexpr std::string_view kMutDetailsClosedCaption = "Mutation details->";
 
-  engine::Bool16 enlarged = engine::kFalse;
-  engine::Bool16 showingMemory = engine::kFalse;
+  Bool16 enlarged = kFalse;
+  Bool16 showingMemory = kFalse;
   Pane pane = Pane::None;  // the pane last opened (its text may since have become the DNA)
   int32_t windowWidth = kNarrowWidth;
   int32_t dnatextWidth = kDesignedPaneWidth;
@@ -102,19 +99,19 @@ struct InfoModel {
   uint64_t revision = 0;
 
   // Fills the value labels from robot n and, with the memory pane open, its memory text.
-  void infoupdate(const engine::World& w, int16_t n);
+  void infoupdate(const World& w, int16_t n);
   // The buttons "Dna ->", "Memory ->", "Mutations detail" and "Close details", for the
   // selected robot.
-  void OpenDnaPane(const engine::World& w);
-  void OpenMemoryPane(const engine::World& w);
-  void OpenMutationsPane(const engine::World& w);
+  void OpenDnaPane(const World& w);
+  void OpenMemoryPane(const World& w);
+  void OpenMutationsPane(const World& w);
   void CloseDetails();
   // The DNA pane in its narrow form, for the selected robot.
-  void ShowDna(const engine::World& w);
+  void ShowDna(const World& w);
   // With a pane open, its text becomes the selected robot's DNA (the flags stay).
-  void RefreshDna(const engine::World& w);
+  void RefreshDna(const World& w);
   // The "Descendants" button: the count of living descendants of the selected robot.
-  void CountDescendants(const engine::World& w);
+  void CountDescendants(const World& w);
 
  private:
   // One of the wide panes with its text.

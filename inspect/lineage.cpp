@@ -4,27 +4,27 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace inspect {
 
 namespace {
 
-bool Live(const engine::World& w, int i) { return w.RobotArray[static_cast<size_t>(i)].exist != engine::kFalse; }
+bool Live(const World& w, int i) { return w.RobotArray[static_cast<size_t>(i)].exist != kFalse; }
 
-int Highest(const engine::World& w) {
+int Highest(const World& w) {
   const int h = w.HighestRobotSlot;
   const int last = static_cast<int>(w.RobotArray.size()) - 1;
   return h < last ? h : last;
 }
 
-bool ValidSlot(const engine::World& w, int n) { return n >= 0 && static_cast<size_t>(n) < w.RobotArray.size(); }
+bool ValidSlot(const World& w, int n) { return n >= 0 && static_cast<size_t>(n) < w.RobotArray.size(); }
 
 // The live robots of slots 1..HighestRobotSlot by parent id, each parent's children in slot
 // order, and the marks of the robots met by the current query.
 class Family {
  public:
-  explicit Family(const engine::World& w) : w_(w), seen_(static_cast<size_t>(Highest(w) + 1) + 1, 0) {
+  explicit Family(const World& w) : w_(w), seen_(static_cast<size_t>(Highest(w) + 1) + 1, 0) {
     const int h = Highest(w);
     byParent_.reserve(static_cast<size_t>(h > 0 ? h : 0));
     for (int i = 1; i <= h; ++i) {
@@ -59,10 +59,10 @@ class Family {
     return true;
   }
 
-  const engine::World& world() const { return w_; }
+  const World& world() const { return w_; }
 
  private:
-  const engine::World& w_;
+  const World& w_;
   std::vector<std::pair<int32_t, int16_t>> byParent_;
   std::vector<uint32_t> seen_;
   uint32_t stamp_ = 0;
@@ -87,9 +87,9 @@ struct ScoreOutput {
   std::vector<FieldLine>* lines = nullptr;
 };
 
-void AddTreeLine(const engine::World& w, int child, int parentSlot, std::vector<FieldLine>& lines) {
-  const engine::Robot& c = w.RobotArray[static_cast<size_t>(child)];
-  const engine::Robot& p = w.RobotArray[static_cast<size_t>(parentSlot)];
+void AddTreeLine(const World& w, int child, int parentSlot, std::vector<FieldLine>& lines) {
+  const Robot& c = w.RobotArray[static_cast<size_t>(child)];
+  const Robot& p = w.RobotArray[static_cast<size_t>(parentSlot)];
   const float mx = (c.pos.x + p.pos.x) / 2.0f;
   const float my = (c.pos.y + p.pos.y) / 2.0f;
   // The half at the robot with the greater unique id is white: normally the child's.
@@ -114,7 +114,7 @@ double Score(Family& f, int r, int reclev, int maxrec, int16_t tipo, const Score
 
 }  // namespace
 
-int16_t parent(const engine::World& w, int16_t r) {
+int16_t parent(const World& w, int16_t r) {
   if (!ValidSlot(w, r)) return 0;
   const int32_t par = w.RobotArray[static_cast<size_t>(r)].par;
   int16_t found = 0;
@@ -125,7 +125,7 @@ int16_t parent(const engine::World& w, int16_t r) {
   return found;
 }
 
-int16_t discendenti(const engine::World& w, int16_t t, int16_t& disce) {
+int16_t discendenti(const World& w, int16_t t, int16_t& disce) {
   if (!ValidSlot(w, t)) return 0;
   Family f(w);
   f.Begin(t);
@@ -135,16 +135,16 @@ int16_t discendenti(const engine::World& w, int16_t t, int16_t& disce) {
   return static_cast<int16_t>(sum > 32767 ? 32767 : sum);
 }
 
-double InvestedEnergy(const engine::World&, int16_t) { return 1.0; }
+double InvestedEnergy(const World&, int16_t) { return 1.0; }
 
-double score(const engine::World& w, int16_t r, int16_t reclev, int16_t maxrec) {
+double score(const World& w, int16_t r, int16_t reclev, int16_t maxrec) {
   if (!ValidSlot(w, r)) return 0.0;
   Family f(w);
   f.Begin(r);
   return Score(f, r, reclev, maxrec, kScoreCount, {});
 }
 
-double score(engine::World& w, int16_t r, int16_t reclev, int16_t maxrec, int16_t tipo, FamilyDrawing* drawing) {
+double score(World& w, int16_t r, int16_t reclev, int16_t maxrec, int16_t tipo, FamilyDrawing* drawing) {
   if (!ValidSlot(w, r)) return 0.0;
   // The tree is drawn once: every nested call would draw the same tree again.
   if (tipo == kScoreFullTree && drawing != nullptr) PlotFamilyTree(w, r, *drawing);
@@ -156,13 +156,13 @@ double score(engine::World& w, int16_t r, int16_t reclev, int16_t maxrec, int16_
   f.Begin(r);
   const double sum = Score(f, r, reclev, maxrec, tipo, out);
   if (tipo == kScoreMark) {
-    for (int16_t i : marked) w.RobotArray[static_cast<size_t>(i)].highlight = engine::kTrue;
+    for (int16_t i : marked) w.RobotArray[static_cast<size_t>(i)].highlight = kTrue;
     if (drawing != nullptr) drawing->redrawRobots = true;
   }
   return sum;
 }
 
-void PlotFamilyTree(const engine::World& w, int16_t r, FamilyDrawing& drawing) {
+void PlotFamilyTree(const World& w, int16_t r, FamilyDrawing& drawing) {
   if (!ValidSlot(w, r)) return;
   // The climb to the oldest living ancestor stops where the chain of parents comes back to a
   // robot already passed.
@@ -189,14 +189,14 @@ void PlotFamilyTree(const engine::World& w, int16_t r, FamilyDrawing& drawing) {
   Score(f, a, 1, 1000, kScoreLines, out);
 }
 
-int16_t fittest(const engine::World& w) {
+int16_t fittest(const World& w) {
   Family f(w);
   double best = 0.0;
   int16_t result = 0;
   const int h = Highest(w);
   for (int i = 1; i <= h; ++i) {
-    const engine::Robot& r = w.RobotArray[static_cast<size_t>(i)];
-    if (r.exist == engine::kFalse || r.veg != engine::kFalse) continue;
+    const Robot& r = w.RobotArray[static_cast<size_t>(i)];
+    if (r.exist == kFalse || r.veg != kFalse) continue;
     f.Begin(i);
     const double s = Score(f, i, 1, 2, kScoreCount, {});
     if (s >= best) {  // a tie goes to the later slot
@@ -207,7 +207,7 @@ int16_t fittest(const engine::World& w) {
   return result;
 }
 
-void parentfocus(engine::World& w) {
+void parentfocus(World& w) {
   const int h = Highest(w);
   for (int i = 1; i <= h; ++i) {
     if (!ValidSlot(w, w.SelectedRobot)) return;

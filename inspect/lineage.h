@@ -12,9 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
-struct World;
-}
+#include "inspect/model_names.h"
 
 namespace inspect {
 
@@ -46,35 +44,35 @@ struct FamilyDrawing {
 
 // The slot of robot r's parent: the last live slot whose unique id is r's parent id; 0 when
 // there is none.
-int16_t parent(const engine::World& w, int16_t r);
+int16_t parent(const World& w, int16_t r);
 
 // The count of living descendants of slot t. `disce` counts the descendants found by the
 // whole recursion (callers start it at 0); once it reaches 1000 no call goes deeper, though a
 // running call still counts the further children of its own scan.
-int16_t discendenti(const engine::World& w, int16_t t, int16_t& disce);
+int16_t discendenti(const World& w, int16_t t, int16_t& disce);
 
 // The weight of one descendant in the score: 1 for every robot.
-double InvestedEnergy(const engine::World& w, int16_t robot);
+double InvestedEnergy(const World& w, int16_t robot);
 
 // The score of robot r: the living descendants from generation reclev (callers pass 1) down
 // to generation maxrec, each weighted by InvestedEnergy. Mode 1 marks them; modes 2 and 3 add
 // lines to `drawing` (which may be null for modes 0 and 1).
-double score(engine::World& w, int16_t r, int16_t reclev, int16_t maxrec, int16_t tipo,
+double score(World& w, int16_t r, int16_t reclev, int16_t maxrec, int16_t tipo,
              FamilyDrawing* drawing = nullptr);
 // The count alone (mode 0), which changes nothing.
-double score(const engine::World& w, int16_t r, int16_t reclev, int16_t maxrec);
+double score(const World& w, int16_t r, int16_t reclev, int16_t maxrec);
 
 // The lines of the family tree robot r belongs to, drawn from its oldest living ancestor.
-void PlotFamilyTree(const engine::World& w, int16_t r, FamilyDrawing& drawing);
+void PlotFamilyTree(const World& w, int16_t r, FamilyDrawing& drawing);
 
 // The best robot: the live non-vegetable robot with the highest count of children plus
 // grandchildren, the later slot winning a tie; 0 when there is no live non-vegetable robot.
 // Used by "Find best", the toolbar's "best" button and the best-robot autosave.
-int16_t fittest(const engine::World& w);
+int16_t fittest(const World& w);
 
 // Moves SelectedRobot to the selected robot's parent. The scan goes on with the new selection,
 // so when the parent's own parent sits at a higher slot the selection moves on to it too.
-void parentfocus(engine::World& w);
+void parentfocus(World& w);
 
 // The generations the family-ties window counts for a spinner value: 0 or less means 1000.
 int16_t GenerationsOf(int16_t spinner);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/robot_table.h"
-#include "engine/world.h"
 #include "inspect/console.h"
 #include "inspect_scene.h"
+#include "model/world.h"
 
 using inspect::Console;
 using inspect::ConsoleId;
@@ -19,11 +19,11 @@ using inspect::Consoles;
 namespace {
 
 // Routes what the engine writes to consoles into the dispatcher, as the program's host does.
-class ConsoleHooks : public engine::EngineHooks {
+class ConsoleHooks : public model::EngineHooks {
  public:
   explicit ConsoleHooks(Consoles& c) : c_(c) {}
-  void ConsoleTextOut(engine::ConsoleWindow* console, const std::string& text) override {
-    c_.CoreTextOut(inspect::ConsoleIdFromHandle(console), text);
+  void ConsoleTextOut(model::ConsoleId console, const std::string& text) override {
+    c_.CoreTextOut(console, text);
   }
 
  private:
@@ -61,7 +61,7 @@ class ConsoleTest : public ::testing::Test {
   void TearDown() override { s.w.hooks = nullptr; }
 
   Console& c() { return *consoles.Find(id); }
-  engine::Robot& robot() { return s.w.RobotArray[1]; }
+  model::Robot& robot() { return s.w.RobotArray[1]; }
   // Enters a line and returns what it added to the output after its echo.
   std::vector<std::string> Enter(const std::string& line, ConsoleId in = 0) {
     Console& con = *consoles.Find(in != 0 ? in : id);
@@ -83,7 +83,7 @@ class ConsoleTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ConsoleTest, OpeningGivesTitleWelcomeAndOneConsolePerRobot) {
-  engine::World& w = s.w;
+  model::World& w = s.w;
   w.SelectedRobot = 2;
   w.RobotArray[2].uniqueId = 57;
   const ConsoleId second = consoles.openconsole(w);
@@ -128,7 +128,7 @@ TEST_F(ConsoleTest, SetOutsideTheMemoryIsIgnored) {
 }
 
 TEST_F(ConsoleTest, Reports) {
-  engine::Robot& r = robot();
+  model::Robot& r = robot();
   for (int k = 0; k < 9; ++k) {
     r.mem[static_cast<size_t>(501 + k)] = static_cast<int16_t>(k);
     r.mem[static_cast<size_t>(521 + k)] = static_cast<int16_t>(-k);
@@ -167,20 +167,20 @@ TEST_F(ConsoleTest, EnergyPlayAndPause) {
   Enter("energy");
   EXPECT_EQ(robot().nrg, 0.0f);
 
-  s.w.Active = engine::kFalse;
+  s.w.Active = model::kFalse;
   Enter("play");
-  EXPECT_EQ(s.w.Active, engine::kTrue);
-  EXPECT_EQ(s.w.svc.ConsoleTrace, engine::kTrue);
+  EXPECT_EQ(s.w.Active, model::kTrue);
+  EXPECT_EQ(s.w.inspection.ConsoleTrace, model::kTrue);
   Enter("pause");
-  EXPECT_EQ(s.w.Active, engine::kFalse);
-  EXPECT_EQ(s.w.svc.ConsoleTrace, engine::kFalse);
+  EXPECT_EQ(s.w.Active, model::kFalse);
+  EXPECT_EQ(s.w.inspection.ConsoleTrace, model::kFalse);
 }
 
 TEST_F(ConsoleTest, CycleRunsCyclesWithTheGeneTrace) {
   const int32_t start = s.w.SimOpts.TotalCycles;
   const std::vector<std::string> out = Enter("cycle 3");
   EXPECT_EQ(s.w.SimOpts.TotalCycles, start + 3);
-  EXPECT_EQ(s.w.svc.ConsoleTrace, engine::kFalse);
+  EXPECT_EQ(s.w.inspection.ConsoleTrace, model::kFalse);
   EXPECT_EQ(host.counted, 3);
   EXPECT_EQ(host.redraws, 3);
   EXPECT_EQ(host.yields, 3);
@@ -193,7 +193,7 @@ TEST_F(ConsoleTest, CycleRunsCyclesWithTheGeneTrace) {
   for (const char* line : {"cycle 0", "cycle", "cycle  5", "cycle -2"}) {
     EXPECT_TRUE(Enter(line).empty()) << line;
     EXPECT_EQ(s.w.SimOpts.TotalCycles, start + 3) << line;
-    EXPECT_EQ(s.w.svc.ConsoleTrace, engine::kFalse) << line;
+    EXPECT_EQ(s.w.inspection.ConsoleTrace, model::kFalse) << line;
   }
 
   // The speed display once the clock's second moves on.
@@ -234,7 +234,7 @@ TEST_F(ConsoleTest, ExecRobRunsTheDnaOnly) {
   EXPECT_TRUE(Enter("execrob").empty());  // no trace without the switch
   EXPECT_EQ(robot().mem[1], 10);
   EXPECT_EQ(s.w.SimOpts.TotalCycles, start);
-  s.w.svc.ConsoleTrace = engine::kTrue;
+  s.w.inspection.ConsoleTrace = model::kTrue;
   EXPECT_EQ(Enter("execrob").size(), 4u);
 }
 
@@ -290,15 +290,15 @@ TEST_F(ConsoleTest, OutputKeepsAboutTwentyFiveHundredCharacters) {
 }
 
 TEST_F(ConsoleTest, DeathAndTheReusedSlot) {
-  engine::World& w = s.w;
+  model::World& w = s.w;
   engine::KillRobot(w, 1);
   EXPECT_EQ(inspect_test::Lines(c().output).back(), "Robot has died.");
   EXPECT_EQ(inspect::RobotConsole(w, 1), id);  // the dead slot keeps its console
   EXPECT_EQ(Enter("set 5 3"), (std::vector<std::string>{" 5-> 3"}));  // and acts on it
 
   // A new robot in the slot starts without a console: the old window's lines do nothing.
-  ASSERT_EQ(engine::AllocateRobot(w), 1);
-  w.RobotArray[1].exist = engine::kTrue;
+  ASSERT_EQ(model::AllocateRobot(w), 1);
+  w.RobotArray[1].exist = model::kTrue;
   EXPECT_EQ(inspect::RobotConsole(w, 1), 0);
   const std::string before = c().output;
   c().commandLine = "help";

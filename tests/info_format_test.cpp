@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/cycle.h"
-#include "engine/world.h"
 #include "inspect/info_format.h"
 #include "inspect_scene.h"
+#include "model/world.h"
 
 using inspect::InfoField;
 using inspect::InfoModel;
@@ -26,9 +26,9 @@ TEST(InfoFormat, RoundedNumberForm) {
 }
 
 TEST(InfoFormat, ValuesOfARobot) {
-  engine::World w;
-  engine::Robot& r = w.RobotArray[5];
-  r.exist = engine::kTrue;
+  model::World w;
+  model::Robot& r = w.RobotArray[5];
+  r.exist = model::kTrue;
   r.FName = "Forager.txt";
   r.uniqueId = 57;
   r.par = 0;
@@ -36,7 +36,7 @@ TEST(InfoFormat, ValuesOfARobot) {
   r.nrg = 1234.5f;
   r.body = 0.25f;
   r.venom = -0.5f;
-  r.vel = engine::Vector{3.0f, 4.0f, 0.0f};
+  r.vel = model::Vector{3.0f, 4.0f, 0.0f};
   r.vtimer = -2;
   r.DnaLen = 40;
   r.gn = 3;
@@ -62,9 +62,9 @@ TEST(InfoFormat, ValuesOfARobot) {
 }
 
 TEST(InfoFormat, MemoryText) {
-  engine::World w;
-  engine::Robot& r = w.RobotArray[2];
-  r.exist = engine::kTrue;
+  model::World w;
+  model::Robot& r = w.RobotArray[2];
+  r.exist = model::kTrue;
   r.mem[1] = -5;
   r.mem[2] = 7;
   r.mem[1000] = 31999;
@@ -75,7 +75,7 @@ TEST(InfoFormat, MemoryText) {
   EXPECT_EQ(lines[0], " 1:\t-5\t 7\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0");
   EXPECT_EQ(lines[99], " 991:\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 0\t 31999");
 
-  r.exist = engine::kFalse;
+  r.exist = model::kFalse;
   EXPECT_EQ(inspect::GetRobMemoryString(w, 2), "This robot is dead");
   EXPECT_EQ(inspect::GetRobMemoryString(w, 0), "This robot is dead");
 }
@@ -84,9 +84,9 @@ TEST(InfoFormat, PanesAndTheirWidths) {
   inspect_test::Scene s;
   s.AddSpecies("Two.txt", inspect_test::kTwoGenes, 1);
   s.Start();
-  engine::World& w = s.w;
+  model::World& w = s.w;
   w.SelectedRobot = 1;
-  engine::Robot& r = w.RobotArray[1];
+  model::Robot& r = w.RobotArray[1];
   ASSERT_TRUE(r.exist);
   InfoModel m;
 
@@ -101,7 +101,7 @@ TEST(InfoFormat, PanesAndTheirWidths) {
   EXPECT_EQ(m.paneText.substr(0, 7), " 1:\t 42");
   m.RefreshDna(w);
   EXPECT_NE(m.paneText.find("start"), std::string::npos);
-  EXPECT_EQ(m.showingMemory, engine::kTrue);
+  EXPECT_EQ(m.showingMemory, model::kTrue);
   m.infoupdate(w, 1);
   EXPECT_EQ(m.paneText.substr(0, 3), " 1:");
 
@@ -119,7 +119,7 @@ TEST(InfoFormat, PanesAndTheirWidths) {
   EXPECT_EQ(m.mutDetailsCaption, "Mutations detail");
   m.CloseDetails();
   EXPECT_EQ(m.windowWidth, 3255);
-  EXPECT_EQ(m.enlarged, engine::kFalse);
+  EXPECT_EQ(m.enlarged, model::kFalse);
   EXPECT_EQ(m.mutDetailsCaption, "Mutation details->");
   const std::string kept = m.paneText;
   m.RefreshDna(w);  // no pane open: nothing changes
@@ -136,7 +136,7 @@ TEST(InfoFormat, PanesAndTheirWidths) {
 }
 
 TEST(InfoFormat, DescendantsOfTheSelectedRobot) {
-  engine::World w;
+  model::World w;
   using inspect_test::AddRelative;
   AddRelative(w, 1, 10, 0);
   AddRelative(w, 2, 11, 10);
@@ -157,15 +157,15 @@ TEST(InfoFormat, DescendantsOfTheSelectedRobot) {
 namespace {
 
 // The information window's refresh as the program routes it: visible, with the memory pane.
-class InfoHooks : public engine::EngineHooks {
+class InfoHooks : public model::EngineHooks {
  public:
-  InfoHooks(InfoModel& m, const engine::World& w) : m_(m), w_(w) {}
+  InfoHooks(InfoModel& m, const model::World& w) : m_(m), w_(w) {}
   bool InfoWindowVisible() override { return true; }
   void InfoUpdate(int16_t robot) override { m_.infoupdate(w_, robot); }
 
  private:
   InfoModel& m_;
-  const engine::World& w_;
+  const model::World& w_;
 };
 
 }  // namespace
@@ -174,7 +174,7 @@ TEST(InfoFormat, EarlyRefreshShowsTheMemoryTheDnaWrote) {
   inspect_test::Scene s;
   s.AddSpecies("Two.txt", inspect_test::kTwoGenes, 1);
   s.Start();
-  engine::World& w = s.w;
+  model::World& w = s.w;
   w.SelectedRobot = 1;
   InfoModel m;
   InfoHooks hooks(m, w);
@@ -184,14 +184,14 @@ TEST(InfoFormat, EarlyRefreshShowsTheMemoryTheDnaWrote) {
 
   // Early: the cycle refreshes right after the DNA stored 10 into .up (cell 1), which the
   // rest of the cycle consumes.
-  w.svc.datirob.ShowMemoryEarlyCycle = engine::kTrue;
+  w.inspection.datirob.ShowMemoryEarlyCycle = model::kTrue;
   engine::SimCycle(w);
   EXPECT_EQ(m.paneText.substr(0, 7), " 1:\t 10");
   EXPECT_EQ(w.RobotArray[1].mem[1], 0);
 
   // Late: nothing from the cycle; the main loop's refresh afterwards shows what it left.
   m.paneText.clear();
-  w.svc.datirob.ShowMemoryEarlyCycle = engine::kFalse;
+  w.inspection.datirob.ShowMemoryEarlyCycle = model::kFalse;
   engine::SimCycle(w);
   EXPECT_EQ(m.paneText, "");
   m.infoupdate(w, w.SelectedRobot);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/sim_control.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 
@@ -32,12 +32,12 @@ inline std::vector<std::string> Lines(const std::string& text) {
 }
 
 // A live robot made by hand for a family: its unique id and its parent's, at a place of its own.
-inline engine::Robot& AddRelative(engine::World& w, int16_t slot, int32_t id, int32_t par) {
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
-  r.exist = engine::kTrue;
+inline model::Robot& AddRelative(model::World& w, int16_t slot, int32_t id, int32_t par) {
+  model::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
+  r.exist = model::kTrue;
   r.uniqueId = id;
   r.par = par;
-  r.pos = engine::Vector{100.0f * slot, 50.0f * slot, 0.0f};
+  r.pos = model::Vector{100.0f * slot, 50.0f * slot, 0.0f};
   if (slot > w.HighestRobotSlot) w.HighestRobotSlot = slot;
   return r;
 }
@@ -55,7 +55,7 @@ class Scene {
     engine::PrepareFieldWindow(w);
     w.SimOpts.FieldWidth = 16000;
     w.SimOpts.FieldHeight = 12000;
-    w.SimOpts.UseUserSeed = engine::kTrue;
+    w.SimOpts.UseUserSeed = model::kTrue;
     w.SimOpts.UserSeedValue = 7;
     w.SimOpts.MaxVel = 60.0f;
   }
@@ -67,20 +67,20 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   // A species of `qty` robots running `dna`, without mutations.
-  engine::SpeciesRecord& AddSpecies(const std::string& name, const std::string& dna, int qty, bool veg = false) {
+  model::SpeciesRecord& AddSpecies(const std::string& name, const std::string& dna, int qty, bool veg = false) {
     std::ofstream(dir / name) << dna;
-    engine::SimOptions& o = w.SimOpts;
-    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
-    s = engine::SpeciesRecord{};
+    model::SimOptions& o = w.SimOpts;
+    model::SpeciesRecord& s = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
+    s = model::SpeciesRecord{};
     s.Name = name;
     s.Path = Stored(dir.string());
     s.Qty = static_cast<int16_t>(qty);
     s.StartNrg = 3000;
     s.PosRight = 1.0f;
     s.PosBottom = 1.0f;
-    s.Native = engine::kTrue;
-    s.Veg = veg ? engine::kTrue : engine::kFalse;
-    s.Mutables.MutEnabled = engine::kFalse;
+    s.Native = model::kTrue;
+    s.Veg = veg ? model::kTrue : model::kFalse;
+    s.Mutables.MutEnabled = model::kFalse;
     return s;
   }
 
@@ -94,7 +94,7 @@ class Scene {
   }
 
   std::filesystem::path dir;
-  engine::World w;
+  model::World w;
   platform::ScriptedPrompt prompt;
   platform::FixedClock clock;
 };

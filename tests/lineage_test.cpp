@@ -4,19 +4,19 @@
 
 #include <vector>
 
-#include "engine/world.h"
 #include "inspect/lineage.h"
 #include "inspect_scene.h"
+#include "model/world.h"
 
-using engine::World;
+using model::World;
 
 namespace {
 
 struct Family {
   World w;
-  engine::Robot& Add(int16_t slot, int32_t id, int32_t par, bool veg = false) {
-    engine::Robot& r = inspect_test::AddRelative(w, slot, id, par);
-    r.veg = veg ? engine::kTrue : engine::kFalse;
+  model::Robot& Add(int16_t slot, int32_t id, int32_t par, bool veg = false) {
+    model::Robot& r = inspect_test::AddRelative(w, slot, id, par);
+    r.veg = veg ? model::kTrue : model::kFalse;
     return r;
   }
 };
@@ -31,7 +31,7 @@ struct Tree : Family {
     Add(4, 13, 11);
     Add(5, 14, 13);
     Add(6, 20, 0);
-    Add(7, 21, 10).exist = engine::kFalse;
+    Add(7, 21, 10).exist = model::kFalse;
     Add(8, 30, 0, true);
   }
 };
@@ -42,11 +42,11 @@ TEST(Lineage, ParentIsTheLiveRobotWithTheParentId) {
   Tree t;
   EXPECT_EQ(inspect::parent(t.w, 4), 2);
   EXPECT_EQ(inspect::parent(t.w, 1), 0);  // a founder
-  t.w.RobotArray[2].exist = engine::kFalse;
+  t.w.RobotArray[2].exist = model::kFalse;
   EXPECT_EQ(inspect::parent(t.w, 4), 0);  // a dead parent ends the line
   // Of two live robots with the id, the later slot.
   t.Add(9, 11, 0);
-  t.w.RobotArray[2].exist = engine::kTrue;
+  t.w.RobotArray[2].exist = model::kTrue;
   EXPECT_EQ(inspect::parent(t.w, 4), 9);
 }
 
@@ -111,8 +111,8 @@ TEST(Lineage, FamilyTreeLinesFromTheOldestAncestor) {
   const std::vector<std::pair<int16_t, int16_t>> pairs = {{5, 4}, {4, 2}, {2, 1}, {3, 1}};
   ASSERT_EQ(drawing.lines.size(), 2 * pairs.size());
   for (size_t k = 0; k < pairs.size(); ++k) {
-    const engine::Vector c = t.w.RobotArray[static_cast<size_t>(pairs[k].first)].pos;
-    const engine::Vector p = t.w.RobotArray[static_cast<size_t>(pairs[k].second)].pos;
+    const model::Vector c = t.w.RobotArray[static_cast<size_t>(pairs[k].first)].pos;
+    const model::Vector p = t.w.RobotArray[static_cast<size_t>(pairs[k].second)].pos;
     const inspect::FieldLine& a = drawing.lines[2 * k];
     const inspect::FieldLine& b = drawing.lines[2 * k + 1];
     EXPECT_EQ(a.x1, c.x);
@@ -135,7 +135,7 @@ TEST(Lineage, FamilyTreeLinesFromTheOldestAncestor) {
   EXPECT_EQ(lines.lines[1].color, inspect::kTreeChildColor);
 
   // A robot whose parent died starts its own tree.
-  t.w.RobotArray[2].exist = engine::kFalse;
+  t.w.RobotArray[2].exist = model::kFalse;
   inspect::FamilyDrawing fromD;
   inspect::PlotFamilyTree(t.w, 4, fromD);
   EXPECT_EQ(fromD.lines.size(), 2u);  // only E to D

@@ -11,27 +11,16 @@
 #include <QtTest>
 
 #include "engine/robot_table.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "tests/inspect_scene.h"
 #include "ui/inspect/family_window.h"
 #include "ui/inspect/robot_windows.h"
+#include "ui/main/host.h"
 #include "ui/main/renderer.h"
 
 using inspect::InfoField;
 
 namespace {
-
-// Routes what the engine writes to consoles, as the program's host does.
-class Route : public engine::EngineHooks {
- public:
-  explicit Route(ui::RobotWindows& r) : r_(r) {}
-  void ConsoleTextOut(engine::ConsoleWindow* console, const std::string& text) override {
-    r_.ConsoleTextOut(inspect::ConsoleIdFromHandle(console), text);
-  }
-
- private:
-  ui::RobotWindows& r_;
-};
 
 struct World {
   inspect_test::Scene s;
@@ -56,7 +45,7 @@ class RobotWindowsTest : public QObject {
  private slots:
   void infoWindowShowsNumberFormsAndPlainNames() {
     World t;
-    engine::Robot& r = t.s.w.RobotArray[1];
+    model::Robot& r = t.s.w.RobotArray[1];
     r.FName = "<b>Bold</b>.txt";
     r.nrg = 0.25f;
     r.venom = -0.5f;
@@ -98,7 +87,7 @@ class RobotWindowsTest : public QObject {
     QVERIFY(f->memoryStateCheck()->isVisibleTo(f));
     QVERIFY(f->dnatext()->toPlainText().startsWith(" 1:\t"));
     f->memoryStateCheck()->click();
-    QCOMPARE(t.s.w.svc.datirob.ShowMemoryEarlyCycle, engine::kTrue);
+    QCOMPARE(t.s.w.inspection.datirob.ShowMemoryEarlyCycle, model::kTrue);
 
     f->close();
     QVERIFY(!f->isVisible());
@@ -125,11 +114,12 @@ class RobotWindowsTest : public QObject {
   void consoleWindowTakesLinesAndKeys() {
     World t;
     t.s.w.RobotArray[1].uniqueId = 57;
-    ui::RobotWindows windows(t.s.w, nullptr);
-    Route route(windows);
-    t.s.w.hooks = &route;
+    // Through the program's host, which routes what the engine writes to consoles.
+    ui::Host host(t.s.w, nullptr);
+    t.s.w.hooks = &host;
+    ui::RobotWindows& windows = host.robotWindows();
     windows.OpenConsole();
-    const inspect::ConsoleId id = inspect::RobotConsole(t.s.w, 1);
+    const model::ConsoleId id = inspect::RobotConsole(t.s.w, 1);
     ui::Consoleform* f = windows.consoles().Window(id);
     QVERIFY(f != nullptr && f->isVisible());
     QCOMPARE(f->windowTitle(), QString("Robot  57 console"));
@@ -172,18 +162,18 @@ class RobotWindowsTest : public QObject {
     ui::RobotWindows windows(t.s.w, nullptr);
     bool mainCycle = true;
     windows.link.MainCycleRunning = [&mainCycle] { return mainCycle; };
-    t.s.w.svc.ConsoleTrace = engine::kTrue;
+    t.s.w.inspection.ConsoleTrace = model::kTrue;
     const int32_t cycles = t.s.w.SimOpts.TotalCycles;
     QVERIFY(!windows.SingleCycle());
     QCOMPARE(t.s.w.SimOpts.TotalCycles, cycles);
     mainCycle = false;
     QVERIFY(windows.SingleCycle());
     QCOMPARE(t.s.w.SimOpts.TotalCycles, cycles + 1);
-    QCOMPARE(t.s.w.svc.ConsoleTrace, engine::kFalse);
+    QCOMPARE(t.s.w.inspection.ConsoleTrace, model::kFalse);
   }
 
   void geneStripsShowActivityAndBlankOnNoFocus() {
-    engine::World w;  // the window needs no robots
+    model::World w;  // the window needs no robots
     ui::RobotWindows windows(w, nullptr);
     windows.ShowGeneActivations();
     ui::ActivForm* f = windows.genes().widget();
@@ -211,7 +201,7 @@ class RobotWindowsTest : public QObject {
   }
 
   void familyWindowCountsMarksAndDraws() {
-    engine::World w;
+    model::World w;
     using inspect_test::AddRelative;
     AddRelative(w, 1, 10, 0);
     AddRelative(w, 2, 11, 10);
@@ -234,14 +224,14 @@ class RobotWindowsTest : public QObject {
     f.findChild<QPushButton*>("Command1")->click();
     QCOMPARE(f.Label3()->text(), QString(" 3"));
     QCOMPARE(marked, 1);
-    QCOMPARE(w.RobotArray[4].highlight, engine::kTrue);
-    QCOMPARE(w.RobotArray[1].highlight, engine::kFalse);
+    QCOMPARE(w.RobotArray[4].highlight, model::kTrue);
+    QCOMPARE(w.RobotArray[1].highlight, model::kFalse);
     f.findChild<QPushButton*>("Command2")->click();
     QCOMPARE(lines, size_t(6));
   }
 
   void familyLinesAreDrawnOnTheField() {
-    engine::World w;
+    model::World w;
     ui::FieldRenderer field(w);
     field.Resize(160, 120);
     field.scale = ui::FieldScale{0.0f, 0.0f, 16000.0f, 12000.0f};

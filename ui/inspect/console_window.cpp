@@ -14,7 +14,7 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "ui/inspect/form_parts.h"
 #include "ui/inspect/info_window.h"
 #include "ui/main/localise.h"
@@ -138,7 +138,7 @@ constexpr BarButton kBar[] = {
 
 // ---- a console window ----
 
-Consoleform::Consoleform(ConsoleWindows& dispatcher, inspect::ConsoleId id, QWidget* parent)
+Consoleform::Consoleform(ConsoleWindows& dispatcher, model::ConsoleId id, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       d_(dispatcher), id_(id), picture1_(new QWidget(this)), text1_(new QPlainTextEdit(this)),
@@ -245,9 +245,9 @@ void Consoleform::resizeEvent(QResizeEvent* e) {
 
 // ---- the dispatcher ----
 
-ConsoleWindows::ConsoleWindows(engine::World& w, FieldLink& link, InfoWindow& info, QWidget* owner)
+ConsoleWindows::ConsoleWindows(model::World& w, FieldLink& link, InfoWindow& info, QWidget* owner)
     : w_(w), link_(link), info_(info), owner_(owner) {
-  consoles_.changed = [this](inspect::ConsoleId id) { Changed(id); };
+  consoles_.changed = [this](model::ConsoleId id) { Changed(id); };
 }
 
 ConsoleWindows::~ConsoleWindows() {
@@ -255,12 +255,12 @@ ConsoleWindows::~ConsoleWindows() {
   for (auto& [id, window] : windows_) delete window.data();
 }
 
-Consoleform* ConsoleWindows::Window(inspect::ConsoleId id) const {
+Consoleform* ConsoleWindows::Window(model::ConsoleId id) const {
   auto it = windows_.find(id);
   return it == windows_.end() ? nullptr : it->second.data();
 }
 
-void ConsoleWindows::Changed(inspect::ConsoleId id) {
+void ConsoleWindows::Changed(model::ConsoleId id) {
   Consoleform* f = Window(id);
   if (f == nullptr) return;
   // Many lines arrive together (a gene trace): the window shows them once control is back.
@@ -277,7 +277,7 @@ void ConsoleWindows::Guarded(F&& step) {
 }
 
 void ConsoleWindows::openconsole() {
-  const inspect::ConsoleId id = consoles_.openconsole(w_);
+  const model::ConsoleId id = consoles_.openconsole(w_);
   if (id == 0) return;
   auto* f = new Consoleform(*this, id, owner_);
   windows_[id] = f;
@@ -292,22 +292,22 @@ bool ConsoleWindows::cycle(int16_t num) {
   return ran;
 }
 
-void ConsoleWindows::EnterLine(inspect::ConsoleId id) {
+void ConsoleWindows::EnterLine(model::ConsoleId id) {
   Guarded([&] { consoles_.EnterLine(w_, id, *this); });
   if (Consoleform* f = Window(id)) f->Refresh();
 }
 
-void ConsoleWindows::Button(inspect::ConsoleId id, const char* word1, const char* word2) {
+void ConsoleWindows::Button(model::ConsoleId id, const char* word1, const char* word2) {
   Guarded([&] { consoles_.Button(w_, id, word1, word2, *this); });
   if (Consoleform* f = Window(id)) f->Refresh();
 }
 
-void ConsoleWindows::DnaButton(inspect::ConsoleId id) {
+void ConsoleWindows::DnaButton(model::ConsoleId id) {
   Guarded([&] { consoles_.DnaButton(w_, id, *this); });
   if (Consoleform* f = Window(id)) f->Refresh();
 }
 
-void ConsoleWindows::Closed(inspect::ConsoleId id) {
+void ConsoleWindows::Closed(model::ConsoleId id) {
   consoles_.endconsole(w_, id);
   windows_.erase(id);
 }

@@ -11,15 +11,12 @@
 #include <string>
 
 #include "inspect/console.h"
+#include "model/fwd.h"
 #include "ui/inspect/field_link.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
-
-namespace engine {
-struct World;
-}
 
 namespace ui {
 
@@ -29,9 +26,9 @@ class InfoWindow;
 class Consoleform : public QWidget {
   Q_OBJECT
  public:
-  Consoleform(ConsoleWindows& dispatcher, inspect::ConsoleId id, QWidget* parent);
+  Consoleform(ConsoleWindows& dispatcher, model::ConsoleId id, QWidget* parent);
 
-  inspect::ConsoleId id() const { return id_; }
+  model::ConsoleId id() const { return id_; }
   // Shows the console's data as it stands.
   void Refresh();
 
@@ -48,7 +45,7 @@ class Consoleform : public QWidget {
 
  private:
   ConsoleWindows& d_;
-  inspect::ConsoleId id_;
+  model::ConsoleId id_;
   QWidget* picture1_;
   QPlainTextEdit* text1_;
   QLineEdit* text2_;
@@ -57,28 +54,28 @@ class Consoleform : public QWidget {
 
 class ConsoleWindows : public inspect::ConsoleHost {
  public:
-  ConsoleWindows(engine::World& w, FieldLink& link, InfoWindow& info, QWidget* owner);
+  ConsoleWindows(model::World& w, FieldLink& link, InfoWindow& info, QWidget* owner);
   ~ConsoleWindows() override;
   ConsoleWindows(const ConsoleWindows&) = delete;
   ConsoleWindows& operator=(const ConsoleWindows&) = delete;
 
-  engine::World& world() { return w_; }
+  model::World& world() { return w_; }
   inspect::Consoles& model() { return consoles_; }
   // The window of a console, or null.
-  Consoleform* Window(inspect::ConsoleId id) const;
+  Consoleform* Window(model::ConsoleId id) const;
 
   // "Open console": a console for the selected robot, shown modeless; nothing when it has one.
   void openconsole();
   // Runs num cycles; false when refused because a cycle is running.
   bool cycle(int16_t num);
   // A line from the engine (the gene trace, "Robot has died.").
-  void TextOut(inspect::ConsoleId id, const std::string& bytes) { consoles_.CoreTextOut(id, bytes); }
+  void TextOut(model::ConsoleId id, const std::string& bytes) { consoles_.CoreTextOut(id, bytes); }
 
   // What the console windows do.
-  void EnterLine(inspect::ConsoleId id);
-  void Button(inspect::ConsoleId id, const char* word1, const char* word2 = "");
-  void DnaButton(inspect::ConsoleId id);
-  void Closed(inspect::ConsoleId id);
+  void EnterLine(model::ConsoleId id);
+  void Button(model::ConsoleId id, const char* word1, const char* word2 = "");
+  void DnaButton(model::ConsoleId id);
+  void Closed(model::ConsoleId id);
 
   // ---- inspect::ConsoleHost ----
   bool MainCycleRunning() override { return link_.Ask(link_.MainCycleRunning); }
@@ -97,14 +94,14 @@ class ConsoleWindows : public inspect::ConsoleHost {
   // Runs a step that may run cycles; an error goes to the main loop's error path.
   template <class F>
   void Guarded(F&& step);
-  void Changed(inspect::ConsoleId id);
+  void Changed(model::ConsoleId id);
 
-  engine::World& w_;
+  model::World& w_;
   FieldLink& link_;
   InfoWindow& info_;
   QWidget* owner_;
   inspect::Consoles consoles_;
-  std::map<inspect::ConsoleId, QPointer<Consoleform>> windows_;
+  std::map<model::ConsoleId, QPointer<Consoleform>> windows_;
 };
 
 }  // namespace ui

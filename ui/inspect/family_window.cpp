@@ -6,11 +6,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "engine/world.h"
 #include "inspect/info_format.h"
+#include "model/world.h"
 #include "ui/inspect/form_parts.h"
 #include "ui/main/localise.h"
-#include "ui/main/renderer.h"
 #include "ui/main/twips.h"
 
 namespace ui {
@@ -28,7 +27,7 @@ QPushButton* AddButton(QWidget* parent, const char* name, const char* text, int 
 
 }  // namespace
 
-parentele::parentele(engine::World& w, FieldLink& link, QWidget* parent)
+parentele::parentele(model::World& w, FieldLink& link, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
       w_(w), link_(link) {
@@ -117,7 +116,7 @@ void FamilyWindow::mostra() {
   form_->exec();
 }
 
-void DrawFamilyLines(FieldRenderer& field, const inspect::FamilyDrawing& drawing) {
+void DrawFamilyLines(model::FieldCanvas& field, const inspect::FamilyDrawing& drawing) {
   for (const inspect::FieldLine& l : drawing.lines) field.FieldLine(l.x1, l.y1, l.x2, l.y2, l.color);
 }
 

@@ -8,23 +8,19 @@
 #include <QPointer>
 
 #include "inspect/lineage.h"
+#include "model/field_canvas.h"
+#include "model/fwd.h"
 #include "ui/inspect/field_link.h"
 
 class QLabel;
 class QSpinBox;
 
-namespace engine {
-struct World;
-}
-
 namespace ui {
-
-class FieldRenderer;
 
 class parentele : public QDialog {
   Q_OBJECT
  public:
-  parentele(engine::World& w, FieldLink& link, QWidget* parent);
+  parentele(model::World& w, FieldLink& link, QWidget* parent);
 
   // The count for the selected robot with the generations of the spinner (Label3).
   void CountDescendants();
@@ -42,7 +38,7 @@ class parentele : public QDialog {
  private:
   int16_t Generations() const;
 
-  engine::World& w_;
+  model::World& w_;
   FieldLink& link_;
   QLabel* label3_;
   QSpinBox* upDown1_;
@@ -50,7 +46,7 @@ class parentele : public QDialog {
 
 class FamilyWindow {
  public:
-  FamilyWindow(engine::World& w, FieldLink& link, QWidget* owner) : w_(w), link_(link), owner_(owner) {}
+  FamilyWindow(model::World& w, FieldLink& link, QWidget* owner) : w_(w), link_(link), owner_(owner) {}
   FamilyWindow(const FamilyWindow&) = delete;
   FamilyWindow& operator=(const FamilyWindow&) = delete;
 
@@ -61,13 +57,13 @@ class FamilyWindow {
   parentele* widget() const { return form_; }
 
  private:
-  engine::World& w_;
+  model::World& w_;
   FieldLink& link_;
   QWidget* owner_;
   QPointer<parentele> form_;
 };
 
-// Draws lines of a family drawing over the field picture, in field units.
-void DrawFamilyLines(FieldRenderer& field, const inspect::FamilyDrawing& drawing);
+// Draws the lines of a family drawing on the field's canvas, in field units.
+void DrawFamilyLines(model::FieldCanvas& field, const inspect::FamilyDrawing& drawing);
 
 }  // namespace ui

@@ -10,7 +10,7 @@
 
 #include "dna/robot_dna.h"
 #include "engine/reproduction.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "ui/inspect/form_parts.h"
 #include "ui/main/localise.h"
 #include "ui/main/qt_prompt.h"
@@ -167,7 +167,7 @@ void datirob::Refresh() {
   memoryStateCheck_->setVisible(m.memoryCheckVisible);
   {
     const QSignalBlocker block(memoryStateCheck_);
-    memoryStateCheck_->setChecked(owner_.world().svc.datirob.ShowMemoryEarlyCycle != engine::kFalse);
+    memoryStateCheck_->setChecked(owner_.world().inspection.datirob.ShowMemoryEarlyCycle != model::kFalse);
   }
   mutDetails_->setText(QString::fromStdString(m.mutDetailsCaption));
   if (m.paneText != shownPane_) {
@@ -185,7 +185,7 @@ void datirob::closeEvent(QCloseEvent* e) {
 
 // ---- the window's owner ----
 
-InfoWindow::InfoWindow(engine::World& w, FieldLink& link, QWidget* owner) : w_(w), link_(link), owner_(owner) {}
+InfoWindow::InfoWindow(model::World& w, FieldLink& link, QWidget* owner) : w_(w), link_(link), owner_(owner) {}
 
 InfoWindow::~InfoWindow() { delete form_.data(); }
 
@@ -193,7 +193,7 @@ datirob* InfoWindow::Load() {
   if (form_ == nullptr) {
     // A load starts with the values only and the early refresh off.
     model_ = inspect::InfoModel();
-    w_.svc.datirob.ShowMemoryEarlyCycle = engine::kFalse;
+    w_.inspection.datirob.ShowMemoryEarlyCycle = model::kFalse;
     form_ = new datirob(*this, owner_);
     form_->Refresh();
   }
@@ -227,7 +227,7 @@ void InfoWindow::RefreshDna() {
 void InfoWindow::RecountGenes() {
   const int16_t s = w_.SelectedRobot;
   if (s < 0 || static_cast<size_t>(s) >= w_.RobotArray.size()) return;
-  engine::Robot& r = w_.RobotArray[static_cast<size_t>(s)];
+  model::Robot& r = w_.RobotArray[static_cast<size_t>(s)];
   r.gn = static_cast<int16_t>(dna::GeneCount(r.dna));
 }
 
@@ -301,7 +301,7 @@ void InfoWindow::ShrinkWin_Click() {
 }
 
 void InfoWindow::MemoryStateCheck_Click(bool checked) {
-  w_.svc.datirob.ShowMemoryEarlyCycle = checked ? engine::kTrue : engine::kFalse;
+  w_.inspection.datirob.ShowMemoryEarlyCycle = checked ? model::kTrue : model::kFalse;
 }
 
 }  // namespace ui

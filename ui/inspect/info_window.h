@@ -12,6 +12,7 @@
 #include <string>
 
 #include "inspect/info_format.h"
+#include "model/fwd.h"
 #include "ui/inspect/field_link.h"
 
 class QCheckBox;
@@ -19,10 +20,6 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-
-namespace engine {
-struct World;
-}
 
 namespace ui {
 
@@ -59,12 +56,12 @@ class datirob : public QWidget {
 
 class InfoWindow {
  public:
-  InfoWindow(engine::World& w, FieldLink& link, QWidget* owner);
+  InfoWindow(model::World& w, FieldLink& link, QWidget* owner);
   ~InfoWindow();
   InfoWindow(const InfoWindow&) = delete;
   InfoWindow& operator=(const InfoWindow&) = delete;
 
-  engine::World& world() { return w_; }
+  model::World& world() { return w_; }
   inspect::InfoModel& model() { return model_; }
   // The window, loaded hidden at its first use.
   datirob* Load();
@@ -108,7 +105,7 @@ class InfoWindow {
   void RecountGenes();
   void Refresh();
 
-  engine::World& w_;
+  model::World& w_;
   FieldLink& link_;
   QWidget* owner_;
   inspect::InfoModel model_;

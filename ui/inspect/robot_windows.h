@@ -13,21 +13,18 @@
 
 #include "inspect/console.h"
 #include "inspect/lineage.h"
+#include "model/fwd.h"
 #include "ui/inspect/console_window.h"
 #include "ui/inspect/family_window.h"
 #include "ui/inspect/gene_window.h"
 #include "ui/inspect/info_window.h"
-
-namespace engine {
-struct World;
-}
 
 namespace ui {
 
 class RobotWindows {
  public:
   // The windows are top-level windows kept with `owner` (the main window; may be null).
-  RobotWindows(engine::World& w, QWidget* owner);
+  RobotWindows(model::World& w, QWidget* owner);
   RobotWindows(const RobotWindows&) = delete;
   RobotWindows& operator=(const RobotWindows&) = delete;
 
@@ -40,7 +37,7 @@ class RobotWindows {
   FamilyWindow& family() { return family_; }
 
   // ---- what the engine shows (the hooks' routes) ----
-  void ConsoleTextOut(inspect::ConsoleId console, const std::string& text) { consoles_.TextOut(console, text); }
+  void ConsoleTextOut(model::ConsoleId console, const std::string& text) { consoles_.TextOut(console, text); }
   bool InfoWindowVisible() const { return info_.Visible(); }
   void InfoUpdate(int16_t robot) { info_.infoupdate(robot); }
   bool GeneActivationWindowVisible() const { return genes_.Visible(); }
@@ -70,7 +67,7 @@ class RobotWindows {
   void Unload() { info_.Form_Unload(1); }
 
  private:
-  engine::World& w_;
+  model::World& w_;
   InfoWindow info_;
   ConsoleWindows consoles_;
   GeneWindow genes_;

@@ -61,6 +61,10 @@ class Form1 : public QWidget {
   // The main loop's graph step: feeds every graph opened during the run.
   virtual void FeedGraphsAtInterval();
 
+  // The main loop's error path: the message, the save of "error.sim" and the end of the
+  // program (also taken by an error in cycles a console runs).
+  void ErrorPath(const std::string& description);
+
   // A hook for tests of the program: called after every pass of the main loop.
   std::function<void()> afterPass;
 
@@ -74,7 +78,6 @@ class Form1 : public QWidget {
   // The renderer's scale follows the world's view.
   void SyncView();
   void RunPass();
-  void ErrorPath(const std::string& description);
   void RunPendingCommand();
 
   model::World& w_;
