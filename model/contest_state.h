@@ -15,6 +15,8 @@ struct ContestState {
   int16_t ContestNumber = 0;  // current round, counted from 0
   int16_t ContestRounds = 5;
   Bool16 ContestDecided = kFalse;
+  int16_t MaxRoundsToDraw = 0;  // the defender wins a contest longer than this; 0 no limit
+  int32_t MaxCycles = 0;        // set by the options dialog; nothing reads it
 };
 
 }  // namespace model

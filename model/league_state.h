@@ -16,6 +16,7 @@ constexpr int kLeagueEntries = 31;  // League 0..30, rank 1 in element 0
 struct LeagueState {
   Bool16 LeagueMode = kFalse;
   std::string LeagueName;
+  Bool16 RerunLeague = kFalse;  // the league's own entrants play it again as challengers
   std::array<SpeciesRecord, kLeagueEntries> League{};
   int16_t LeagueRefCount = 0;  // eye-reference count of the robot in slot 11
 };

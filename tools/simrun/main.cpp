@@ -28,6 +28,7 @@
 #include "model/settings.h"
 #include "model/spatial.h"
 #include "model/world.h"
+#include "options/species.h"
 #include "platform/prompt.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
@@ -225,50 +226,15 @@ std::string FloatText(float v) {
   return std::string(buf, r.ptr);
 }
 
-// The leading comment lines of a DNA file, as the species list keeps them.
-std::string ReadSpeciesComments(const std::string& nativePath) {
-  std::ifstream in(nativePath, std::ios::binary);
-  if (!in || fs::is_directory(nativePath)) return "ATTENTION!  NOT A VALID BOT FILE.";
-  std::string text, line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || (line[0] != '\'' && line[0] != '/')) break;
-    text += line.substr(1) + "\r\n";
-  }
-  return text;
-}
-
 // A new species for a DNA file, made as the species tab's "add" makes one, in the settings
 // in force. Returns its index.
 int AddSpecies(model::World& w, const std::string& nativePath) {
   model::SimOptions& o = w.SimOpts;
   if (o.SpeciesCount >= model::kSpeciesSlots) throw std::runtime_error("too many species");
-  const std::string stored = StoredForm(nativePath);
+  std::optional<model::SpeciesRecord> s = options::NewSpeciesRecord(w, StoredForm(nativePath));
+  if (!s) throw std::runtime_error("cannot read DNA file " + nativePath);
   const int n = o.SpeciesCount;
-  model::SpeciesRecord& s = o.Specie[static_cast<size_t>(n)];
-  s = model::SpeciesRecord{};
-  s.PosTop = 0.0f;
-  s.PosLeft = 0.0f;
-  s.PosBottom = 1.0f;
-  s.PosRight = 1.0f;
-  const size_t cut = stored.rfind('\\');
-  s.Name = cut == std::string::npos ? stored : stored.substr(cut + 1);
-  s.Path = cut == std::string::npos ? std::string() : stored.substr(0, cut);
-  s.Comment = ReadSpeciesComments(nativePath);
-  s.Path = storage::RelativePath(w, s.Path);
-  const float r1 = model::NextUniform(w);
-  const float r2 = model::NextUniform(w);
-  const float r3 = model::NextUniform(w);
-  s.Color = model::RoundToInt32(static_cast<double>(r1) * 65536.0 + static_cast<double>(r2) * 256.0 + r3);
-  dna::SetDefaultMutationRates(s.Mutables);
-  s.Mutables.MutEnabled = model::kTrue;
-  s.Qty = 5;
-  s.StartNrg = 3000;
-  s.Native = model::kTrue;
-  for (int k = 0; k < 4; ++k) {
-    s.Skin[static_cast<size_t>(2 * k)] = static_cast<int16_t>(model::Random(w, 0, 60));
-    s.Skin[static_cast<size_t>(2 * k + 1)] = static_cast<int16_t>(model::Random(w, 0, 628));
-  }
+  o.Specie[static_cast<size_t>(n)] = std::move(*s);
   o.SpeciesCount = static_cast<int16_t>(n + 1);
   return n;
 }

@@ -37,7 +37,13 @@ class Form1 : public QWidget {
   FieldRenderer renderer;
 
   void Form_Load();
+  // A new simulation from the live settings, run by the main loop (with every restart it asks
+  // for) unless a main loop runs already, which then goes on with the new world.
   void StartSimul();
+  // The one restart loop: while RestartRequest is set, clears it and starts the simulation
+  // again from the live settings. While a main loop runs, that loop ends at its next pass and
+  // the driver that runs it restarts, so restarts follow one another and never nest.
+  void RestartLoop();
   void startloaded();
   void MainLoop();
   void Redraw();
@@ -68,12 +74,18 @@ class Form1 : public QWidget {
   // A hook for tests of the program: called after every pass of the main loop.
   std::function<void()> afterPass;
 
+  // The one-second timer and the minute timer, for the settings dialog.
+  QTimer& secTimer() { return SecTimer; }
+  QTimer& timer2() { return Timer2; }
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // StartSimul's set-up of the new simulation, without running it.
+  void BeginSimul();
   void SetFieldScale();
   // The renderer's scale follows the world's view.
   void SyncView();
@@ -87,6 +99,7 @@ class Form1 : public QWidget {
   QTimer Timer2;    // the one-minute timer
   bool inCycle_ = false;
   bool loopRunning_ = false;
+  bool restarting_ = false;  // the restart loop runs
   bool quitRequested_ = false;
   int exitCode_ = 0;
   long long cyclesRun_ = 0;

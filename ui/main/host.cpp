@@ -7,6 +7,8 @@
 #include "ui/inspect/family_window.h"
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
+#include "ui/options/options_form.h"
+#include "ui/options/options_host.h"
 
 namespace ui {
 
@@ -35,11 +37,12 @@ class Host::FieldMarks : public model::FieldCanvas {
 };
 
 Host::Host(model::World& w, QWidget* windowOwner)
-    : marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner), robots_(w, windowOwner) {
-  LinkRobotWindows(w);
+    : w_(w), windowOwner_(windowOwner), marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner),
+      robots_(w, windowOwner) {
+  LinkRobotWindows();
 }
 
-void Host::LinkRobotWindows(model::World& w) {
+void Host::LinkRobotWindows() {
   FieldLink& link = robots_.link;
   link.Redraw = [this] {
     if (field_ != nullptr) field_->Redraw();
@@ -56,7 +59,7 @@ void Host::LinkRobotWindows(model::World& w) {
   // Not built yet: the status bar's cycle count and speed display (Form1.cyc, cyccaption).
   link.CountCycle = nullptr;
   link.ShowSpeed = nullptr;
-  link.PopControl = [&w] { engine::popcontrol(w); };
+  link.PopControl = [this] { engine::popcontrol(w_); };
   link.Yield = [this] { Yield(); };
   link.StopCycles = [this] { return field_ != nullptr && field_->quitRequested(); };
   link.ErrorPath = [this](const std::string& description) {
@@ -65,6 +68,21 @@ void Host::LinkRobotWindows(model::World& w) {
 }
 
 Host::~Host() = default;
+
+void Host::SetField(Form1* field) {
+  field_ = field;
+  if (field == nullptr) {
+    options_ = nullptr;
+    ownOptions_.reset();
+    optionsHost_.reset();
+    return;
+  }
+  if (!ownOptions_) {
+    optionsHost_ = std::make_unique<FieldOptionsHost>(*field, main_);
+    ownOptions_ = std::make_unique<OptionsForm>(w_, *optionsHost_, windowOwner_);
+    options_ = ownOptions_.get();
+  }
+}
 
 // ---- the main loop ----
 
@@ -113,9 +131,13 @@ void Host::DrawGeneActivations(const std::vector<int16_t>& activity) { robots_.D
 
 // ---- the options dialog ----
 
-void Host::DBOptsEnable(bool /*enab*/) {}
+void Host::DBOptsEnable(bool enab) {
+  if (options_ != nullptr) options_->DBOptsEnable(enab);
+}
 
-void Host::FillScriptCombos() {}
+void Host::FillScriptCombos() {
+  if (options_ != nullptr) options_->FillScriptCombos();
+}
 
 // ---- contests, leagues and internet sharing ----
 

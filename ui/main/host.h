@@ -21,6 +21,8 @@ namespace ui {
 
 class Form1;
 class MDIForm1;
+class OptionsForm;
+class FieldOptionsHost;
 
 class Host : public model::EngineHooks {
  public:
@@ -32,7 +34,9 @@ class Host : public model::EngineHooks {
 
   // The windows that register themselves (both may stay null).
   void SetMainWindow(MDIForm1* main) { main_ = main; }
-  void SetField(Form1* field) { field_ = field; }
+  // The field window also serves the options dialog (its timers and its driver), so the dialog
+  // is made when the field window registers and goes with it.
+  void SetField(Form1* field);
 
   // ---- the main loop ----
   void Yield() override;
@@ -72,9 +76,15 @@ class Host : public model::EngineHooks {
   void ResetGraph() {}
 
   // ---- the options dialog ----
-  void DBOptsEnable(bool enab) override;  // not built yet
-  // Refills the dialog's event-script combo boxes.
-  void FillScriptCombos();  // not built yet
+  // The dialog and its openers; null until the field window registers.
+  OptionsForm* optionsForm() const { return options_; }
+  // Tests: a dialog of their own (with a host of their own) takes the routes.
+  void SetOptionsForm(OptionsForm* form) { options_ = form; }
+  // The database controls, while the dialog is loaded.
+  void DBOptsEnable(bool enab) override;
+  // Loads the dialog hidden when it is not loaded and refills its event-script combo boxes
+  // (the field window's load and every simulation start).
+  void FillScriptCombos();
 
   // ---- contests, leagues and internet sharing ----
   void AddLog(const std::string& text) override;  // not built yet: the internet log window
@@ -84,11 +94,16 @@ class Host : public model::EngineHooks {
   // window is repainted.
   class FieldMarks;
 
+  // What the robot windows ask of the field and main windows.
+  void LinkRobotWindows();
+
+  model::World& w_;
+  QWidget* windowOwner_;
   MDIForm1* main_ = nullptr;
   Form1* field_ = nullptr;
-  // What the robot windows ask of the field and main windows.
-  void LinkRobotWindows(model::World& w);
-
+  std::unique_ptr<FieldOptionsHost> optionsHost_;
+  std::unique_ptr<OptionsForm> ownOptions_;
+  OptionsForm* options_ = nullptr;
   std::unique_ptr<FieldMarks> marks_;
   GraphWindows graphs_;
   RobotWindows robots_;
