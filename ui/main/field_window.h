@@ -56,6 +56,8 @@ class Form1 : public QWidget {
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   bool loopRunning() const { return loopRunning_; }
+  // Whether the main loop's cycle is under way (events run in its yields).
+  bool cycleRunning() const { return inCycle_; }
   // The exit status the program ends with (1 after the fatal-error path).
   int exitCode() const { return exitCode_; }
   // Cycles run by the main loop since the program started, and frames drawn by it.
@@ -66,6 +68,10 @@ class Form1 : public QWidget {
   void StopSecTimer() { SecTimer.stop(); }
   // The main loop's graph step: feeds every graph opened during the run.
   virtual void FeedGraphsAtInterval();
+
+  // The main loop's error path: the message, the save of "error.sim" and the end of the
+  // program (also taken by an error in cycles a console runs).
+  void ErrorPath(const std::string& description);
 
   // A hook for tests of the program: called after every pass of the main loop.
   std::function<void()> afterPass;
@@ -86,7 +92,6 @@ class Form1 : public QWidget {
   // The renderer's scale follows the world's view.
   void SyncView();
   void RunPass();
-  void ErrorPath(const std::string& description);
   void RunPendingCommand();
 
   model::World& w_;

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include "engine/robot_table.h"
+#include "ui/inspect/family_window.h"
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_form.h"
@@ -37,7 +39,35 @@ class Host::FieldMarks : public model::FieldCanvas {
 
 Host::Host(model::World& w, QWidget* windowOwner)
     : w_(w), windowOwner_(windowOwner), marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner),
-      contests_(w, windowOwner) {}
+      contests_(w, windowOwner),
+      robots_(w, windowOwner) {
+  LinkRobotWindows();
+}
+
+void Host::LinkRobotWindows() {
+  FieldLink& link = robots_.link;
+  link.Redraw = [this] {
+    if (field_ != nullptr) field_->Redraw();
+  };
+  // The marks show with the robots of a full redraw.
+  link.RedrawMarked = link.Redraw;
+  link.DrawOverlay = [this](const inspect::FamilyDrawing& d) {
+    if (model::FieldCanvas* canvas = FieldSurface()) DrawFamilyLines(*canvas, d);
+  };
+  link.EnableRobotsMenu = [this] {
+    if (main_ != nullptr) main_->EnableRobotsMenu();
+  };
+  link.MainCycleRunning = [this] { return field_ != nullptr && field_->cycleRunning(); };
+  // Not built yet: the status bar's cycle count and speed display (Form1.cyc, cyccaption).
+  link.CountCycle = nullptr;
+  link.ShowSpeed = nullptr;
+  link.PopControl = [this] { engine::popcontrol(w_); };
+  link.Yield = [this] { Yield(); };
+  link.StopCycles = [this] { return field_ != nullptr && field_->quitRequested(); };
+  link.ErrorPath = [this](const std::string& description) {
+    if (field_ != nullptr && !field_->switches().ignoreerror) field_->ErrorPath(description);
+  };
+}
 
 Host::~Host() = default;
 
@@ -93,19 +123,19 @@ void Host::StopSecTimer() {
 
 // ---- robot consoles ----
 
-void Host::ConsoleTextOut(model::ConsoleId /*console*/, const std::string& /*text*/) {}
+void Host::ConsoleTextOut(model::ConsoleId console, const std::string& text) { robots_.ConsoleTextOut(console, text); }
 
 // ---- the robot information window ----
 
-bool Host::InfoWindowVisible() { return false; }
+bool Host::InfoWindowVisible() { return robots_.InfoWindowVisible(); }
 
-void Host::InfoUpdate(int16_t /*robot*/) {}
+void Host::InfoUpdate(int16_t robot) { robots_.InfoUpdate(robot); }
 
 // ---- the gene activation window ----
 
-bool Host::GeneActivationWindowVisible() { return false; }
+bool Host::GeneActivationWindowVisible() { return robots_.GeneActivationWindowVisible(); }
 
-void Host::DrawGeneActivations(const std::vector<int16_t>& /*activity*/) {}
+void Host::DrawGeneActivations(const std::vector<int16_t>& activity) { robots_.DrawGeneActivations(activity); }
 
 // ---- the options dialog ----
 

@@ -16,6 +16,7 @@
 #include "model/world.h"
 #include "ui/inspect/graph_window.h"
 #include "ui/sharing/contest_windows.h"
+#include "ui/inspect/robot_windows.h"
 
 namespace ui {
 
@@ -58,15 +59,21 @@ class Host : public model::EngineHooks {
   void StopSecTimer() override;
 
   // ---- robot consoles: ConsoleId -> console window ----
-  void ConsoleTextOut(model::ConsoleId console, const std::string& text) override;  // not built yet
+  void ConsoleTextOut(model::ConsoleId console, const std::string& text) override;
 
   // ---- the robot information window ----
-  bool InfoWindowVisible() override;         // not built yet: never shown
-  void InfoUpdate(int16_t robot) override;   // not built yet
+  bool InfoWindowVisible() override;
+  void InfoUpdate(int16_t robot) override;
 
   // ---- the gene activation window ----
-  bool GeneActivationWindowVisible() override;                                  // not built yet
-  void DrawGeneActivations(const std::vector<int16_t>& activity) override;      // not built yet
+  bool GeneActivationWindowVisible() override;
+  void DrawGeneActivations(const std::vector<int16_t>& activity) override;
+
+  // ---- the robot windows (information, consoles, family ties, gene activations) ----
+  // What the robot menu, the toolbar and the field's mouse commands open and drive:
+  // ShowRobotInfo, ShowRobotOnDoubleClick, HideRobotInfo, NoFocus, OpenConsole, SingleCycle,
+  // ShowFamilyTies, ShowGeneActivations, Unload. "Find best" takes inspect::fittest(world).
+  RobotWindows& robotWindows() { return robots_; }
 
   // ---- the graph windows ----
   GraphWindows& graphWindows() { return graphs_; }
@@ -106,6 +113,9 @@ class Host : public model::EngineHooks {
   // window is repainted.
   class FieldMarks;
 
+  // What the robot windows ask of the field and main windows.
+  void LinkRobotWindows();
+
   model::World& w_;
   QWidget* windowOwner_;
   MDIForm1* main_ = nullptr;
@@ -116,6 +126,7 @@ class Host : public model::EngineHooks {
   std::unique_ptr<FieldMarks> marks_;
   GraphWindows graphs_;
   ContestWindows contests_;
+  RobotWindows robots_;
 };
 
 }  // namespace ui
