@@ -9,7 +9,9 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 . "$here/scenes.sh"
+[ $# -le 1 ] || { echo "usage: bench/digests.sh [cycles]" >&2; exit 2; }
 cycles=${1:-100}
+case "$cycles" in '' | *[!0-9]*) echo "usage: bench/digests.sh [cycles]" >&2; exit 2 ;; esac
 
 bench_build
 echo "$bench_scenes" | while read -r n field plain; do

@@ -77,17 +77,44 @@ BENCHMARK(BM_ExecRobsDecoded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExecRobsPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExecRobsDecodedFamilies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExecRobsPlainFamilies)->Unit(benchmark::kMillisecond);
+namespace {
+
+// A whole number in 1..limit, or 0.
+int PositiveArg(const char* text, int limit) {
+  if (*text == '\0') return 0;
+  long v = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return 0;
+    v = v * 10 + (*c - '0');
+    if (v > limit) return 0;
+  }
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   // Left after the benchmark's own flags: an optional number of robots (default 5000), and
-  // --passes=N [--plain] [--families] for an untimed run of N passes.
+  // --passes=N [--plain] [--families] for an untimed run of N passes. Anything else (a flag
+  // this version of the benchmark library does not know, say) is refused.
   int passes = 0;
   bool plain = false, families = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--passes=", 9) == 0) passes = std::atoi(argv[i] + 9);
-    else if (std::strcmp(argv[i], "--plain") == 0) plain = true;
-    else if (std::strcmp(argv[i], "--families") == 0) families = true;
-    else kRobots = std::atoi(argv[i]);
+    int n = 0;
+    if (std::strncmp(argv[i], "--passes=", 9) == 0 && (n = PositiveArg(argv[i] + 9, 1000000)) > 0) {
+      passes = n;
+    } else if (std::strcmp(argv[i], "--plain") == 0) {
+      plain = true;
+    } else if (std::strcmp(argv[i], "--families") == 0) {
+      families = true;
+    } else if ((n = PositiveArg(argv[i], model::kMaxRobots)) > 0) {
+      kRobots = n;
+    } else {
+      std::fprintf(stderr, "bench_interp: unknown argument %s\n"
+                   "usage: bench_interp [benchmark flags] [ROBOTS] [--passes=N [--plain] [--families]]\n", argv[i]);
+      return 2;
+    }
   }
   if (passes > 0) return CountPasses(passes, plain, families);
   benchmark::RunSpecifiedBenchmarks();

@@ -53,6 +53,7 @@ const char* const kUsage =
     "  --no-mutations            switch mutations off for every species and robot\n"
     "  --plain                   use the plain algorithms instead of the accelerated ones\n"
     "  --cycles N                cycles to run (default 0); with --contest or --league, in all rounds together\n"
+    "  --warmup N                cycles run before the --cycles ones and left out of --bench (default 0)\n"
     "  --contest ROUNDS          a contest of ROUNDS rounds between the non-vegetable species, each round a new\n"
     "                            start of the simulation; prints \"round K NAME\" for each round won and\n"
     "                            \"result KIND: TEXT\" for the results window's result; ends once it is decided\n"
@@ -94,6 +95,7 @@ struct Options {
   bool noMutations = false;
   bool plain = false;
   long long cycles = 0;
+  long long warmup = 0;
   bool listRobots = false;
   std::vector<int> memSlots;
   std::vector<int> dnaSlots;
@@ -191,6 +193,8 @@ Options Parse(int argc, char** argv) {
       o.plain = true;
     } else if (a == "--cycles") {
       o.cycles = IntArg(a, need(i, a), 0, 1000000000000LL);
+    } else if (a == "--warmup") {
+      o.warmup = IntArg(a, need(i, a), 0, 1000000000000LL);
     } else if (a == "--robots") {
       o.listRobots = true;
     } else if (a == "--mem") {
@@ -227,6 +231,7 @@ Options Parse(int argc, char** argv) {
       throw UsageError{"unknown option " + a};
     }
   }
+  if (o.contest.Plays() && o.warmup > 0) throw UsageError{"--warmup is for plain runs, not --contest or --league"};
   if (o.contest.Plays() && o.load) throw UsageError{"--contest and --league start a new simulation, not --load"};
   if (o.contest.league && !o.robots.empty()) throw UsageError{"--league takes its species from --species, not --robot"};
   return o;
@@ -439,6 +444,9 @@ struct Timing {
 
 Timing RunCycles(model::World& w, const Options& opt) {
   Timing timing;
+  // The warm-up lets a run reach its steady state (shots in flight, bodies grown) before
+  // anything is timed.
+  for (long long c = 0; c < opt.warmup; ++c) engine::SimCycle(w);
   timing.cycles = opt.cycles;
   const auto t0 = std::chrono::steady_clock::now();
   for (long long c = 0; c < opt.cycles; ++c) {
