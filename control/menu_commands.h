@@ -1,0 +1,55 @@
+// What the main window's menu and toolbar commands do to the world, apart from their windows:
+// the environment-grid entries, deleting the selected shape or teleporter, the object switches
+// kept in both settings records, the run commands and the per-robot mutation rates edited
+// through a borrowed species slot.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "control/model_names.h"
+
+namespace control {
+
+// The grid-size entry that shows a check mark.
+enum class EGridEntry { Large, Medium, Small };
+
+// The check of the grid-size entries for `size`: 10000 Large, 5000 Medium, 2500 Small; any
+// other size becomes 5000 in the live settings and checks Medium.
+EGridEntry SetEgridMenu(World& w, int16_t size);
+
+// "Enable" of the E-Grid menu with its new check state: copied to the live settings; the grid
+// itself is not rebuilt.
+void SetEGridEnabled(World& w, bool enabled);
+// "Large", "Medium", "Small": the live grid size (10000, 5000, 2500 twips), then the grid is
+// rebuilt, which shows the size's check mark.
+void ChooseEGridSize(World& w, int16_t size);
+
+// "Delete Shape": deletes the selected obstacle and clears the selection; false, with nothing
+// done, when no obstacle is selected.
+bool DeleteShape(World& w);
+// "Delete Teleporter": the same for the selected teleporter.
+bool DeleteSelectedTeleporter(World& w);
+
+// "Don't decay nrg shots" and "Disable Ties": the new check state goes into both settings records.
+void SetDontDecayNrgShots(World& w, bool on);
+void SetDisableTies(World& w, bool on);
+
+// Clears the highlight of every slot of the robot table.
+void unfocus(World& w);
+// The toolbar's "play" and "stop" (the one-second timer is the window's): the console trace
+// off and the simulation running, every highlight cleared; or the console trace off and the
+// simulation paused.
+void Play(World& w);
+void Stop(World& w);
+
+// The selected robot's mutation rates in the mutation-rates dialog, which edits the working
+// settings' species slot optionsform.CurrSpec: the robot's rates are put into slot 50,
+// CurrSpec becomes 50, `showDialog` runs (modal), the rates go back to the robot, and slot 50
+// and CurrSpec are restored whole.
+void robmutchange(World& w, const std::function<void()>& showDialog);
+
+// The species slot robmutchange borrows.
+constexpr int kBorrowedSpeciesSlot = 50;
+
+}  // namespace control

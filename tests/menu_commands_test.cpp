@@ -1,0 +1,161 @@
+// What the main window's commands do to the world: the environment-grid entries, deleting the
+// selected shape or teleporter, the object switches, play and stop, and the per-robot mutation
+// rates edited through the borrowed species slot.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "control/menu_commands.h"
+#include "engine/obstacles.h"
+#include "engine/teleporters.h"
+#include "model/settings.h"
+#include "model/world.h"
+#include "storage/settings_file.h"
+
+using control::EGridEntry;
+using model::kFalse;
+using model::kTrue;
+using model::World;
+
+namespace {
+
+// The whole working settings as a settings file holds them.
+std::string WorkingText(const World& w) { return storage::SettingsText(w.TmpOtps, w.scripts.ScriptArray); }
+
+// Recording hooks of the grid's menu entries.
+struct GridHooks : model::EngineHooks {
+  int16_t shown = -1;
+  bool off = false;
+  void SetEgridMenu(int16_t size) override { shown = size; }
+  void EGridMenuOff() override { off = true; }
+};
+
+}  // namespace
+
+TEST(MenuCommands, GridSizeChecks) {
+  struct Case {
+    int16_t size;
+    EGridEntry entry;
+    int16_t sizeAfter;
+  };
+  const Case cases[] = {{2500, EGridEntry::Small, 2500},  {5000, EGridEntry::Medium, 5000},
+                        {10000, EGridEntry::Large, 10000}, {7000, EGridEntry::Medium, 5000},
+                        {0, EGridEntry::Medium, 5000},     {-2500, EGridEntry::Medium, 5000}};
+  for (const Case& c : cases) {
+    World w;
+    w.SimOpts.EGridSize = c.size;
+    EXPECT_EQ(control::SetEgridMenu(w, c.size), c.entry) << c.size;
+    EXPECT_EQ(w.SimOpts.EGridSize, c.sizeAfter) << c.size;
+    EXPECT_EQ(w.TmpOtps.EGridSize, 0);  // only the live settings
+  }
+}
+
+TEST(MenuCommands, GridEnableAndSize) {
+  World w;
+  GridHooks hooks;
+  w.hooks = &hooks;
+  w.SimOpts.FieldWidth = 16000;
+  w.SimOpts.FieldHeight = 12000;
+  control::SetEGridEnabled(w, true);
+  EXPECT_EQ(w.SimOpts.EGridEnabled, kTrue);
+  EXPECT_EQ(hooks.shown, -1);  // enabling alone does not rebuild the grid
+  control::ChooseEGridSize(w, 2500);
+  EXPECT_EQ(w.SimOpts.EGridSize, 2500);
+  EXPECT_EQ(hooks.shown, 2500);  // the rebuilt grid shows its size
+  control::SetEGridEnabled(w, false);
+  control::ChooseEGridSize(w, 10000);
+  EXPECT_EQ(w.SimOpts.EGridSize, 10000);
+  EXPECT_TRUE(hooks.off);
+}
+
+TEST(MenuCommands, DeleteSelectedShapeOrTeleporter) {
+  World w;
+  w.SimOpts.FieldWidth = 16000;
+  w.SimOpts.FieldHeight = 12000;
+  engine::AddObstacle(w, 100, 100, 500, 500);
+  engine::AddObstacle(w, 2000, 100, 500, 500);
+  // Nothing selected: nothing happens.
+  EXPECT_FALSE(control::DeleteShape(w));
+  EXPECT_EQ(w.ObstacleCount, 2);
+  w.SelectedObstacle = 1;
+  EXPECT_TRUE(control::DeleteShape(w));
+  EXPECT_EQ(w.ObstacleCount, 1);
+  EXPECT_EQ(w.ObstacleArray[1].position.x, 2000.0f);
+  EXPECT_EQ(w.SelectedObstacle, 0);
+
+  w.shapeDialogs.NewTeleporterSize = 300;
+  ASSERT_EQ(engine::AddTeleporter(w, kTrue, kFalse, 300, kFalse), 1);
+  EXPECT_FALSE(control::DeleteSelectedTeleporter(w));
+  EXPECT_EQ(w.TeleporterCount, 1);
+  w.SelectedTeleporter = 1;
+  EXPECT_TRUE(control::DeleteSelectedTeleporter(w));
+  EXPECT_EQ(w.TeleporterCount, 0);
+  EXPECT_EQ(w.SelectedTeleporter, 0);
+}
+
+TEST(MenuCommands, ObjectSwitchesGoIntoBothRecords) {
+  World w;
+  control::SetDontDecayNrgShots(w, true);
+  control::SetDisableTies(w, true);
+  EXPECT_EQ(w.SimOpts.DontDecayNrgShots, kTrue);
+  EXPECT_EQ(w.TmpOtps.DontDecayNrgShots, kTrue);
+  EXPECT_EQ(w.SimOpts.DisableTies, kTrue);
+  EXPECT_EQ(w.TmpOtps.DisableTies, kTrue);
+  control::SetDisableTies(w, false);
+  EXPECT_EQ(w.SimOpts.DisableTies, kFalse);
+  EXPECT_EQ(w.TmpOtps.DisableTies, kFalse);
+  EXPECT_EQ(w.SimOpts.DontDecayNrgShots, kTrue);
+}
+
+TEST(MenuCommands, PlayAndStop) {
+  World w;
+  w.inspection.ConsoleTrace = kTrue;
+  w.RobotArray[7].highlight = kTrue;
+  w.RobotArray[10000].highlight = kTrue;  // beyond the highest slot too
+  control::Play(w);
+  EXPECT_EQ(w.Active, kTrue);
+  EXPECT_EQ(w.inspection.ConsoleTrace, kFalse);
+  EXPECT_EQ(w.RobotArray[7].highlight, kFalse);
+  EXPECT_EQ(w.RobotArray[10000].highlight, kFalse);
+  w.inspection.ConsoleTrace = kTrue;
+  control::Stop(w);
+  EXPECT_EQ(w.Active, kFalse);
+  EXPECT_EQ(w.inspection.ConsoleTrace, kFalse);
+}
+
+TEST(MenuCommands, RobotMutationRatesThroughTheBorrowedSlot) {
+  for (bool realSpecies : {false, true}) {
+    World w;
+    w.SelectedRobot = 4;
+    model::Robot& r = w.RobotArray[4];
+    r.exist = kTrue;
+    r.Mutables.MutEnabled = kTrue;
+    r.Mutables.Probs[2] = 250.0f;
+    w.optionsform.CurrSpec = 3;
+    if (realSpecies) {
+      model::SpeciesRecord& s = w.TmpOtps.Specie[control::kBorrowedSpeciesSlot];
+      s.Name = "Borrowed.txt";
+      s.Qty = 9;
+      s.Mutables.Probs[2] = 77.0f;
+      s.Mutables.Mean[5] = 3.0f;
+    }
+    const std::string before = WorkingText(w);
+    bool shown = false;
+    control::robmutchange(w, [&] {
+      shown = true;
+      // The dialog edits the slot CurrSpec names, which holds the robot's rates.
+      EXPECT_EQ(w.optionsform.CurrSpec, control::kBorrowedSpeciesSlot);
+      model::MutationRates& m = w.TmpOtps.Specie[w.optionsform.CurrSpec].Mutables;
+      EXPECT_EQ(m.Probs[2], 250.0f);
+      EXPECT_EQ(m.MutEnabled, kTrue);
+      m.Probs[2] = 1000.0f;
+      m.MutEnabled = kFalse;
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(r.Mutables.Probs[2], 1000.0f);
+    EXPECT_EQ(r.Mutables.MutEnabled, kFalse);
+    EXPECT_EQ(w.optionsform.CurrSpec, 3);
+    EXPECT_EQ(WorkingText(w), before) << (realSpecies ? "real species in slot 50" : "empty slot 50");
+  }
+}
