@@ -13,14 +13,16 @@ namespace {
 
 std::string Stored(const QString& native) { return storage::StoredPath(native.toLocal8Bit().toStdString()); }
 
-// A program folder with its own copy of the program.
+// A program folder with its own copy of the program and, unless asked not to, the settings
+// folder (without it start-up asks whether to make one).
 struct ProgramDir {
   QTemporaryDir dir;
   QString program;
-  ProgramDir() {
+  explicit ProgramDir(bool settingsFolder = true) {
     program = dir.filePath("vozizidur");
     QFile::copy(VZ_PROGRAM, program);
     QFile::setPermissions(program, QFile::permissions(VZ_PROGRAM));
+    if (settingsFolder) QDir(dir.path()).mkpath("settings");
   }
   QString Path(const QString& rel) const { return dir.filePath(rel); }
 };

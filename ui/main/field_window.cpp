@@ -28,12 +28,10 @@ constexpr float kTwipsPerPixel = 15.0f;
 }  // namespace
 
 Form1::Form1(model::World& w, MDIForm1* main, Host& host, QWidget* parent)
-    : QWidget(parent), renderer(w), w_(w), host_(host), main_(main),
+    : QWidget(parent), renderer(w), timers(w, *this), w_(w), host_(host), main_(main),
       switches_(main != nullptr ? &main->switches : &ownSwitches_) {
   host_.SetField(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  SecTimer.setInterval(1000);
-  Timer2.setInterval(60000);
 }
 
 void Form1::Form_Load() {
@@ -74,10 +72,8 @@ void Form1::StartSimul() {
   host_.ResetGraph();
   engine::StartSimulation(w_);
   SyncView();
-  if (w_.Active != model::kFalse) {
-    Timer2.start();
-    SecTimer.start();
-  }
+  if (w_.Active != model::kFalse) timers.EnableTimer2();
+  if (w_.Active != model::kFalse) timers.SetSecTimerEnabled(true);
   w_.SimOpts.TimeRunning = 0;
   if (w_.visualize != model::kFalse) DrawAllRobs();
   if (main_ != nullptr) main_->enablesim();
@@ -90,8 +86,8 @@ void Form1::startloaded() {
   host_.DisableRobotsMenu();
   engine::ResumeLoadedSimulation(w_);
   SetFieldScale();
-  Timer2.start();
-  SecTimer.start();
+  timers.EnableTimer2();
+  timers.SetSecTimerEnabled(true);
   if (w_.visualize != model::kFalse) DrawAllRobs();
   if (main_ != nullptr) main_->enablesim();
   show();
@@ -102,17 +98,18 @@ void Form1::RunBetweenCycles(std::function<void()> command) {
   if (loopRunning_) {
     // The running loop carries it out at its next pass and then goes on with the world it
     // leaves, so the earlier simulation never resumes and loops never nest.
-    pending_ = std::move(command);
+    pending_.push_back(std::move(command));
     return;
   }
   command();
 }
 
 void Form1::RunPendingCommand() {
-  if (!pending_) return;
-  std::function<void()> command = std::move(pending_);
-  pending_ = nullptr;
-  command();
+  while (!pending_.empty() && !quitRequested_) {
+    std::function<void()> command = std::move(pending_.front());
+    pending_.pop_front();
+    command();
+  }
 }
 
 void Form1::MainLoop() {
@@ -155,7 +152,7 @@ void Form1::MainLoop() {
     if (quitRequested_) break;
     // Paused, the loop sleeps until an event arrives (the one-second timer keeps it awake).
     QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
-    if (w_.Active == model::kFalse && !pending_) flags |= QEventLoop::WaitForMoreEvents;
+    if (w_.Active == model::kFalse && pending_.empty()) flags |= QEventLoop::WaitForMoreEvents;
     QCoreApplication::processEvents(flags);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (switches_->limitgraphics) {
@@ -179,9 +176,7 @@ void Form1::RunPass() {
     } catch (...) {
     }
   };
-  step([&] {
-    if (!SecTimer.isActive()) SecTimer.start();
-  });
+  step([&] { timers.SetSecTimerEnabled(true); });
   step([&] {
     inCycle_ = true;
     struct Done {
@@ -194,6 +189,7 @@ void Form1::RunPass() {
       throw std::runtime_error("Test failure at cycle " + std::to_string(cyclesRun_));
   });
   if (w_.restarts.RestartRequest != model::kFalse) return;
+  if (main_ != nullptr) main_->SyncSunButton();
   step([&] {
     if (w_.visualize == model::kFalse) return;
     if (main_ != nullptr) main_->HideVideoOffLabel();

@@ -3,15 +3,16 @@
 // goes through the host (ui/main/host.h), not through this window.
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
 #include "model/world.h"
 #include "ui/main/host.h"
 #include "ui/main/renderer.h"
+#include "ui/main/timers.h"
 
 namespace ui {
 
@@ -35,6 +36,8 @@ class Form1 : public QWidget {
   model::World& world() { return w_; }
   Host& host() { return host_; }
   FieldRenderer renderer;
+  // SecTimer and Timer2.
+  FieldTimers timers;
 
   void Form_Load();
   void StartSimul();
@@ -44,8 +47,14 @@ class Form1 : public QWidget {
   void DrawAllRobs();
 
   // Runs a command that replaces the world between two cycles: at once when no cycle runs,
-  // otherwise when the running cycle has ended.
+  // otherwise when the running cycle has ended. Commands queued meanwhile run in their order.
   void RunBetweenCycles(std::function<void()> command);
+  // Whether a simulation cycle is running (the engine yields inside it).
+  bool inCycle() const { return inCycle_; }
+  // The status bar with the cycles per second `cyc` and the world's counters.
+  void cyccaption(float cyc);
+  // A line for the status bar (a failed autosave).
+  void ReportInStatusBar(const QString& text);
   // The main loop returns at its next pass and no simulation runs any more.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -78,8 +87,6 @@ class Form1 : public QWidget {
   model::World& w_;
   Host& host_;
   MDIForm1* main_;
-  QTimer SecTimer;  // the one-second timer
-  QTimer Timer2;    // the one-minute timer
   bool inCycle_ = false;
   bool loopRunning_ = false;
   bool quitRequested_ = false;
@@ -88,7 +95,7 @@ class Form1 : public QWidget {
   long long framesDrawn_ = 0;
   LoopSwitches ownSwitches_;
   LoopSwitches* switches_;
-  std::function<void()> pending_;
+  std::deque<std::function<void()>> pending_;
 };
 
 }  // namespace ui

@@ -50,15 +50,25 @@ void Host::DisableRobotsMenu() {
   if (main_ != nullptr) main_->DisableRobotsMenu();
 }
 
-void Host::DisableDeleteTeleporterMenu() {}
+void Host::DisableDeleteTeleporterMenu() {
+  if (main_ != nullptr) main_->DisableDeleteTeleporterMenu();
+}
 
-void Host::EGridMenuOff() {}
+void Host::EGridMenuOff() {
+  if (main_ != nullptr) main_->EGridMenuOff();
+}
 
-void Host::SetEgridMenu(int16_t /*size*/) {}
+void Host::SetEgridMenu(int16_t size) {
+  if (main_ != nullptr) main_->SetEgridMenu(size);
+}
 
-void Host::ShowInternetBackPressure() {}
+void Host::ShowInternetBackPressure() {
+  if (main_ != nullptr) main_->ShowInternetPicture(InternetPicture::BackPressure);
+}
 
-void Host::AddInsertableSpecies(const std::string& /*name*/) {}
+void Host::AddInsertableSpecies(const std::string& name) {
+  if (main_ != nullptr) main_->AddInsertableSpecies(name);
+}
 
 // ---- the field window ----
 
@@ -91,5 +101,64 @@ void Host::FillScriptCombos() {}
 // ---- contests, leagues and internet sharing ----
 
 void Host::AddLog(const std::string& /*text*/) {}
+
+}  // namespace ui
+
+namespace ui {
+
+// ---- windows the main window's menus and toolbar open ----
+
+bool Host::Built(Route route) const {
+  switch (route) {
+    case Route::OptionsDialog:
+    case Route::RobotInfo:
+    case Route::FamilyTies:
+    case Route::MutationRates:
+    case Route::ColourPicker:
+    case Route::Console:
+    case Route::GeneActivations:
+    case Route::Fittest:
+    case Route::TeleporterDialog:
+    case Route::ShapesDialog:
+    case Route::InternetMode:
+    case Route::InternetLog:
+      return false;  // not built yet
+  }
+  return false;
+}
+
+void Host::OpenOptionsDialog(int16_t /*tab*/, bool /*modal*/) {}
+
+bool Host::OptionsDialogVisible() { return false; }
+
+void Host::HideOptionsDialog() {}
+
+void Host::UnloadOptionsDialog() {}
+
+void Host::HideNetEvent() {}
+
+void Host::ShowRobotInfo(int16_t /*robot*/) {}
+
+void Host::ShowFamilyTies() {}
+
+void Host::ShowMutationRatesDialog(int16_t /*speciesSlot*/) {}
+
+std::optional<int32_t> Host::PickColour(int32_t /*current*/) { return std::nullopt; }
+
+void Host::OpenConsole(int16_t /*robot*/) {}
+
+void Host::ConsoleCycle(int16_t /*cycles*/) {}
+
+void Host::ShowGeneActivations() {}
+
+int16_t Host::Fittest() { return 0; }
+
+void Host::ShowNewTeleporterDialog() {}
+
+void Host::ShowShapesDialog() {}
+
+void Host::SwitchInternetMode(bool /*on*/) {}
+
+void Host::ShowInternetLog() {}
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,11 @@ class Host : public model::EngineHooks {
 
   // ---- the main window: menus, toolbar and the species box ----
   void DisableRobotsMenu() override;
-  void DisableDeleteTeleporterMenu() override;                  // not built yet
-  void EGridMenuOff() override;                                 // not built yet
-  void SetEgridMenu(int16_t size) override;                     // not built yet
-  void ShowInternetBackPressure() override;                     // not built yet
-  void AddInsertableSpecies(const std::string& name) override;  // not built yet
+  void DisableDeleteTeleporterMenu() override;
+  void EGridMenuOff() override;
+  void SetEgridMenu(int16_t size) override;
+  void ShowInternetBackPressure() override;
+  void AddInsertableSpecies(const std::string& name) override;
 
   // ---- the field window ----
   void SetBusyPointer(bool busy) override;  // not built yet
@@ -71,6 +72,57 @@ class Host : public model::EngineHooks {
 
   // ---- contests, leagues and internet sharing ----
   void AddLog(const std::string& text) override;  // not built yet: the internet log window
+
+  // ---- windows of other families that the main window's menus and toolbar open ----
+  // A route that is not built yet does nothing, and the entries that reach it stay disabled:
+  // Built() tells the menus and the toolbar which routes have a window behind them.
+  enum class Route {
+    OptionsDialog,     // the options dialog with its tabs
+    RobotInfo,         // the robot information window
+    FamilyTies,        // the family-ties window
+    MutationRates,     // the mutation-rates dialog
+    ColourPicker,      // the colour picker
+    Console,           // robot consoles and their cycle command
+    GeneActivations,   // the gene activation window
+    Fittest,           // the lineage score's best robot
+    TeleporterDialog,  // the teleporter dialog
+    ShapesDialog,      // the shapes dialog
+    InternetMode,      // the internet-mode switch
+    InternetLog,       // the internet log window
+  };
+  virtual bool Built(Route route) const;
+  // The options dialog on tab 0..6 (-1: the tab it showed last), modal or modeless.
+  virtual void OpenOptionsDialog(int16_t tab, bool modal);  // not built yet
+  virtual bool OptionsDialogVisible();                      // not built yet: never shown
+  virtual void HideOptionsDialog();                         // not built yet
+  // Unloads the dialog if it is loaded (the settings reader of start-up loads it).
+  virtual void UnloadOptionsDialog();                       // not built yet
+  // Stops the internet notice window's timer and hides the window.
+  virtual void HideNetEvent();                              // not built yet
+  // Shows the information window filled for `robot`.
+  virtual void ShowRobotInfo(int16_t robot);                // not built yet
+  // Counts the selected robot's descendants and shows the family-ties window (modal).
+  virtual void ShowFamilyTies();                            // not built yet
+  // The mutation-rates dialog (modal) on the working settings' species slot `speciesSlot`.
+  virtual void ShowMutationRatesDialog(int16_t speciesSlot);  // not built yet
+  // The colour picker (modal) seeded with `current`: the colour chosen with "Use This
+  // Color", or nothing when it was closed without.
+  virtual std::optional<int32_t> PickColour(int32_t current);  // not built yet: nothing chosen
+  // Opens the console of `robot`.
+  virtual void OpenConsole(int16_t robot);                  // not built yet
+  // The console's cycle command: `cycles` cycles one by one.
+  virtual void ConsoleCycle(int16_t cycles);                // not built yet
+  // Shows the gene activation window (modeless).
+  virtual void ShowGeneActivations();                       // not built yet
+  // The living non-vegetable robot with the best lineage score; 0 when there is none.
+  virtual int16_t Fittest();                                // not built yet: none
+  // The teleporter dialog set to make a new teleporter, and the shapes dialog (modeless).
+  virtual void ShowNewTeleporterDialog();                   // not built yet
+  virtual void ShowShapesDialog();                          // not built yet
+  // The internet-sharing mode's switch on or off (what it prepares and undoes).
+  virtual void SwitchInternetMode(bool on);                 // not built yet
+  // Shows the internet log window (modeless).
+  virtual void ShowInternetLog();                           // not built yet
 
  private:
   // The field window's surface for marks made during a cycle: drawn by its renderer, then the

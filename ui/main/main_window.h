@@ -1,17 +1,31 @@
-// The program's main window: a multiple-document area that holds the field window, the
-// start-up sequence and the File menu.
+// The program's main window: a multiple-document area that holds the field window, with the
+// menu bar, the toolbar and the status bar; the start-up sequence and the shut-down.
+//
+// Its members are defined by topic: start-up, shut-down and the robot-menu switches in
+// startup.cpp, the menu and toolbar commands in main_commands.cpp, the background picture in
+// background.cpp, stealth mode in tray.cpp; the menus, toolbar and status bar are built in
+// menus.cpp, toolbar.cpp and status_bar.cpp.
 #pragma once
 
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <memory>
 #include <string>
 
+#include "control/status_bar.h"
 #include "model/world.h"
 #include "platform/clock.h"
 #include "ui/main/field_window.h"
 #include "ui/main/host.h"
+#include "ui/main/menus.h"
 #include "ui/main/qt_prompt.h"
+#include "ui/main/status_bar.h"
+#include "ui/main/toolbar.h"
+#include "ui/main/toolbar_icons.h"
+#include "ui/main/tray.h"
+
+class QLabel;
 
 namespace ui {
 
@@ -26,21 +40,86 @@ class MDIForm1 : public QMainWindow {
   model::World& world() { return world_; }
   // What the core shows goes to the windows through the host.
   Host& host() { return host_; }
+  MainMenus& menus() { return *menus_; }
+  MainToolbar& toolbar() { return *toolbar_; }
+  MainStatusBar& statusPanels() { return *status_; }
 
-  // Switches read by the main loop (oneonten, limitgraphics, ignoreerror).
+  // ---- public switches (visualize, nopoff and SaveWithoutMutations live in the world; the
+  // display switches, dispskin, Flickermode and Smileys in the field window's renderer) ----
+  // Read by the main loop: oneonten, limitgraphics, ignoreerror.
   LoopSwitches switches;
+  bool insrob = false;       // robot insertion mode (toolbar "insert")
+  bool stealthmode = false;  // the window is hidden and only the tray icon shows
 
+  // The commands of the field window and the file commands; an entry whose command is not
+  // connected stays disabled.
+  FieldCommands fieldCommands;
+
+  // ---- start-up and shut-down (startup.cpp) ----
   // The start-up sequence; `args` is the whole command line after the program name.
   void MDIForm_Load(const QString& args);
+  // The close question: true when it was answered Yes.
+  bool MDIForm_QueryUnload();
+  // The shut-down: saves the settings and the running simulation under their fixed names and
+  // ends the program. During a cycle it waits for the end of the cycle.
+  void MDIForm_Unload();
+  // File, "Quit" (Ctrl+Q): the close question, asked a second time after No.
+  void quit_Click();
+  // File, "New Simulation" (F1).
+  void newsim_Click();
+  void EnableRobotsMenu();
+  void DisableRobotsMenu();
+  void enablesim();
+  void disablesim() {}
+  // The folder start-up takes as MainDir (stored form); the program's own folder unless set.
+  void SetProgramFolder(const std::string& stored) { programFolder_ = stored; }
+  // Whether start-up ended the program (the settings folder was refused).
+  bool exitZB = false;
+
   // Opens and runs a simulation file (stored-form path); an empty path asks for one first.
   void OpenSimulation(std::string path);
   // The File menu's "Load Simulation".
   void loadsim_Click();
 
-  void EnableRobotsMenu() {}
-  void DisableRobotsMenu() {}
-  void enablesim() {}
-  void HideVideoOffLabel() {}
+  // ---- menu and toolbar commands (main_commands.cpp) ----
+  void Toolbar1_ButtonClick(const QString& key);
+  void Toolbar1_ButtonMenuClick(const QString& key);
+  // Runs a menu entry's command by its control name ("robinf", "DeleteShape", ...).
+  void MenuCommand(const QString& control);
+  // The options dialog on `tab` after the internet notice window was stopped and hidden.
+  void OpenOptions(int16_t tab, bool modal);
+  void robmutchange();
+  void changerobcol();
+  void F1Internet_Click();
+  void SetEgridMenu(int16_t size);
+  void EGridMenuOff();
+  void DisableDeleteTeleporterMenu();
+  // "Delete Shape" is enabled while an obstacle is selected in the field.
+  void SetDeleteShapeEnabled(bool enabled);
+  void SetInternetGraphEntriesEnabled(bool enabled);
+  void ShowInternetPicture(InternetPicture picture);
+  void AddInsertableSpecies(const std::string& name);
+  // The sun button follows the sun (the vegetable feeding sets the world's state).
+  void SyncSunButton();
+  // The field window's notice that drawing is switched off.
+  void HideVideoOffLabel();
+  void ShowVideoOffLabel();
+  // Writes the status bar's panels with the cycles per second `cyc` and the world's counters.
+  void infos(const control::StatusCounts& counts);
+  // A line in the status bar for a while (a failed autosave).
+  void ReportInStatusBar(const QString& text);
+
+  // ---- the background picture (background.cpp) ----
+  void LoadPiccy_Click();
+  void removepiccy_Click();
+  // The renderer could not read the picture file: one message, shown after the frame.
+  void BackPictureUnreadable(const QString& file);
+
+  // ---- stealth mode (tray.cpp) ----
+  TrayIcon& t() { return *tray_; }
+  void Stealth_Click();
+  void t_MouseDown(int button);
+
   // Ends the program with this exit status once control is back in the event loop.
   void EndProgram(int code);
   int exitCode() const { return exitCode_; }
@@ -49,6 +128,9 @@ class MDIForm1 : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  void DoMenuCommand(const QString& control, bool checked);
+  void ShutDownNow();
+
   model::EngineHooks noHooks_;  // what the world calls once the host is gone
   model::World world_;
   Host host_;
@@ -57,6 +139,13 @@ class MDIForm1 : public QMainWindow {
   QMdiArea* mdi_;
   QMdiSubWindow* sub_ = nullptr;
   Form1* form1_ = nullptr;
+  QLabel* videoOffLabel_ = nullptr;
+  std::unique_ptr<MainMenus> menus_;
+  std::unique_ptr<MainToolbar> toolbar_;
+  std::unique_ptr<MainStatusBar> status_;
+  std::unique_ptr<TrayIcon> tray_;
+  std::string programFolder_;
+  bool shuttingDown_ = false;
   int exitCode_ = 0;
 };
 

@@ -211,14 +211,16 @@ void FieldRenderer::MaskedPicture(const QImage& picture, const QImage& mask, con
 
 void FieldRenderer::LoadBackPicture() {
   backPicture_ = sw.BackPic.isEmpty() ? QImage() : QImage(sw.BackPic);
+  if (!sw.BackPic.isEmpty() && backPicture_.isNull() && onBackPictureUnreadable)
+    onBackPictureUnreadable(sw.BackPic);
 }
 
 void FieldRenderer::Redraw() {
   if (!Drawable()) return;
   QPainter& p = painter_;
   if (sw.PiccyMode && sw.Newpic) {
-    backPicture_ = QImage(sw.BackPic);
     sw.Newpic = false;
+    LoadBackPicture();
   }
   {
     PainterScope scope(p, image_);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "model/field_canvas.h"
@@ -74,8 +75,10 @@ class FieldRenderer : public model::FieldCanvas {
   bool Drawable() const { return scale.width > 0.0f && scale.height > 0.0f; }
   void Redraw();
   void DrawAllRobs();
-  // The window's picture: the file BackPic names, or none when it is empty.
+  // The window's picture: the file BackPic names, or none when it is empty. A file that cannot
+  // be read as a picture leaves no picture and is reported to onBackPictureUnreadable.
   void LoadBackPicture();
+  std::function<void(const QString& file)> onBackPictureUnreadable;
   void DrawAllTies();
   void DrawShots();
   void DrawEgrid();

@@ -322,6 +322,19 @@ Painting Drawing(const QString& key, bool on) {
     p.drawEllipse(QPointF(16, 20.5), 2.2, 2.2);
     p.drawRect(QRectF(15, 21, 2, 5));
   };
+  if (key == "app") return [](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x00, 0x00, 0x40));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 31, 31), 5, 5);
+    p.setPen(QPen(QColor(0x3a, 0xc0, 0x3a), 1.8));
+    p.setBrush(QColor(0x20, 0x60, 0x20));
+    p.drawEllipse(QPointF(23, 23), 5, 5);
+    p.setPen(QPen(QColor(0x6b, 0x9b, 0xf0), 2.4));
+    p.setBrush(QColor(0x20, 0x20, 0x48));
+    p.drawEllipse(QPointF(13, 13), 9, 9);
+    p.setPen(QPen(Qt::white, 3.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawPoint(QPointF(19, 8));
+  };
   if (key == "czin") return [](QPainter& p) { Magnifier(p, true); };
   if (key == "czo") return [](QPainter& p) { Magnifier(p, false); };
   if (key == "f1piccy") return [](QPainter& p) {

@@ -8,7 +8,7 @@
 namespace ui {
 
 // The picture of a toolbar button or control by its key ("newsim", "loadsim", ..., "sun",
-// "internet", "zoomlock", "czin", "czo", "f1piccy"). The sun and internet buttons' pictures
+// "internet", "zoomlock", "czin", "czo", "f1piccy"), and the program's own picture ("app"). The sun and internet buttons' pictures
 // have a second state for the pressed button (night; internet mode on). An unknown key gives
 // an empty icon.
 QIcon ToolbarIcon(const QString& key);
