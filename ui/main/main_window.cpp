@@ -76,9 +76,11 @@ MDIForm1::MDIForm1(QWidget* parent)
   videoOffLabel_->setObjectName("Label1");
   videoOffLabel_->setTextFormat(Qt::PlainText);
   videoOffLabel_->setWordWrap(true);
-  videoOffLabel_->setStyleSheet("QLabel { color: white; font-weight: bold; padding: 8px; }");
+  videoOffLabel_->setStyleSheet(
+      "QLabel { color: white; background-color: #202048; border: 1px solid #8080c0; font-weight: bold; "
+      "padding: 8px; }");
   videoOffLabel_->setText(FromBytes(world_.ResText.Text(30000)));
-  videoOffLabel_->setGeometry(0, 0, 420, 80);
+  videoOffLabel_->setGeometry(8, 8, 420, 60);
   videoOffLabel_->hide();
 
   form1_->renderer.onBackPictureUnreadable = [this](const QString& file) { BackPictureUnreadable(file); };
