@@ -64,25 +64,4 @@ void Stop(World& w) {
   w.Active = kFalse;
 }
 
-void robmutchange(World& w, const std::function<void()>& showDialog) {
-  const int16_t keptCurrSpec = w.optionsform.CurrSpec;
-  SpeciesRecord& slot = w.TmpOtps.Specie[kBorrowedSpeciesSlot];
-  const SpeciesRecord kept = slot;
-  Robot& robot = w.RobotArray[w.SelectedRobot];
-  slot.Mutables = robot.Mutables;
-  w.optionsform.CurrSpec = kBorrowedSpeciesSlot;
-  // The slot and CurrSpec come back whatever the dialog does.
-  struct Restore {
-    World& w;
-    const SpeciesRecord& kept;
-    int16_t currSpec;
-    ~Restore() {
-      w.TmpOtps.Specie[kBorrowedSpeciesSlot] = kept;
-      w.optionsform.CurrSpec = currSpec;
-    }
-  } restore{w, kept, keptCurrSpec};
-  if (showDialog) showDialog();
-  robot.Mutables = slot.Mutables;
-}
-
 }  // namespace control

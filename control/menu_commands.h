@@ -1,11 +1,9 @@
 // What the main window's menu and toolbar commands do to the world, apart from their windows:
 // the environment-grid entries, deleting the selected shape or teleporter, the object switches
-// kept in both settings records, the run commands and the per-robot mutation rates edited
-// through a borrowed species slot.
+// kept in both settings records, and the run commands.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "control/model_names.h"
 
@@ -42,14 +40,5 @@ void unfocus(World& w);
 // simulation paused.
 void Play(World& w);
 void Stop(World& w);
-
-// The selected robot's mutation rates in the mutation-rates dialog, which edits the working
-// settings' species slot optionsform.CurrSpec: the robot's rates are put into slot 50,
-// CurrSpec becomes 50, `showDialog` runs (modal), the rates go back to the robot, and slot 50
-// and CurrSpec are restored whole.
-void robmutchange(World& w, const std::function<void()>& showDialog);
-
-// The species slot robmutchange borrows.
-constexpr int kBorrowedSpeciesSlot = 50;
 
 }  // namespace control

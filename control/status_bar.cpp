@@ -1,6 +1,5 @@
 #include "control/status_bar.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "model/numeric.h"
@@ -19,14 +18,6 @@ StatusCounts CycCaptionCounts(const World& w, float cyc) {
   c.totcyc = w.SimOpts.TotalCycles;
   c.tottim = w.SimOpts.TimeRunning;
   return c;
-}
-
-std::string NumberFormSingle(float v) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, res.ptr);
-  if (!(v < 0)) s.insert(s.begin(), ' ');
-  return s;
 }
 
 std::string RoundedNumberForm(double v, int decimals) {

@@ -45,9 +45,6 @@ int64_t EnergyDelta(const World& w);
 // Seconds run as " 1h 2m 5s  ".
 std::string TimeRunningText(int32_t tottim);
 
-// The number form of a single float: its shortest text, with a leading blank when it is not
-// negative.
-std::string NumberFormSingle(float v);
 // The number form of v rounded to `decimals` decimals (halves to even).
 std::string RoundedNumberForm(double v, int decimals);
 

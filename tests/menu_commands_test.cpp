@@ -1,6 +1,5 @@
 // What the main window's commands do to the world: the environment-grid entries, deleting the
-// selected shape or teleporter, the object switches, play and stop, and the per-robot mutation
-// rates edited through the borrowed species slot.
+// selected shape or teleporter, the object switches, play and stop.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +10,6 @@
 #include "engine/teleporters.h"
 #include "model/settings.h"
 #include "model/world.h"
-#include "storage/settings_file.h"
 
 using control::EGridEntry;
 using model::kFalse;
@@ -19,9 +17,6 @@ using model::kTrue;
 using model::World;
 
 namespace {
-
-// The whole working settings as a settings file holds them.
-std::string WorkingText(const World& w) { return storage::SettingsText(w.TmpOtps, w.scripts.ScriptArray); }
 
 // Recording hooks of the grid's menu entries.
 struct GridHooks : model::EngineHooks {
@@ -122,40 +117,4 @@ TEST(MenuCommands, PlayAndStop) {
   control::Stop(w);
   EXPECT_EQ(w.Active, kFalse);
   EXPECT_EQ(w.inspection.ConsoleTrace, kFalse);
-}
-
-TEST(MenuCommands, RobotMutationRatesThroughTheBorrowedSlot) {
-  for (bool realSpecies : {false, true}) {
-    World w;
-    w.SelectedRobot = 4;
-    model::Robot& r = w.RobotArray[4];
-    r.exist = kTrue;
-    r.Mutables.MutEnabled = kTrue;
-    r.Mutables.Probs[2] = 250.0f;
-    w.optionsform.CurrSpec = 3;
-    if (realSpecies) {
-      model::SpeciesRecord& s = w.TmpOtps.Specie[control::kBorrowedSpeciesSlot];
-      s.Name = "Borrowed.txt";
-      s.Qty = 9;
-      s.Mutables.Probs[2] = 77.0f;
-      s.Mutables.Mean[5] = 3.0f;
-    }
-    const std::string before = WorkingText(w);
-    bool shown = false;
-    control::robmutchange(w, [&] {
-      shown = true;
-      // The dialog edits the slot CurrSpec names, which holds the robot's rates.
-      EXPECT_EQ(w.optionsform.CurrSpec, control::kBorrowedSpeciesSlot);
-      model::MutationRates& m = w.TmpOtps.Specie[w.optionsform.CurrSpec].Mutables;
-      EXPECT_EQ(m.Probs[2], 250.0f);
-      EXPECT_EQ(m.MutEnabled, kTrue);
-      m.Probs[2] = 1000.0f;
-      m.MutEnabled = kFalse;
-    });
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(r.Mutables.Probs[2], 1000.0f);
-    EXPECT_EQ(r.Mutables.MutEnabled, kFalse);
-    EXPECT_EQ(w.optionsform.CurrSpec, 3);
-    EXPECT_EQ(WorkingText(w), before) << (realSpecies ? "real species in slot 50" : "empty slot 50");
-  }
 }

@@ -41,7 +41,7 @@ TEST(StatusBar, PanelsOfACountedWorld) {
   ASSERT_TRUE(p.has_value());
   const char* texts[control::kStatusPanels] = {
       "Cycles/sec. 45.679 ", "Tot  120 ",      "Riru  80 ",     "Vegs  40 ",
-      "Born 4321 ",          "Cycles 98765 ",  " 1h 2m 5s  ",   "Mut  0.0625x ",
+      "Born 4321 ",          "Cycles 98765 ",  " 1h 2m 5s  ",   "Mut  .0625x ",
       "Restarts  3 ",        "Shots  17 ",     "Nrg  250000 ",  "Delta  50000 ",
       "CostX  1.23457 "};
   for (int i = 0; i < control::kStatusPanels; ++i) EXPECT_EQ((*p)[i].text, texts[i]) << "panel " << i + 1;
@@ -65,12 +65,12 @@ TEST(StatusBar, NumberForms) {
     const char* mutText;
     const char* cycText;
   };
-  // Singles show their own shortest text (0.1 stays 0.1); the speed is rounded to three
+  // Singles show their own shortest text (0.1 stays .1); the speed is rounded to three
   // decimals, halves to even.
   const Case cases[] = {
-      {0.1f, 0.0f, "Mut  0.1x ", "Cycles/sec. 0 "},
+      {0.1f, 0.0f, "Mut  .1x ", "Cycles/sec. 0 "},
       {16.0f, 12.5f, "Mut  16x ", "Cycles/sec. 12.5 "},
-      {1.0f, 0.0625f, "Mut  1x ", "Cycles/sec. 0.062 "},
+      {1.0f, 0.0625f, "Mut  1x ", "Cycles/sec. .062 "},
       {-2.5f, 90.0f, "Mut -2.5x ", "Cycles/sec. 90 "},
   };
   for (const Case& c : cases) {

@@ -144,6 +144,12 @@ class CommandsTest : public QObject {
     p.Choose("pause");
     QCOMPARE(p.world().Active, kTrue);
     QVERIFY(!timers.SecTimerEnabled());
+    // The single cycle runs one cycle with the console trace off.
+    const int32_t cycles = p.world().SimOpts.TotalCycles;
+    p.world().inspection.ConsoleTrace = kTrue;
+    p.Press("cycle");
+    QCOMPARE(p.world().SimOpts.TotalCycles, cycles + 1);
+    QCOMPARE(p.world().inspection.ConsoleTrace, kFalse);
   }
 
   void viewEntriesShowTheirSwitches() {
@@ -170,16 +176,27 @@ class CommandsTest : public QObject {
     // A start clears the selection and disables the robot commands.
     for (const QString& c : ui::MainMenus::RobotCommands()) QVERIFY2(!p.menus().action(c)->isEnabled(), qPrintable(c));
     p.w->EnableRobotsMenu();
-    for (const char* c : {"ucci", "selorg", "killorg"}) QVERIFY2(p.menus().action(c)->isEnabled(), c);
-    // Those whose window or command is not there stay disabled.
-    for (const char* c : {"robinf", "par", "mutrat", "col", "cons", "genact", "sdna", "saveorg"})
-      QVERIFY2(!p.menus().action(c)->isEnabled(), c);
-    // "Change color" that picks nothing leaves the colour.
+    for (const char* c : {"robinf", "par", "mutrat", "col", "cons", "genact", "ucci", "selorg", "killorg"})
+      QVERIFY2(p.menus().action(c)->isEnabled(), c);
+    // Those whose command is not connected stay disabled.
+    for (const char* c : {"sdna", "saveorg"}) QVERIFY2(!p.menus().action(c)->isEnabled(), c);
+    // "Change color" closed without "Use This Color" leaves the colour.
     const int16_t n = p.FirstRobot();
     p.world().SelectedRobot = n;
     const int32_t colour = p.world().RobotArray[n].color;
+    QTimer::singleShot(0, [] {
+      if (QWidget* picker = QApplication::activeModalWidget()) picker->close();
+    });
     p.w->changerobcol();
     QCOMPARE(p.world().RobotArray[n].color, colour);
+    // "Find best" selects the lineage's best robot without enabling the robot commands.
+    p.w->DisableRobotsMenu();
+    p.world().SelectedRobot = 0;
+    p.Choose("fittest");
+    QVERIFY(p.world().SelectedRobot > 0);
+    QVERIFY(!p.menus().action("ucci")->isEnabled());
+    p.world().SelectedRobot = n;
+    p.w->EnableRobotsMenu();
     // Killing the selected robot loses the selection, so the commands are disabled again.
     p.Choose("ucci");
     QCOMPARE(p.world().RobotArray[n].exist, kFalse);
@@ -195,15 +212,16 @@ class CommandsTest : public QObject {
 
   void entriesOfWindowsNotBuiltYetAreDisabled() {
     Program p;
-    for (const char* c : {"newsim", "autos", "Species", "fisica", "costi", "moltiplicatore", "Leagues",
-                          "Recording", "fittest", "NewTeleportMenu", "shapes", "F1Internet", "listcont",
-                          "showlogs", "SaveSim", "SaveSimWithoutMutations", "inssp", "AdHocInternet"})
+    for (const char* c : {"F1Internet", "showlogs", "SaveSim", "SaveSimWithoutMutations", "inssp", "AdHocInternet"})
       QVERIFY2(!p.menus().action(c)->isEnabled(), c);
-    for (const char* c : {"loadsim", "pause", "quit", "LoadPiccy", "DeleteAllShapes", "HorizontalMaze",
-                          "about", "DNAexp", "EGridEnabled"})
+    for (const char* c : {"newsim", "loadsim", "pause", "autos", "quit", "Species", "fisica", "costi",
+                          "moltiplicatore", "Leagues", "Recording", "listcont", "fittest", "LoadPiccy",
+                          "NewTeleportMenu", "shapes", "DeleteAllShapes", "HorizontalMaze", "about",
+                          "DNAexp", "EGridEnabled"})
       QVERIFY2(p.menus().action(c)->isEnabled(), c);
-    for (const char* k : {"newsim", "savesim", "cycle", "best"}) QVERIFY2(!p.toolbar().button(k)->isEnabled(), k);
-    for (const char* k : {"loadsim", "play", "stop", "snapshot", "Stealth"}) QVERIFY2(p.toolbar().button(k)->isEnabled(), k);
+    QVERIFY(!p.toolbar().button("savesim")->isEnabled());
+    for (const char* k : {"newsim", "loadsim", "play", "cycle", "stop", "best", "snapshot", "Stealth"})
+      QVERIFY2(p.toolbar().button(k)->isEnabled(), k);
     QVERIFY(!p.toolbar().F1InternetButton->isEnabled());
     QVERIFY(!p.toolbar().czin->isEnabled());
     QVERIFY(!p.toolbar().czo->isEnabled());

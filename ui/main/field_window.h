@@ -40,7 +40,13 @@ class Form1 : public QWidget {
   FieldTimers timers;
 
   void Form_Load();
+  // A new simulation from the live settings, run by the main loop (with every restart it asks
+  // for) unless a main loop runs already, which then goes on with the new world.
   void StartSimul();
+  // The one restart loop: while RestartRequest is set, clears it and starts the simulation
+  // again from the live settings. While a main loop runs, that loop ends at its next pass and
+  // the driver that runs it restarts, so restarts follow one another and never nest.
+  void RestartLoop();
   void startloaded();
   void MainLoop();
   void Redraw();
@@ -49,24 +55,32 @@ class Form1 : public QWidget {
   // Runs a command that replaces the world between two cycles: at once when no cycle runs,
   // otherwise when the running cycle has ended. Commands queued meanwhile run in their order.
   void RunBetweenCycles(std::function<void()> command);
-  // Whether a simulation cycle is running (the engine yields inside it).
-  bool inCycle() const { return inCycle_; }
   // The status bar with the cycles per second `cyc` and the world's counters.
   void cyccaption(float cyc);
+  // Form1.cyc: the cycles a console ran since the status bar last showed their count.
+  int32_t cyc = 0;
   // A line for the status bar (a failed autosave).
   void ReportInStatusBar(const QString& text);
   // The main loop returns at its next pass and no simulation runs any more.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   bool loopRunning() const { return loopRunning_; }
+  // Whether the main loop's cycle is under way (events run in its yields).
+  bool cycleRunning() const { return inCycle_; }
   // The exit status the program ends with (1 after the fatal-error path).
   int exitCode() const { return exitCode_; }
   // Cycles run by the main loop since the program started, and frames drawn by it.
   long long cyclesRun() const { return cyclesRun_; }
   long long framesDrawn() const { return framesDrawn_; }
   LoopSwitches& switches() { return *switches_; }
+  // Stops the one-second timer (a finished league pauses the simulation).
+  void StopSecTimer() { timers.SetSecTimerEnabled(false); }
   // The main loop's graph step: feeds every graph opened during the run.
   virtual void FeedGraphsAtInterval();
+
+  // The main loop's error path: the message, the save of "error.sim" and the end of the
+  // program (also taken by an error in cycles a console runs).
+  void ErrorPath(const std::string& description);
 
   // A hook for tests of the program: called after every pass of the main loop.
   std::function<void()> afterPass;
@@ -77,11 +91,12 @@ class Form1 : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // StartSimul's set-up of the new simulation, without running it.
+  void BeginSimul();
   void SetFieldScale();
   // The renderer's scale follows the world's view.
   void SyncView();
   void RunPass();
-  void ErrorPath(const std::string& description);
   void RunPendingCommand();
 
   model::World& w_;
@@ -89,6 +104,7 @@ class Form1 : public QWidget {
   MDIForm1* main_;
   bool inCycle_ = false;
   bool loopRunning_ = false;
+  bool restarting_ = false;  // the restart loop runs
   bool quitRequested_ = false;
   int exitCode_ = 0;
   long long cyclesRun_ = 0;

@@ -3,8 +3,15 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include "engine/robot_table.h"
+#include "inspect/lineage.h"
+#include "ui/inspect/family_window.h"
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
+#include "ui/options/colour_picker.h"
+#include "ui/options/options_form.h"
+#include "ui/options/options_host.h"
+#include "ui/options/subdialogs.h"
 
 namespace ui {
 
@@ -33,9 +40,58 @@ class Host::FieldMarks : public model::FieldCanvas {
 };
 
 Host::Host(model::World& w, QWidget* windowOwner)
-    : marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner) {}
+    : w_(w), windowOwner_(windowOwner), marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner),
+      contests_(w, windowOwner),
+      robots_(w, windowOwner) {
+  LinkRobotWindows();
+}
+
+void Host::LinkRobotWindows() {
+  FieldLink& link = robots_.link;
+  link.Redraw = [this] {
+    if (field_ != nullptr) field_->Redraw();
+  };
+  // The marks show with the robots of a full redraw.
+  link.RedrawMarked = link.Redraw;
+  link.DrawOverlay = [this](const inspect::FamilyDrawing& d) {
+    if (model::FieldCanvas* canvas = FieldSurface()) DrawFamilyLines(*canvas, d);
+  };
+  link.EnableRobotsMenu = [this] {
+    if (main_ != nullptr) main_->EnableRobotsMenu();
+  };
+  link.MainCycleRunning = [this] { return field_ != nullptr && field_->cycleRunning(); };
+  link.CountCycle = [this] {
+    if (field_ != nullptr) ++field_->cyc;
+  };
+  link.ShowSpeed = [this] {
+    if (field_ == nullptr) return;
+    field_->cyccaption(static_cast<float>(field_->cyc));
+    field_->cyc = 0;
+  };
+  link.PopControl = [this] { engine::popcontrol(w_); };
+  link.Yield = [this] { Yield(); };
+  link.StopCycles = [this] { return field_ != nullptr && field_->quitRequested(); };
+  link.ErrorPath = [this](const std::string& description) {
+    if (field_ != nullptr && !field_->switches().ignoreerror) field_->ErrorPath(description);
+  };
+}
 
 Host::~Host() = default;
+
+void Host::SetField(Form1* field) {
+  field_ = field;
+  if (field == nullptr) {
+    options_ = nullptr;
+    ownOptions_.reset();
+    optionsHost_.reset();
+    return;
+  }
+  if (!ownOptions_) {
+    optionsHost_ = std::make_unique<FieldOptionsHost>(*field, main_);
+    ownOptions_ = std::make_unique<OptionsForm>(w_, *optionsHost_, windowOwner_);
+    options_ = ownOptions_.get();
+  }
+}
 
 // ---- the main loop ----
 
@@ -70,33 +126,53 @@ void Host::AddInsertableSpecies(const std::string& name) {
   if (main_ != nullptr) main_->AddInsertableSpecies(name);
 }
 
+void Host::SetContestIndicator(bool visible) {
+  if (main_ != nullptr) main_->toolbar().SetContestPictureVisible(visible);
+}
+
 // ---- the field window ----
 
 void Host::SetBusyPointer(bool /*busy*/) {}
 
 model::FieldCanvas* Host::FieldSurface() { return field_ != nullptr ? marks_.get() : nullptr; }
 
+void Host::StopSecTimer() {
+  if (field_ != nullptr) field_->StopSecTimer();
+}
+
 // ---- robot consoles ----
 
-void Host::ConsoleTextOut(model::ConsoleId /*console*/, const std::string& /*text*/) {}
+void Host::ConsoleTextOut(model::ConsoleId console, const std::string& text) { robots_.ConsoleTextOut(console, text); }
 
 // ---- the robot information window ----
 
-bool Host::InfoWindowVisible() { return false; }
+bool Host::InfoWindowVisible() { return robots_.InfoWindowVisible(); }
 
-void Host::InfoUpdate(int16_t /*robot*/) {}
+void Host::InfoUpdate(int16_t robot) { robots_.InfoUpdate(robot); }
 
 // ---- the gene activation window ----
 
-bool Host::GeneActivationWindowVisible() { return false; }
+bool Host::GeneActivationWindowVisible() { return robots_.GeneActivationWindowVisible(); }
 
-void Host::DrawGeneActivations(const std::vector<int16_t>& /*activity*/) {}
+void Host::DrawGeneActivations(const std::vector<int16_t>& activity) { robots_.DrawGeneActivations(activity); }
 
 // ---- the options dialog ----
 
-void Host::DBOptsEnable(bool /*enab*/) {}
+void Host::DBOptsEnable(bool enab) {
+  if (options_ != nullptr) options_->DBOptsEnable(enab);
+}
 
-void Host::FillScriptCombos() {}
+void Host::FillScriptCombos() {
+  if (options_ != nullptr) options_->FillScriptCombos();
+}
+
+// ---- the shapes and teleporter dialogs ----
+
+ObstacleForm* Host::ShowShapesDialog() { return ui::ShowShapesDialog(w_, windowOwner_); }
+
+TeleportForm* Host::ShowTeleporterDialog(bool properties) {
+  return ui::ShowTeleporterDialog(w_, properties, windowOwner_);
+}
 
 // ---- contests, leagues and internet sharing ----
 
@@ -106,56 +182,54 @@ void Host::AddLog(const std::string& /*text*/) {}
 
 namespace ui {
 
-// ---- windows the main window's menus and toolbar open ----
+// ---- what the main window's menus and toolbar open in other windows ----
 
 bool Host::Built(Route route) const {
   switch (route) {
-    case Route::OptionsDialog:
-    case Route::RobotInfo:
-    case Route::FamilyTies:
-    case Route::MutationRates:
-    case Route::ColourPicker:
-    case Route::Console:
-    case Route::GeneActivations:
-    case Route::Fittest:
-    case Route::TeleporterDialog:
-    case Route::ShapesDialog:
     case Route::InternetMode:
     case Route::InternetLog:
       return false;  // not built yet
+    default:
+      return true;
   }
-  return false;
 }
 
-void Host::OpenOptionsDialog(int16_t /*tab*/, bool /*modal*/) {}
+bool Host::OpenOptionsDialog(int16_t tab, bool modal) {
+  if (options_ == nullptr) return false;
+  if (tab < 0) return options_->StartNewSimulationButton();
+  options_->OpenOptionsDialog(tab, modal);
+  return w_.optionsform.Canc == model::kFalse;
+}
 
-bool Host::OptionsDialogVisible() { return false; }
+void Host::NewSimulationDialog() {
+  if (options_ != nullptr) options_->newsim_Click();
+}
 
-void Host::HideOptionsDialog() {}
+bool Host::OptionsDialogVisible() { return options_ != nullptr && options_->Visible(); }
 
-void Host::UnloadOptionsDialog() {}
+void Host::HideOptionsDialog() {
+  if (options_ != nullptr && options_->dialog() != nullptr) options_->dialog()->hide();
+}
 
-void Host::HideNetEvent() {}
+void Host::UnloadOptionsDialog() {
+  if (options_ != nullptr) options_->Unload();
+}
 
-void Host::ShowRobotInfo(int16_t /*robot*/) {}
+void Host::ShowRobotInfo() { robots_.ShowRobotInfo(); }
 
-void Host::ShowFamilyTies() {}
+void Host::ShowFamilyTies() { robots_.ShowFamilyTies(); }
 
-void Host::ShowMutationRatesDialog(int16_t /*speciesSlot*/) {}
+void Host::ShowRobotMutationRates() { ShowRobotMutationRatesDialog(w_, windowOwner_); }
 
-std::optional<int32_t> Host::PickColour(int32_t /*current*/) { return std::nullopt; }
+std::optional<int32_t> Host::PickColour(int32_t current) { return ui::PickColour(current, windowOwner_); }
 
-void Host::OpenConsole(int16_t /*robot*/) {}
+void Host::OpenConsole() { robots_.OpenConsole(); }
 
-void Host::ConsoleCycle(int16_t /*cycles*/) {}
+void Host::ConsoleCycle() { robots_.SingleCycle(); }
 
-void Host::ShowGeneActivations() {}
+void Host::ShowGeneActivations() { robots_.ShowGeneActivations(); }
 
-int16_t Host::Fittest() { return 0; }
-
-void Host::ShowNewTeleporterDialog() {}
-
-void Host::ShowShapesDialog() {}
+int16_t Host::Fittest() { return inspect::fittest(w_); }
 
 void Host::SwitchInternetMode(bool /*on*/) {}
 

@@ -16,11 +16,17 @@
 #include "model/hooks.h"
 #include "model/world.h"
 #include "ui/inspect/graph_window.h"
+#include "ui/sharing/contest_windows.h"
+#include "ui/inspect/robot_windows.h"
 
 namespace ui {
 
 class Form1;
 class MDIForm1;
+class OptionsForm;
+class FieldOptionsHost;
+class ObstacleForm;
+class TeleportForm;
 
 class Host : public model::EngineHooks {
  public:
@@ -32,7 +38,9 @@ class Host : public model::EngineHooks {
 
   // The windows that register themselves (both may stay null).
   void SetMainWindow(MDIForm1* main) { main_ = main; }
-  void SetField(Form1* field) { field_ = field; }
+  // The field window also serves the options dialog (its timers and its driver), so the dialog
+  // is made when the field window registers and goes with it.
+  void SetField(Form1* field);
 
   // ---- the main loop ----
   void Yield() override;
@@ -44,21 +52,29 @@ class Host : public model::EngineHooks {
   void SetEgridMenu(int16_t size) override;
   void ShowInternetBackPressure() override;
   void AddInsertableSpecies(const std::string& name) override;
+  void SetContestIndicator(bool visible) override;
 
   // ---- the field window ----
   void SetBusyPointer(bool busy) override;  // not built yet
   model::FieldCanvas* FieldSurface() override;
+  void StopSecTimer() override;
 
   // ---- robot consoles: ConsoleId -> console window ----
-  void ConsoleTextOut(model::ConsoleId console, const std::string& text) override;  // not built yet
+  void ConsoleTextOut(model::ConsoleId console, const std::string& text) override;
 
   // ---- the robot information window ----
-  bool InfoWindowVisible() override;         // not built yet: never shown
-  void InfoUpdate(int16_t robot) override;   // not built yet
+  bool InfoWindowVisible() override;
+  void InfoUpdate(int16_t robot) override;
 
   // ---- the gene activation window ----
-  bool GeneActivationWindowVisible() override;                                  // not built yet
-  void DrawGeneActivations(const std::vector<int16_t>& activity) override;      // not built yet
+  bool GeneActivationWindowVisible() override;
+  void DrawGeneActivations(const std::vector<int16_t>& activity) override;
+
+  // ---- the robot windows (information, consoles, family ties, gene activations) ----
+  // What the robot menu, the toolbar and the field's mouse commands open and drive:
+  // ShowRobotInfo, ShowRobotOnDoubleClick, HideRobotInfo, NoFocus, OpenConsole, SingleCycle,
+  // ShowFamilyTies, ShowGeneActivations, Unload. "Find best" takes inspect::fittest(world).
+  RobotWindows& robotWindows() { return robots_; }
 
   // ---- the graph windows ----
   GraphWindows& graphWindows() { return graphs_; }
@@ -66,14 +82,34 @@ class Host : public model::EngineHooks {
   void ResetGraph() {}
 
   // ---- the options dialog ----
-  void DBOptsEnable(bool enab) override;  // not built yet
-  // Refills the dialog's event-script combo boxes.
-  void FillScriptCombos();  // not built yet
+  // The dialog and its openers; null until the field window registers.
+  OptionsForm* optionsForm() const { return options_; }
+  // Tests: a dialog of their own (with a host of their own) takes the routes.
+  void SetOptionsForm(OptionsForm* form) { options_ = form; }
+  // The database controls, while the dialog is loaded.
+  void DBOptsEnable(bool enab) override;
+  // Loads the dialog hidden when it is not loaded and refills its event-script combo boxes
+  // (the field window's load and every simulation start).
+  void FillScriptCombos();
+
+  // ---- the shapes and teleporter dialogs: modeless, one of each, kept while hidden ----
+  // "New Shape...": the shapes dialog filled from the current values.
+  ObstacleForm* ShowShapesDialog();
+  // "New Teleporter..." (properties false) and a double click on the selected teleporter
+  // (properties true).
+  TeleportForm* ShowTeleporterDialog(bool properties);
+
+  // ---- the contest results window and the league table window ----
+  void RefreshContestForm() override { contests_.RefreshContestForm(); }
+  void RefreshLeagueForm() override { contests_.RefreshLeagueForm(); }
+  // Both windows; the league window's "Reset" runs what SetStartNew gives it (the options
+  // dialog's StartNew_Click).
+  ContestWindows& contestWindows() { return contests_; }
 
   // ---- contests, leagues and internet sharing ----
   void AddLog(const std::string& text) override;  // not built yet: the internet log window
 
-  // ---- windows of other families that the main window's menus and toolbar open ----
+  // ---- what the main window's menus and toolbar open in other windows ----
   // A route that is not built yet does nothing, and the entries that reach it stay disabled:
   // Built() tells the menus and the toolbar which routes have a window behind them.
   enum class Route {
@@ -91,48 +127,57 @@ class Host : public model::EngineHooks {
     InternetLog,       // the internet log window
   };
   virtual bool Built(Route route) const;
-  // The options dialog on tab 0..6 (-1: the tab it showed last), modal or modeless.
-  virtual void OpenOptionsDialog(int16_t tab, bool modal);  // not built yet
-  virtual bool OptionsDialogVisible();                      // not built yet: never shown
-  virtual void HideOptionsDialog();                         // not built yet
+  // The options dialog on tab 0..6, modal or modeless; tab -1 is the toolbar's "Start a new
+  // simulation" (modal, on the tab shown last): it returns whether the dialog was left with a
+  // commit.
+  virtual bool OpenOptionsDialog(int16_t tab, bool modal);
+  // File, "New Simulation": the live settings into the working copy, tab 0, modeless.
+  virtual void NewSimulationDialog();
+  virtual bool OptionsDialogVisible();
+  virtual void HideOptionsDialog();
   // Unloads the dialog if it is loaded (the settings reader of start-up loads it).
-  virtual void UnloadOptionsDialog();                       // not built yet
-  // Stops the internet notice window's timer and hides the window.
-  virtual void HideNetEvent();                              // not built yet
-  // Shows the information window filled for `robot`.
-  virtual void ShowRobotInfo(int16_t robot);                // not built yet
-  // Counts the selected robot's descendants and shows the family-ties window (modal).
-  virtual void ShowFamilyTies();                            // not built yet
-  // The mutation-rates dialog (modal) on the working settings' species slot `speciesSlot`.
-  virtual void ShowMutationRatesDialog(int16_t speciesSlot);  // not built yet
+  virtual void UnloadOptionsDialog();
+  // "Show robot info" for the selected robot (the window recounts its genes).
+  virtual void ShowRobotInfo();
+  // "Show family ties": the modal family-ties window for the selected robot.
+  virtual void ShowFamilyTies();
+  // "Mutation rates": the selected robot's rates in the modal mutation-rates dialog.
+  virtual void ShowRobotMutationRates();
   // The colour picker (modal) seeded with `current`: the colour chosen with "Use This
   // Color", or nothing when it was closed without.
-  virtual std::optional<int32_t> PickColour(int32_t current);  // not built yet: nothing chosen
-  // Opens the console of `robot`.
-  virtual void OpenConsole(int16_t robot);                  // not built yet
-  // The console's cycle command: `cycles` cycles one by one.
-  virtual void ConsoleCycle(int16_t cycles);                // not built yet
-  // Shows the gene activation window (modeless).
-  virtual void ShowGeneActivations();                       // not built yet
+  virtual std::optional<int32_t> PickColour(int32_t current);
+  // "Open console" for the selected robot.
+  virtual void OpenConsole();
+  // The toolbar's single cycle (refused while a cycle runs).
+  virtual void ConsoleCycle();
+  // "View genes activations" (modeless).
+  virtual void ShowGeneActivations();
   // The living non-vegetable robot with the best lineage score; 0 when there is none.
-  virtual int16_t Fittest();                                // not built yet: none
-  // The teleporter dialog set to make a new teleporter, and the shapes dialog (modeless).
-  virtual void ShowNewTeleporterDialog();                   // not built yet
-  virtual void ShowShapesDialog();                          // not built yet
+  virtual int16_t Fittest();
   // The internet-sharing mode's switch on or off (what it prepares and undoes).
-  virtual void SwitchInternetMode(bool on);                 // not built yet
+  virtual void SwitchInternetMode(bool on);  // not built yet
   // Shows the internet log window (modeless).
-  virtual void ShowInternetLog();                           // not built yet
+  virtual void ShowInternetLog();            // not built yet
 
  private:
   // The field window's surface for marks made during a cycle: drawn by its renderer, then the
   // window is repainted.
   class FieldMarks;
 
+  // What the robot windows ask of the field and main windows.
+  void LinkRobotWindows();
+
+  model::World& w_;
+  QWidget* windowOwner_;
   MDIForm1* main_ = nullptr;
   Form1* field_ = nullptr;
+  std::unique_ptr<FieldOptionsHost> optionsHost_;
+  std::unique_ptr<OptionsForm> ownOptions_;
+  OptionsForm* options_ = nullptr;
   std::unique_ptr<FieldMarks> marks_;
   GraphWindows graphs_;
+  ContestWindows contests_;
+  RobotWindows robots_;
 };
 
 }  // namespace ui

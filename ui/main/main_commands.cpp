@@ -10,7 +10,6 @@
 #include <exception>
 
 #include "control/menu_commands.h"
-#include "dna/robot_dna.h"
 #include "engine/layouts.h"
 #include "engine/obstacles.h"
 #include "engine/organisms.h"
@@ -23,6 +22,8 @@
 #include "ui/inspect/graph_window.h"
 #include "ui/inspect/help_window.h"
 #include "ui/main/main_window.h"
+#include "ui/options/shapes_dialog.h"
+#include "ui/options/teleporter_dialog.h"
 
 namespace ui {
 
@@ -40,10 +41,7 @@ int16_t GraphNumber(const QString& key) {
 
 }  // namespace
 
-void MDIForm1::OpenOptions(int16_t tab, bool modal) {
-  host_.HideNetEvent();
-  host_.OpenOptionsDialog(tab, modal);
-}
+void MDIForm1::OpenOptions(int16_t tab, bool modal) { host_.OpenOptionsDialog(tab, modal); }
 
 void MDIForm1::MenuCommand(const QString& control) {
   // A checkable entry's click has already inverted its check mark; "F1 Internet Mode" inverts
@@ -94,13 +92,11 @@ void MDIForm1::DoMenuCommand(const QString& control, bool checked) {
   else if (control == "DisplayMovementVectors") sw.displayMovementVectorsToggle = checked;
   else if (control == "DisplayResourceGuages") sw.displayResourceGuagesToggle = checked;
   // Robots
-  else if (control == "robinf") {
-    w.RobotArray[robot].gn = static_cast<int16_t>(dna::GeneCount(w.RobotArray[robot].dna));
-    host_.ShowRobotInfo(robot);
-  } else if (control == "par") host_.ShowFamilyTies();
+  else if (control == "robinf") host_.ShowRobotInfo();
+  else if (control == "par") host_.ShowFamilyTies();
   else if (control == "mutrat") robmutchange();
   else if (control == "col") changerobcol();
-  else if (control == "cons") host_.OpenConsole(robot);
+  else if (control == "cons") host_.OpenConsole();
   else if (control == "genact") host_.ShowGeneActivations();
   else if (control == "ucci") engine::KillRobot(w, robot);
   else if (control == "sdna") run(fieldCommands.sdna_Click);
@@ -111,14 +107,14 @@ void MDIForm1::DoMenuCommand(const QString& control, bool checked) {
   // Objects
   else if (control == "DontDecayNrgShots") control::SetDontDecayNrgShots(w, checked);
   else if (control == "DisableTies") control::SetDisableTies(w, checked);
-  else if (control == "NewTeleportMenu") host_.ShowNewTeleporterDialog();
+  else if (control == "NewTeleportMenu") RedrawWhenPaused(host_.ShowTeleporterDialog(false), &TeleportForm::teleportersChanged);
   else if (control == "HighLightTeleportersMenu") {
     if (checked) engine::HighlightTeleporters(w);
     else engine::UnhighlightTeleporters(w);
   } else if (control == "DeleteTeleporterMenu") {
     if (control::DeleteSelectedTeleporter(w)) DisableDeleteTeleporterMenu();
   } else if (control == "DeleteTeleportersMenu") model::DeleteAllTeleporters(w);
-  else if (control == "shapes") host_.ShowShapesDialog();
+  else if (control == "shapes") RedrawWhenPaused(host_.ShowShapesDialog(), &ObstacleForm::shapesChanged);
   else if (control == "AddTenObstacles") {
     int16_t n = 10;
     engine::AddRandomObstacles(w, n);
@@ -159,17 +155,13 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key) {
         if (command) command();
       };
       if (key == "newsim") {
-        OpenOptions(-1, true);
-        if (w.optionsform.Canc == model::kFalse) form1_->show();
+        if (host_.OpenOptionsDialog(-1, true)) form1_->show();
       } else if (key == "loadsim") OpenSimulation(std::string());
       else if (key == "savesim") run(fieldCommands.SaveSimulationAs);
       else if (key == "play") {
         control::Play(w);
         timers.SetSecTimerEnabled(true);
-      } else if (key == "cycle") {
-        w.inspection.ConsoleTrace = model::kFalse;
-        host_.ConsoleCycle(1);
-      } else if (key == "stop") {
+      } else if (key == "cycle") host_.ConsoleCycle(); else if (key == "stop") {
         control::Stop(w);
         timers.SetSecTimerEnabled(false);
       } else if (key == "limit") {
@@ -233,8 +225,16 @@ void MDIForm1::Toolbar1_ButtonMenuClick(const QString& key) {
   });
 }
 
-void MDIForm1::robmutchange() {
-  control::robmutchange(world_, [this] { host_.ShowMutationRatesDialog(world_.optionsform.CurrSpec); });
+void MDIForm1::robmutchange() { host_.ShowRobotMutationRates(); }
+
+template <typename Dialog>
+void MDIForm1::RedrawWhenPaused(Dialog* dialog, void (Dialog::*changed)()) {
+  // One connection for each dialog (they are kept while hidden).
+  if (dialog == nullptr || dialog->property("redrawsPausedField").toBool()) return;
+  dialog->setProperty("redrawsPausedField", true);
+  connect(dialog, changed, this, [this] {
+    if (world_.Active == model::kFalse && world_.visualize != model::kFalse) form1_->Redraw();
+  });
 }
 
 void MDIForm1::changerobcol() {
@@ -274,6 +274,13 @@ void MDIForm1::SetInternetGraphEntriesEnabled(bool enabled) {
 void MDIForm1::ShowInternetPicture(InternetPicture picture) { toolbar_->SetInternetPicture(picture); }
 
 void MDIForm1::AddInsertableSpecies(const std::string& name) { toolbar_->Combo1->addItem(FromBytes(name)); }
+
+void MDIForm1::FillSpeciesChooser(const std::vector<std::string>& entries) {
+  QComboBox* box = toolbar_->Combo1;
+  box->clear();
+  box->addItem(FromBytes(world_.ResText.Text(20012)));
+  for (const std::string& e : entries) box->addItem(FromBytes(e));
+}
 
 void MDIForm1::SyncSunButton() {
   const bool night = world_.SunButtonPressed != model::kFalse;

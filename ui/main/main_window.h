@@ -24,6 +24,7 @@
 #include "ui/main/toolbar.h"
 #include "ui/main/toolbar_icons.h"
 #include "ui/main/tray.h"
+#include "ui/options/options_form.h"
 
 class QLabel;
 
@@ -43,6 +44,8 @@ class MDIForm1 : public QMainWindow {
   MainMenus& menus() { return *menus_; }
   MainToolbar& toolbar() { return *toolbar_; }
   MainStatusBar& statusPanels() { return *status_; }
+  // The settings dialog "Simulation Settings" and its openers.
+  OptionsForm* optionsform() const { return host_.optionsForm(); }
 
   // ---- public switches (visualize, nopoff and SaveWithoutMutations live in the world; the
   // display switches, dispskin, Flickermode and Smileys in the field window's renderer) ----
@@ -108,6 +111,8 @@ class MDIForm1 : public QMainWindow {
   void infos(const control::StatusCounts& counts);
   // A line in the status bar for a while (a failed autosave).
   void ReportInStatusBar(const QString& text);
+  // The species box for robot insertion: "(none)", then `entries` (the options dialog's commit).
+  void FillSpeciesChooser(const std::vector<std::string>& entries);
 
   // ---- the background picture (background.cpp) ----
   void LoadPiccy_Click();
@@ -129,6 +134,9 @@ class MDIForm1 : public QMainWindow {
 
  private:
   void DoMenuCommand(const QString& control, bool checked);
+  // A paused field is drawn again when a modeless dialog changed what it shows.
+  template <typename Dialog>
+  void RedrawWhenPaused(Dialog* dialog, void (Dialog::*changed)());
   void ShutDownNow();
 
   model::EngineHooks noHooks_;  // what the world calls once the host is gone

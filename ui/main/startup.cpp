@@ -96,7 +96,7 @@ void MDIForm1::MDIForm_Unload() {
   shuttingDown_ = true;
   // Inside a cycle the shut-down waits for its end, so the saved world is a whole cycle's; the
   // sharing server's waits of that cycle end at once.
-  if (form1_->inCycle()) world_.internet.FtpWait = 0;
+  if (form1_->cycleRunning()) world_.internet.FtpWait = 0;
   form1_->RunBetweenCycles([this] { ShutDownNow(); });
 }
 
@@ -115,11 +115,7 @@ void MDIForm1::quit_Click() {
   MDIForm_Unload();
 }
 
-void MDIForm1::newsim_Click() {
-  model::CopyLiveToWorking(world_);
-  host_.HideNetEvent();
-  host_.OpenOptionsDialog(0, false);
-}
+void MDIForm1::newsim_Click() { host_.NewSimulationDialog(); }
 
 void MDIForm1::EnableRobotsMenu() {
   for (const QString& c : MainMenus::RobotCommands()) menus_->SetEnabled(c, true);
