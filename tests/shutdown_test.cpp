@@ -9,14 +9,15 @@
 #include <string>
 
 #include "control/startup.h"
-#include "engine/sim_control.h"
 #include "engine/cycle.h"
+#include "engine/sim_control.h"
 #include "model/settings.h"
 #include "model/world.h"
 #include "platform/prompt.h"
 #include "storage/paths.h"
 #include "storage/settings_file.h"
 #include "storage/sim_file.h"
+#include "tests/forager_world.h"
 #include "tests/temp_dir.h"
 
 using model::kFalse;
@@ -34,21 +35,8 @@ class Shutdown : public ::testing::Test {
     fs::create_directory(dir_ / "saves");
     w_ = NewWorld();
     World& w = *w_;
-    model::SetStartupDefaults(w.TmpOtps);
-    model::CopyWorkingToLive(w);
-    w.SimOpts.FieldWidth = 4000;
-    w.SimOpts.FieldHeight = 3000;
-    w.SimOpts.UseUserSeed = kTrue;
-    w.SimOpts.UserSeedValue = 11;
-    w.SimOpts.SpeciesCount = 1;
-    model::SpeciesRecord& s = w.SimOpts.Specie[0];
-    s.Path = storage::StoredPath(std::string(VZ_ASSETS) + "/robots");
-    s.Name = "Forager.txt";
-    s.Qty = 3;
-    s.StartNrg = 3000;
-    s.PosRight = 1.0f;
-    s.PosBottom = 1.0f;
-    engine::StartSimulation(w);
+    vztest::StartForagerWorld(w, 3, 0, 4000, 3000, 11);
+    model::CopyLiveToWorking(w);
     for (int i = 0; i < 5; ++i) engine::SimCycle(w);
   }
   void TearDown() override {

@@ -13,6 +13,7 @@
 #include "model/world.h"
 #include "platform/prompt.h"
 #include "storage/paths.h"
+#include "tests/forager_world.h"
 #include "tests/temp_dir.h"
 
 using model::kFalse;
@@ -107,7 +108,7 @@ TEST(SpeedMeter, FtpWaitCountsDownOnlyInInternetMode) {
 
 namespace {
 
-// A program folder with a small started simulation (two foragers and a vegetable species).
+// A program folder with a small started simulation of two foragers.
 class Autosave : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -116,20 +117,7 @@ class Autosave : public ::testing::Test {
     World& w = *w_;
     w.prompt = &prompt_;
     w.MainDir = storage::StoredPath(dir_.string());
-    engine::PrepareFieldWindow(w);
-    model::SetStartupDefaults(w.SimOpts);
-    w.SimOpts.FieldWidth = 4000;
-    w.SimOpts.FieldHeight = 3000;
-    w.SimOpts.UseUserSeed = kTrue;
-    w.SimOpts.SpeciesCount = 1;
-    model::SpeciesRecord& s = w.SimOpts.Specie[0];
-    s.Path = storage::StoredPath(std::string(VZ_ASSETS) + "/robots");
-    s.Name = "Forager.txt";
-    s.Qty = 2;
-    s.StartNrg = 3000;
-    s.PosRight = 1.0f;
-    s.PosBottom = 1.0f;
-    engine::StartSimulation(w);
+    vztest::StartForagerWorld(w, 2, 0, 4000, 3000, 1);
     fs::create_directory(dir_ / "autosave");
   }
   void TearDown() override {

@@ -5,11 +5,10 @@
 #include <QString>
 #include <string>
 
-#include "engine/sim_control.h"
-#include "model/settings.h"
 #include "model/world.h"
 #include "storage/paths.h"
 #include "storage/sim_file.h"
+#include "tests/forager_world.h"
 
 namespace vztest {
 
@@ -19,28 +18,7 @@ inline std::string Stored(const QString& native) { return storage::StoredPath(na
 // user seed 7) and returns its cycle counter.
 inline int32_t WriteSimulation(const QString& nativePath) {
   model::World w;
-  model::SetStartupDefaults(w.SimOpts);
-  w.SimOpts.FieldWidth = 8000;
-  w.SimOpts.FieldHeight = 6000;
-  w.SimOpts.UseUserSeed = model::kTrue;
-  w.SimOpts.UserSeedValue = 7;
-  w.SimOpts.SpeciesCount = 2;
-  const char* names[] = {"Forager.txt", "Sunflower.txt"};
-  for (int k = 0; k < 2; ++k) {
-    model::SpeciesRecord& s = w.SimOpts.Specie[k];
-    s.Path = Stored(QString(VZ_ASSETS) + "/robots");
-    s.Name = names[k];
-    s.Qty = 6;
-    s.StartNrg = 3000;
-    s.Veg = model::ToBool16(k == 1);
-    s.Color = k == 0 ? 0x00A0FF : 0x20C020;
-    s.PosLeft = 0.0f;
-    s.PosTop = 0.0f;
-    s.PosRight = 1.0f;
-    s.PosBottom = 1.0f;
-  }
-  engine::PrepareFieldWindow(w);
-  engine::StartSimulation(w);
+  StartForagerWorld(w, 6, 6, 8000, 6000, 7);
   storage::SaveSimulation(w, Stored(nativePath));
   return w.SimOpts.TotalCycles;
 }

@@ -177,12 +177,14 @@ QAction* MainMenus::action(const QString& control) const {
 
 QMenu* MainMenus::menu(const QString& control) const { return menus_.value(control, nullptr); }
 
+bool CommandEntry::Available(MDIForm1& main) const {
+  if (route && !main.host().Built(*route)) return false;
+  return command == nullptr || static_cast<bool>(main.fieldCommands.*command);
+}
+
 bool MainMenus::Available(const QString& control) const {
   auto it = entries_.find(control);
-  if (it == entries_.end()) return false;
-  if (it->route && !main_.host().Built(*it->route)) return false;
-  if (it->command != nullptr && !(main_.fieldCommands.*(it->command))) return false;
-  return true;
+  return it != entries_.end() && it->Available(main_);
 }
 
 void MainMenus::SetEnabled(const QString& control, bool enabled) {

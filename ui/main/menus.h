@@ -37,6 +37,15 @@ struct FieldCommands {
   std::function<void()> ZoomLock_Click;
 };
 
+// An entry of the menus or a button of the toolbar, with what it needs to be available: the
+// window behind a host route, or a connected field command.
+struct CommandEntry {
+  QAction* action = nullptr;
+  std::optional<Host::Route> route;
+  std::function<void()> FieldCommands::*command = nullptr;
+  bool Available(MDIForm1& main) const;
+};
+
 class MainMenus {
  public:
   MainMenus(MDIForm1& main, QMenuBar& bar);
@@ -63,16 +72,11 @@ class MainMenus {
   static const QStringList& RobotCommands();
 
  private:
-  struct Entry {
-    QAction* action = nullptr;
-    std::optional<Host::Route> route;
-    std::function<void()> FieldCommands::*command = nullptr;
-  };
   QAction* Add(QMenu* menu, const char* control, const char* caption, QKeySequence key = {},
                bool checkable = false);
 
   MDIForm1& main_;
-  QHash<QString, Entry> entries_;
+  QHash<QString, CommandEntry> entries_;
   QHash<QString, QMenu*> menus_;
 };
 

@@ -202,10 +202,7 @@ bool MainToolbar::Pressed(const QString& key) const {
 
 bool MainToolbar::Available(const QString& key) const {
   auto it = buttons_.find(key);
-  if (it == buttons_.end()) return false;
-  if (it->route && !main_.host().Built(*it->route)) return false;
-  if (it->command != nullptr && !(main_.fieldCommands.*(it->command))) return false;
-  return true;
+  return it != buttons_.end() && it->Available(main_);
 }
 
 void MainToolbar::ApplyAvailability() {

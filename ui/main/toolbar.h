@@ -66,15 +66,9 @@ class MainToolbar {
   void SetInternetPicture(InternetPicture picture);
 
  private:
-  struct Button {
-    QAction* action = nullptr;
-    std::optional<Host::Route> route;
-    std::function<void()> FieldCommands::*command = nullptr;
-  };
-
   MDIForm1& main_;
   QToolBar& bar_;
-  QHash<QString, Button> buttons_;
+  QHash<QString, CommandEntry> buttons_;
   QMenu* graphMenu_ = nullptr;
   QAction* piccyAction_ = nullptr;
   QHash<QString, QAction*> graphEntries_;
