@@ -101,6 +101,7 @@ void MDIForm1::MDIForm_Unload() {
 }
 
 void MDIForm1::ShutDownNow() {
+  host_.robotWindows().Unload();
   control::SaveAtShutdown(world_, host_.OptionsDialogVisible());
   EndProgram(exitCode_);
 }
