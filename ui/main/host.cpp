@@ -1,10 +1,13 @@
 #include "ui/main/host.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMenu>
 
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
+#include "ui/main/qt_prompt.h"
 
 namespace ui {
 
@@ -46,8 +49,25 @@ void Host::Yield() {
 
 // ---- the main window ----
 
+void Host::EnableRobotsMenu() {
+  if (main_ != nullptr) main_->EnableRobotsMenu();
+}
+
 void Host::DisableRobotsMenu() {
   if (main_ != nullptr) main_->DisableRobotsMenu();
+}
+
+void Host::PopupRobotsMenu(const QPoint& globalPos) {
+  if (main_ != nullptr && main_->popup != nullptr) main_->popup->popup(globalPos);
+}
+
+void Host::EnableDeleteShapeMenu(bool /*enabled*/) {}
+
+bool Host::InsertionMode() { return main_ != nullptr && main_->insrob; }
+
+std::string Host::InsertionSpecies() {
+  if (main_ == nullptr) return std::string();
+  return ToBytes(main_->Combo1->currentText());
 }
 
 void Host::DisableDeleteTeleporterMenu() {}
@@ -58,7 +78,9 @@ void Host::SetEgridMenu(int16_t /*size*/) {}
 
 void Host::ShowInternetBackPressure() {}
 
-void Host::AddInsertableSpecies(const std::string& /*name*/) {}
+void Host::AddInsertableSpecies(const std::string& name) {
+  if (main_ != nullptr) main_->Combo1->addItem(FromBytes(name));
+}
 
 // ---- the field window ----
 
@@ -76,17 +98,27 @@ bool Host::InfoWindowVisible() { return false; }
 
 void Host::InfoUpdate(int16_t /*robot*/) {}
 
+void Host::ShowInfoWindow(int16_t /*robot*/) {}
+
+void Host::HideInfoWindow() {}
+
 // ---- the gene activation window ----
 
 bool Host::GeneActivationWindowVisible() { return false; }
 
 void Host::DrawGeneActivations(const std::vector<int16_t>& /*activity*/) {}
 
+void Host::ClearGeneActivations() {}
+
 // ---- the options dialog ----
 
 void Host::DBOptsEnable(bool /*enab*/) {}
 
 void Host::FillScriptCombos() {}
+
+void Host::HideOptionsDialog() {}
+
+void Host::ShowTeleporterDialog(int /*mode*/) {}
 
 // ---- contests, leagues and internet sharing ----
 

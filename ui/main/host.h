@@ -6,6 +6,7 @@
 // (the graph windows, ...) are reached through the accessors.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -37,12 +38,20 @@ class Host : public model::EngineHooks {
   void Yield() override;
 
   // ---- the main window: menus, toolbar and the species box ----
+  virtual void EnableRobotsMenu();
   void DisableRobotsMenu() override;
+  // Shows the "Robots" menu at a point of the screen (the main window's `popup` menu).
+  virtual void PopupRobotsMenu(const QPoint& globalPos);
+  // The "Delete Shape" entry follows whether an obstacle is picked.
+  virtual void EnableDeleteShapeMenu(bool enabled);  // not built yet
+  // Insertion mode (the main window's insrob) and the text of the species box (Combo1).
+  virtual bool InsertionMode();
+  virtual std::string InsertionSpecies();
   void DisableDeleteTeleporterMenu() override;                  // not built yet
   void EGridMenuOff() override;                                 // not built yet
   void SetEgridMenu(int16_t size) override;                     // not built yet
   void ShowInternetBackPressure() override;                     // not built yet
-  void AddInsertableSpecies(const std::string& name) override;  // not built yet
+  void AddInsertableSpecies(const std::string& name) override;
 
   // ---- the field window ----
   void SetBusyPointer(bool busy) override;  // not built yet
@@ -54,10 +63,15 @@ class Host : public model::EngineHooks {
   // ---- the robot information window ----
   bool InfoWindowVisible() override;         // not built yet: never shown
   void InfoUpdate(int16_t robot) override;   // not built yet
+  // Shows the window for `robot`, refreshes its DNA pane and brings it to the front.
+  virtual void ShowInfoWindow(int16_t robot);  // not built yet
+  virtual void HideInfoWindow();               // not built yet
 
   // ---- the gene activation window ----
   bool GeneActivationWindowVisible() override;                                  // not built yet
   void DrawGeneActivations(const std::vector<int16_t>& activity) override;      // not built yet
+  // Clears the strips when the window is visible (the selection was lost).
+  virtual void ClearGeneActivations();                                          // not built yet
 
   // ---- the graph windows ----
   GraphWindows& graphWindows() { return graphs_; }
@@ -68,6 +82,10 @@ class Host : public model::EngineHooks {
   void DBOptsEnable(bool enab) override;  // not built yet
   // Refills the dialog's event-script combo boxes.
   void FillScriptCombos();  // not built yet
+  // Hides the options dialog (a simulation file is about to be chosen).
+  virtual void HideOptionsDialog();  // not built yet
+  // Shows the teleporter dialog in a mode (1: the teleporter picked in the field).
+  virtual void ShowTeleporterDialog(int mode);  // not built yet
 
   // ---- contests, leagues and internet sharing ----
   void AddLog(const std::string& text) override;  // not built yet: the internet log window
