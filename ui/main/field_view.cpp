@@ -84,13 +84,16 @@ void PanView(model::World& w, bool zoomLock, int32_t& lastX, int32_t& lastY, flo
   int32_t top = model::RoundToInt32(static_cast<float>(lastY) + w.ScaleTop - y);
   int32_t left = model::RoundToInt32(static_cast<float>(lastX) + w.ScaleLeft - x);
   if (!zoomLock) {
+    // Stopped at the top or left edge, the view shows the field from 0: the point under the
+    // pointer there becomes the grabbed one, so the view follows the pointer at once when it
+    // turns back and never jumps.
     if (top < 0) {
       top = 0;
-      lastY = model::RoundToInt32(y);
+      lastY = model::RoundToInt32(y - w.ScaleTop);
     }
     if (left < 0) {
       left = 0;
-      lastX = model::RoundToInt32(x);
+      lastX = model::RoundToInt32(x - w.ScaleLeft);
     }
     const int64_t maxTop = static_cast<int64_t>(w.SimOpts.FieldHeight) - w.visibleh;
     if (top > maxTop) top = model::ClampToInt32(maxTop);

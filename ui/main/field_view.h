@@ -42,8 +42,8 @@ bool MiddleZoomStep(model::World& w, float x, float y);
 void FitVisibleWidth(model::World& w);
 
 // Moves the view so that the field point grabbed at (lastX, lastY) comes under the pointer at
-// (x, y). Without the zoom lock the view stops at the field's edges; at the top and left edges
-// the grab point then moves with the pointer.
+// (x, y), a point in the view before this move. Without the zoom lock the view stops at the
+// field's edges; at the top and left edges the grab point then moves with the pointer.
 void PanView(model::World& w, bool zoomLock, int32_t& lastX, int32_t& lastY, float x, float y);
 
 // The live robot under a point: among robots whose square of half-side radius around their

@@ -55,6 +55,7 @@ MDIForm1::MDIForm1(QWidget* parent)
   // The field window fills the main window's client area, following its resizes.
   sub_ = mdi_->addSubWindow(form1_, Qt::FramelessWindowHint);
   sub_->setWindowTitle("Field");
+  sub_->showMaximized();
   QMenu* file = menuBar()->addMenu("&File");
   QAction* load = file->addAction("Load Simulation", this, &MDIForm1::loadsim_Click);
   load->setShortcut(Qt::Key_F2);
