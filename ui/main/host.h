@@ -70,7 +70,7 @@ class Host : public model::EngineHooks {
   // ---- the gene activation window ----
   bool GeneActivationWindowVisible() override;                                  // not built yet
   void DrawGeneActivations(const std::vector<int16_t>& activity) override;      // not built yet
-  // Clears the strips when the window is visible (the selection was lost).
+  // Clears the window's strips (the selection was lost while it is visible).
   virtual void ClearGeneActivations();                                          // not built yet
 
   // ---- the graph windows ----

@@ -49,8 +49,8 @@ MDIForm1::MDIForm1(QWidget* parent)
   world_.clock = &clock_;
   setWindowTitle(kCaption);
   setCentralWidget(mdi_);
-  Combo1 = new QComboBox(this);
-  Combo1->hide();  // until the toolbar shows it
+  // Without a parent until the toolbar takes it, so that it never shows on its own.
+  Combo1 = new QComboBox;
   form1_ = new Form1(world_, this, host_);
   // The field window fills the main window's client area, following its resizes.
   sub_ = mdi_->addSubWindow(form1_, Qt::FramelessWindowHint);
@@ -68,6 +68,7 @@ MDIForm1::~MDIForm1() {
   // The host and the field window go before the world; it must not call into them afterwards.
   world_.hooks = &noHooks_;
   host_.SetField(nullptr);
+  if (Combo1->parent() == nullptr) delete Combo1;
 }
 
 void MDIForm1::MDIForm_Load(const QString& args) {

@@ -69,7 +69,8 @@ class MDIForm1 : public QMainWindow {
   // Insertion mode (the toolbar's "insert"): a click on empty field inserts a robot of the
   // species named in the species box.
   bool insrob = false;
-  // The species box: the names offered for insertion; the toolbar shows it.
+  // The species box: the names offered for insertion. It belongs to the main window until the
+  // toolbar takes it (QToolBar::addWidget).
   QComboBox* Combo1;
   // The "Robots" menu, which a right click on a robot shows; set by whoever builds it.
   QMenu* popup = nullptr;
