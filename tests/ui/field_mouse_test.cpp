@@ -53,6 +53,17 @@ class RecordingHost : public ui::Host {
   }
 };
 
+// A 16000 x 12000 field, all of it in view.
+void ShowWholeField(model::World& w) {
+  w.SimOpts.FieldWidth = 16000;
+  w.SimOpts.FieldHeight = 12000;
+  w.ScaleLeft = 0;
+  w.ScaleTop = 0;
+  w.ScaleWidth = w.visiblew = 16000;
+  w.ScaleHeight = 12000;
+  w.visibleh = 12000;
+}
+
 void Send(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
   QMouseEvent e(type, QPointF(at), target.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
   QCoreApplication::sendEvent(&target, &e);
@@ -93,9 +104,7 @@ struct Scene {
 
   explicit Scene(QSize window = QSize(800, 600)) {
     w.prompt = &prompt;
-    w.SimOpts.FieldWidth = 16000;
-    w.SimOpts.FieldHeight = 12000;
-    View(0, 0, 16000, 12000);
+    ShowWholeField(w);
     f.zoomPauseMs = 0;
     f.resize(window);
     f.show();
@@ -286,11 +295,7 @@ class FieldMouseTest : public QObject {
     m.popup = new QMenu("Robots", &m);
     QAction* save = m.popup->addAction("Save robot's DNA");
     model::World& w = m.world();
-    w.SimOpts.FieldWidth = 16000;
-    w.SimOpts.FieldHeight = 12000;
-    w.ScaleWidth = w.visiblew = 16000;
-    w.ScaleHeight = 12000;
-    w.visibleh = 12000;
+    ShowWholeField(w);
     model::Robot& r = w.RobotArray[1];
     r.exist = kTrue;
     r.radius = 60;
@@ -392,11 +397,7 @@ class FieldMouseTest : public QObject {
   void heldToolbarButtonsZoomUntilReleased() {
     ui::MDIForm1 m;
     model::World& w = m.world();
-    w.SimOpts.FieldWidth = 16000;
-    w.SimOpts.FieldHeight = 12000;
-    w.ScaleWidth = w.visiblew = 16000;
-    w.ScaleHeight = 12000;
-    w.visibleh = 12000;
+    ShowWholeField(w);
     m.form1()->zoomPauseMs = 0;
     QTimer::singleShot(300, [&] { m.czin_MouseUp(); });
     m.czin_MouseDown();

@@ -14,6 +14,7 @@
 #include "storage/robot_record.h"
 #include "storage/sim_file.h"
 #include "ui/main/main_window.h"
+#include "tests/ui/sample_world.h"
 #include "ui/main/qt_prompt.h"
 
 using model::kFalse;
@@ -64,23 +65,7 @@ struct Program {
     m.form1()->afterPass = [this] { m.form1()->RequestQuit(); };  // a loaded world runs one pass
     m.form1()->resize(400, 300);
     m.form1()->Form_Load();
-    model::SetStartupDefaults(w.SimOpts);
-    w.SimOpts.FieldWidth = 8000;
-    w.SimOpts.FieldHeight = 6000;
-    w.SimOpts.UseUserSeed = kTrue;
-    w.SimOpts.UserSeedValue = 5;
-    w.SimOpts.SpeciesCount = 2;
-    const char* names[] = {"Forager.txt", "Sunflower.txt"};
-    for (int k = 0; k < 2; ++k) {
-      model::SpeciesRecord& s = w.SimOpts.Specie[k];
-      s.Path = Stored(QString(VZ_ASSETS) + "/robots");
-      s.Name = names[k];
-      s.Qty = 4;
-      s.StartNrg = 3000;
-      s.Veg = model::ToBool16(k == 1);
-      s.PosRight = 1.0f;
-      s.PosBottom = 1.0f;
-    }
+    vztest::SetUpSampleWorld(w, Stored(QString(VZ_ASSETS) + "/robots"), {8000, 6000, 5, 4, 4});
     engine::StartSimulation(w);
     w.Active = kTrue;
   }

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "storage/paths.h"
 #include "storage/sim_file.h"
+#include "tests/ui/sample_world.h"
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
 
@@ -27,24 +28,7 @@ std::string WriteLookSimulation(const QString& programDir) {
   w.prompt = &prompt;
   w.clock = &clock;
   w.MainDir = storage::StoredPath(programDir.toLocal8Bit().toStdString());
-  model::SetStartupDefaults(w.SimOpts);
-  w.SimOpts.FieldWidth = 16000;
-  w.SimOpts.FieldHeight = 12000;
-  w.SimOpts.UseUserSeed = model::kTrue;
-  w.SimOpts.UserSeedValue = 3;
-  w.SimOpts.SpeciesCount = 2;
-  const char* names[] = {"Forager.txt", "Sunflower.txt"};
-  for (int k = 0; k < 2; ++k) {
-    model::SpeciesRecord& s = w.SimOpts.Specie[k];
-    s.Path = w.MainDir + "\\robots";
-    s.Name = names[k];
-    s.Qty = k == 0 ? 25 : 40;
-    s.StartNrg = 3000;
-    s.Veg = model::ToBool16(k == 1);
-    s.Color = k == 0 ? 0x00A0FF : 0x20C020;
-    s.PosRight = 1.0f;
-    s.PosBottom = 1.0f;
-  }
+  vztest::SetUpSampleWorld(w, w.MainDir + "\\robots", {16000, 12000, 3, 25, 40});
   engine::PrepareFieldWindow(w);
   engine::StartSimulation(w);
   QDir(programDir).mkpath("saves");
