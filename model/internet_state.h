@@ -22,6 +22,11 @@ constexpr int kInternetEntries = 101;  // InternetSpecies and InternetSims 0..10
 struct InternetState {
   Bool16 InternetMode = kFalse;
   std::string Nickname;
+  // The sharing server's texts of the options dialog, kept and shown only.
+  std::string FtpServer;
+  std::string FtpFolder;
+  std::string FtpLogin;
+  std::string FtpPassword;  // never written into a file
   int16_t FtpWait = 0;  // seconds left for the sharing server's pending command
   std::array<SpeciesRecord, kInternetEntries> InternetSpecies{};
   int16_t InternetSpeciesCount = 0;

@@ -41,12 +41,21 @@ class RecordingHost : public ui::Host {
   void EnableDeleteShapeMenu(bool on) override { calls.push_back(on ? "DeleteShape on" : "DeleteShape off"); }
   bool InsertionMode() override { return inserting; }
   std::string InsertionSpecies() override { return species; }
-  void ShowInfoWindow(int16_t n) override { calls.push_back("ShowInfoWindow " + std::to_string(n)); }
-  void HideInfoWindow() override { calls.push_back("HideInfoWindow"); }
-  void InfoUpdate(int16_t n) override { calls.push_back("InfoUpdate " + std::to_string(n)); }
+  // The information window is the real one.
+  void ShowRobotOnDoubleClick() override {
+    calls.push_back("ShowRobotOnDoubleClick");
+    ui::Host::ShowRobotOnDoubleClick();
+  }
+  void HideInfoWindow() override {
+    calls.push_back("HideInfoWindow");
+    ui::Host::HideInfoWindow();
+  }
   bool GeneActivationWindowVisible() override { return geneWindowVisible; }
   void ClearGeneActivations() override { calls.push_back("ClearGeneActivations"); }
-  void ShowTeleporterDialog(int mode) override { calls.push_back("ShowTeleporterDialog " + std::to_string(mode)); }
+  ui::TeleportForm* ShowTeleporterDialog(bool properties) override {
+    calls.push_back(properties ? "ShowTeleporterDialog properties" : "ShowTeleporterDialog new");
+    return nullptr;
+  }
   void Yield() override {
     if (inYield) inYield();
     ui::Host::Yield();
@@ -324,21 +333,23 @@ class FieldMouseTest : public QObject {
 
     s.mouse.DoubleClick(s.Px(4000, 3000));
     QCOMPARE(s.w.SelectedRobot, a);
-    QVERIFY(s.host.Called("ShowInfoWindow 1"));
-    QVERIFY(s.host.Called("InfoUpdate 1"));
-    QCOMPARE(s.w.RobotArray[a].gn, int16_t(2));
+    QVERIFY(s.host.Called("ShowRobotOnDoubleClick"));
+    QVERIFY(s.host.InfoWindowVisible());
+    QCOMPARE(s.w.RobotArray[a].gn, int16_t(2));  // recounted
 
     s.host.calls.clear();
     s.mouse.DoubleClick(s.Px(10500, 6500));
-    QVERIFY(s.host.Called("ShowTeleporterDialog 1"));
+    QVERIFY(s.host.Called("ShowTeleporterDialog properties"));
+    QCOMPARE(s.w.SelectedTeleporter, int16_t(1));
     QCOMPARE(s.w.SelectedRobot, a);
 
     s.host.calls.clear();
     s.mouse.DoubleClick(s.Px(14000, 2000));
     QCOMPARE(s.w.SelectedRobot, int16_t(0));
     QVERIFY(s.host.Called("HideInfoWindow"));
+    QVERIFY(!s.host.InfoWindowVisible());
     QVERIFY(s.host.Called("DisableRobotsMenu"));
-    QVERIFY(!s.host.Called("ShowInfoWindow 0"));
+    QVERIFY(!s.host.Called("ShowRobotOnDoubleClick"));
   }
 
   void insertionModeInsertsTheBoxsSpeciesAtThePointer() {

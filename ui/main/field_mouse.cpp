@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <exception>
 
-#include "dna/robot_dna.h"
 #include "engine/obstacles.h"
 #include "engine/reproduction.h"
 #include "engine/teleporters.h"
@@ -248,15 +247,14 @@ void Form1::Form_DblClick() {
   const float y = static_cast<float>(lastMouseY_);
   const int16_t n = RobotAtPoint(x, y);
   if (n > 0) {
-    model::Robot& r = w_.RobotArray[static_cast<size_t>(n)];
     w_.SelectedRobot = n;
     host_.EnableRobotsMenu();
-    if (r.highlight == model::kFalse) ClearHighlights();
-    host_.ShowInfoWindow(n);
-    r.gn = model::ClampToInt16(dna::GeneCount(r.dna));
-    host_.InfoUpdate(n);
+    if (w_.RobotArray[static_cast<size_t>(n)].highlight == model::kFalse) ClearHighlights();
+    // The information window shows the robot with its DNA, recounts its genes and refreshes.
+    host_.ShowRobotOnDoubleClick();
   } else if (engine::TeleporterAt(w_, x, y) > 0) {
-    host_.ShowTeleporterDialog(1);
+    // The dialog on the teleporter's properties: the click before picked it.
+    host_.ShowTeleporterDialog(true);
   } else {
     Deselect();
   }

@@ -16,11 +16,17 @@
 #include "model/hooks.h"
 #include "model/world.h"
 #include "ui/inspect/graph_window.h"
+#include "ui/sharing/contest_windows.h"
+#include "ui/inspect/robot_windows.h"
 
 namespace ui {
 
 class Form1;
 class MDIForm1;
+class OptionsForm;
+class FieldOptionsHost;
+class ObstacleForm;
+class TeleportForm;
 
 class Host : public model::EngineHooks {
  public:
@@ -32,7 +38,9 @@ class Host : public model::EngineHooks {
 
   // The windows that register themselves (both may stay null).
   void SetMainWindow(MDIForm1* main) { main_ = main; }
-  void SetField(Form1* field) { field_ = field; }
+  // The field window also serves the options dialog (its timers and its driver), so the dialog
+  // is made when the field window registers and goes with it.
+  void SetField(Form1* field);
 
   // ---- the main loop ----
   void Yield() override;
@@ -52,26 +60,35 @@ class Host : public model::EngineHooks {
   void SetEgridMenu(int16_t size) override;                     // not built yet
   void ShowInternetBackPressure() override;                     // not built yet
   void AddInsertableSpecies(const std::string& name) override;
+  void SetContestIndicator(bool visible) override;              // not built yet: the toolbar picture
 
   // ---- the field window ----
   void SetBusyPointer(bool busy) override;  // not built yet
   model::FieldCanvas* FieldSurface() override;
+  void StopSecTimer() override;
 
   // ---- robot consoles: ConsoleId -> console window ----
-  void ConsoleTextOut(model::ConsoleId console, const std::string& text) override;  // not built yet
+  void ConsoleTextOut(model::ConsoleId console, const std::string& text) override;
 
   // ---- the robot information window ----
-  bool InfoWindowVisible() override;         // not built yet: never shown
-  void InfoUpdate(int16_t robot) override;   // not built yet
-  // Shows the window for `robot`, refreshes its DNA pane and brings it to the front.
-  virtual void ShowInfoWindow(int16_t robot);  // not built yet
-  virtual void HideInfoWindow();               // not built yet
+  bool InfoWindowVisible() override;
+  void InfoUpdate(int16_t robot) override;
+  // A double click on the selected robot: the window shows it, its DNA refreshed, in front.
+  virtual void ShowRobotOnDoubleClick();
+  // A click on an empty spot of the field: the window hides.
+  virtual void HideInfoWindow();
 
   // ---- the gene activation window ----
-  bool GeneActivationWindowVisible() override;                                  // not built yet
-  void DrawGeneActivations(const std::vector<int16_t>& activity) override;      // not built yet
-  // Clears the window's strips (the selection was lost while it is visible).
-  virtual void ClearGeneActivations();                                          // not built yet
+  bool GeneActivationWindowVisible() override;
+  void DrawGeneActivations(const std::vector<int16_t>& activity) override;
+  // The selection was lost: the strips blank while the window is visible.
+  virtual void ClearGeneActivations();
+
+  // ---- the robot windows (information, consoles, family ties, gene activations) ----
+  // What the robot menu, the toolbar and the field's mouse commands open and drive:
+  // ShowRobotInfo, ShowRobotOnDoubleClick, HideRobotInfo, NoFocus, OpenConsole, SingleCycle,
+  // ShowFamilyTies, ShowGeneActivations, Unload. "Find best" takes inspect::fittest(world).
+  RobotWindows& robotWindows() { return robots_; }
 
   // ---- the graph windows ----
   GraphWindows& graphWindows() { return graphs_; }
@@ -79,13 +96,31 @@ class Host : public model::EngineHooks {
   void ResetGraph() {}
 
   // ---- the options dialog ----
-  void DBOptsEnable(bool enab) override;  // not built yet
-  // Refills the dialog's event-script combo boxes.
-  void FillScriptCombos();  // not built yet
-  // Hides the options dialog (a simulation file is about to be chosen).
-  virtual void HideOptionsDialog();  // not built yet
-  // Shows the teleporter dialog in a mode (1: the teleporter picked in the field).
-  virtual void ShowTeleporterDialog(int mode);  // not built yet
+  // The dialog and its openers; null until the field window registers.
+  OptionsForm* optionsForm() const { return options_; }
+  // Tests: a dialog of their own (with a host of their own) takes the routes.
+  void SetOptionsForm(OptionsForm* form) { options_ = form; }
+  // The database controls, while the dialog is loaded.
+  void DBOptsEnable(bool enab) override;
+  // Loads the dialog hidden when it is not loaded and refills its event-script combo boxes
+  // (the field window's load and every simulation start).
+  void FillScriptCombos();
+  // Hides the dialog (a simulation file is about to be chosen).
+  virtual void HideOptionsDialog();
+
+  // ---- the shapes and teleporter dialogs: modeless, one of each, kept while hidden ----
+  // "New Shape...": the shapes dialog filled from the current values.
+  ObstacleForm* ShowShapesDialog();
+  // "New Teleporter..." (properties false) and a double click on the selected teleporter
+  // (properties true).
+  virtual TeleportForm* ShowTeleporterDialog(bool properties);
+
+  // ---- the contest results window and the league table window ----
+  void RefreshContestForm() override { contests_.RefreshContestForm(); }
+  void RefreshLeagueForm() override { contests_.RefreshLeagueForm(); }
+  // Both windows; the league window's "Reset" runs what SetStartNew gives it (the options
+  // dialog's StartNew_Click).
+  ContestWindows& contestWindows() { return contests_; }
 
   // ---- contests, leagues and internet sharing ----
   void AddLog(const std::string& text) override;  // not built yet: the internet log window
@@ -95,10 +130,20 @@ class Host : public model::EngineHooks {
   // window is repainted.
   class FieldMarks;
 
+  // What the robot windows ask of the field and main windows.
+  void LinkRobotWindows();
+
+  model::World& w_;
+  QWidget* windowOwner_;
   MDIForm1* main_ = nullptr;
   Form1* field_ = nullptr;
+  std::unique_ptr<FieldOptionsHost> optionsHost_;
+  std::unique_ptr<OptionsForm> ownOptions_;
+  OptionsForm* options_ = nullptr;
   std::unique_ptr<FieldMarks> marks_;
   GraphWindows graphs_;
+  ContestWindows contests_;
+  RobotWindows robots_;
 };
 
 }  // namespace ui
