@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <filesystem>
 

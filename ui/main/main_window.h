@@ -38,6 +38,7 @@ class MDIForm1 : public QMainWindow {
 
   // The start-up sequence; `args` is the whole command line after the program name.
   void MDIForm_Load(const QString& args);
+
   // ---- simulation, organism and DNA files (file_commands.cpp) ----
   // Opens and runs a simulation file (stored-form path); an empty path asks for one first.
   // False when nothing was loaded: the dialog was cancelled, or the file could not be read,
