@@ -49,14 +49,9 @@ void SetDisableTies(World& w, bool on) {
   w.TmpOtps.DisableTies = ToBool16(on);
 }
 
-void unfocus(World& w) {
-  for (Robot& r : w.RobotArray) r.highlight = kFalse;
-}
-
 void Play(World& w) {
   w.inspection.ConsoleTrace = kFalse;
   w.Active = kTrue;
-  unfocus(w);
 }
 
 void Stop(World& w) {

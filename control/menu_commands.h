@@ -33,10 +33,8 @@ bool DeleteSelectedTeleporter(World& w);
 void SetDontDecayNrgShots(World& w, bool on);
 void SetDisableTies(World& w, bool on);
 
-// Clears the highlight of every slot of the robot table.
-void unfocus(World& w);
-// The toolbar's "play" and "stop" (the one-second timer is the window's): the console trace
-// off and the simulation running, every highlight cleared; or the console trace off and the
+// The toolbar's "play" and "stop" (the one-second timer and the highlights are the window's):
+// the console trace off and the simulation running; or the console trace off and the
 // simulation paused.
 void Play(World& w);
 void Stop(World& w);

@@ -1,5 +1,5 @@
 // What the main window's commands do to the world: the environment-grid entries, deleting the
-// selected shape or teleporter, the object switches, play and stop.
+// selected shape or teleporter, and the object switches kept in both settings records.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -103,18 +103,3 @@ TEST(MenuCommands, ObjectSwitchesGoIntoBothRecords) {
   EXPECT_EQ(w.SimOpts.DontDecayNrgShots, kTrue);
 }
 
-TEST(MenuCommands, PlayAndStop) {
-  World w;
-  w.inspection.ConsoleTrace = kTrue;
-  w.RobotArray[7].highlight = kTrue;
-  w.RobotArray[10000].highlight = kTrue;  // beyond the highest slot too
-  control::Play(w);
-  EXPECT_EQ(w.Active, kTrue);
-  EXPECT_EQ(w.inspection.ConsoleTrace, kFalse);
-  EXPECT_EQ(w.RobotArray[7].highlight, kFalse);
-  EXPECT_EQ(w.RobotArray[10000].highlight, kFalse);
-  w.inspection.ConsoleTrace = kTrue;
-  control::Stop(w);
-  EXPECT_EQ(w.Active, kFalse);
-  EXPECT_EQ(w.inspection.ConsoleTrace, kFalse);
-}

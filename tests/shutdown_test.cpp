@@ -17,7 +17,7 @@
 #include "storage/paths.h"
 #include "storage/settings_file.h"
 #include "storage/sim_file.h"
-#include "tests/forager_world.h"
+#include "tests/ui/sample_world.h"
 #include "tests/temp_dir.h"
 
 using model::kFalse;
@@ -35,7 +35,9 @@ class Shutdown : public ::testing::Test {
     fs::create_directory(dir_ / "saves");
     w_ = NewWorld();
     World& w = *w_;
-    vztest::StartForagerWorld(w, 3, 0, 4000, 3000, 11);
+    vztest::SetUpSampleWorld(w, storage::StoredPath(std::string(VZ_ASSETS) + "/robots"), {4000, 3000, 11, 3, 0});
+    engine::PrepareFieldWindow(w);
+    engine::StartSimulation(w);
     model::CopyLiveToWorking(w);
     for (int i = 0; i < 5; ++i) engine::SimCycle(w);
   }

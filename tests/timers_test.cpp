@@ -13,7 +13,7 @@
 #include "model/world.h"
 #include "platform/prompt.h"
 #include "storage/paths.h"
-#include "tests/forager_world.h"
+#include "tests/ui/sample_world.h"
 #include "tests/temp_dir.h"
 
 using model::kFalse;
@@ -117,7 +117,9 @@ class Autosave : public ::testing::Test {
     World& w = *w_;
     w.prompt = &prompt_;
     w.MainDir = storage::StoredPath(dir_.string());
-    vztest::StartForagerWorld(w, 2, 0, 4000, 3000, 1);
+    vztest::SetUpSampleWorld(w, storage::StoredPath(std::string(VZ_ASSETS) + "/robots"), {4000, 3000, 1, 2, 0});
+    engine::PrepareFieldWindow(w);
+    engine::StartSimulation(w);
     fs::create_directory(dir_ / "autosave");
   }
   void TearDown() override {

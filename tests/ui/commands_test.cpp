@@ -176,10 +176,7 @@ class CommandsTest : public QObject {
     // A start clears the selection and disables the robot commands.
     for (const QString& c : ui::MainMenus::RobotCommands()) QVERIFY2(!p.menus().action(c)->isEnabled(), qPrintable(c));
     p.w->EnableRobotsMenu();
-    for (const char* c : {"robinf", "par", "mutrat", "col", "cons", "genact", "ucci", "selorg", "killorg"})
-      QVERIFY2(p.menus().action(c)->isEnabled(), c);
-    // Those whose command is not connected stay disabled.
-    for (const char* c : {"sdna", "saveorg"}) QVERIFY2(!p.menus().action(c)->isEnabled(), c);
+    for (const QString& c : ui::MainMenus::RobotCommands()) QVERIFY2(p.menus().action(c)->isEnabled(), qPrintable(c));
     // "Change color" closed without "Use This Color" leaves the colour.
     const int16_t n = p.FirstRobot();
     p.world().SelectedRobot = n;
@@ -212,19 +209,18 @@ class CommandsTest : public QObject {
 
   void entriesOfWindowsNotBuiltYetAreDisabled() {
     Program p;
-    for (const char* c : {"F1Internet", "showlogs", "SaveSim", "SaveSimWithoutMutations", "inssp", "AdHocInternet"})
-      QVERIFY2(!p.menus().action(c)->isEnabled(), c);
+    for (const char* c : {"F1Internet", "showlogs", "AdHocInternet"}) QVERIFY2(!p.menus().action(c)->isEnabled(), c);
     for (const char* c : {"newsim", "loadsim", "pause", "autos", "quit", "Species", "fisica", "costi",
                           "moltiplicatore", "Leagues", "Recording", "listcont", "fittest", "LoadPiccy",
+                          "SaveSim", "SaveSimWithoutMutations", "inssp",
                           "NewTeleportMenu", "shapes", "DeleteAllShapes", "HorizontalMaze", "about",
                           "DNAexp", "EGridEnabled"})
       QVERIFY2(p.menus().action(c)->isEnabled(), c);
-    QVERIFY(!p.toolbar().button("savesim")->isEnabled());
-    for (const char* k : {"newsim", "loadsim", "play", "cycle", "stop", "best", "snapshot", "Stealth"})
+    for (const char* k : {"newsim", "loadsim", "savesim", "play", "cycle", "stop", "best", "snapshot", "Stealth"})
       QVERIFY2(p.toolbar().button(k)->isEnabled(), k);
     QVERIFY(!p.toolbar().F1InternetButton->isEnabled());
-    QVERIFY(!p.toolbar().czin->isEnabled());
-    QVERIFY(!p.toolbar().czo->isEnabled());
+    QVERIFY(p.toolbar().czin->isEnabled());
+    QVERIFY(p.toolbar().czo->isEnabled());
   }
 
   void shortcutsAreUniqueAndButtonsReadable() {

@@ -138,10 +138,10 @@ class MainWindowTest : public QObject {
       bool firstStart;
     };
     const Case cases[] = {
-        {"saves/lastexit.sim", false, "", "\\saves\\lastexit.sim", false},
+        {"saves/lastexit.sim", false, "", "/saves/lastexit.sim", false},
         {"saves/lastexit.sim", true, "", "VozizIdur 2.43r", true},
-        {"saves/start.sim", false, "start.sim", "\\saves\\start.sim", false},
-        {"saves/start.sim", false, "\"start.sim\"", "\\saves\\start.sim", false},
+        {"saves/start.sim", false, "start.sim", "/saves/start.sim", false},
+        {"saves/start.sim", false, "\"start.sim\"", "/saves/start.sim", false},
     };
     for (const Case& c : cases) {
       Program p;

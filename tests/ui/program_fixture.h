@@ -5,10 +5,11 @@
 #include <QString>
 #include <string>
 
+#include "engine/sim_control.h"
 #include "model/world.h"
 #include "storage/paths.h"
 #include "storage/sim_file.h"
-#include "tests/forager_world.h"
+#include "tests/ui/sample_world.h"
 
 namespace vztest {
 
@@ -18,7 +19,9 @@ inline std::string Stored(const QString& native) { return storage::StoredPath(na
 // user seed 7) and returns its cycle counter.
 inline int32_t WriteSimulation(const QString& nativePath) {
   model::World w;
-  StartForagerWorld(w, 6, 6, 8000, 6000, 7);
+  SetUpSampleWorld(w, Stored(QString(VZ_ASSETS) + "/robots"));
+  engine::PrepareFieldWindow(w);
+  engine::StartSimulation(w);
   storage::SaveSimulation(w, Stored(nativePath));
   return w.SimOpts.TotalCycles;
 }

@@ -1,14 +1,18 @@
 #include "ui/main/host.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMenu>
 
 #include "engine/robot_table.h"
 #include "inspect/lineage.h"
 #include "ui/inspect/family_window.h"
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
+#include "ui/main/qt_prompt.h"
 #include "ui/options/colour_picker.h"
+#include "ui/options/options_dialog.h"
 #include "ui/options/options_form.h"
 #include "ui/options/options_host.h"
 #include "ui/options/subdialogs.h"
@@ -102,8 +106,27 @@ void Host::Yield() {
 
 // ---- the main window ----
 
+void Host::EnableRobotsMenu() {
+  if (main_ != nullptr) main_->EnableRobotsMenu();
+}
+
 void Host::DisableRobotsMenu() {
   if (main_ != nullptr) main_->DisableRobotsMenu();
+}
+
+void Host::PopupRobotsMenu(const QPoint& globalPos) {
+  if (main_ != nullptr && main_->popup != nullptr) main_->popup->popup(globalPos);
+}
+
+void Host::EnableDeleteShapeMenu(bool enabled) {
+  if (main_ != nullptr) main_->SetDeleteShapeEnabled(enabled);
+}
+
+bool Host::InsertionMode() { return main_ != nullptr && main_->insrob; }
+
+std::string Host::InsertionSpecies() {
+  if (main_ == nullptr) return std::string();
+  return ToBytes(main_->Combo1->currentText());
 }
 
 void Host::DisableDeleteTeleporterMenu() {
@@ -150,11 +173,17 @@ bool Host::InfoWindowVisible() { return robots_.InfoWindowVisible(); }
 
 void Host::InfoUpdate(int16_t robot) { robots_.InfoUpdate(robot); }
 
+void Host::ShowRobotOnDoubleClick() { robots_.ShowRobotOnDoubleClick(); }
+
+void Host::HideInfoWindow() { robots_.HideRobotInfo(); }
+
 // ---- the gene activation window ----
 
 bool Host::GeneActivationWindowVisible() { return robots_.GeneActivationWindowVisible(); }
 
 void Host::DrawGeneActivations(const std::vector<int16_t>& activity) { robots_.DrawGeneActivations(activity); }
+
+void Host::ClearGeneActivations() { robots_.NoFocus(); }
 
 // ---- the options dialog ----
 
@@ -164,6 +193,10 @@ void Host::DBOptsEnable(bool enab) {
 
 void Host::FillScriptCombos() {
   if (options_ != nullptr) options_->FillScriptCombos();
+}
+
+void Host::HideOptionsDialog() {
+  if (options_ != nullptr && options_->dialog() != nullptr) options_->dialog()->hide();
 }
 
 // ---- the shapes and teleporter dialogs ----
@@ -206,10 +239,6 @@ void Host::NewSimulationDialog() {
 }
 
 bool Host::OptionsDialogVisible() { return options_ != nullptr && options_->Visible(); }
-
-void Host::HideOptionsDialog() {
-  if (options_ != nullptr && options_->dialog() != nullptr) options_->dialog()->hide();
-}
 
 void Host::UnloadOptionsDialog() {
   if (options_ != nullptr) options_->Unload();

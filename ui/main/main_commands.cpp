@@ -63,21 +63,18 @@ void MDIForm1::DoMenuCommand(const QString& control, bool checked) {
   const int16_t robot = w.SelectedRobot;
   // The robot commands act on the selected robot; they are enabled only while there is one.
   if (MainMenus::RobotCommands().contains(control) && robot <= 0) return;
-  auto run = [](const std::function<void()>& command) {
-    if (command) command();
-  };
   // File
   if (control == "newsim") newsim_Click();
   else if (control == "loadsim") OpenSimulation(std::string());
-  else if (control == "SaveSim") run(fieldCommands.SaveSim_Click);
-  else if (control == "SaveSimWithoutMutations") run(fieldCommands.SaveSimWithoutMutations_Click);
+  else if (control == "SaveSim") SaveSim_Click();
+  else if (control == "SaveSimWithoutMutations") SaveSimWithoutMutations_Click();
   else if (control == "pause") {
     w.Active = model::ToBool16(w.Active == model::kFalse);
     form1_->timers.SetSecTimerEnabled(!form1_->timers.SecTimerEnabled());
   } else if (control == "autos") OpenOptions(6, true);
   else if (control == "quit") quit_Click();
   // Edit
-  else if (control == "inssp") run(fieldCommands.inssp_Click);
+  else if (control == "inssp") inssp_Click();
   else if (control == "Species") OpenOptions(0, true);
   else if (control == "fisica") OpenOptions(1, true);
   else if (control == "costi") OpenOptions(2, true);
@@ -99,9 +96,9 @@ void MDIForm1::DoMenuCommand(const QString& control, bool checked) {
   else if (control == "cons") host_.OpenConsole();
   else if (control == "genact") host_.ShowGeneActivations();
   else if (control == "ucci") engine::KillRobot(w, robot);
-  else if (control == "sdna") run(fieldCommands.sdna_Click);
+  else if (control == "sdna") sdna_Click();
   else if (control == "selorg") engine::SelectOrganism(w, robot);
-  else if (control == "saveorg") run(fieldCommands.saveorg_Click);
+  else if (control == "saveorg") saveorg_Click();
   else if (control == "killorg") engine::KillOrganism(w, robot);
   else if (control == "fittest") w.SelectedRobot = host_.Fittest();
   // Objects
@@ -151,16 +148,14 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key) {
       model::World& w = world_;
       RenderSwitches& sw = form1_->renderer.sw;
       FieldTimers& timers = form1_->timers;
-      auto run = [](const std::function<void()>& command) {
-        if (command) command();
-      };
       if (key == "newsim") {
         if (host_.OpenOptionsDialog(-1, true)) form1_->show();
       } else if (key == "loadsim") OpenSimulation(std::string());
-      else if (key == "savesim") run(fieldCommands.SaveSimulationAs);
+      else if (key == "savesim") SaveSimulationAs();
       else if (key == "play") {
         control::Play(w);
         timers.SetSecTimerEnabled(true);
+        form1_->unfocus();
       } else if (key == "cycle") host_.ConsoleCycle(); else if (key == "stop") {
         control::Stop(w);
         timers.SetSecTimerEnabled(false);
@@ -197,13 +192,6 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key) {
         toolbar_->SetPressed(key, switches.ignoreerror);
       } else if (key == "SunButton") engine::SetSunButtonPressed(w, toolbar_->SunButton->isChecked());
       else if (key == "F1InternetButton") F1Internet_Click();
-      else if (key == "ZoomLock") {
-        sw.ZoomLock = toolbar_->ZoomLock->isChecked();
-        run(fieldCommands.ZoomLock_Click);
-      } else if (key == "czin_MouseDown") run(fieldCommands.czin_MouseDown);
-      else if (key == "czin_MouseUp") run(fieldCommands.czin_MouseUp);
-      else if (key == "czo_MouseDown") run(fieldCommands.czo_MouseDown);
-      else if (key == "czo_MouseUp") run(fieldCommands.czo_MouseUp);
     } catch (const std::exception& e) {
       world_.Ask().Message(std::string(kCannotContinue) + e.what() + ".");
     }

@@ -59,11 +59,17 @@ MDIForm1::MDIForm1(QWidget* parent)
   setWindowTitle(kCaption);
   setWindowIcon(ToolbarIcon("app"));
   setCentralWidget(mdi_);
+  // Without a parent until the toolbar takes it, so that it never shows on its own.
+  Combo1 = new QComboBox;
   form1_ = new Form1(world_, this, host_);
-  sub_ = mdi_->addSubWindow(form1_, Qt::SubWindow | Qt::WindowTitleHint);
+  // The field window fills the main window's client area, following its resizes.
+  sub_ = mdi_->addSubWindow(form1_, Qt::FramelessWindowHint);
   sub_->setWindowTitle("Field");
 
+  sub_->showMaximized();
+
   menus_ = std::make_unique<MainMenus>(*this, *menuBar());
+  popup = menus_->RobotsMenu();
   auto* bar = new QToolBar(this);
   addToolBar(Qt::TopToolBarArea, bar);
   toolbar_ = std::make_unique<MainToolbar>(*this, *bar);
@@ -85,9 +91,6 @@ MDIForm1::MDIForm1(QWidget* parent)
 
   form1_->renderer.onBackPictureUnreadable = [this](const QString& file) { BackPictureUnreadable(file); };
 
-  // The commands of the field window's view and of the file commands are connected here,
-  // before the entries without a command are disabled.
-
   menus_->ApplyAvailability();
   toolbar_->ApplyAvailability();
   resize(1024, 768);
@@ -97,38 +100,7 @@ MDIForm1::~MDIForm1() {
   // The host and the field window go before the world; it must not call into them afterwards.
   world_.hooks = &noHooks_;
   host_.SetField(nullptr);
-}
-
-void MDIForm1::loadsim_Click() {
-  // Nothing thrown may leave a menu command into Qt's event dispatch.
-  form1_->RunBetweenCycles([this] {
-    try {
-      OpenSimulation(std::string());
-    } catch (const std::exception& e) {
-      world_.Ask().Message(std::string(kCannotContinue) + e.what() +
-                           " VozizIdur 0 0.");
-    }
-  });
-}
-
-void MDIForm1::OpenSimulation(std::string path) {
-  if (path.empty()) {
-    const auto chosen =
-        world_.Ask().OpenFile("Load simulation", storage::NativePath(world_, world_.MainDir + "\\saves"),
-                              "Simulation(*.sim)|*.sim");
-    if (!chosen) return;
-    path = *chosen;
-  }
-  try {
-    storage::LoadSimulation(world_, path);
-  } catch (const std::exception& e) {
-    world_.Ask().Message(std::string(kCannotContinue) + e.what() +
-                         " VozizIdur 0 0.");
-    return;
-  }
-  setWindowTitle(QString(kCaption) + " " + FromBytes(path));
-  world_.inspection.ConsoleTrace = model::kFalse;
-  form1_->startloaded();
+  if (Combo1->parent() == nullptr) delete Combo1;
 }
 
 void MDIForm1::EndProgram(int code) {

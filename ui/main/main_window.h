@@ -4,18 +4,23 @@
 // Its members are defined by topic: start-up, shut-down and the robot-menu switches in
 // startup.cpp, the menu and toolbar commands in main_commands.cpp, the background picture in
 // background.cpp, stealth mode in tray.cpp; the menus, toolbar and status bar are built in
-// menus.cpp, toolbar.cpp and status_bar.cpp.
+// menus.cpp, toolbar.cpp and status_bar.cpp; the file commands in file_commands.cpp and the
+// zoom commands in field_mouse.cpp.
 #pragma once
 
+#include <QComboBox>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "control/status_bar.h"
 #include "model/world.h"
 #include "platform/clock.h"
+#include "ui/main/field_view.h"
 #include "ui/main/field_window.h"
 #include "ui/main/host.h"
 #include "ui/main/menus.h"
@@ -51,12 +56,15 @@ class MDIForm1 : public QMainWindow {
   // display switches, dispskin, Flickermode and Smileys in the field window's renderer) ----
   // Read by the main loop: oneonten, limitgraphics, ignoreerror.
   LoopSwitches switches;
-  bool insrob = false;       // robot insertion mode (toolbar "insert")
+  // Insertion mode (the toolbar's "insert"): a click on empty field inserts a robot of the
+  // species named in the species box.
+  bool insrob = false;
   bool stealthmode = false;  // the window is hidden and only the tray icon shows
-
-  // The commands of the field window and the file commands; an entry whose command is not
-  // connected stays disabled.
-  FieldCommands fieldCommands;
+  // The species box: the names offered for insertion. It belongs to the main window until the
+  // toolbar takes it (QToolBar::addWidget).
+  QComboBox* Combo1;
+  // The "Robots" menu, which a right click on a robot shows.
+  QMenu* popup = nullptr;
 
   // ---- start-up and shut-down (startup.cpp) ----
   // The start-up sequence; `args` is the whole command line after the program name.
@@ -79,10 +87,37 @@ class MDIForm1 : public QMainWindow {
   // Whether start-up ended the program (the settings folder was refused).
   bool exitZB = false;
 
+  // ---- simulation, organism and DNA files (file_commands.cpp) ----
   // Opens and runs a simulation file (stored-form path); an empty path asks for one first.
-  void OpenSimulation(std::string path);
-  // The File menu's "Load Simulation".
+  // False when nothing was loaded: the dialog was cancelled, or the file could not be read,
+  // which is reported and leaves the running simulation as it was.
+  bool OpenSimulation(std::string path);
+  // File: "Load Simulation", "Save Simulation", "Save Sim Without Mutations"; the toolbar's
+  // save button calls SaveSimulationAs, which leaves SaveWithoutMutations as it is.
   void loadsim_Click();
+  void SaveSim_Click();
+  void SaveSimWithoutMutations_Click();
+  void SaveSimulationAs();
+  // Edit: "Insert organism..."; Robots: "Save entire organism", "Save robot's DNA".
+  void inssp_Click();
+  void saveorg_Click();
+  void sdna_Click();
+  void SaveRobotDna();
+
+  // ---- the view (field_mouse.cpp) ----
+  // One zoom step each; the toolbar's zoom buttons zoom while they are held.
+  void ZoomIn();
+  void ZoomOut();
+  void czin_MouseDown();
+  void czin_MouseUp();
+  void czo_MouseDown();
+  void czo_MouseUp();
+  void ZoomInWhilePressed();
+  void ZoomOutWhilePressed();
+  // The zoom-lock box changed: while set, the view may leave the field and grow beyond it.
+  void ZoomLock_Click(bool checked);
+  bool zoomLocked() const;
+  ZoomCentre zoomCentre;  // xc, yc: the centre of the last toolbar zoom step
 
   // ---- menu and toolbar commands (main_commands.cpp) ----
   void Toolbar1_ButtonClick(const QString& key);
@@ -155,6 +190,7 @@ class MDIForm1 : public QMainWindow {
   std::string programFolder_;
   bool shuttingDown_ = false;
   int exitCode_ = 0;
+  bool zoomButtonHeld_ = false;
 };
 
 // The file a command-line argument names, in stored form: without double quotes; a path when

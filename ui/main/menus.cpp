@@ -48,9 +48,6 @@ MainMenus::MainMenus(MDIForm1& main, QMenuBar& bar) : main_(main) {
     return m;
   };
   auto route = [&](const char* control, Route r) { entries_[QString::fromLatin1(control)].route = r; };
-  auto command = [&](const char* control, std::function<void()> FieldCommands::*c) {
-    entries_[QString::fromLatin1(control)].command = c;
-  };
 
   QMenu* file = top("file", "&File");
   Add(file, "newsim", "New Simulation", Qt::Key_F1);
@@ -63,8 +60,6 @@ MainMenus::MainMenus(MDIForm1& main, QMenuBar& bar) : main_(main) {
   Add(file, "quit", "Quit", Ctrl(Qt::Key_Q));
   route("newsim", Route::OptionsDialog);
   route("autos", Route::OptionsDialog);
-  command("SaveSim", &FieldCommands::SaveSim_Click);
-  command("SaveSimWithoutMutations", &FieldCommands::SaveSimWithoutMutations_Click);
 
   QMenu* edit = top("edit", "&Edit");
   Add(edit, "inssp", "Insert organism...", Ctrl(Qt::Key_I));
@@ -75,7 +70,6 @@ MainMenus::MainMenus(MDIForm1& main, QMenuBar& bar) : main_(main) {
   Add(edit, "moltiplicatore", "Global mutation rates...", Ctrl(Qt::Key_G));
   Add(edit, "Leagues", "Restart and Leagues...", Ctrl(Qt::Key_F));
   Add(edit, "Recording", "Recording options...", Ctrl(Qt::Key_V));
-  command("inssp", &FieldCommands::inssp_Click);
   for (const char* c : {"Species", "fisica", "costi", "moltiplicatore", "Leagues", "Recording"})
     route(c, Route::OptionsDialog);
 
@@ -120,8 +114,6 @@ MainMenus::MainMenus(MDIForm1& main, QMenuBar& bar) : main_(main) {
   route("cons", Route::Console);
   route("genact", Route::GeneActivations);
   route("fittest", Route::Fittest);
-  command("sdna", &FieldCommands::sdna_Click);
-  command("saveorg", &FieldCommands::saveorg_Click);
 
   QMenu* objects = top("Objects", "&Objects");
   QMenu* shots = sub(objects, "Shots", "Shots");
@@ -177,10 +169,7 @@ QAction* MainMenus::action(const QString& control) const {
 
 QMenu* MainMenus::menu(const QString& control) const { return menus_.value(control, nullptr); }
 
-bool CommandEntry::Available(MDIForm1& main) const {
-  if (route && !main.host().Built(*route)) return false;
-  return command == nullptr || static_cast<bool>(main.fieldCommands.*command);
-}
+bool CommandEntry::Available(MDIForm1& main) const { return !route || main.host().Built(*route); }
 
 bool MainMenus::Available(const QString& control) const {
   auto it = entries_.find(control);

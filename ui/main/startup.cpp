@@ -31,8 +31,7 @@ void MDIForm1::MDIForm_Load(const QString& args) {
   // 4.
   disablesim();
   show();
-  sub_->setGeometry(mdi_->viewport()->rect());
-  sub_->show();
+  sub_->showMaximized();
   // 5. The tray icon (not yet in the notification area), then the field window's first load.
   t().OwnerForm = form1_;
   t().Icon = windowIcon();
@@ -129,8 +128,8 @@ void MDIForm1::DisableRobotsMenu() {
 void MDIForm1::enablesim() {
   menus_->menu("edit")->setEnabled(true);
   menus_->menu("popup")->setEnabled(true);
-  toolbar_->czin->setEnabled(static_cast<bool>(fieldCommands.czin_MouseDown));
-  toolbar_->czo->setEnabled(static_cast<bool>(fieldCommands.czo_MouseDown));
+  toolbar_->czin->setEnabled(true);
+  toolbar_->czo->setEnabled(true);
 }
 
 }  // namespace ui

@@ -118,7 +118,8 @@ MainToolbar::MainToolbar(MDIForm1& main, QToolBar& bar) : main_(main), bar_(bar)
     }
     const QString key = QString::fromLatin1(r.key);
     if (key == "Combo1") {
-      Combo1 = new QComboBox(&bar_);
+      // The main window's species box.
+      Combo1 = main_.Combo1;
       Combo1->setObjectName("Combo1");
       Combo1->setToolTip("Select the species for robot insertion");
       Combo1->setFixedWidth(100);  // 1500 twips
@@ -156,7 +157,6 @@ MainToolbar::MainToolbar(MDIForm1& main, QToolBar& bar) : main_(main), bar_(bar)
   buttons_["newsim"].route = Route::OptionsDialog;
   buttons_["cycle"].route = Route::Console;
   buttons_["best"].route = Route::Fittest;
-  buttons_["savesim"].command = &FieldCommands::SaveSimulationAs;
 
   bar_.addSeparator();
   SunButton = ControlButton(bar_, "SunButton", ToolbarIcon("sun"), "Toggles the Sun", true);
@@ -176,11 +176,13 @@ MainToolbar::MainToolbar(MDIForm1& main, QToolBar& bar) : main_(main), bar_(bar)
   QObject::connect(SunButton, &QToolButton::clicked, &main_, [this] { main_.Toolbar1_ButtonClick("SunButton"); });
   QObject::connect(F1InternetButton, &QToolButton::clicked, &main_,
                    [this] { main_.Toolbar1_ButtonClick("F1InternetButton"); });
-  QObject::connect(ZoomLock, &QToolButton::clicked, &main_, [this] { main_.Toolbar1_ButtonClick("ZoomLock"); });
-  QObject::connect(czin, &QToolButton::pressed, &main_, [this] { main_.Toolbar1_ButtonClick("czin_MouseDown"); });
-  QObject::connect(czin, &QToolButton::released, &main_, [this] { main_.Toolbar1_ButtonClick("czin_MouseUp"); });
-  QObject::connect(czo, &QToolButton::pressed, &main_, [this] { main_.Toolbar1_ButtonClick("czo_MouseDown"); });
-  QObject::connect(czo, &QToolButton::released, &main_, [this] { main_.Toolbar1_ButtonClick("czo_MouseUp"); });
+  // The zoom buttons zoom while held: their loop yields, so the release that ends it comes
+  // straight to them, never queued behind a cycle.
+  QObject::connect(ZoomLock, &QToolButton::clicked, &main_, [this](bool checked) { main_.ZoomLock_Click(checked); });
+  QObject::connect(czin, &QToolButton::pressed, &main_, [this] { main_.czin_MouseDown(); });
+  QObject::connect(czin, &QToolButton::released, &main_, [this] { main_.czin_MouseUp(); });
+  QObject::connect(czo, &QToolButton::pressed, &main_, [this] { main_.czo_MouseDown(); });
+  QObject::connect(czo, &QToolButton::released, &main_, [this] { main_.czo_MouseUp(); });
 }
 
 QAction* MainToolbar::button(const QString& key) const {
@@ -208,9 +210,6 @@ bool MainToolbar::Available(const QString& key) const {
 void MainToolbar::ApplyAvailability() {
   for (auto it = buttons_.begin(); it != buttons_.end(); ++it)
     if (!Available(it.key())) it->action->setEnabled(false);
-  FieldCommands& c = main_.fieldCommands;
-  if (!c.czin_MouseDown) czin->setEnabled(false);
-  if (!c.czo_MouseDown) czo->setEnabled(false);
   F1InternetButton->setEnabled(main_.host().Built(Route::InternetMode));
 }
 
