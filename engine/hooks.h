@@ -11,6 +11,9 @@ namespace engine {
 
 struct ConsoleWindow;  // a robot's console; defined and owned by the front end
 
+// Pictures of the main window's internet toolbar button.
+enum class InternetPicture { ServerGood, ServerBad, PopFileProblem, BackPressure };
+
 class EngineHooks {
  public:
   virtual ~EngineHooks() = default;
@@ -37,6 +40,21 @@ class EngineHooks {
   virtual std::string MakeUploadName(int16_t /*robot*/) { return std::string(); }
   // A line of the internet log (the window adds date and time).
   virtual void AddLog(const std::string& /*text*/) {}
+  // The internet log window: its caption (applied only while it is visible), showing it and
+  // unloading it (its log stays).
+  virtual void SetLogCaption(const std::string& /*caption*/) {}
+  virtual void ShowLogWindow() {}
+  virtual void UnloadLogWindow() {}
+  // The picture on the internet toolbar button, then a refresh of the button.
+  virtual void ShowInternetPicture(InternetPicture /*picture*/) {}
+  // The check mark of "F1 Internet Mode".
+  virtual void SetInternetMenuCheck(bool /*checked*/) {}
+  // The marks of the internet mode: the field window's label, the caption suffix
+  // "    Internet Mode" (removed only when the caption ends with it) and the graph menu's two
+  // internet entries.
+  virtual void ShowInternetMarks(bool /*on*/) {}
+  // Closes graph window n (its data stays).
+  virtual void CloseGraph(int16_t /*n*/) {}
   // Rereads the population summaries of the other simulations.
   virtual void ScanPopulationFiles() {}
   // Deletes this simulation's population summary on the sharing server.

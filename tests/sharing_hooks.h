@@ -1,0 +1,109 @@
+// A world for tests of the internet sharing, in a temporary program folder, with hooks that
+// record the log, the button pictures and the window requests. Each yield moves the clock on
+// by one second and, while `secTimer` is on, counts FtpWait down as the one-second timer does
+// while a transfer waits.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+#include "sharing/exchange.h"
+#include "sharing/transfers.h"
+#include "storage/paths.h"
+
+namespace testing_support {
+
+class SharingHooks : public engine::EngineHooks {
+ public:
+  engine::World* w = nullptr;
+  platform::FixedClock* clock = nullptr;
+  bool secTimer = true;
+  std::function<void()> duringWait;  // runs at each yield
+  int yields = 0;
+  std::vector<std::string> log;
+  std::vector<std::string> calls;
+  std::vector<engine::InternetPicture> pictures;
+  std::string caption;
+
+  void Yield() override {
+    ++yields;
+    clock->ticks += 1000;
+    if (secTimer) sharing::CountDownFtpWait(*w);
+    if (duringWait) duringWait();
+  }
+  void AddLog(const std::string& text) override { log.push_back(text); }
+  void SetLogCaption(const std::string& c) override { caption = c; }
+  void ShowLogWindow() override { calls.push_back("show log"); }
+  void UnloadLogWindow() override { calls.push_back("unload log"); }
+  void ShowInternetPicture(engine::InternetPicture p) override { pictures.push_back(p); }
+  void ShowInternetBackPressure() override { pictures.push_back(engine::InternetPicture::BackPressure); }
+  void SetInternetMenuCheck(bool on) override { calls.push_back(on ? "check on" : "check off"); }
+  void ShowInternetMarks(bool on) override { calls.push_back(on ? "marks on" : "marks off"); }
+  void NewGraph(int16_t n, const std::string& caption) override {
+    calls.push_back("graph " + std::to_string(n) + " " + caption);
+  }
+  void CloseGraph(int16_t n) override { calls.push_back("close graph " + std::to_string(n)); }
+  void DrawFieldLine(float, float, float, float, int32_t color) override {
+    calls.push_back("line " + std::to_string(color));
+  }
+  // The engine reaches the sharing code through these.
+  void TeleporterTransfers() override { sharing::TeleporterTransfers(*w); }
+  std::string MakeUploadName(int16_t r) override { return sharing::MakeUploadName(*w, r); }
+  void ScanPopulationFiles() override { sharing::ScanPopulationFiles(*w); }
+
+  bool Logged(const std::string& text) const {
+    for (const std::string& s : log)
+      if (s == text) return true;
+    return false;
+  }
+  bool Called(const std::string& text) const {
+    for (const std::string& s : calls)
+      if (s == text) return true;
+    return false;
+  }
+};
+
+// One simulation of the tests: its world, program folder, clock, prompt and hooks.
+struct SharingSim {
+  engine::World w;
+  SharingHooks hooks;
+  platform::FixedClock clock;
+  platform::ScriptedPrompt prompt;
+  std::filesystem::path dir;
+
+  explicit SharingSim(const std::string& tag) {
+    std::random_device rd;
+    dir = std::filesystem::temp_directory_path() / ("vz_" + tag + "_" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    w.MainDir = storage::StoredPath(dir.string());
+    hooks.w = &w;
+    hooks.clock = &clock;
+    w.hooks = &hooks;
+    w.clock = &clock;
+    w.prompt = &prompt;
+    clock.now = {2007, 11, 15, 12, 0, 0, 0};
+    w.SimOpts.FieldWidth = 16000;
+    w.SimOpts.FieldHeight = 12000;
+    w.SimOpts.MaxVel = 60.0f;
+  }
+  ~SharingSim() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  SharingSim(const SharingSim&) = delete;
+  SharingSim& operator=(const SharingSim&) = delete;
+
+  std::filesystem::path Transfers() const { return dir / "Transfers" / "F1"; }
+  void MakeFolders() const {
+    std::filesystem::create_directories(Transfers() / "in");
+    std::filesystem::create_directories(Transfers() / "out");
+  }
+};
+
+}  // namespace testing_support
