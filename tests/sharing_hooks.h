@@ -100,6 +100,20 @@ struct SharingSim {
   SharingSim& operator=(const SharingSim&) = delete;
 
   std::filesystem::path Transfers() const { return dir / "Transfers" / "F1"; }
+  // A live robot of one token of DNA in slot n, at (x, y).
+  int16_t PutRobot(int16_t n, float x, float y, const std::string& name) {
+    engine::Robot& r = w.RobotArray[static_cast<size_t>(n)];
+    r = engine::Robot{};
+    r.exist = engine::kTrue;
+    r.body = 1000;
+    r.nrg = 3000;
+    r.radius = 60.0f;
+    r.pos = {x, y, 0.0f};
+    r.FName = name;
+    r.dna = {{}, {1, 5}, {10, 1}};
+    if (n > w.HighestRobotSlot) w.HighestRobotSlot = n;
+    return n;
+  }
   void MakeFolders() const {
     std::filesystem::create_directories(Transfers() / "in");
     std::filesystem::create_directories(Transfers() / "out");

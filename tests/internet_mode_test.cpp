@@ -1,0 +1,208 @@
+#include "sharing/internet_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/teleporters.h"
+#include "sharing/ftp_client.h"
+#include "sharing_hooks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::kFalse;
+using engine::kTrue;
+using testing_support::SharingSim;
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Write(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+struct InternetMode : ::testing::Test {
+  SharingSim sim{"mode"};
+  sharing::ScriptedFtpClient server;
+
+  void SetUp() override {
+    sim.w.ftp = &server;
+    server.files["/FTP/Internet/F1/pop"];
+  }
+  const engine::Teleporter& Tele(int k) const { return sim.w.TeleporterArray[static_cast<size_t>(k)]; }
+};
+
+TEST_F(InternetMode, SwitchingOnMakesTheFoldersTheTeleporterAndTheMarks) {
+  sim.w.svc.Nickname = "Zoo";
+  ASSERT_FALSE(fs::exists(sim.dir / "Transfers"));
+  sharing::F1Internet_Click(sim.w);
+  EXPECT_NE(sim.w.svc.InternetMode, kFalse);
+  EXPECT_NE(sim.w.svc.F1InternetChecked, kFalse);
+  EXPECT_TRUE(fs::is_directory(sim.Transfers() / "in"));
+  EXPECT_TRUE(fs::is_directory(sim.Transfers() / "out"));
+  EXPECT_FALSE(fs::exists(sim.Transfers() / "foo"));
+  EXPECT_TRUE(fs::exists(sim.dir / "sharingserver.ini")) << "the server settings are there to edit";
+  EXPECT_EQ(sim.hooks.calls, (std::vector<std::string>{"check on", "show log", "graph 12 Internet Populations",
+                                                         "marks on"}));
+  EXPECT_EQ(sim.hooks.pictures.back(), engine::InternetPicture::ServerGood);
+
+  ASSERT_EQ(sim.w.TeleporterCount, 1);
+  const engine::Teleporter& t = Tele(1);
+  EXPECT_NE(t.exists, kFalse);
+  EXPECT_NE(t.internet, kFalse);
+  EXPECT_EQ(t.inbound | t.outbound | t.intrasim | t.respectshapes, kFalse);
+  EXPECT_NE(t.driftx & t.drifty & t.teleportvegs & t.teleportcorpses & t.teleportheterotrophs & t.sendallowed, kFalse);
+  EXPECT_EQ(t.height, 100.0f);
+  EXPECT_EQ(t.width, 75.0f);  // 100 x 12000 / 16000
+  EXPECT_EQ(t.velocity.x, 0.0f);
+  EXPECT_EQ(t.pollperiod, 100);
+  EXPECT_EQ(t.botsperpoll, 10);
+  EXPECT_EQ(t.pollcountdown, 100);
+  EXPECT_EQ(t.sendquota, 0) << "the first robot sent uses up the permission";
+}
+
+TEST_F(InternetMode, AMadeNicknameOpensNeitherLogNorGraph) {
+  sim.w.rng.scripted.push_back(0.5f);
+  ASSERT_TRUE(sharing::InternetModeOn(sim.w));
+  EXPECT_EQ(sim.w.svc.Nickname, "Newbie 5001");
+  EXPECT_FALSE(sim.hooks.Called("show log"));
+  EXPECT_FALSE(sim.hooks.Called("graph 12 Internet Populations"));
+}
+
+TEST_F(InternetMode, SwitchingOnEmptiesTheOutboundFolder) {
+  sim.MakeFolders();
+  Write(sim.Transfers() / "out" / "old1.gnm", "x");
+  Write(sim.Transfers() / "out" / "notes.txt", "x");
+  Write(sim.Transfers() / "in" / "arrived.gnm", "x");
+  sim.w.svc.Nickname = "Zoo";
+  ASSERT_TRUE(sharing::InternetModeOn(sim.w));
+  EXPECT_TRUE(fs::is_empty(sim.Transfers() / "out"));
+  EXPECT_TRUE(fs::exists(sim.Transfers() / "in" / "arrived.gnm"));
+}
+
+TEST_F(InternetMode, SwitchingOffUndoesItAndRemovesThePopulationFile) {
+  sim.w.svc.Nickname = "Zoo";
+  server.files["/FTP/Internet/F1/pop"]["Zoo.pop"] = "summary";
+  // An inbound teleporter, two internet teleporters next to each other, an outbound one.
+  int16_t in = engine::AddTeleporter(sim.w, kTrue, kFalse, 100.0f, kFalse);
+  sharing::F1Internet_Click(sim.w);
+  ASSERT_TRUE(sharing::InternetModeOn(sim.w));
+  engine::AddTeleporter(sim.w, kFalse, kTrue, 100.0f, kFalse);
+  ASSERT_EQ(sim.w.TeleporterCount, 4);
+  sim.hooks.calls.clear();
+
+  sharing::F1Internet_Click(sim.w);
+  EXPECT_EQ(sim.w.svc.InternetMode, kFalse);
+  EXPECT_EQ(sim.w.svc.F1InternetChecked, kFalse);
+  ASSERT_EQ(sim.w.TeleporterCount, 2);
+  EXPECT_NE(Tele(in).inbound, kFalse);
+  EXPECT_NE(Tele(2).outbound, kFalse) << "the others keep their order";
+  EXPECT_EQ(sim.hooks.calls, (std::vector<std::string>{"check off", "marks off", "close graph 12",
+                                                         "close graph 13", "unload log"}));
+  EXPECT_EQ(server.files["/FTP/Internet/F1/pop"].count("Zoo.pop"), 0u);
+  EXPECT_EQ(server.sent.back(), "CLOSE");
+}
+
+TEST_F(InternetMode, ARemovalThatFailsLeavesNoTrace) {
+  sim.w.svc.Nickname = "Zoo";
+  sharing::NullFtpClient none;
+  sim.w.ftp = &none;
+  ASSERT_TRUE(sharing::InternetModeOn(sim.w));
+  sharing::InternetModeOff(sim.w);
+  EXPECT_TRUE(sim.hooks.log.empty());
+  EXPECT_EQ(sim.w.TeleporterCount, 0);
+}
+
+TEST_F(InternetMode, AFailedStepKeepsTheModeOffAndIsLogged) {
+  struct Case {
+    const char* what;
+    void (*prepare)(SharingSim&);
+  };
+  const std::vector<Case> cases = {
+      {"a file stands where the folders go", [](SharingSim& s) { Write(s.dir / "Transfers", "not a folder"); }},
+      {"every teleporter slot in use",
+       [](SharingSim& s) {
+         for (int i = 0; i < 10; ++i) engine::AddTeleporter(s.w, kTrue, kFalse, 100.0f, kFalse);
+       }},
+  };
+  for (const Case& c : cases) {
+    SharingSim s("modefail");
+    s.w.svc.Nickname = "Zoo";
+    c.prepare(s);
+    sharing::F1Internet_Click(s.w);
+    EXPECT_EQ(s.w.svc.InternetMode, kFalse) << c.what;
+    EXPECT_NE(s.w.svc.F1InternetChecked, kFalse) << c.what << ": the check mark stays set";
+    ASSERT_EQ(s.hooks.log.size(), 1u) << c.what;
+    EXPECT_EQ(s.hooks.log[0].rfind("Internet mode not switched on: ", 0), 0u) << s.hooks.log[0];
+    EXPECT_FALSE(s.hooks.Called("marks on")) << c.what;
+  }
+}
+
+// ---- "intsett.ini" ----
+
+TEST_F(InternetMode, IntSettIsWrittenWithLineThreeEmpty) {
+  sharing::IntSettBoxes boxes;
+  boxes.IntName = "Zoo";
+  boxes.FtpSrv = "ftp.example.org";
+  boxes.password = "secret";
+  ASSERT_TRUE(sharing::IntSettSave(sim.w, boxes));
+  EXPECT_EQ(Read(sim.dir / "intsett.ini"),
+            "Zoo\r\nftp.example.org\r\n\r\nProxybox\r\nproxyn\r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n");
+  // and it reads back into the same values
+  sharing::IntSettBoxes read;
+  sim.w.svc.Nickname.clear();
+  sharing::IntSettLoad(sim.w, read);
+  EXPECT_EQ(sim.w.svc.Nickname, "Zoo");
+  EXPECT_EQ(read.FtpSrv, "ftp.example.org");
+  EXPECT_EQ(read.password, "");
+}
+
+TEST_F(InternetMode, IntSettIsReadWithOrWithoutItsLastTwoLines) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string folder, login, password;
+  };
+  const std::string ten = "Nick\r\nsrv\r\nold-pass\r\nProxybox\r\nproxyn\r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n";
+  const std::vector<Case> cases = {
+      {"12 lines", ten + "Folder\r\nLogin\r\n", "Folder", "Login", "old-pass"},
+      {"10 lines", ten, "kept folder", "kept login", "old-pass"},
+      {"LF line ends", "Nick\nsrv\n\nP\np\n1\n1\n1\n1\n1\nF\nL\n", "F", "L", ""},
+      {"cut after line 2", "Nick\r\nsrv\r\n", "kept folder", "kept login", "kept pass"},
+  };
+  for (const Case& c : cases) {
+    SharingSim s("intsett");
+    Write(s.dir / "intsett.ini", c.file);
+    s.w.svc.FtpFolder = "kept folder";
+    s.w.svc.FtpLogin = "kept login";
+    s.w.svc.FtpPassword = "kept pass";
+    sharing::IntSettBoxes boxes;
+    sharing::IntSettLoad(s.w, boxes);
+    EXPECT_EQ(s.w.svc.Nickname, "Nick") << c.what;
+    EXPECT_EQ(s.w.svc.FtpServer, "srv") << c.what;
+    EXPECT_EQ(s.w.svc.FtpFolder, c.folder) << c.what;
+    EXPECT_EQ(s.w.svc.FtpLogin, c.login) << c.what;
+    EXPECT_EQ(s.w.svc.FtpPassword, c.password) << c.what;
+    EXPECT_EQ(boxes.IntName, "Nick") << c.what;
+    EXPECT_EQ(boxes.IntFolder, c.folder) << c.what;
+    EXPECT_EQ(boxes.Loginname, c.login) << c.what;
+  }
+  // A missing file changes nothing.
+  SharingSim s("intsett");
+  s.w.svc.Nickname = "Before";
+  sharing::IntSettBoxes boxes;
+  boxes.IntName = "box";
+  sharing::IntSettLoad(s.w, boxes);
+  EXPECT_EQ(s.w.svc.Nickname, "Before");
+  EXPECT_EQ(boxes.IntName, "box");
+}
+
+}  // namespace
