@@ -64,10 +64,14 @@ void SavePopulationFile(engine::World& w, const std::string& path) {
 
 void LoadPopulationFile(engine::World& w, const std::string& path) {
   BusyPointer busy(w);
+  LoadPopulationFileFromBytes(w, ReadWholeFile(NativePath(w, path)));
+}
+
+void LoadPopulationFileFromBytes(engine::World& w, std::string bytes) {
   engine::ServiceState& svc = w.svc;
   const int sim = svc.InternetSimCount;
   if (sim < 0 || sim >= engine::kInternetEntries) throw FileError("Too many simulations");
-  ByteReader in(ReadWholeFile(NativePath(w, path)));
+  ByteReader in(std::move(bytes));
   engine::InternetSim& entry = svc.InternetSims[sim];
   entry.population = 0;
   ReadText32(in);  // the nickname; the caller names the entry after the file

@@ -24,5 +24,7 @@ void SavePopulationFile(engine::World& w, const std::string& path);
 // counted in the sum but not stored. FileError when the file cannot be read or ends early;
 // what was read until then stays in the tables, the species count unchanged.
 void LoadPopulationFile(engine::World& w, const std::string& path);
+// LoadPopulationFile on the bytes of a file already read.
+void LoadPopulationFileFromBytes(engine::World& w, std::string bytes);
 
 }  // namespace storage
