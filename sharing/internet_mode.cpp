@@ -145,6 +145,13 @@ void InternetModeOff(World& w) {
   FtpClose(w);
 }
 
+void InternetModeQuit(World& w) {
+  if (w.svc.InternetMode == kFalse) return;
+  w.svc.InternetMode = kFalse;
+  DeleteRemotePopFile(w, PopFileName(w));
+  FtpClose(w);
+}
+
 bool ClearFolder(World& w, const std::string& folder) {
   std::error_code ec;
   fs::directory_iterator it(storage::NativePath(w, folder), ec);

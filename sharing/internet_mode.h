@@ -25,6 +25,10 @@ bool InternetModeOn(engine::World& w);
 // Switching off; removing the population file from the server ignores every failure.
 void InternetModeOff(engine::World& w);
 
+// The Quit command's part, once the user has confirmed: when the mode is on, it goes off and
+// this simulation's population file is removed from the server (failures ignored).
+void InternetModeQuit(engine::World& w);
+
 // Deletes every file of the stored folder (ending in "\"), in the order the folder lists
 // them. False when one could not be deleted or the folder not listed.
 bool ClearFolder(engine::World& w, const std::string& folder);

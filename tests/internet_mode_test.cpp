@@ -111,6 +111,18 @@ TEST_F(InternetMode, SwitchingOffUndoesItAndRemovesThePopulationFile) {
   EXPECT_EQ(server.sent.back(), "CLOSE");
 }
 
+TEST_F(InternetMode, QuittingRemovesThePopulationFileOnlyInTheMode) {
+  sim.w.svc.Nickname = "Zoo";
+  server.files["/FTP/Internet/F1/pop"]["Zoo.pop"] = "summary";
+  sharing::InternetModeQuit(sim.w);
+  EXPECT_TRUE(server.sent.empty()) << "the mode is off: nothing to remove";
+  ASSERT_TRUE(sharing::InternetModeOn(sim.w));
+  server.replies = {{.busyPolls = 4}, {.busyPolls = 4}};  // its waits hold with the mode off
+  sharing::InternetModeQuit(sim.w);
+  EXPECT_EQ(sim.w.svc.InternetMode, kFalse);
+  EXPECT_EQ(server.files["/FTP/Internet/F1/pop"].count("Zoo.pop"), 0u);
+}
+
 TEST_F(InternetMode, ARemovalThatFailsLeavesNoTrace) {
   sim.w.svc.Nickname = "Zoo";
   sharing::NullFtpClient none;
