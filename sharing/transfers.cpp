@@ -244,15 +244,26 @@ bool UploadFile(World& w, const std::string& remote, const std::string& localPat
   }
 }
 
+namespace {
+
+// The setup of a download: log in, change to the folder (a time-out there is not treated
+// apart), list it and keep the names of one kind; their count.
+int ListRemoteFolder(World& w, const char* folder, void (*parse)(const std::string&, FileNameList&),
+                     FileNameList& list) {
+  InetSetup(w);
+  Command(w, FtpCommand::Cd(std::string(kRemoteRoot) + folder));
+  parse(FtpDir(w), list);
+  return ListedCount(list);
+}
+
+}  // namespace
+
 bool DownloadRiru(World& w, int16_t count, int16_t t) {
   if (TeleporterInUse(w, t)) w.TeleporterArray[static_cast<size_t>(t)].sendallowed = kTrue;
   w.Hooks().ShowInternetPicture(engine::InternetPicture::ServerGood);
   try {
-    InetSetup(w);
-    Command(w, FtpCommand::Cd(std::string(kRemoteRoot) + kRemoteRiru));
     FileNameList list;
-    ParseOrganismFileList(FtpDir(w), list);
-    const int n = ListedCount(list);
+    const int n = ListRemoteFolder(w, kRemoteRiru, ParseOrganismFileList, list);
     if (n == 0) {
       FtpClose(w);
       return false;
@@ -279,11 +290,8 @@ bool DownloadBotToIn(World& w, const std::string& remote) { return FtpGet(w, rem
 
 bool DownloadPopFiles(World& w) {
   try {
-    InetSetup(w);
-    Command(w, FtpCommand::Cd(std::string(kRemoteRoot) + kRemotePop));
     FileNameList list;
-    ParsePopFileList(FtpDir(w), list);
-    const int n = ListedCount(list);
+    const int n = ListRemoteFolder(w, kRemotePop, ParsePopFileList, list);
     if (n == 0) {
       FtpClose(w);
       return false;

@@ -34,15 +34,8 @@ using testing_support::SharingSim;
 constexpr const char* kRiru = "/FTP/Internet/F1/riru";
 constexpr const char* kPop = "/FTP/Internet/F1/pop";
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Write(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using testing_support::Read;
+using testing_support::Write;
 
 // The organism file of one robot named `name`, as simulation `nickname` saves it.
 std::string OrganismBytes(SharingSim& s, const std::string& name, const std::string& nickname) {
@@ -374,15 +367,6 @@ TEST_F(Scan, AMissingFolderFindsNothing) {
 
 // ---- whole simulations ----
 
-class FixedPassword : public sharing::PasswordSource {
- public:
-  explicit FixedPassword(std::string p) : password_(std::move(p)) {}
-  std::optional<std::string> Password(const std::string&, const std::string&) override { return password_; }
-
- private:
-  std::string password_;
-};
-
 // Puts a robot where the internet teleporter of the simulation will take it.
 int16_t IntoTheTeleporter(SharingSim& s, int16_t slot, const std::string& name) {
   engine::MoveTeleporter(s.w, 1);  // its centre follows its place
@@ -404,7 +388,7 @@ TEST(TwoSimulations, ExchangeOrganismsThroughTheSharingServer) {
   const fs::path home = alpha.dir.parent_path() / (alpha.dir.filename().string() + "_server");
   testing_support::SharingServer server(home, "Vozizidur", password);
   ASSERT_TRUE(server.ok()) << server.error();
-  FixedPassword passwords(password);
+  testing_support::FixedPassword passwords(password);
   sharing::CurlFtpClient alphaClient(&passwords);
   sharing::CurlFtpClient betaClient(&passwords);
   alpha.w.ftp = &alphaClient;

@@ -19,15 +19,8 @@ using engine::kFalse;
 using engine::kTrue;
 using testing_support::SharingSim;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Write(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using testing_support::Read;
+using testing_support::Write;
 
 struct InternetMode : ::testing::Test {
   SharingSim sim{"mode"};

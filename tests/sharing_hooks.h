@@ -5,7 +5,10 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,10 +17,33 @@
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "sharing/exchange.h"
+#include "sharing/ftp_client.h"
 #include "sharing/transfers.h"
 #include "storage/paths.h"
 
 namespace testing_support {
+
+inline std::string Read(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void Write(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// The sharing server's password as a test gives it.
+class FixedPassword : public sharing::PasswordSource {
+ public:
+  std::string password;
+  int asked = 0;
+  explicit FixedPassword(std::string p = "") : password(std::move(p)) {}
+  std::optional<std::string> Password(const std::string&, const std::string&) override {
+    ++asked;
+    return password;
+  }
+};
 
 class SharingHooks : public engine::EngineHooks {
  public:

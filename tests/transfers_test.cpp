@@ -30,15 +30,8 @@ using testing_support::SharingSim;
 constexpr const char* kRiru = "/FTP/Internet/F1/riru";
 constexpr const char* kPop = "/FTP/Internet/F1/pop";
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Write(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using testing_support::Read;
+using testing_support::Write;
 
 std::vector<std::string> Names(const sharing::FileNameList& list) {
   std::vector<std::string> out;
@@ -305,21 +298,11 @@ TEST_F(ScriptedServer, HostileListedNamesNeverLeaveTheFolder) {
 
 // ---- against a real FTP server ----
 
-class FixedPassword : public sharing::PasswordSource {
- public:
-  std::string password;
-  int asked = 0;
-  std::optional<std::string> Password(const std::string&, const std::string&) override {
-    ++asked;
-    return password;
-  }
-};
-
 struct RealServer : ::testing::Test {
   SharingSim sim{"real"};
   fs::path home = sim.dir.parent_path() / (sim.dir.filename().string() + "_server");
   testing_support::SharingServer server{home, "Vozizidur", "pw-9f3Kq"};
-  FixedPassword passwords;
+  testing_support::FixedPassword passwords;
   int16_t t = 0;
 
   void SetUp() override {
