@@ -415,6 +415,8 @@ TEST(TwoSimulations, ExchangeOrganismsThroughTheSharingServer) {
   engine::SimCycle(alpha.w);
   EXPECT_TRUE(fs::is_empty(alpha.Transfers() / "out"));
   EXPECT_EQ(alpha.w.TeleporterArray[1].teleportedout, 2) << "sent, then uploaded";
+  EXPECT_FALSE(alpha.hooks.Logged("Server unreachable.  Teleporting intrasim.")) << "an empty folder is no failure";
+  EXPECT_NE(alpha.w.TeleporterArray[1].sendallowed, kFalse);
 
   beta.w.TeleporterArray[1].pollcountdown = 0;
   engine::SimCycle(beta.w);
