@@ -3,21 +3,20 @@
 // over the robots against feeding each graph on its own. Figures are microseconds per feed,
 // to be set against the time of one cycle of such a world (bench/run.sh).
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 
 #include "engine/scenes.h"
-#include "engine/world.h"
 #include "inspect/graph_feed.h"
+#include "model/world.h"
 
 namespace {
 
-std::unique_ptr<engine::World> MakeWorld(int robots) {
-  auto w = std::make_unique<engine::World>();
+std::unique_ptr<model::World> MakeWorld(int robots) {
+  auto w = std::make_unique<model::World>();
   engine::scenes::FillWithRandomGenomes(*w, robots, 77, 10);
   for (int n = 1; n <= w->HighestRobotSlot; ++n) {
-    engine::Robot& r = w->RobotArray[static_cast<size_t>(n)];
+    model::Robot& r = w->RobotArray[static_cast<size_t>(n)];
     r.FName = "Species" + std::to_string(n % 20) + ".txt";
     r.subspecies = static_cast<int16_t>(n % 37);
     r.age = n;

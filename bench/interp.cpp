@@ -2,7 +2,6 @@
 // reported as nanoseconds per executed token, for the decoded form and the plain walker, on
 // genomes that are all unrelated and on genomes of a few families.
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +9,7 @@
 
 #include "dna/interpreter.h"
 #include "engine/scenes.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 
@@ -18,16 +17,16 @@ int kRobots = 5000;
 constexpr int kGenes = 30;
 
 // Every robot with its own random genome, or genomes of 20 families with small differences.
-std::unique_ptr<engine::World> MakeScene(bool families) {
-  auto w = std::make_unique<engine::World>();
+std::unique_ptr<model::World> MakeScene(bool families) {
+  auto w = std::make_unique<model::World>();
   if (families) engine::scenes::FillWithGenomeFamilies(*w, kRobots, 2024, kGenes, 20);
   else engine::scenes::FillWithRandomGenomes(*w, kRobots, 2024, kGenes);
   return w;
 }
 
 // Tokens one pass executes from the world's current state (measured on a copy).
-int64_t TokensPerPass(const engine::World& w) {
-  auto copy = std::make_unique<engine::World>(w);
+int64_t TokensPerPass(const model::World& w) {
+  auto copy = std::make_unique<model::World>(w);
   int64_t n = 0;
   for (int t = 1; t <= copy->HighestRobotSlot; ++t) dna::ExecuteDNAPlain(*copy, static_cast<int16_t>(t), nullptr, &n);
   return n;
@@ -54,7 +53,7 @@ void BM_ExecRobsPlainFamilies(benchmark::State& state) { Run(state, true, true);
 
 // The passes that `--passes=N` runs, kept out of line so that an instruction counter can be
 // limited to them (valgrind --tool=callgrind --toggle-collect=*MeasuredPasses*).
-[[gnu::noinline]] void MeasuredPasses(engine::World& w, int passes) {
+[[gnu::noinline]] void MeasuredPasses(model::World& w, int passes) {
   for (int i = 0; i < passes; ++i) dna::ExecRobs(w);
 }
 

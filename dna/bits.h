@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "dna/model_names.h"
+
 namespace dna {
 
 using BitArray = std::array<int16_t, 32>;

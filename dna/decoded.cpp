@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/numeric.h"
+#include "dna/tokens.h"
+#include "model/numeric.h"
 
 namespace dna {
 
@@ -11,15 +12,15 @@ namespace {
 
 constexpr int32_t kWalkLimit = 32000;
 
-bool SamePrefix(const engine::DNAArray& a, const engine::DNAArray& b, size_t n) {
+bool SamePrefix(const model::DNAArray& a, const model::DNAArray& b, size_t n) {
   // Element 0 is never read by a run.
   if (n <= 1) return true;
-  return std::memcmp(a.data() + 1, b.data() + 1, (n - 1) * sizeof(engine::DNAToken)) == 0;
+  return std::memcmp(a.data() + 1, b.data() + 1, (n - 1) * sizeof(model::DNAToken)) == 0;
 }
 
 // The opcode of an executable token, or -1 when the walk skips the token whatever the state
 // (unknown types and values without an operator in families that then do nothing).
-int OpcodeFor(const engine::DNAToken& t) {
+int OpcodeFor(const model::DNAToken& t) {
   const int v = t.value;
   switch (t.type) {
     case 0: return kOpNumber;
@@ -39,7 +40,7 @@ bool IsFlow(uint8_t code) { return code >= kOpCond && code <= kOpElseThenCond; }
 
 }  // namespace
 
-bool DecodedMatches(const DecodedDna& d, const engine::DNAArray& dna) {
+bool DecodedMatches(const DecodedDna& d, const model::DNAArray& dna) {
   if (!d.built) return false;
   const size_t n = d.source.size();
   if (d.stoppedAtEndToken || d.stoppedAtLimit) {
@@ -50,7 +51,7 @@ bool DecodedMatches(const DecodedDna& d, const engine::DNAArray& dna) {
   return SamePrefix(d.source, dna, n);
 }
 
-void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
+void BuildDecoded(DecodedDna& d, const model::DNAArray& dna) {
   d.ops.clear();
   d.stoppedAtEndToken = false;
   d.stoppedAtLimit = false;
@@ -62,8 +63,8 @@ void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
       break;
     }
     if (p > last) break;
-    const engine::DNAToken& t = dna[static_cast<size_t>(p)];
-    if (t.type == 10 && t.value == 1) {
+    const model::DNAToken& t = dna[static_cast<size_t>(p)];
+    if (IsEndToken(t)) {
       d.stoppedAtEndToken = true;
       break;
     }
@@ -72,7 +73,7 @@ void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
     DecodedOp op;
     op.code = static_cast<uint8_t>(code);
     if (code == kOpRead) {
-      op.imm = static_cast<int16_t>(engine::MemoryCell(t.value));
+      op.imm = static_cast<int16_t>(model::MemoryCell(t.value));
     } else if (code == kOpNumber) {
       op.imm = t.value;
     }
@@ -96,7 +97,7 @@ void BuildDecoded(DecodedDna& d, const engine::DNAArray& dna) {
       if ((op.pre & (4u << k)) == 0) {
         const int16_t loc = op.preImm[k];
         op.code = static_cast<uint8_t>(kOpStoreAt + (op.code - kOpStore));
-        op.imm = loc == 0 ? int16_t{0} : static_cast<int16_t>(engine::MemoryCell(loc));
+        op.imm = loc == 0 ? int16_t{0} : static_cast<int16_t>(model::MemoryCell(loc));
         op.preImm[1] = loc;
         if (k == 0) op.preImm[0] = 0;
         // What is left: no push, or the first one (number or read).

@@ -10,8 +10,7 @@
 
 #include "dna/tokenizer.h"
 #include "dna/tokens.h"
-#include "engine/numeric.h"
-#include "storage/paths.h"
+#include "model/numeric.h"
 
 namespace dna {
 
@@ -31,7 +30,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 
 // A number of a directive or info line, rounded half to even and checked against [lo, hi].
 bool ReadWholeNumber(std::string_view text, double lo, double hi, int64_t& out) {
-  double v = engine::RoundHalfEven(engine::ReadLenientNumber(text));
+  double v = model::RoundHalfEven(model::ReadLenientNumber(text));
   if (!(v >= lo && v <= hi)) return false;
   out = static_cast<int64_t>(v);
   return true;
@@ -62,27 +61,6 @@ uint64_t Mix64(uint64_t x) {
   return x;
 }
 
-bool ReadFileBytes(const std::string& native, std::string& out, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(native, ec)) {
-    error = "The path is not a file";
-    return false;
-  }
-  std::ifstream in(native, std::ios::binary);
-  if (!in) {
-    error = "Cannot open the file";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    error = "Cannot read the file";
-    return false;
-  }
-  out = ss.str();
-  return true;
-}
-
 }  // namespace
 
 std::string DnaHash(std::string& text, int width) {
@@ -110,9 +88,9 @@ std::string DnaHash(std::string& text, int width) {
   return out;
 }
 
-DnaFileContents StartDnaLoad(const engine::Robot& robot) {
+DnaFileContents StartDnaLoad(const model::Robot& robot) {
   DnaFileContents c;
-  c.dna.assign(1, engine::DNAToken{});
+  c.dna.assign(1, model::DNAToken{});
   for (size_t i = 0; i < c.defs.size() && i < robot.defs.size(); ++i) c.defs[i] = robot.defs[i];
   c.nextDef = robot.nextDef;
   c.shape = robot.shape;
@@ -124,7 +102,7 @@ DnaFileContents StartDnaLoad(const engine::Robot& robot) {
   return c;
 }
 
-void ApplyDnaLoad(const DnaFileContents& c, engine::Robot& robot) {
+void ApplyDnaLoad(const DnaFileContents& c, model::Robot& robot) {
   robot.dna = c.dna;
   for (size_t i = 0; i < c.defs.size() && i < robot.defs.size(); ++i) robot.defs[i] = c.defs[i];
   robot.nextDef = c.nextDef;
@@ -162,11 +140,11 @@ bool UseDirective(DnaFileContents& c, std::string_view line, std::string& error)
     error = "A use line needs an argument";
     return false;
   }
-  if (line.substr(4) == "NewMove") c.NewMove = engine::kTrue;
+  if (line.substr(4) == "NewMove") c.NewMove = model::kTrue;
   return true;
 }
 
-bool ReadDnaInfoComment(engine::World& w, DnaFileContents& c, std::string_view line, std::string& checksumText,
+bool ReadDnaInfoComment(model::World& w, DnaFileContents& c, std::string_view line, std::string& checksumText,
                         std::string& error) {
   size_t colon = line.find(':');
   if (colon == std::string_view::npos) {
@@ -201,7 +179,7 @@ bool ReadDnaInfoComment(engine::World& w, DnaFileContents& c, std::string_view l
   return true;
 }
 
-bool ReadDnaText(engine::World& w, std::string_view text, DnaFileContents& c, std::string& error) {
+bool ReadDnaText(model::World& w, std::string_view text, DnaFileContents& c, std::string& error) {
   std::string checksum;
   bool ok = true;
   const Definitions defs(c.defs);
@@ -234,7 +212,7 @@ bool ReadDnaText(engine::World& w, std::string_view text, DnaFileContents& c, st
       if (j == std::string_view::npos) j = line.size();
       if (j > i) {
         std::string word(line.substr(i, j - i));
-        engine::DNAToken token;
+        model::DNAToken token;
         try {
           ConvertToken(w, word, token, defs, false);
         } catch (const OverflowError& e) {
@@ -252,86 +230,20 @@ bool ReadDnaText(engine::World& w, std::string_view text, DnaFileContents& c, st
   return true;
 }
 
-bool LoadDNA(engine::World& w, std::string& path, int slot) {
-  if (path.empty()) return false;
-  if (slot <= 0 || static_cast<size_t>(slot) >= w.RobotArray.size()) return false;
-  engine::Robot& robot = w.RobotArray[slot];
-  for (;;) {
-    robot.dna.assign(1, engine::DNAToken{});
-    const std::string native = storage::NativePath(w, path);
-    std::error_code ec;
-    if (!std::filesystem::exists(native, ec)) {
-      std::optional<std::string> chosen = w.Ask().OpenFile(w.ResText.Text(20013) + path, "", "");
-      if (!chosen || chosen->empty() || *chosen == path) return false;
-      path = *chosen;
-      const int count = std::min<int>(w.SimOpts.SpeciesCount, static_cast<int>(w.SimOpts.Specie.size()));
-      for (int i = 0; i < count; ++i) {
-        if (w.SimOpts.Specie[i].Name == robot.FName) {
-          w.SimOpts.Specie[i].Path = storage::ExtractPath(path);
-          break;
-        }
-      }
-      continue;
-    }
-    std::string text;
-    std::string error;
-    DnaFileContents contents = StartDnaLoad(robot);
-    bool ok = ReadFileBytes(native, text, error) && ReadDnaText(w, text, contents, error);
-    ApplyDnaLoad(contents, robot);
-    if (!ok) {
-      w.Ask().Message(error + ".  Path: " + path + w.ResText.Text(20014));
-      return false;
-    }
-    return true;
-  }
-}
-
-std::string DnaInfoHeader(const engine::Robot& robot) {
+std::string DnaInfoHeader(const model::Robot& robot) {
   return "'#generation: " + std::to_string(robot.gennum) + "\r\n'#mutations: " + std::to_string(robot.mut) +
          "\r\n";
 }
 
-std::string DnaInfoHeader(const engine::World& w, int slot) {
+std::string DnaInfoHeader(const model::World& w, int slot) {
   if (slot <= 0 || static_cast<size_t>(slot) >= w.RobotArray.size()) return {};
   return DnaInfoHeader(w.RobotArray[slot]);
 }
 
-std::string DnaFileText(const engine::World& w, int slot) {
+std::string DnaFileText(const model::World& w, int slot) {
   std::string t = DnaInfoHeader(w, slot) + DetokenizeDNA(w, slot, true);
   std::string h = DnaHash(t, kDnaHashWidth);
   return t + "\r\n\r\n'#hash: " + h + "\r\n";
-}
-
-bool SaveDNA(engine::World& w, int slot, const std::string& path, bool noPrompt) {
-  if (path.empty() || slot <= 0 || static_cast<size_t>(slot) >= w.RobotArray.size()) return false;
-  const std::string text = DnaFileText(w, slot);
-  const std::string native = storage::NativePath(w, path);
-  const std::string temp = native + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, native, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  if (!noPrompt) {
-    const std::string name = storage::ExtractName(path);
-    if (w.Ask().Question("Do you want to change robot's name to " + name + " ?", platform::Buttons::YesNo,
-                         "Robot DNA saved") == platform::Answer::Yes) {
-      w.RobotArray[slot].FName = name;
-    }
-  }
-  return true;
 }
 
 }  // namespace dna

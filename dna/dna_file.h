@@ -1,4 +1,5 @@
-// DNA text files: the reader with its info lines, directives and checksum, and the writer.
+// DNA text files: the reader with its info lines, directives and checksum, and the writer of
+// the text (storage/dna_file.h reads and writes the files themselves).
 #pragma once
 
 #include <array>
@@ -6,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/world.h"
+#include "dna/model_names.h"
+#include "model/world.h"
 
 namespace dna {
 
@@ -20,11 +22,11 @@ struct DnaFileInfo {
 // The robot fields a DNA file sets. A load starts from the robot's values and gives them back
 // changed; the reader itself touches no robot, so it can run on any text.
 struct DnaFileContents {
-  engine::DNAArray dna;                        // element 0 unused; ends with the end token
-  std::array<engine::Variable, 101> defs{};    // definitions from entry 1
+  model::DNAArray dna;                        // element 0 unused; ends with the end token
+  std::array<model::Variable, 101> defs{};    // definitions from entry 1
   int16_t nextDef = 1;                         // next free definition entry
   int16_t shape = 0;
-  engine::Bool16 NewMove = engine::kFalse;
+  model::Bool16 NewMove = model::kFalse;
   std::string FName;
   int16_t gennum = 0;
   int16_t mut = 0;
@@ -41,37 +43,27 @@ std::string DnaHash(std::string& text, int width);
 
 // Starts a load for a robot: its current fields, an empty DNA and an info record holding its
 // name and zero counts.
-DnaFileContents StartDnaLoad(const engine::Robot& robot);
+DnaFileContents StartDnaLoad(const model::Robot& robot);
 // Writes the fields a load set back into the robot.
-void ApplyDnaLoad(const DnaFileContents& contents, engine::Robot& robot);
+void ApplyDnaLoad(const DnaFileContents& contents, model::Robot& robot);
 
 // Reads the text of a DNA file into contents (which StartDnaLoad prepared). On an error that
 // refuses the file, returns false with its description; the DNA is then partly filled. A
 // checksum mismatch is no error: the warning goes through w's prompt.
-bool ReadDnaText(engine::World& w, std::string_view text, DnaFileContents& contents, std::string& error);
+bool ReadDnaText(model::World& w, std::string_view text, DnaFileContents& contents, std::string& error);
 
 // The directive and info-line handlers of the reader; each returns false with a description
 // on an error that refuses the file.
 bool DefineVar(DnaFileContents& contents, std::string_view line, std::string& error);
 bool UseDirective(DnaFileContents& contents, std::string_view line, std::string& error);
-bool ReadDnaInfoComment(engine::World& w, DnaFileContents& contents, std::string_view line,
+bool ReadDnaInfoComment(model::World& w, DnaFileContents& contents, std::string_view line,
                         std::string& checksumText, std::string& error);
 
-// Reads the DNA file at path (stored form) into the robot in slot. A missing file or folder
-// asks for another file; when the user picks one, path becomes it, the robot's species takes
-// its folder and the load starts again. Other errors show a message. True on success.
-bool LoadDNA(engine::World& w, std::string& path, int slot);
-
 // The two header lines of a written file.
-std::string DnaInfoHeader(const engine::Robot& robot);
-std::string DnaInfoHeader(const engine::World& w, int slot);
+std::string DnaInfoHeader(const model::Robot& robot);
+std::string DnaInfoHeader(const model::World& w, int slot);
 
 // The complete text SaveDNA writes for a robot.
-std::string DnaFileText(const engine::World& w, int slot);
-
-// Writes the robot's DNA file at path (stored form), replacing an existing file only once the
-// new one is complete. Unless noPrompt, then offers to rename the robot after the file. False
-// when the file could not be written (the caller reports it).
-bool SaveDNA(engine::World& w, int slot, const std::string& path, bool noPrompt);
+std::string DnaFileText(const model::World& w, int slot);
 
 }  // namespace dna

@@ -7,20 +7,18 @@
 
 #include "dna/decoded.h"
 #include "dna/robot_dna.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "dna/tokens.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/world.h"
 
 namespace dna {
-
-using engine::Robot;
-using engine::World;
 
 namespace {
 
 constexpr int32_t kWalkLimit = 32000;
 constexpr double kCap = 2000000000.0;
-constexpr int kThisGeneCell = 341;
 
 // Two's-complement wrap of a wide value into 32 bits.
 inline int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
@@ -34,17 +32,17 @@ inline double Capped(double v) {
 inline int16_t Bool(bool b) { return b ? -1 : 0; }
 
 inline bool IsWatched(const World& w, int16_t robot, const Robot& r) {
-  return robot == w.SelectedRobot || r.console != nullptr;
+  return robot == w.SelectedRobot || r.console != kNoConsole;
 }
 
 // Gene bookkeeping at the start of a watched robot's run.
 void PrepareWatched(Robot& r) {
   r.gn = static_cast<int16_t>(GeneCount(r.dna));
-  r.geneActive.assign(static_cast<size_t>(r.gn) + 1, engine::kFalse);
+  r.geneActive.assign(static_cast<size_t>(r.gn) + 1, model::kFalse);
 }
 
 inline void MarkGene(Robot& r, int32_t gene) {
-  if (gene >= 0 && static_cast<size_t>(gene) < r.geneActive.size()) r.geneActive[static_cast<size_t>(gene)] = engine::kTrue;
+  if (gene >= 0 && static_cast<size_t>(gene) < r.geneActive.size()) r.geneActive[static_cast<size_t>(gene)] = model::kTrue;
 }
 
 }  // namespace
@@ -69,7 +67,7 @@ int32_t DNASub(int32_t b, int32_t a) {
 
 int32_t DNAMult(int32_t b, int32_t a) {
   const double p = static_cast<double>(b) * static_cast<double>(static_cast<float>(a));
-  return engine::RoundToInt32(Capped(p));
+  return model::RoundToInt32(Capped(p));
 }
 
 int32_t DNADiv(int32_t b, int32_t a) {
@@ -89,10 +87,10 @@ int32_t DNASgn(int32_t a) { return a > 0 ? 1 : (a < 0 ? -1 : 0); }
 int32_t DNAAbs(int32_t a) { return a < 0 ? Wrap32(-static_cast<int64_t>(a)) : a; }
 
 int32_t DNAAngle(float x, float y, int32_t b, int32_t a) {
-  const float x1 = static_cast<float>(engine::RoundToInt32(x));
-  const float y1 = static_cast<float>(engine::RoundToInt32(y));
-  const float ang = engine::NormaliseAngle(engine::AngleTo(x1, y1, static_cast<float>(b), static_cast<float>(a)));
-  return engine::RoundToInt32(static_cast<double>(ang) * 200.0);
+  const float x1 = static_cast<float>(model::RoundToInt32(x));
+  const float y1 = static_cast<float>(model::RoundToInt32(y));
+  const float ang = model::NormaliseAngle(model::AngleTo(x1, y1, static_cast<float>(b), static_cast<float>(a)));
+  return model::RoundToInt32(static_cast<double>(ang) * 200.0);
 }
 
 int32_t DNADist(float x, float y, int32_t b, int32_t a) {
@@ -100,17 +98,17 @@ int32_t DNADist(float x, float y, int32_t b, int32_t a) {
   const double dy = static_cast<double>(y) - static_cast<double>(static_cast<float>(a));
   double d = std::sqrt(dx * dx + dy * dy);
   if (d > kCap) d = kCap;
-  return engine::RoundToInt32(d);
+  return model::RoundToInt32(d);
 }
 
-int32_t DNASqr(int32_t a) { return a > 0 ? engine::RoundToInt32(std::sqrt(static_cast<double>(a))) : 0; }
+int32_t DNASqr(int32_t a) { return a > 0 ? model::RoundToInt32(std::sqrt(static_cast<double>(a))) : 0; }
 
 int32_t DNAPow(int32_t b, int32_t a) {
   int32_t e = a;
   if (e > 10) e = 10;
   if (e < -10) e = -10;
   if (b == 0) return 0;
-  return engine::RoundToInt32(Capped(std::pow(static_cast<double>(b), static_cast<double>(e))));
+  return model::RoundToInt32(Capped(std::pow(static_cast<double>(b), static_cast<double>(e))));
 }
 
 int32_t DNAPyth(int32_t b, int32_t a) {
@@ -118,7 +116,7 @@ int32_t DNAPyth(int32_t b, int32_t a) {
   const double fb = static_cast<double>(b);
   double v = std::sqrt(fa * fa + fb * fb);
   if (v > kCap) v = kCap;
-  return engine::RoundToInt32(v);
+  return model::RoundToInt32(v);
 }
 
 bool DNAPercentEqual(int32_t b, int32_t a) {
@@ -156,8 +154,8 @@ struct PlainRun {
       case 2: { int32_t a = m.PopIntStack(), b = m.PopIntStack(); m.PushIntStack(DNASub(b, a)); break; }
       case 3: { int32_t a = m.PopIntStack(), b = m.PopIntStack(); m.PushIntStack(DNAMult(b, a)); break; }
       case 4: { int32_t a = m.PopIntStack(), b = m.PopIntStack(); m.PushIntStack(DNADiv(b, a)); break; }
-      case 5: { int32_t a = m.PopIntStack(); m.PushIntStack(engine::Random(w, 0, a)); break; }
-      case 6: { int32_t a = m.PopIntStack(); m.PushIntStack(r.mem[static_cast<size_t>(engine::MemoryCell(a))]); break; }
+      case 5: { int32_t a = m.PopIntStack(); m.PushIntStack(model::Random(w, 0, a)); break; }
+      case 6: { int32_t a = m.PopIntStack(); m.PushIntStack(r.mem[static_cast<size_t>(model::MemoryCell(a))]); break; }
       case 7: { int32_t a = m.PopIntStack(), b = m.PopIntStack(); m.PushIntStack(DNAMod(b, a)); break; }
       case 8: m.PushIntStack(DNASgn(m.PopIntStack())); break;
       case 9: m.PushIntStack(DNAAbs(m.PopIntStack())); break;
@@ -202,7 +200,7 @@ struct PlainRun {
   }
 
   void ExecCondition(int16_t v) {
-    r.nrg -= w.SimOpts.Costs[engine::CostX] * w.SimOpts.Costs[engine::ConditionCost];
+    r.nrg -= w.SimOpts.Costs[model::CostX] * w.SimOpts.Costs[model::ConditionCost];
     if (v < 1 || v > 10) return;
     if (v == 7 || v == 8) {
       const int32_t p = m.PopIntStack(), x = m.PopIntStack(), y = m.PopIntStack();
@@ -245,8 +243,8 @@ struct PlainRun {
     if (v < 1 || v > 3) return;
     const int32_t loc = m.PopIntStack();
     if (loc == 0) return;
-    int16_t& cell = r.mem[static_cast<size_t>(engine::MemoryCell(loc))];
-    const float charge = w.SimOpts.Costs[engine::CostX] * w.SimOpts.Costs[engine::StoresCost];
+    int16_t& cell = r.mem[static_cast<size_t>(model::MemoryCell(loc))];
+    const float charge = w.SimOpts.Costs[model::CostX] * w.SimOpts.Costs[model::StoresCost];
     if (v == 1) {
       const int32_t value = m.PopIntStack();
       cell = static_cast<int16_t>(value % 32000);
@@ -260,24 +258,24 @@ struct PlainRun {
   // Returns 0 for "cond", -1 for the other words.
   int ExecFlow(int16_t v) {
     switch (v) {
-      case 1:
+      case kFlowCond:
         m.BoolStackPos = 0;
-        m.FlowState = 1;
+        m.FlowState = kFlowCond;
         return 0;
-      case 2: {
-        const int16_t c = m.FlowState == 1 ? (m.CondResult = m.CondStackResult()) : m.CondResult;
+      case kFlowStart: {
+        const int16_t c = m.FlowState == kFlowCond ? (m.CondResult = m.CondStackResult()) : m.CondResult;
         ++m.CurrentGene;
-        m.FlowState = c == -1 ? 2 : 0;
+        m.FlowState = c == -1 ? kFlowStart : 0;
         return -1;
       }
-      case 3: {
-        const int16_t c = m.FlowState == 1 ? (m.CondResult = m.CondStackResult()) : m.CondResult;
+      case kFlowElse: {
+        const int16_t c = m.FlowState == kFlowCond ? (m.CondResult = m.CondStackResult()) : m.CondResult;
         ++m.CurrentGene;
-        m.FlowState = c == 0 ? 3 : 0;
+        m.FlowState = c == 0 ? kFlowElse : 0;
         return -1;
       }
-      case 4:
-        if (m.FlowState == 1) m.CondResult = m.CondStackResult();
+      case kFlowStop:
+        if (m.FlowState == kFlowCond) m.CondResult = m.CondStackResult();
         m.FlowState = 0;
         return -1;
       default:
@@ -298,29 +296,30 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
   PlainRun run{w, r, m};
   const int64_t last = static_cast<int64_t>(r.dna.size()) - 1;
   for (int64_t p = 1; p <= kWalkLimit && p <= last; ++p) {
-    const engine::DNAToken t = r.dna[static_cast<size_t>(p)];
-    if (t.type == 10 && t.value == 1) break;
+    const model::DNAToken t = r.dna[static_cast<size_t>(p)];
+    if (IsEndToken(t)) break;
     const bool inSection = m.FlowState != 0;
-    if (executed != nullptr && (t.type == 9 || (inSection && t.type >= 0 && t.type <= 6) ||
-                                (t.type == 7 && (m.FlowState == 2 || m.FlowState == 3))))
+    const bool inBody = m.FlowState == kFlowStart || m.FlowState == kFlowElse;
+    if (executed != nullptr && (t.type == kFlowCommand || (inSection && t.type >= kNumber && t.type <= kLogic) ||
+                                (t.type == kStoreCommand && inBody)))
       ++*executed;
     switch (t.type) {
-      case 0: if (inSection) m.PushIntStack(t.value); break;
-      case 1: if (inSection) m.PushIntStack(r.mem[static_cast<size_t>(engine::MemoryCell(t.value))]); break;
-      case 2: if (inSection) run.ExecBasicCommand(t.value); break;
-      case 3: if (inSection) run.ExecAdvancedCommand(t.value); break;
-      case 4: if (inSection) run.ExecBitwiseCommand(t.value); break;
-      case 5: if (inSection) run.ExecCondition(t.value); break;
-      case 6: if (inSection) run.ExecLogic(t.value); break;
-      case 7:
-        if ((m.FlowState == 2 || m.FlowState == 3) && m.StoreAllowed() != 0) {
+      case kNumber: if (inSection) m.PushIntStack(t.value); break;
+      case kMemoryRead: if (inSection) m.PushIntStack(r.mem[static_cast<size_t>(model::MemoryCell(t.value))]); break;
+      case kBasicCommand: if (inSection) run.ExecBasicCommand(t.value); break;
+      case kAdvancedCommand: if (inSection) run.ExecAdvancedCommand(t.value); break;
+      case kBitCommand: if (inSection) run.ExecBitwiseCommand(t.value); break;
+      case kCondition: if (inSection) run.ExecCondition(t.value); break;
+      case kLogic: if (inSection) run.ExecLogic(t.value); break;
+      case kStoreCommand:
+        if (inBody && m.StoreAllowed() != 0) {
           run.ExecStore(t.value);
           if (watched) MarkGene(r, m.CurrentGene);
         }
         break;
-      case 9:
+      case kFlowCommand:
         if (run.ExecFlow(t.value) == 0) ++r.condNum;
-        r.mem[kThisGeneCell] = static_cast<int16_t>(m.CurrentGene);
+        r.mem[cells::kThisGene] = static_cast<int16_t>(m.CurrentGene);
         break;
       default: break;
     }
@@ -353,7 +352,7 @@ constexpr int kIntBuffer = 128;
 
 void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   Robot& r = w.RobotArray[static_cast<size_t>(robot)];
-  if (w.DecodedDnaCache.size() < engine::kRobotSlots) w.DecodedDnaCache.resize(engine::kRobotSlots);
+  if (w.DecodedDnaCache.size() < model::kRobotSlots) w.DecodedDnaCache.resize(model::kRobotSlots);
   DecodedDna& d = w.DecodedDnaCache[static_cast<size_t>(robot)];
   if (!DecodedMatches(d, r.dna)) BuildDecoded(d, r.dna);
 
@@ -361,9 +360,9 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   if (watched) PrepareWatched(r);
   int16_t condNum = 0;
 
-  const float costX = w.SimOpts.Costs[engine::CostX];
-  const float condCharge = costX * w.SimOpts.Costs[engine::ConditionCost];
-  const float storeCharge = costX * w.SimOpts.Costs[engine::StoresCost];
+  const float costX = w.SimOpts.Costs[model::CostX];
+  const float condCharge = costX * w.SimOpts.Costs[model::ConditionCost];
+  const float storeCharge = costX * w.SimOpts.Costs[model::StoresCost];
   const float incCharge = storeCharge / 10.0f;
   float nrg = r.nrg;
 
@@ -523,11 +522,11 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   VZ_BINARY(kOpDiv, DNADiv(b, a))
   VZ_OP(kOpRnd) {
     const int32_t a = VZ_IPOP();
-    VZ_IPUSH(engine::Random(w, 0, a));
+    VZ_IPUSH(model::Random(w, 0, a));
     ++pc;
     VZ_NEXT();
   }
-  VZ_UNARY(kOpDeref, mem[engine::MemoryCell(a)])
+  VZ_UNARY(kOpDeref, mem[model::MemoryCell(a)])
   VZ_BINARY(kOpMod, DNAMod(b, a))
   VZ_UNARY(kOpSgn, DNASgn(a))
   VZ_UNARY(kOpAbs, DNAAbs(a))
@@ -638,7 +637,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     VZ_ADMIT((void)0);
     const int32_t loc = VZ_IPOP();
     if (loc != 0) {
-      mem[engine::MemoryCell(loc)] = static_cast<int16_t>(VZ_IPOP() % 32000);
+      mem[model::MemoryCell(loc)] = static_cast<int16_t>(VZ_IPOP() % 32000);
       nrg -= storeCharge;
     }
     VZ_NEXT();
@@ -647,7 +646,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     VZ_ADMIT((void)0);
     const int32_t loc = VZ_IPOP();
     if (loc != 0) {
-      int16_t& cell = mem[engine::MemoryCell(loc)];
+      int16_t& cell = mem[model::MemoryCell(loc)];
       cell = static_cast<int16_t>((static_cast<int32_t>(cell) + 1) % 32000);
       nrg -= incCharge;
     }
@@ -657,7 +656,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     VZ_ADMIT((void)0);
     const int32_t loc = VZ_IPOP();
     if (loc != 0) {
-      int16_t& cell = mem[engine::MemoryCell(loc)];
+      int16_t& cell = mem[model::MemoryCell(loc)];
       cell = static_cast<int16_t>((static_cast<int32_t>(cell) - 1) % 32000);
       nrg -= incCharge;
     }
@@ -703,7 +702,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     bp = 0;
     fs = 1;
     ++condNum;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     ++pc;
     VZ_NEXT();
   }
@@ -714,7 +713,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
       condResult = c;
     }
     ++gene;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     if (c == -1) {
       fs = 2;
       ++pc;
@@ -731,7 +730,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
       condResult = c;
     }
     ++gene;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     if (c == 0) {
       fs = 3;
       ++pc;
@@ -744,12 +743,12 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   VZ_CASE(kOpStop) {
     if (fs == 1) VZ_CONDSTACK(condResult);
     fs = 0;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     pc = ops + op.imm;
     VZ_NEXT();
   }
   VZ_CASE(kOpFlowOther) {
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     pc = fs == 0 ? ops + op.imm : pc + 1;
     VZ_NEXT();
   }
@@ -768,7 +767,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
       condResult = c;
     }
     ++gene;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     if (c == -1) {
       fs = 2;
       ++pc;
@@ -784,7 +783,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
       condResult = c;
     }
     ++gene;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     if (c == 0) {
       fs = 3;
       ++pc;
@@ -798,7 +797,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     bp = 0;
     fs = 1;
     ++condNum;
-    mem[kThisGeneCell] = static_cast<int16_t>(gene);
+    mem[cells::kThisGene] = static_cast<int16_t>(gene);
     pc += 2;
     VZ_NEXT();
   }
@@ -860,7 +859,7 @@ namespace {
 // thousands of robots reads far more than the caches hold.
 void PrefetchRun(const World& w, int32_t t) {
 #if defined(__GNUC__)
-  if (t >= engine::kRobotSlots || w.UsePlainInterpreter) return;
+  if (t >= model::kRobotSlots || w.UsePlainInterpreter) return;
   const Robot& r = w.RobotArray[static_cast<size_t>(t)];
   if (static_cast<size_t>(t) >= w.DecodedDnaCache.size()) return;
   const DecodedDna& d = w.DecodedDnaCache[static_cast<size_t>(t)];
@@ -882,14 +881,14 @@ void PrefetchRun(const World& w, int32_t t) {
 
 void ExecRobs(World& w) {
   const int32_t highest = w.HighestRobotSlot;
-  for (int32_t t = 1; t <= highest && t < engine::kRobotSlots; ++t) {
+  for (int32_t t = 1; t <= highest && t < model::kRobotSlots; ++t) {
     if (t % 250 == 0) w.Hooks().Yield();
     Robot& r = w.RobotArray[static_cast<size_t>(t)];
     if (!r.exist || r.corpse || r.DisableDNA) continue;
     if (t < highest) PrefetchRun(w, t + 1);
     ExecuteDNA(w, static_cast<int16_t>(t));
-    if (r.console != nullptr && w.svc.ConsoleTrace) {
-      engine::EngineHooks& h = w.Hooks();
+    if (r.console != kNoConsole && w.inspection.ConsoleTrace) {
+      model::EngineHooks& h = w.Hooks();
       h.ConsoleTextOut(r.console, "");
       h.ConsoleTextOut(r.console, "robot genes execution: - =not executed");
       for (int32_t k = 1; k <= r.gn; ++k) {

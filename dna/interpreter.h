@@ -8,11 +8,8 @@
 
 #include <cstdint>
 
-#include "engine/records.h"
-
-namespace engine {
-struct World;
-}
+#include "dna/model_names.h"
+#include "model/records.h"
 
 namespace dna {
 
@@ -26,7 +23,7 @@ struct DnaMachine {
   int16_t IntStackPos = 0;
   int16_t BoolStack[kBoolStackSize] = {};
   int16_t BoolStackPos = 0;
-  uint8_t FlowState = 0;  // 0 outside, 1 condition, 2 start body, 3 else body
+  uint8_t FlowState = 0;  // 0 outside, else the flow word whose section runs: kFlowCond, kFlowStart, kFlowElse
   int16_t CondResult = -1;
   int32_t CurrentRobot = 0;
   int32_t CurrentGene = 0;
@@ -86,18 +83,18 @@ struct DnaMachine {
 
 // Runs the DNA of every robot that exists, is not a corpse and has its DNA enabled, in slot
 // order up to the highest slot at the start, yielding before every 250th slot.
-void ExecRobs(engine::World& w);
+void ExecRobs(model::World& w);
 
 // Runs robot `robot`'s DNA once.
-void ExecuteDNA(engine::World& w, int16_t robot);
+void ExecuteDNA(model::World& w, int16_t robot);
 
 // Runs robot `robot`'s DNA once with the plain walker, whatever the world's switch says;
 // `after`, when given, receives the machine as the run left it (for comparisons), and
 // `executed` has the number of tokens the run executed added to it (for measurements).
-void ExecuteDNAPlain(engine::World& w, int16_t robot, DnaMachine* after = nullptr, int64_t* executed = nullptr);
+void ExecuteDNAPlain(model::World& w, int16_t robot, DnaMachine* after = nullptr, int64_t* executed = nullptr);
 
 // Runs robot `robot`'s DNA once in its decoded form, whatever the world's switch says.
-void ExecuteDNADecoded(engine::World& w, int16_t robot, DnaMachine* after = nullptr);
+void ExecuteDNADecoded(model::World& w, int16_t robot, DnaMachine* after = nullptr);
 
 // The operators, shared by both engines. a is the value popped first, b the one popped second.
 int32_t DNAAdd(int32_t b, int32_t a);

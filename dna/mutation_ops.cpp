@@ -3,22 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "dna/dna_counts.h"
 #include "dna/mutations.h"
 #include "dna/robot_dna.h"
 #include "dna/tokenizer.h"
 #include "dna/tokens.h"
-#include "engine/dna_counts.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/world.h"
 
 namespace dna {
-
-using engine::DNAArray;
-using engine::DNAToken;
-using engine::NumberForm;
-using engine::Robot;
-using engine::World;
 
 namespace {
 
@@ -33,15 +27,15 @@ std::string TokenText(const World& w, DNAToken t) {
 
 std::string CycleText(const World& w) { return " during cycle" + NumberForm(w.SimOpts.TotalCycles); }
 
-int16_t MeasuredLength(const DNAArray& dna) { return engine::ClampToInt16(DnaLength(dna)); }
+int16_t MeasuredLength(const DNAArray& dna) { return model::ClampToInt16(DnaLength(dna)); }
 
 // Value change of a number or memory read: a Gauss draw around the old value until it differs.
 // False when no different value came within the redraw bound.
 bool NewNumberValue(World& w, int32_t v, int32_t& out) {
-  int32_t s = v > 0 ? 1 : (v < 0 ? -1 : engine::Random(w, 0, 1) * 2 - 1);
+  int32_t s = v > 0 ? 1 : (v < 0 ? -1 : model::Random(w, 0, 1) * 2 - 1);
   const float spread = std::abs(v) < 100 ? 10.0f * static_cast<float>(s) : static_cast<float>(v) / 10.0f;
   for (int k = 0; k < kRedrawLimit; ++k) {
-    const int32_t nv = engine::RoundToInt32(engine::Gauss(w, spread, static_cast<float>(v)));
+    const int32_t nv = model::RoundToInt32(model::Gauss(w, spread, static_cast<float>(v)));
     if (nv != v) {
       out = nv;
       return true;
@@ -109,9 +103,9 @@ void ChangeDNA(World& w, int16_t robot, int32_t start, int32_t length, int32_t v
     if (t.type == kEnd) return;
 
     std::string line;
-    if (engine::Random(w, 0, 99) < valuePct) {
-      if (type == engine::MutInsertion && t.value != 0) {
-        t.value = engine::RoundToInt16(engine::Gauss(w, 500.0f, 0.0f));
+    if (model::Random(w, 0, 99) < valuePct) {
+      if (type == model::MutInsertion && t.value != 0) {
+        t.value = model::RoundToInt16(model::Gauss(w, 500.0f, 0.0f));
       }
       if (t.type == kNumber || t.type == kMemoryRead) {
         const int32_t v = t.value;
@@ -126,7 +120,7 @@ void ChangeDNA(World& w, int16_t robot, int32_t start, int32_t length, int32_t v
         const DNAToken old = t;
         bool found = false;
         for (int k = 0; k < kRedrawLimit && !found; ++k) {
-          const int32_t nv = engine::Random(w, 1, n);
+          const int32_t nv = model::Random(w, 1, n);
           if (nv != old.value) {
             t.value = static_cast<int16_t>(nv);
             found = true;
@@ -141,7 +135,7 @@ void ChangeDNA(World& w, int16_t robot, int32_t start, int32_t length, int32_t v
       int32_t nt = old.type;
       bool found = false;
       for (int k = 0; k < kRedrawLimit && !found; ++k) {
-        nt = engine::Random(w, 0, 20);
+        nt = model::Random(w, 0, 20);
         found = nt != old.type && !TokenTypeName(static_cast<int16_t>(nt)).empty();
       }
       if (!found) continue;
@@ -160,35 +154,35 @@ void ChangeDNA(World& w, int16_t robot, int32_t start, int32_t length, int32_t v
 
 void Insertion(World& w, int16_t robot) {
   Robot& r = w.RobotArray[robot];
-  if (!(r.Mutables.Probs[engine::MutInsertion] > 0.0f)) return;
+  if (!(r.Mutables.Probs[model::MutInsertion] > 0.0f)) return;
   const int32_t L0 = r.DnaLen;
   int32_t s = 0;
   for (int32_t i = 1; i <= L0 - 1; ++i) {
-    const float u = engine::NextUniform(w);
-    if (!(u < 1.0f / r.Mutables.Probs[engine::MutInsertion])) continue;
-    if (r.Mutables.Mean[engine::MutInsertion] == 0.0f) r.Mutables.Mean[engine::MutInsertion] = 1.0f;
+    const float u = model::NextUniform(w);
+    if (!(u < 1.0f / r.Mutables.Probs[model::MutInsertion])) continue;
+    if (r.Mutables.Mean[model::MutInsertion] == 0.0f) r.Mutables.Mean[model::MutInsertion] = 1.0f;
     int32_t b = 0;
-    if (!DrawPositiveLength(w, r.Mutables.StdDev[engine::MutInsertion], r.Mutables.Mean[engine::MutInsertion], b)) {
+    if (!DrawPositiveLength(w, r.Mutables.StdDev[model::MutInsertion], r.Mutables.Mean[model::MutInsertion], b)) {
       continue;
     }
     if (!MakeDnaGap(r.dna, i + s, b, r.DnaLen)) continue;
     r.DnaLen = static_cast<int16_t>(r.DnaLen + b);  // the gap check keeps it within 32000
-    ChangeDNA(w, robot, i + s + 1, b, 100, engine::MutInsertion);
-    ChangeDNA(w, robot, i + s + 1, b, 0, engine::MutInsertion);
+    ChangeDNA(w, robot, i + s + 1, b, 100, model::MutInsertion);
+    ChangeDNA(w, robot, i + s + 1, b, 0, model::MutInsertion);
     s += b;
   }
 }
 
 void Reversal(World& w, int16_t robot) {
   Robot& r = w.RobotArray[robot];
-  if (!(r.Mutables.Probs[engine::MutReversal] > 0.0f)) return;
+  if (!(r.Mutables.Probs[model::MutReversal] > 0.0f)) return;
   const int32_t L0 = r.DnaLen;
   for (int32_t c = 1; c <= L0 - 1; ++c) {
-    const float u = engine::NextUniform(w);
-    if (!(u < 1.0f / r.Mutables.Probs[engine::MutReversal])) continue;
-    if (r.Mutables.Mean[engine::MutReversal] < 2.0f) r.Mutables.Mean[engine::MutReversal] = 2.0f;
+    const float u = model::NextUniform(w);
+    if (!(u < 1.0f / r.Mutables.Probs[model::MutReversal])) continue;
+    if (r.Mutables.Mean[model::MutReversal] < 2.0f) r.Mutables.Mean[model::MutReversal] = 2.0f;
     int32_t d = 0;
-    if (!DrawPositiveLength(w, r.Mutables.StdDev[engine::MutReversal], r.Mutables.Mean[engine::MutReversal], d)) {
+    if (!DrawPositiveLength(w, r.Mutables.StdDev[model::MutReversal], r.Mutables.Mean[model::MutReversal], d)) {
       continue;
     }
     int32_t h = d / 2;
@@ -211,7 +205,7 @@ void Deletion(World& w, int16_t robot, int type) {
   if (!(r.Mutables.Probs[type] > 0.0f)) return;
   const int32_t L0 = r.DnaLen;
   for (int32_t i = 1; i <= L0 - 1; ++i) {
-    const float u = engine::NextUniform(w);
+    const float u = model::NextUniform(w);
     if (!(u < 1.0f / r.Mutables.Probs[type])) continue;
     if (r.Mutables.Mean[type] < 1.0f) r.Mutables.Mean[type] = 1.0f;
     int32_t n = 0;
@@ -229,9 +223,9 @@ void Deletion(World& w, int16_t robot, int type) {
 
 }  // namespace
 
-void MinorDeletion(World& w, int16_t robot) { Deletion(w, robot, engine::MutMinorDeletion); }
+void MinorDeletion(World& w, int16_t robot) { Deletion(w, robot, model::MutMinorDeletion); }
 
-void MajorDeletion(World& w, int16_t robot) { Deletion(w, robot, engine::MutMajorDeletion); }
+void MajorDeletion(World& w, int16_t robot) { Deletion(w, robot, model::MutMajorDeletion); }
 
 void MutateColour(World& w, int16_t robot, int32_t n) {
   Robot& r = w.RobotArray[robot];
@@ -240,8 +234,8 @@ void MutateColour(World& w, int16_t robot, int32_t n) {
   int64_t green = colour / 256 - blue * 256;
   int64_t red = colour % 256;
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t k = engine::Random(w, 1, 3);
-    const int64_t step = engine::Random(w, 0, 1) * 40 - 20;
+    const int32_t k = model::Random(w, 1, 3);
+    const int64_t step = model::Random(w, 0, 1) * 40 - 20;
     if (k == 1) blue += step;
     if (k == 2) green += step;
     if (k == 3) red += step;
@@ -249,7 +243,7 @@ void MutateColour(World& w, int16_t robot, int32_t n) {
     green = std::clamp<int64_t>(green, 0, 255);
     red = std::clamp<int64_t>(red, 0, 255);
   }
-  r.color = engine::ClampToInt32(red + green * 256 + blue * 65536);
+  r.color = model::ClampToInt32(red + green * 256 + blue * 65536);
 }
 
 void RemoveGene(DNAArray& dna, int32_t n) {
@@ -264,7 +258,7 @@ bool DeleteGene(World& w, int16_t robot, int16_t n) {
   bool deleted = false;
   if (n > 0 && n <= GeneCount(w.RobotArray[robot].dna)) {
     RemoveGene(w.RobotArray[robot].dna, n);
-    engine::CountDnaCommands(w, robot);
+    dna::CountDnaCommands(w, robot);
     deleted = true;
   }
   Robot& r = w.RobotArray[robot];

@@ -4,17 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "dna/dna_counts.h"
 #include "dna/mutation_ops.h"
-#include "engine/dna_counts.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/world.h"
 
 namespace dna {
-
-using engine::MutationRates;
-using engine::Robot;
-using engine::World;
 
 namespace {
 
@@ -35,31 +31,31 @@ bool ValidSlot(const World& w, int16_t n) {
 }  // namespace
 
 void SetDefaultMutationRates(MutationRates& rates) {
-  for (int t = 0; t < engine::kMutationTypes; ++t) {
+  for (int t = 0; t < model::kMutationTypes; ++t) {
     rates.Probs[t] = 5000.0f;
     rates.Mean[t] = 1.0f;
     rates.StdDev[t] = 0.0f;
   }
-  rates.Mean[engine::MutReversal] = 3.0f;
-  rates.StdDev[engine::MutReversal] = 1.0f;
-  rates.Mean[engine::MutMajorDeletion] = 3.0f;
-  rates.StdDev[engine::MutMajorDeletion] = 1.0f;
-  rates.Mean[engine::MutDelta] = 500.0f;
-  rates.StdDev[engine::MutDelta] = 150.0f;
+  rates.Mean[model::MutReversal] = 3.0f;
+  rates.StdDev[model::MutReversal] = 1.0f;
+  rates.Mean[model::MutMajorDeletion] = 3.0f;
+  rates.StdDev[model::MutMajorDeletion] = 1.0f;
+  rates.Mean[model::MutDelta] = 500.0f;
+  rates.StdDev[model::MutDelta] = 150.0f;
   rates.PointValuePct = 80;
   rates.CopyErrorValuePct = 80;
 }
 
 std::string MutationTypeName(int32_t type) {
   switch (type) {
-    case engine::MutPoint: return "Point Mutation";
-    case engine::MutMinorDeletion: return "Minor Deletion";
-    case engine::MutReversal: return "Reversal";
-    case engine::MutInsertion: return "Insertion";
-    case engine::MutAmplification: return "Amplification";
-    case engine::MutMajorDeletion: return "Major Deletion";
-    case engine::MutCopyError: return "Copy Error";
-    case engine::MutDelta: return "Delta Mutation";
+    case model::MutPoint: return "Point Mutation";
+    case model::MutMinorDeletion: return "Minor Deletion";
+    case model::MutReversal: return "Reversal";
+    case model::MutInsertion: return "Insertion";
+    case model::MutAmplification: return "Amplification";
+    case model::MutMajorDeletion: return "Major Deletion";
+    case model::MutCopyError: return "Copy Error";
+    case model::MutDelta: return "Delta Mutation";
     default: return {};
   }
 }
@@ -71,7 +67,7 @@ void CountMutation(Robot& r) {
 
 bool DrawPositiveLength(World& w, float sd, float mean, int32_t& length) {
   for (int k = 0; k < kRedrawLimit; ++k) {
-    const int32_t v = engine::RoundToInt32(engine::Gauss(w, sd, mean));
+    const int32_t v = model::RoundToInt32(model::Gauss(w, sd, mean));
     if (v > 0) {
       length = v;
       return true;
@@ -81,29 +77,29 @@ bool DrawPositiveLength(World& w, float sd, float mean, int32_t& length) {
 }
 
 int16_t NewSubSpecies(World& w, int16_t robot) {
-  const int16_t s = engine::SpeciesIndex(w, robot);
-  if (s < 0 || s >= engine::kSpeciesSlots) return w.RobotArray[robot].subspecies;
+  const int16_t s = dna::SpeciesIndex(w, robot);
+  if (s < 0 || s >= model::kSpeciesSlots) return w.RobotArray[robot].subspecies;
   int16_t& counter = w.SimOpts.Specie[s].SubSpeciesCounter;
   const int32_t next = counter + 1;
   counter = static_cast<int16_t>(next > 32000 ? -32000 : next);
   return counter;
 }
 
-void MutateBot(World& w, int16_t n, engine::Bool16 reproducing) {
+void MutateBot(World& w, int16_t n, model::Bool16 reproducing) {
   if (!ValidSlot(w, n)) return;
   Robot& r = w.RobotArray[n];
   const int32_t before = r.mo;
-  if (r.Mutables.MutEnabled == engine::kFalse) return;
+  if (r.Mutables.MutEnabled == model::kFalse) return;
   const auto& probs = r.Mutables.Probs;
-  if (reproducing == engine::kFalse) {
-    if (probs[engine::MutPoint] > 0.0f) PointMutation(w, n);
-    if (probs[engine::MutDelta] > 0.0f) DeltaMutation(w, n);
+  if (reproducing == model::kFalse) {
+    if (probs[model::MutPoint] > 0.0f) PointMutation(w, n);
+    if (probs[model::MutDelta] > 0.0f) DeltaMutation(w, n);
   } else {
-    if (probs[engine::MutCopyError] > 0.0f) CopyError(w, n);
-    if (probs[engine::MutInsertion] > 0.0f) Insertion(w, n);
-    if (probs[engine::MutReversal] > 0.0f) Reversal(w, n);
-    if (probs[engine::MutMajorDeletion] > 0.0f) MajorDeletion(w, n);
-    if (probs[engine::MutMinorDeletion] > 0.0f) MinorDeletion(w, n);
+    if (probs[model::MutCopyError] > 0.0f) CopyError(w, n);
+    if (probs[model::MutInsertion] > 0.0f) Insertion(w, n);
+    if (probs[model::MutReversal] > 0.0f) Reversal(w, n);
+    if (probs[model::MutMajorDeletion] > 0.0f) MajorDeletion(w, n);
+    if (probs[model::MutMinorDeletion] > 0.0f) MinorDeletion(w, n);
   }
   const int32_t count = r.mo - before;
   if (count > 0) {
@@ -119,27 +115,27 @@ void MutateBotBoosted(World& w, int16_t child) {
     prob /= 10.0f;
     if (prob == 0.0f) prob = 1000.0f;
   }
-  MutateBot(w, child, engine::kTrue);
+  MutateBot(w, child, model::kTrue);
   w.RobotArray[child].Mutables = saved;
 }
 
 void PointMutation(World& w, int16_t n) {
   Robot& r = w.RobotArray[n];
-  if (r.age == 0 || r.pointMutAge < r.age) SchedulePointMutation(w, engine::NextUniform(w), n);
+  if (r.age == 0 || r.pointMutAge < r.age) SchedulePointMutation(w, model::NextUniform(w), n);
   // At a chance near one per token and cycle the plan keeps landing on this cycle; one
   // mutation per token is the most a cycle can mean, so the loop stops there.
   int32_t left = r.DnaLen > 2 ? r.DnaLen - 1 : 1;
   while (r.age == r.pointMutAge && r.age > 0 && left-- > 0) {
     const int32_t length =
-        engine::RoundToInt32(engine::Gauss(w, r.Mutables.StdDev[engine::MutPoint], r.Mutables.Mean[engine::MutPoint]));
-    ChangeDNA(w, n, r.pointMutPos, length, r.Mutables.PointValuePct, engine::MutPoint);
-    SchedulePointMutation(w, engine::NextUniform(w), n);
+        model::RoundToInt32(model::Gauss(w, r.Mutables.StdDev[model::MutPoint], r.Mutables.Mean[model::MutPoint]));
+    ChangeDNA(w, n, r.pointMutPos, length, r.Mutables.PointValuePct, model::MutPoint);
+    SchedulePointMutation(w, model::NextUniform(w), n);
   }
 }
 
 void SchedulePointMutation(World& w, float u, int16_t n) {
   Robot& r = w.RobotArray[n];
-  const float x = r.Mutables.Probs[engine::MutPoint];
+  const float x = r.Mutables.Probs[model::MutPoint];
   if (!(x > 0.0f) || r.DnaLen < 2) return;
   // Waiting time in token-cycles for an event of chance 1/(1000 X) per token and cycle.
   const double chance = 1.0 / (1000.0 * static_cast<double>(x));
@@ -160,21 +156,21 @@ void SchedulePointMutation(World& w, float u, int16_t n) {
   const int32_t tokens = r.DnaLen - 1;
   const double rounded = std::nearbyint(static_cast<double>(big_n));
   r.pointMutPos = static_cast<int32_t>(std::fmod(rounded, tokens)) + 1;
-  r.pointMutAge = engine::RoundToInt32(static_cast<double>(big_n) / tokens + r.age);
+  r.pointMutAge = model::RoundToInt32(static_cast<double>(big_n) / tokens + r.age);
 }
 
 void DeltaMutation(World& w, int16_t n) {
   Robot& r = w.RobotArray[n];
   MutationRates& m = r.Mutables;
-  const float x7 = m.Probs[engine::MutDelta];
-  const float u = engine::NextUniform(w);
+  const float x7 = m.Probs[model::MutDelta];
+  const float u = model::NextUniform(w);
   if (!(u > 1.0f - 1.0f / (100.0f * x7))) return;
-  if (m.StdDev[engine::MutDelta] == 0.0f) m.Mean[engine::MutDelta] = 50.0f;
-  if (m.Mean[engine::MutDelta] == 0.0f) m.Mean[engine::MutDelta] = 25.0f;
+  if (m.StdDev[model::MutDelta] == 0.0f) m.Mean[model::MutDelta] = 50.0f;
+  if (m.Mean[model::MutDelta] == 0.0f) m.Mean[model::MutDelta] = 25.0f;
 
   int32_t k = -1;
   for (int i = 0; i < kRedrawLimit && k < 0; ++i) {
-    const int32_t t = engine::Random(w, 0, 7);
+    const int32_t t = model::Random(w, 0, 7);
     if (m.Probs[t] > 0.0f) k = t;
   }
   if (k < 0) return;
@@ -183,7 +179,7 @@ void DeltaMutation(World& w, int16_t n) {
   float rate = 0.0f;
   bool found = false;
   for (int i = 0; i < kRedrawLimit && !found; ++i) {
-    rate = engine::Gauss(w, m.Mean[engine::MutDelta], old);
+    rate = model::Gauss(w, m.Mean[model::MutDelta], old);
     found = rate != old && rate > 0.0f;
   }
   if (!found) return;  // Gauss could only give the old rate back
@@ -196,14 +192,14 @@ void DeltaMutation(World& w, int16_t n) {
 
 void CopyError(World& w, int16_t n) {
   Robot& r = w.RobotArray[n];
-  if (!(r.Mutables.Probs[engine::MutCopyError] > 0.0f)) return;
+  if (!(r.Mutables.Probs[model::MutCopyError] > 0.0f)) return;
   const int32_t last = r.DnaLen - 1;
   for (int32_t p = 1; p <= last; ++p) {
-    const float u = engine::NextUniform(w);
-    if (!(u < 1.0f / r.Mutables.Probs[engine::MutCopyError])) continue;
-    const int32_t length = engine::RoundToInt32(
-        engine::Gauss(w, r.Mutables.StdDev[engine::MutCopyError], r.Mutables.Mean[engine::MutCopyError]));
-    ChangeDNA(w, n, p, length, r.Mutables.CopyErrorValuePct, engine::MutCopyError);
+    const float u = model::NextUniform(w);
+    if (!(u < 1.0f / r.Mutables.Probs[model::MutCopyError])) continue;
+    const int32_t length = model::RoundToInt32(
+        model::Gauss(w, r.Mutables.StdDev[model::MutCopyError], r.Mutables.Mean[model::MutCopyError]));
+    ChangeDNA(w, n, p, length, r.Mutables.CopyErrorValuePct, model::MutCopyError);
   }
 }
 

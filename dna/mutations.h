@@ -7,38 +7,34 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/records.h"
-
-namespace engine {
-struct World;
-struct Robot;
-}  // namespace engine
+#include "dna/model_names.h"
+#include "model/records.h"
 
 namespace dna {
 
 // Fills the rates, lengths and percentages with their defaults; MutEnabled is left as it is.
-void SetDefaultMutationRates(engine::MutationRates& rates);
+void SetDefaultMutationRates(model::MutationRates& rates);
 
 // The name of a mutation type as the log shows it; "" outside 0..7.
 std::string MutationTypeName(int32_t type);
 
 // The next sub-species number of the robot's species (after 32000 comes -32000). A robot whose
 // species lies outside the table keeps its sub-species.
-int16_t NewSubSpecies(engine::World& w, int16_t robot);
+int16_t NewSubSpecies(model::World& w, int16_t robot);
 
 // Once per cycle for a living robot whose DNA runs (reproducing false), and once for each
 // newborn (reproducing true). Nothing happens while the robot's mutations are disabled.
-void MutateBot(engine::World& w, int16_t n, engine::Bool16 reproducing);
+void MutateBot(model::World& w, int16_t n, model::Bool16 reproducing);
 
 // MutateBot of a newborn whose parent asked for it through mrepro: every rate divided by 10 (a
 // rate of 0 running at one in 1000) for this one call; the whole record is put back after.
-void MutateBotBoosted(engine::World& w, int16_t child);
+void MutateBotBoosted(model::World& w, int16_t child);
 
 // The steps of MutateBot.
-void PointMutation(engine::World& w, int16_t n);
-void SchedulePointMutation(engine::World& w, float u, int16_t n);
-void DeltaMutation(engine::World& w, int16_t n);
-void CopyError(engine::World& w, int16_t n);
+void PointMutation(model::World& w, int16_t n);
+void SchedulePointMutation(model::World& w, float u, int16_t n);
+void DeltaMutation(model::World& w, int16_t n);
+void CopyError(model::World& w, int16_t n);
 
 // ---- shared by the operators ----
 
@@ -46,11 +42,11 @@ void CopyError(engine::World& w, int16_t n);
 constexpr int kRedrawLimit = 1000;
 
 // Counts one mutation in Robot.mut and Robot.mo (each held at 32767 at most).
-void CountMutation(engine::Robot& r);
+void CountMutation(model::Robot& r);
 
 // A length drawn by Gauss(sd, mean), rounded, again until it is above 0. False when the draw
 // limit passed without one (a mean below one half with no spread can never give one).
-bool DrawPositiveLength(engine::World& w, float sd, float mean, int32_t& length);
+bool DrawPositiveLength(model::World& w, float sd, float mean, int32_t& length);
 
 }  // namespace dna
 

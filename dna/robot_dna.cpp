@@ -2,65 +2,26 @@
 
 #include <cmath>
 
-#include "engine/dna_counts.h"
-#include "engine/random.h"
-#include "engine/robot_table.h"
-#include "dna/dna_file.h"
-#include "engine/world.h"
+#include "dna/tokens.h"
+#include "model/random.h"
+#include "model/world.h"
 
 namespace dna {
-
-using engine::DNAArray;
-using engine::DNAToken;
 
 namespace {
 
 constexpr int32_t kScanLimit = 32000;
 
-inline bool IsEnd(const DNAToken& t) { return t.type == 10 && t.value == 1; }
 inline bool IsFlow(const DNAToken& t, int16_t v) { return t.type == 9 && t.value == v; }
 inline int64_t LastIndex(const DNAArray& dna) { return static_cast<int64_t>(dna.size()) - 1; }
 
 }  // namespace
 
-int16_t LoadRobotFromDNA(engine::World& w, std::string& path) {
-  const int16_t slot = engine::AllocateRobot(w);
-  if (slot <= 0) return kRobotTableFull;
-  InitLoadedRobot(w, slot, path);
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
-  if (dna::LoadDNA(w, path, slot)) {
-    engine::CountDnaCommands(w, slot);
-    r.DnaLen = static_cast<int16_t>(DnaLength(r.dna));
-    return slot;
-  }
-  r.exist = engine::kFalse;
-  return kDnaFileUnreadable;
-}
-
-void InitLoadedRobot(engine::World& w, int16_t slot, const std::string& path) {
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
-  r.pos.x = static_cast<float>(engine::Random(w, 50, w.ScaleWidth));
-  r.pos.y = static_cast<float>(engine::Random(w, 50, w.ScaleHeight));
-  r.aim = static_cast<float>(engine::Random(w, 0, 628)) / 100.0f;
-  r.aimVector.x = std::cos(r.aim);
-  r.aimVector.y = std::sin(r.aim);
-  const int32_t c1 = engine::Random(w, 50, 255);
-  const int32_t c2 = engine::Random(w, 50, 255);
-  const int32_t c3 = engine::Random(w, 50, 255);
-  r.color = c1 * 65536 + c2 * 256 + c3;
-  r.exist = engine::kTrue;
-  r.nextDef = 1;
-  r.nrg = 20000.0f;
-  r.veg = engine::kFalse;
-  const size_t cut = path.rfind('\\');
-  r.FName = cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 int32_t DnaLength(const DNAArray& dna) {
   const int64_t last = LastIndex(dna);
   for (int64_t p = 1; p <= kScanLimit; ++p) {
     if (p > last) return static_cast<int32_t>(p);
-    if (IsEnd(dna[static_cast<size_t>(p)])) return static_cast<int32_t>(p);
+    if (IsEndToken(dna[static_cast<size_t>(p)])) return static_cast<int32_t>(p);
   }
   return kScanLimit + 1;
 }
@@ -70,7 +31,7 @@ int32_t GeneCount(const DNAArray& dna) {
   int32_t n = 0;
   for (int64_t p = 1; p <= kScanLimit && p <= last; ++p) {
     const DNAToken& t = dna[static_cast<size_t>(p)];
-    if (IsEnd(t)) break;
+    if (IsEndToken(t)) break;
     if (IsFlow(t, 2) || IsFlow(t, 3)) ++n;
   }
   return n;
@@ -91,13 +52,13 @@ int32_t GenePosition(const DNAArray& dna, int32_t n) {
   int32_t count = 0;
   for (int64_t p = 1; p <= kScanLimit && p <= last; ++p) {
     if (IsFlow(dna[static_cast<size_t>(p)], 1) && ++count == n) return static_cast<int32_t>(p);
-    if (p + 1 > last || IsEnd(dna[static_cast<size_t>(p + 1)])) break;
+    if (p + 1 > last || IsEndToken(dna[static_cast<size_t>(p + 1)])) break;
   }
   return 0;
 }
 
-void ShowGeneActivations(engine::World& w, int16_t slot) {
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
+void ShowGeneActivations(model::World& w, int16_t slot) {
+  model::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
   if (r.geneActive.empty()) r.geneActive.resize(1);  // the window needs an array with bounds
   w.Hooks().DrawGeneActivations(r.geneActive);
 }

@@ -61,15 +61,15 @@ constexpr std::array<Entry, kSysVarEntries> kTable = {{
 
 }  // namespace
 
-void LoadSysVars(engine::World& w) {
-  w.SysVars.assign(kSysVarTableSize, engine::Variable{});
+void LoadSysVars(model::World& w) {
+  w.SysVars.assign(kSysVarTableSize, model::Variable{});
   for (int i = 0; i < kSysVarEntries; ++i) {
     w.SysVars[i + 1].name = kTable[i].name;
     w.SysVars[i + 1].value = kTable[i].cell;
   }
 }
 
-int SelectCell(const engine::World& w, int64_t loc) {
+int SelectCell(const model::World& w, int64_t loc) {
   uint64_t m = w.MaxMem > 0 ? static_cast<uint64_t>(w.MaxMem) : 1000u;
   // The magnitude in unsigned arithmetic, so that the most negative value is safe too.
   uint64_t a = loc < 0 ? 0u - static_cast<uint64_t>(loc) : static_cast<uint64_t>(loc);

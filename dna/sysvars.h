@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/world.h"
+#include "dna/model_names.h"
+#include "model/world.h"
 
 namespace dna {
 
@@ -13,10 +14,10 @@ constexpr int kSysVarTableSize = 1001;
 
 // Fills entries 1..217 of w.SysVars (and leaves the others empty). Calling it again writes
 // the same values.
-void LoadSysVars(engine::World& w);
+void LoadSysVars(model::World& w);
 
 // The cell a DNA location selects: |loc| mod MaxMem, a remainder of 0 selecting cell 1000.
-int SelectCell(const engine::World& w, int64_t loc);
+int SelectCell(const model::World& w, int64_t loc);
 
 // A value stored into a cell by DNA: the remainder of division by 32000, with the sign of the
 // value (so only -31999..31999 are ever written).

@@ -1,25 +1,30 @@
 #include "dna/tokenizer.h"
 
-#include "engine/text.h"
-
 #include <cmath>
 
 #include "dna/tokens.h"
-#include "engine/numeric.h"
+#include "model/numeric.h"
+#include "model/text.h"
 
 namespace dna {
 
 namespace {
 
-using engine::EqualIgnoringCase;
-
 bool IsLineEndingType(int16_t type) {
   return type == kCondition || type == kLogic || type == kStoreCommand || type == kFlowCommand;
 }
 
+// A name with its leading ".", built by appending: g++ 12 at -O3 warns wrongly (-Wrestrict) about
+// the overlap of a literal prepended to a string.
+std::string DotName(const std::string& name) {
+  std::string s(1, '.');
+  s += name;
+  return s;
+}
+
 }  // namespace
 
-int16_t TextToNumber(const engine::World& w, std::string_view word, Definitions defs) {
+int16_t TextToNumber(const model::World& w, std::string_view word, Definitions defs) {
   if (!word.empty() && word[0] == '.') {
     std::string_view name = word.substr(1);
     int16_t value = 0;
@@ -32,36 +37,36 @@ int16_t TextToNumber(const engine::World& w, std::string_view word, Definitions 
     }
     return value;
   }
-  double v = engine::RoundHalfEven(engine::ReadLenientNumber(word));
+  double v = model::RoundHalfEven(model::ReadLenientNumber(word));
   if (!(v >= -32768.0 && v <= 32767.0)) throw OverflowError();
   return static_cast<int16_t>(v);
 }
 
-std::string NumberToText(const engine::World& w, int16_t value, Definitions defs) {
+std::string NumberToText(const model::World& w, int16_t value, Definitions defs) {
   std::string result = std::to_string(value);
   const int m = w.MaxMem > 0 ? w.MaxMem : 1000;
   const int c = std::abs(static_cast<int>(value)) % m;
   for (size_t i = 1; i < w.SysVars.size() && i <= 1000 && w.SysVars[i].value != 0; ++i) {
-    if (w.SysVars[i].value == c) result = "." + w.SysVars[i].name;
+    if (w.SysVars[i].value == c) result = DotName(w.SysVars[i].name);
   }
   if (value != 0) {
     for (size_t i = 1; i <= defs.last(); ++i) {
-      const engine::Variable& d = defs.entries[i];
-      if (!d.name.empty() && d.value == c) result = "." + d.name;
+      const model::Variable& d = defs.entries[i];
+      if (!d.name.empty() && d.value == c) result = DotName(d.name);
     }
   }
   return result;
 }
 
-void ConvertToken(const engine::World& w, std::string& text, engine::DNAToken& token, Definitions defs,
+void ConvertToken(const model::World& w, std::string& text, model::DNAToken& token, Definitions defs,
                   bool names) {
   if (!text.empty()) {
-    using Parser = engine::DNAToken (*)(std::string_view);
+    using Parser = model::DNAToken (*)(std::string_view);
     static constexpr Parser kParsers[] = {ParseBasicCommand, ParseAdvancedCommand, ParseBitCommand,
                                           ParseCondition,    ParseLogic,           ParseStoreCommand,
                                           ParseFlowCommand,  ParseEnd};
     for (Parser parse : kParsers) {
-      engine::DNAToken t = parse(text);
+      model::DNAToken t = parse(text);
       if (t.value != 0) {
         token = t;
         return;
@@ -76,7 +81,10 @@ void ConvertToken(const engine::World& w, std::string& text, engine::DNAToken& t
   }
   switch (token.type) {
     case kNumber: text = names ? NumberToText(w, token.value, defs) : std::to_string(token.value); break;
-    case kMemoryRead: text = "*" + NumberToText(w, token.value, defs); break;
+    case kMemoryRead:
+      text.assign(1, '*');
+      text += NumberToText(w, token.value, defs);
+      break;
     case kBasicCommand: text = BasicCommandName(token.value); break;
     case kAdvancedCommand: text = AdvancedCommandName(token.value); break;
     case kBitCommand: text = BitCommandName(token.value); break;
@@ -89,15 +97,15 @@ void ConvertToken(const engine::World& w, std::string& text, engine::DNAToken& t
   }
 }
 
-std::string DetokenizeDNA(const engine::World& w, const engine::DNAArray& dna, Definitions defs,
+std::string DetokenizeDNA(const model::World& w, const model::DNAArray& dna, Definitions defs,
                           bool fileForm) {
   std::string listing;
   int conds = 0;
   for (size_t p = 1; p < dna.size() && !IsEndToken(dna[p]); ++p) {
-    const engine::DNAToken& t = dna[p];
+    const model::DNAToken& t = dna[p];
     const bool names = p + 1 < dna.size() && dna[p + 1].type == kStoreCommand;
     std::string word;
-    engine::DNAToken copy = t;
+    model::DNAToken copy = t;
     ConvertToken(w, word, copy, defs, names);
     if (word.empty()) word = "VOID";
     if (IsLineEndingType(t.type)) {
@@ -108,8 +116,8 @@ std::string DetokenizeDNA(const engine::World& w, const engine::DNAArray& dna, D
         listing.compare(listing.size() - 2, 2, "\r\n") == 0) {
       word += "\r\n";
       word += std::string(24, '\'');
-      word += "Gene " + engine::NumberForm(conds) + ": Last 'stop' at position " +
-              engine::NumberForm(static_cast<int64_t>(p));
+      word += "Gene " + model::NumberForm(conds) + ": Last 'stop' at position " +
+              model::NumberForm(static_cast<int64_t>(p));
       word += std::string(23, '\'');
       word += ",\r\n\r\n";
     }
@@ -119,24 +127,24 @@ std::string DetokenizeDNA(const engine::World& w, const engine::DNAArray& dna, D
   return listing;
 }
 
-Definitions DefinitionsOf(const engine::World& w, int slot) {
+Definitions DefinitionsOf(const model::World& w, int slot) {
   if (slot <= 0 || static_cast<size_t>(slot) >= w.RobotArray.size()) return {};
   return Definitions(w.RobotArray[slot].defs);
 }
 
-int16_t TextToNumber(const engine::World& w, std::string_view word, int slot) {
+int16_t TextToNumber(const model::World& w, std::string_view word, int slot) {
   return TextToNumber(w, word, DefinitionsOf(w, slot));
 }
 
-std::string NumberToText(const engine::World& w, int16_t value, int slot) {
+std::string NumberToText(const model::World& w, int16_t value, int slot) {
   return NumberToText(w, value, DefinitionsOf(w, slot));
 }
 
-void ConvertToken(const engine::World& w, std::string& text, engine::DNAToken& token, int slot, bool names) {
+void ConvertToken(const model::World& w, std::string& text, model::DNAToken& token, int slot, bool names) {
   ConvertToken(w, text, token, DefinitionsOf(w, slot), names);
 }
 
-std::string DetokenizeDNA(const engine::World& w, int slot, bool fileForm) {
+std::string DetokenizeDNA(const model::World& w, int slot, bool fileForm) {
   if (slot <= 0 || static_cast<size_t>(slot) >= w.RobotArray.size()) return {};
   return DetokenizeDNA(w, w.RobotArray[slot].dna, fileForm ? Definitions() : DefinitionsOf(w, slot), fileForm);
 }

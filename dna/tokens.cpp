@@ -26,7 +26,7 @@ std::string NameOf(const Words<N>& words, int16_t value) {
 }
 
 template <size_t N>
-engine::DNAToken ParseWith(const Words<N>& words, int16_t type, std::string_view word) {
+model::DNAToken ParseWith(const Words<N>& words, int16_t type, std::string_view word) {
   for (size_t i = 0; i < N; ++i) {
     if (word == words[i]) return {type, static_cast<int16_t>(i + 1)};
   }
@@ -44,14 +44,14 @@ std::string StoreCommandName(int16_t v) { return NameOf(kStoreWords, v); }
 std::string FlowCommandName(int16_t v) { return NameOf(kFlowWords, v); }
 std::string EndName(int16_t v) { return NameOf(kEndWords, v); }
 
-engine::DNAToken ParseBasicCommand(std::string_view w) { return ParseWith(kBasicWords, kBasicCommand, w); }
-engine::DNAToken ParseAdvancedCommand(std::string_view w) { return ParseWith(kAdvancedWords, kAdvancedCommand, w); }
-engine::DNAToken ParseBitCommand(std::string_view w) { return ParseWith(kBitWords, kBitCommand, w); }
-engine::DNAToken ParseCondition(std::string_view w) { return ParseWith(kConditionWords, kCondition, w); }
-engine::DNAToken ParseLogic(std::string_view w) { return ParseWith(kLogicWords, kLogic, w); }
-engine::DNAToken ParseStoreCommand(std::string_view w) { return ParseWith(kStoreWords, kStoreCommand, w); }
-engine::DNAToken ParseFlowCommand(std::string_view w) { return ParseWith(kFlowWords, kFlowCommand, w); }
-engine::DNAToken ParseEnd(std::string_view w) { return ParseWith(kEndWords, kEnd, w); }
+model::DNAToken ParseBasicCommand(std::string_view w) { return ParseWith(kBasicWords, kBasicCommand, w); }
+model::DNAToken ParseAdvancedCommand(std::string_view w) { return ParseWith(kAdvancedWords, kAdvancedCommand, w); }
+model::DNAToken ParseBitCommand(std::string_view w) { return ParseWith(kBitWords, kBitCommand, w); }
+model::DNAToken ParseCondition(std::string_view w) { return ParseWith(kConditionWords, kCondition, w); }
+model::DNAToken ParseLogic(std::string_view w) { return ParseWith(kLogicWords, kLogic, w); }
+model::DNAToken ParseStoreCommand(std::string_view w) { return ParseWith(kStoreWords, kStoreCommand, w); }
+model::DNAToken ParseFlowCommand(std::string_view w) { return ParseWith(kFlowWords, kFlowCommand, w); }
+model::DNAToken ParseEnd(std::string_view w) { return ParseWith(kEndWords, kEnd, w); }
 
 std::string TokenTypeName(int16_t type) {
   switch (type) {

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/records.h"
+#include "dna/model_names.h"
+#include "model/records.h"
 
 namespace dna {
 
@@ -28,10 +29,10 @@ enum TokenType : int16_t {
 // Flow command values.
 enum FlowValue : int16_t { kFlowCond = 1, kFlowStart = 2, kFlowElse = 3, kFlowStop = 4 };
 
-constexpr engine::DNAToken kEndToken{kEnd, 1};
-constexpr engine::DNAToken kBlankToken{kBlank, -1};
+constexpr model::DNAToken kEndToken{kEnd, 1};
+constexpr model::DNAToken kBlankToken{kBlank, -1};
 
-inline bool IsEndToken(const engine::DNAToken& t) { return t.type == kEnd && t.value == 1; }
+inline bool IsEndToken(const model::DNAToken& t) { return t.type == kEnd && t.value == 1; }
 
 // Keyword of a value, or "" outside the family's range.
 std::string BasicCommandName(int16_t value);
@@ -44,14 +45,14 @@ std::string FlowCommandName(int16_t value);
 std::string EndName(int16_t value);
 
 // The family's token for an exactly matching keyword; value 0 when none matches.
-engine::DNAToken ParseBasicCommand(std::string_view word);
-engine::DNAToken ParseAdvancedCommand(std::string_view word);
-engine::DNAToken ParseBitCommand(std::string_view word);
-engine::DNAToken ParseCondition(std::string_view word);
-engine::DNAToken ParseLogic(std::string_view word);
-engine::DNAToken ParseStoreCommand(std::string_view word);
-engine::DNAToken ParseFlowCommand(std::string_view word);
-engine::DNAToken ParseEnd(std::string_view word);
+model::DNAToken ParseBasicCommand(std::string_view word);
+model::DNAToken ParseAdvancedCommand(std::string_view word);
+model::DNAToken ParseBitCommand(std::string_view word);
+model::DNAToken ParseCondition(std::string_view word);
+model::DNAToken ParseLogic(std::string_view word);
+model::DNAToken ParseStoreCommand(std::string_view word);
+model::DNAToken ParseFlowCommand(std::string_view word);
+model::DNAToken ParseEnd(std::string_view word);
 
 // Family name of a token type; "" for types 8, 10 and those without a family.
 std::string TokenTypeName(int16_t type);

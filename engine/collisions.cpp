@@ -4,19 +4,19 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/numeric.h"
 #include "engine/organisms.h"
-#include "engine/random.h"
 #include "engine/senses.h"
-#include "engine/spatial_query.h"
 #include "engine/ties.h"
-#include "engine/world.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/spatial_query.h"
+#include "model/world.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kEdgeCell = 214;
 constexpr float kAngleTolerance = 0.0872665f;  // 5 degrees
 constexpr float kMaxTieSpin = 0.7853982f;      // pi / 4
 constexpr float kFixedMass = 32000.0f;
@@ -118,7 +118,7 @@ void HandleFieldEdges(World& w, int16_t robot) {
   const float y = a.pos.y;
   if (r < x && x < W - r && r < y && y < H - r) return;
 
-  a.mem[kEdgeCell] = 0;
+  a.mem[cells::kEdge] = 0;
   const float m = r + 50.0f;
   const float tx = x < m ? m : (x > W - m ? W - m : x);
   const float ty = y < m ? m : (y > H - m ? H - m : y);
@@ -130,7 +130,7 @@ void HandleFieldEdges(World& w, int16_t robot) {
       const float to = dX > 0.0f ? W - m : m;
       MoveOrganism(w, robot, RoundToInt32(to), RoundToInt32(a.pos.y));
     } else {
-      a.mem[kEdgeCell] = 1;
+      a.mem[cells::kEdge] = 1;
       if (a.pos.x - r < 0.0f) a.pos.x = r;
       if (a.pos.x + r > W) a.pos.x = W - r;
       SpatialMoved(w, robot);
@@ -143,7 +143,7 @@ void HandleFieldEdges(World& w, int16_t robot) {
       const float to = dY > 0.0f ? H - m : m;
       MoveOrganism(w, robot, RoundToInt32(a.pos.x), RoundToInt32(to));
     } else {
-      a.mem[kEdgeCell] = 1;
+      a.mem[cells::kEdge] = 1;
       if (a.pos.y - r < 0.0f) a.pos.y = r;
       if (a.pos.y + r > H) a.pos.y = H - r;
       SpatialMoved(w, robot);

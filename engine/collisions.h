@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-namespace engine {
+#include "engine/model_names.h"
 
-struct World;
+namespace engine {
 
 // Countdowns, breaking and spring impulses of the robot's ties.
 void ApplyTieSprings(World& w, int16_t robot);

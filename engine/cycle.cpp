@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "dna/interpreter.h"
-#include "engine/numeric.h"
 #include "engine/obstacles.h"
 #include "engine/robot_update.h"
 #include "engine/shots.h"
 #include "engine/teleporters.h"
 #include "engine/vegetables.h"
+#include "model/numeric.h"
 
 namespace engine {
 
@@ -65,39 +65,39 @@ void AdjustCosts(World& w, int16_t p) {
 void SimCycle(World& w) {
   SimOptions& o = w.SimOpts;
 
-  // 1. Counters.
+  // Counters.
   o.TotalCycles += 1;
   w.MutCyc += 1;
 
-  // 2. Energy ring: keep the total the previous cycle filled, start this cycle's slot.
+  // Energy ring: keep the total the previous cycle filled, start this cycle's slot.
   w.LastTotalEnergy = w.EnergyHistory[w.EnergyHistoryIndex];
   w.EnergyHistoryIndex = static_cast<int16_t>(o.TotalCycles % 100);
   if (w.EnergyHistoryIndex < 0) w.EnergyHistoryIndex += 100;
   w.EnergyHistory[w.EnergyHistoryIndex] = 0;
 
-  // 3. Controlled population.
+  // The population the cost controller steers.
   int32_t pop = w.LastBotCount;
   if (o.Costs[DynamicCostsIncludePlants] != 0.0f) pop += w.LastVegCount;
   const int16_t p = ClampToInt16(pop);
 
-  // 4.-6. Population samples, cost controller, cost suspension.
+  // Population samples, cost controller, cost suspension.
   AdjustCosts(w, p);
 
-  // 7. Every robot runs its DNA.
+  // Every robot runs its DNA.
   dna::ExecRobs(w);
 
-  // 8. The robot information window shows the memory right after the DNA ran.
-  if (w.Hooks().InfoWindowVisible() && w.svc.datirob.ShowMemoryEarlyCycle != kFalse) {
+  // The robot information window shows the memory right after the DNA ran.
+  if (w.Hooks().InfoWindowVisible() && w.inspection.datirob.ShowMemoryEarlyCycle != kFalse) {
     w.Hooks().InfoUpdate(w.SelectedRobot);
   }
 
-  UpdateShots(w);   // 9.
-  UpdateRiru(w);    // 10.
+  UpdateShots(w);
+  UpdateRiru(w);
 
-  if (w.ObstacleCount > 0) MoveObstacles(w);            // 11.
-  if (w.TeleporterCount > 0) UpdateTeleporters(w);      // 12.
-  if (w.LastVegCount > 0 && w.LastVegCount < o.MinVeg) RepopulateVegs(w);  // 13.
-  FeedVegs(w, o.VegNrg);                                // 14.
+  if (w.ObstacleCount > 0) MoveObstacles(w);
+  if (w.TeleporterCount > 0) UpdateTeleporters(w);
+  if (w.LastVegCount > 0 && w.LastVegCount < o.MinVeg) RepopulateVegs(w);
+  FeedVegs(w, o.VegNrg);
 }
 
 }  // namespace engine

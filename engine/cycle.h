@@ -2,7 +2,8 @@
 // cost controller with cost suspension, and the world's movers in their fixed order.
 #pragma once
 
-#include "engine/world.h"
+#include "engine/model_names.h"
+#include "model/world.h"
 
 namespace engine {
 

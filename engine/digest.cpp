@@ -4,7 +4,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace engine {
 
@@ -133,7 +133,7 @@ uint64_t WorldDigest(const World& w) {
   for (const auto& column : w.EGrid)
     for (const auto& cell : column)
       for (float v : cell.v) h.Add(v);
-  h.Add(w.svc.RestartRequest); h.Add(w.svc.ContestTimer); h.Add(w.svc.RestartCount);
+  h.Add(w.restarts.RestartRequest); h.Add(w.contest.ContestTimer); h.Add(w.restarts.RestartCount);
   h.Add(w.rng.state); h.Add(w.rng.GaussSpareHeld); h.Add(w.rng.GaussSpare);
   return h.h;
 }

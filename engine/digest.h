@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-namespace engine {
+#include "engine/model_names.h"
 
-struct World;
+namespace engine {
 
 // FNV-1a over the robots, shots, obstacles, teleporters, the settings' counters and costs,
 // the population counters and the random generator with its Gauss spare. Caches and indexes

@@ -2,14 +2,15 @@
 
 #include <cmath>
 
-#include "engine/numeric.h"
-#include "engine/random.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/random.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kUp = 1, kDn = 2, kSx = 3, kDx = 4;
+using namespace cells;  // the memory map (model/memory_map.h)
 
 const World::EGridCell& CellOf(const World& w, const Vector& pos) {
   return w.EGrid[EGridCellX(w, pos)][EGridCellY(w, pos)];

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/numeric.h"
 #include "engine/obstacles.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/world.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ namespace {
 
 // Corridor plus wall, as the 16-bit sum the layouts use.
 int32_t Pitch(const World& w) {
-  return static_cast<int16_t>(static_cast<int32_t>(w.svc.MazeWall) + w.svc.MazeCorridor);
+  return static_cast<int16_t>(static_cast<int32_t>(w.shapeDialogs.MazeWall) + w.shapeDialogs.MazeCorridor);
 }
 
 // Number of pitches across a length, rounded half to even; 0 for a pitch that is not positive.
@@ -30,7 +30,7 @@ float F(int64_t v) { return static_cast<float>(v); }
 
 void MakeHorizontalMaze(World& w) {
   const int32_t W = w.SimOpts.FieldWidth, H = w.SimOpts.FieldHeight;
-  const int32_t t = w.svc.MazeWall, g = w.svc.MazeCorridor, p = Pitch(w);
+  const int32_t t = w.shapeDialogs.MazeWall, g = w.shapeDialogs.MazeCorridor, p = Pitch(w);
   const int32_t n = Pitches(W, p);
   for (int32_t i = 1; i <= n - 1; ++i) {
     const int64_t x = static_cast<int64_t>(p) * i;
@@ -42,7 +42,7 @@ void MakeHorizontalMaze(World& w) {
 
 void MakeVerticalMaze(World& w) {
   const int32_t W = w.SimOpts.FieldWidth, H = w.SimOpts.FieldHeight;
-  const int32_t t = w.svc.MazeWall, g = w.svc.MazeCorridor, p = Pitch(w);
+  const int32_t t = w.shapeDialogs.MazeWall, g = w.shapeDialogs.MazeCorridor, p = Pitch(w);
   const int32_t n = Pitches(H, p);
   for (int32_t i = 1; i <= n - 1; ++i) {
     const int64_t y = static_cast<int64_t>(p) * i;
@@ -55,7 +55,7 @@ void MakeVerticalMaze(World& w) {
 void MakeCheckerMaze(World& w) {
   const float W = static_cast<float>(w.SimOpts.FieldWidth);
   const float H = static_cast<float>(w.SimOpts.FieldHeight);
-  const float g = static_cast<float>(w.svc.MazeCorridor);
+  const float g = static_cast<float>(w.shapeDialogs.MazeCorridor);
   const float s = std::min(5000.0f, W / 10.0f);
   const float step = g + s;
   if (!(step > 0.0f)) return;
@@ -75,7 +75,7 @@ void MakeCheckerMaze(World& w) {
 
 void MakeSpiral(World& w) {
   const int64_t W = w.SimOpts.FieldWidth, H = w.SimOpts.FieldHeight;
-  const int64_t t = w.svc.MazeWall, g = w.svc.MazeCorridor;
+  const int64_t t = w.shapeDialogs.MazeWall, g = w.shapeDialogs.MazeCorridor;
   const int32_t p = Pitch(w);
   if (p <= 0) return;
   const int64_t f = std::min(Pitches(static_cast<int32_t>(H), p) - 1, Pitches(static_cast<int32_t>(W), p) - 1);

@@ -2,9 +2,9 @@
 // checkerboard, a spiral, polar ice floes and the trash compactor with its motion rule.
 #pragma once
 
-namespace engine {
+#include "engine/model_names.h"
 
-struct World;
+namespace engine {
 
 // Vertical walls across the width, each with one door.
 void MakeHorizontalMaze(World& w);

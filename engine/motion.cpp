@@ -2,20 +2,15 @@
 
 #include <cmath>
 
-#include "engine/numeric.h"
-#include "engine/random.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/random.h"
 
 namespace engine {
 
 namespace {
 
-
-// Memory cells of the movement commands and motion senses.
-constexpr int kUp = 1, kDn = 2, kSx = 3, kDx = 4;
-constexpr int kAimDx = 5, kAimSx = 6;
-constexpr int kMassCell = 10, kMaxVelCell = 11;
-constexpr int kAimCell = 18, kSetAim = 19;
-constexpr int kVelScalar = 196, kVelSx = 197, kVelDx = 198, kVelDn = 199, kVelUp = 200;
+using namespace cells;  // the memory map (model/memory_map.h)
 
 // Brings a spin into -2pi .. 2pi by whole turns. Non-finite spins become 0, and very large ones
 // are reduced with fmod first, since repeated subtraction cannot change them.
@@ -35,14 +30,6 @@ float BaseHeading(float units) {
 }
 
 }  // namespace
-
-float FindRadius(World& w, float body) {
-  if (w.SimOpts.FixBotRadius != kFalse) return 60.0f;
-  float b = body < 1.0f ? 1.0f : body;
-  float radius = std::cbrt(b * std::log(b) * 905.0f * 3.0f * 0.25f / kPi);
-  if (radius < 1.0f) radius = 1.0f;
-  return radius;
-}
 
 void CalcMass(World& w, int16_t n) {
   Robot& r = w.RobotArray[n];
@@ -91,7 +78,7 @@ float UpdateAim(World& w, int16_t n) {
   mem[kAimSx] = 0;
   mem[kAimDx] = 0;
   const int16_t cell = RoundToInt16(r.aim * 200.0f);
-  mem[kAimCell] = cell;
+  mem[kAim] = cell;
   mem[kSetAim] = cell;
   return t;
 }
@@ -143,8 +130,8 @@ void UpdatePosition(World& w, int16_t n) {
   float left = -right;
   mem[kVelSx] = ClampToShortRange(left);
 
-  mem[kMassCell] = RoundToInt16(r.mass);
-  mem[kMaxVelCell] = RoundToInt16(maxVel);
+  mem[kMass] = RoundToInt16(r.mass);
+  mem[kMaxVel] = RoundToInt16(maxVel);
 }
 
 int16_t ClampToShortRange(float& value) {

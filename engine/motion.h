@@ -4,12 +4,11 @@
 
 #include <cstdint>
 
-#include "engine/world.h"
+#include "engine/model_names.h"
+#include "model/world.h"
 
 namespace engine {
 
-// Radius of a robot with this body (60 for all with the fixed-radius option).
-float FindRadius(World& w, float body);
 
 // mass = shell / 200 + body / 1000, within 1 .. 32000.
 void CalcMass(World& w, int16_t n);

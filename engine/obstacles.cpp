@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "engine/colors.h"
 #include "engine/layouts.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
 #include "engine/senses.h"
-#include "engine/world.h"
+#include "model/colors.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/world.h"
 
 namespace engine {
 
 namespace {
 
-using namespace engine::colors;
+using namespace model::colors;
 
 
 bool Contains(const Obstacle& o, float x, float y) {
@@ -51,8 +51,8 @@ int16_t AddRandomObstacles(World& w, int16_t& n) {
   if (n < 1) return -1;
   const float W = static_cast<float>(w.SimOpts.FieldWidth);
   const float H = static_cast<float>(w.SimOpts.FieldHeight);
-  const float sw = w.svc.NewShapeWidth;
-  const float sh = w.svc.NewShapeHeight;
+  const float sw = w.shapeDialogs.NewShapeWidth;
+  const float sh = w.shapeDialogs.NewShapeHeight;
   bool failed = false;
   while (n > 0 && !failed) {
     float x = NextUniform(w) * W;
@@ -289,15 +289,15 @@ int16_t ObstacleAt(World& w, float x, float y) {
   return 0;
 }
 
-void DrawObstacles(World& w) {
+void DrawObstacles(World& w, FieldCanvas& canvas) {
   const bool filled = w.SimOpts.ShapesTransparent == kFalse;
   for (int i = 1; i <= w.ObstacleCount; ++i) {
     const Obstacle& o = w.ObstacleArray[i];
     if (o.exists == kFalse) continue;
     const float x = o.position.x, y = o.position.y;
-    w.Hooks().DrawFieldRectangle(x, y, x + o.width, y + o.height, o.color, filled);
+    canvas.FieldRectangle(x, y, x + o.width, y + o.height, o.color, filled);
     if (i == w.SelectedObstacle) {
-      w.Hooks().DrawFieldRectangle(x - 2.0f, y - 2.0f, x + o.width + 2.0f, y + o.height + 2.0f,
+      canvas.FieldRectangle(x - 2.0f, y - 2.0f, x + o.width + 2.0f, y + o.height + 2.0f,
                                    kWhite, false);
     }
   }

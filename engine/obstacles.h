@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-namespace engine {
+#include "engine/model_names.h"
+#include "model/field_canvas.h"
 
-struct World;
+namespace engine {
 
 // Appends an obstacle; returns its slot, or -1 when the table is full.
 int16_t AddObstacle(World& w, float x, float y, float width, float height);
@@ -39,8 +40,8 @@ void PushBotOutOfObstacles(World& w, int16_t robot);
 void ShotHitsObstacles(World& w, int32_t shot);
 // The obstacle under a point (the highest slot wins), 0 for none.
 int16_t ObstacleAt(World& w, float x, float y);
-// Draws every obstacle through the hooks.
-void DrawObstacles(World& w);
+// Draws every obstacle on the canvas.
+void DrawObstacles(World& w, FieldCanvas& canvas);
 
 // A random colour: round(u1 * 65536 + u2 * 255 + u3).
 int32_t RandomObstacleColor(World& w);

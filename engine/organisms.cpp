@@ -1,9 +1,9 @@
 #include "engine/organisms.h"
 
-#include "engine/numeric.h"
 #include "engine/robot_table.h"
-#include "engine/spatial.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/spatial.h"
+#include "model/world.h"
 
 namespace engine {
 
@@ -13,38 +13,7 @@ bool ValidSlot(int32_t n) { return n >= 1 && n < kRobotSlots; }
 
 int32_t Sign(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-// Puts p at the first free position unless it is listed already. Once the scan has passed
-// position 49, position 50 is cleared, so a candidate beyond the cap lands there and the
-// next one overwrites it.
-void AddCandidate(ClusterList& list, int16_t p) {
-  for (int j = 0; j <= kMaxOrganismMembers; ++j) {
-    if (list[j] == 0) {
-      list[j] = p;
-      return;
-    }
-    if (list[j] == p) return;
-    if (j == kMaxOrganismMembers - 1) list[kMaxOrganismMembers] = 0;
-  }
-}
-
 }  // namespace
-
-void ListOrganismMembers(World& w, ClusterList& list) {
-  for (int i = 1; i <= kMaxOrganismMembers; ++i) list[i] = 0;
-  for (int i = 0; i <= kMaxOrganismMembers; ++i) {
-    const int16_t m = list[i];
-    if (m < 1) break;
-    if (!ValidSlot(m)) continue;
-    const Robot& r = w.RobotArray[m];
-    if (r.multibot == kFalse) continue;
-    for (int k = 1; k < kTieSlots; ++k) {
-      const int16_t p = r.ties[k].partner;
-      if (p <= 0) break;
-      if (ValidSlot(p)) AddCandidate(list, p);
-    }
-  }
-  list[kMaxOrganismMembers] = 0;
-}
 
 void MoveOrganism(World& w, int16_t robot, int32_t x, int32_t y) {
   if (!ValidSlot(robot)) return;

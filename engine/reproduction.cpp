@@ -3,18 +3,19 @@
 #include <cmath>
 #include <string>
 
+#include "dna/dna_counts.h"
 #include "dna/mutations.h"
 #include "dna/robot_dna.h"
-#include "engine/dna_counts.h"
-#include "engine/life_cells.h"
 #include "engine/motion.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
 #include "engine/robot_table.h"
 #include "engine/robot_update.h"
-#include "engine/spatial_query.h"
 #include "engine/shots.h"
 #include "engine/ties.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/spatial_query.h"
+#include "storage/dna_file.h"
 #include "storage/paths.h"
 
 namespace engine {
@@ -123,6 +124,100 @@ bool PlaceIsTaken(World& w, int32_t x, int32_t y, int16_t p) {
   return false;
 }
 
+namespace {
+
+// Reproduce's steps for a child just handed its slot.
+
+// The parent's DNA with its bookkeeping, skin and mutation settings; a clean memory, no ties.
+void InheritDna(const Robot& parent, Robot& child) {
+  child.dna = parent.dna;
+  child.DnaLen = parent.DnaLen;
+  child.Mutables = parent.Mutables;
+  child.mut = parent.mut;
+  child.mutDetails = parent.mutDetails;
+  child.mo = 0;
+  for (int i = 0; i <= 12; ++i) child.skin[static_cast<size_t>(i)] = parent.skin[static_cast<size_t>(i)];
+  child.mem.fill(0);
+  child.ties = {};
+}
+
+// Just ahead of the parent at (cx, cy), moving with it and facing it; alive, one generation on.
+void PlaceFacingParent(World& w, const Robot& parent, Robot& child, float cx, float cy) {
+  child.pos.x = cx;
+  child.pos.y = cy;
+  child.vel = parent.vel;
+  child.color = parent.color;
+  child.aim = parent.aim + kPi;
+  if (child.aim > 6.28f) child.aim -= kTwoPi;
+  child.aimVector = VectorSet(std::cos(child.aim), std::sin(child.aim));
+  child.mem[cells::kSetAim] = RoundToInt16(child.aim * 200.0f);
+
+  child.mem[cells::kFixAng] = 32000;
+  for (int i = 0; i < 4; ++i) child.mem[static_cast<size_t>(cells::kTieAng1 + i)] = 32000;
+
+  child.exist = kTrue;
+  child.corpse = kFalse;
+  child.dead = kFalse;
+  child.NewMove = parent.NewMove;
+  child.gennum = ClampToInt16(static_cast<int32_t>(parent.gennum) + 1);
+  child.birthCycle = w.SimOpts.TotalCycles;
+  child.nextDef = 1;
+}
+
+// The share `fshare` percent of the parent's energy and waste, and `bc` of its body, go to the
+// child; both get their new radius and energy and body cells.
+void SplitIntoChild(World& w, int16_t p, int16_t c, float fshare, int16_t bc) {
+  Robot& parent = w.RobotArray[p];
+  Robot& child = w.RobotArray[c];
+  const float cn = parent.nrg / 100.0f * fshare;
+  const float cw = parent.waste / 100.0f * fshare;
+  const float cp = parent.pwaste / 100.0f * fshare;
+  parent.nrg -= cn + 0.001f * cn;
+  parent.waste -= cw;
+  parent.pwaste -= cp;
+  parent.body -= static_cast<float>(bc);
+  parent.radius = FindRadius(w, parent.body);
+  child.body = static_cast<float>(bc);
+  child.radius = FindRadius(w, child.body);
+  SpatialMoved(w, p);
+  SpatialMoved(w, c);
+  child.waste = cw;
+  child.pwaste = cp;
+
+  parent.mem[cells::kNrg] = RoundToInt16(parent.nrg);
+  parent.mem[cells::kBody] = RoundToInt16(parent.body);
+  if (parent.son < 32000) parent.son += 1;
+
+  child.nrg = 0.999f * cn;
+  child.prevNrg = child.nrg;
+  child.mem[cells::kNrg] = RoundToInt16(child.nrg);
+}
+
+// Parentage, species, kind, switches, shape and the inherited memory cells.
+void InheritIdentity(const Robot& parent, Robot& child) {
+  child.poisoned = kFalse;
+  child.par = parent.uniqueId;
+  child.FName = parent.FName;
+  child.lastown = parent.lastown;
+  child.veg = parent.veg;
+  child.fixed = parent.fixed;
+  child.DisableVision = parent.DisableVision;
+  child.DisableDNA = parent.DisableDNA;
+  child.DisableMovementSysvars = parent.DisableMovementSysvars;
+  child.DisableReproduction = parent.DisableReproduction;
+  child.VirusImmune = parent.VirusImmune;
+  if (child.fixed != kFalse) child.mem[cells::kFixPos] = 1;
+  child.shape = parent.shape;
+  child.subspecies = parent.subspecies;
+  child.vtimer = 0;
+  child.virusShot = 0;
+  for (int i = 0; i < 5; ++i) {
+    child.mem[static_cast<size_t>(cells::kInherited + i)] = parent.mem[static_cast<size_t>(cells::kInherited + i)];
+  }
+}
+
+}  // namespace
+
 void Reproduce(World& w, int16_t p, int16_t share) {
   if (p == -1) p = w.SelectedRobot;
   if (!IsLive(w, p)) return;
@@ -159,80 +254,10 @@ void Reproduce(World& w, int16_t p, int16_t share) {
 
   Robot& child = w.RobotArray[c];
 
-  // DNA and its bookkeeping.
-  child.dna = parent.dna;
-  child.DnaLen = parent.DnaLen;
-  child.Mutables = parent.Mutables;
-  child.mut = parent.mut;
-  child.mutDetails = parent.mutDetails;
-  child.mo = 0;
-  for (int i = 0; i <= 12; ++i) child.skin[static_cast<size_t>(i)] = parent.skin[static_cast<size_t>(i)];
-  child.mem.fill(0);
-  child.ties = {};
-
-  // Place and motion: just ahead of the parent, facing it.
-  child.pos.x = cx;
-  child.pos.y = cy;
-  child.vel = parent.vel;
-  child.color = parent.color;
-  child.aim = parent.aim + kPi;
-  if (child.aim > 6.28f) child.aim -= kTwoPi;
-  child.aimVector = VectorSet(std::cos(child.aim), std::sin(child.aim));
-  child.mem[cells::kSetAim] = RoundToInt16(child.aim * 200.0f);
-
-  child.mem[cells::kFixAng] = 32000;
-  for (int i = 0; i < 4; ++i) child.mem[static_cast<size_t>(cells::kTieAng1 + i)] = 32000;
-
-  child.exist = kTrue;
-  child.corpse = kFalse;
-  child.dead = kFalse;
-  child.NewMove = parent.NewMove;
-  child.gennum = ClampToInt16(static_cast<int32_t>(parent.gennum) + 1);
-  child.birthCycle = w.SimOpts.TotalCycles;
-  child.nextDef = 1;
-
-  // The split.
-  const float cn = parent.nrg / 100.0f * fshare;
-  const float cw = parent.waste / 100.0f * fshare;
-  const float cp = parent.pwaste / 100.0f * fshare;
-  parent.nrg -= cn + 0.001f * cn;
-  parent.waste -= cw;
-  parent.pwaste -= cp;
-  parent.body -= static_cast<float>(bc);
-  parent.radius = FindRadius(w, parent.body);
-  child.body = static_cast<float>(bc);
-  child.radius = FindRadius(w, child.body);
-  SpatialMoved(w, p);
-  SpatialMoved(w, c);
-  child.waste = cw;
-  child.pwaste = cp;
-
-  parent.mem[cells::kNrg] = RoundToInt16(parent.nrg);
-  parent.mem[cells::kBody] = RoundToInt16(parent.body);
-  if (parent.son < 32000) parent.son += 1;
-
-  child.nrg = 0.999f * cn;
-  child.prevNrg = child.nrg;
-  child.mem[cells::kNrg] = RoundToInt16(child.nrg);
-  child.poisoned = kFalse;
-  child.par = parent.uniqueId;
-  child.FName = parent.FName;
-  child.lastown = parent.lastown;
-  child.veg = parent.veg;
-  child.fixed = parent.fixed;
-  child.DisableVision = parent.DisableVision;
-  child.DisableDNA = parent.DisableDNA;
-  child.DisableMovementSysvars = parent.DisableMovementSysvars;
-  child.DisableReproduction = parent.DisableReproduction;
-  child.VirusImmune = parent.VirusImmune;
-  if (child.fixed != kFalse) child.mem[cells::kFixPos] = 1;
-  child.shape = parent.shape;
-  child.subspecies = parent.subspecies;
-  child.vtimer = 0;
-  child.virusShot = 0;
-  for (int i = 0; i < 5; ++i) {
-    child.mem[static_cast<size_t>(cells::kInherited + i)] = parent.mem[static_cast<size_t>(cells::kInherited + i)];
-  }
+  InheritDna(parent, child);
+  PlaceFacingParent(w, parent, child, cx, cy);
+  SplitIntoChild(w, p, c, fshare, bc);
+  InheritIdentity(parent, child);
 
   // Mutation, ten times likelier for a child asked for by mrepro.
   if (parent.mem[cells::kMRepro] > 0) {
@@ -241,7 +266,7 @@ void Reproduce(World& w, int16_t p, int16_t share) {
     MutateBot(w, c, kTrue);
   }
 
-  CountDnaCommands(w, c);
+  dna::CountDnaCommands(w, c);
   w.RobotArray[c].DnaLen = ClampToInt16(dna::DnaLength(w.RobotArray[c].dna));
 
   MakeTie(w, p, c, dist, 100, 0);
@@ -302,9 +327,9 @@ void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y) {
   }
   storage::AbsolutePath(w, o.Specie[static_cast<size_t>(k)].Path);  // expanded in place
   std::string file = o.Specie[static_cast<size_t>(k)].Path + "\\" + o.Specie[static_cast<size_t>(k)].Name;
-  const int16_t n = dna::LoadRobotFromDNA(w, file);
+  const int16_t n = storage::LoadRobotFromDNA(w, file);
   if (n <= 0) {
-    if (n == dna::kDnaFileUnreadable) o.Specie[static_cast<size_t>(k)].Native = kFalse;
+    if (n == storage::kDnaFileUnreadable) o.Specie[static_cast<size_t>(k)].Native = kFalse;
     return;
   }
 
@@ -349,7 +374,7 @@ void AddRobotOfSpecies(World& w, int16_t k, float& x, float& y) {
   for (int i = 1; i <= 13; ++i) r.skin[static_cast<size_t>(i)] = s.Skin[static_cast<size_t>(i)];
   r.color = s.Color;
 
-  CountDnaCommands(w, n);
+  dna::CountDnaCommands(w, n);
 }
 
 void InheritEarlyLifeMemory(World& w, int16_t n) {

@@ -1,42 +1,12 @@
 #include "engine/robot_table.h"
 
 #include "engine/reproduction.h"
-#include "engine/spatial.h"
 #include "engine/ties.h"
-#include "engine/world.h"
+#include "model/random.h"
+#include "model/world.h"
 #include "storage/robot_database.h"
 
 namespace engine {
-
-namespace {
-
-// The record of a slot just handed out. Copy-assigning it keeps the capacity of the slot's
-// texts and arrays, so reusing a slot does not touch the heap once it has been used.
-const Robot& EmptyRobot() {
-  static const Robot empty;
-  return empty;
-}
-
-}  // namespace
-
-void AssignRobotNumber(World& w, int16_t slot) {
-  // Wraps instead of overflowing after 2^31 - 1 numbers.
-  int32_t& counter = w.SimOpts.RobotNumberCounter;
-  counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
-  w.RobotArray[slot].uniqueId = counter;
-}
-
-int16_t AllocateRobot(World& w) {
-  int i = 1;
-  while (i <= kMaxRobots && w.RobotArray[i].exist != kFalse) ++i;
-  if (i > kMaxRobots) return 0;  // full: slot 10000 is never handed out
-  if (i > w.HighestRobotSlot) w.HighestRobotSlot = static_cast<int16_t>(i);
-  if (i > w.HighestSlotEverUsed) w.HighestSlotEverUsed = static_cast<int16_t>(i);
-  w.RobotArray[i] = EmptyRobot();
-  AssignRobotNumber(w, static_cast<int16_t>(i));
-  SpatialAdded(w, static_cast<int16_t>(i));
-  return static_cast<int16_t>(i);
-}
 
 void KillRobot(World& w, int16_t n) {
   if (n == -1) n = w.SelectedRobot;
@@ -70,7 +40,7 @@ void KillRobot(World& w, int16_t n) {
 
   if (w.nopoff == kFalse) EmitDeathBurst(w, n);
 
-  if (r.console != nullptr) w.Hooks().ConsoleTextOut(r.console, "Robot has died.");
+  if (r.console != kNoConsole) w.Hooks().ConsoleTextOut(r.console, "Robot has died.");
 
   if (n == w.SelectedRobot) {
     w.SelectedRobot = 0;
@@ -87,6 +57,49 @@ void KillRobot(World& w, int16_t n) {
       r.virusShot = 0;
     }
   }
+}
+
+void popcontrol(World& w) {
+  int32_t count = w.TotalRobots;
+  while (count > w.SimOpts.MaxPop) {
+    int16_t victim = 0;
+    if (w.SimOpts.PopLimitMode == 1) victim = PickRandomRobot(w);
+    if (w.SimOpts.PopLimitMode == 2) victim = PickOldestRobot(w);
+    if (victim > 0) KillRobot(w, victim);
+    // Without a victim nothing more can be killed.
+    if (victim <= 0) break;
+    --count;
+  }
+}
+
+int16_t PickRandomRobot(World& w) {
+  // Draws until a live robot is found; with none left, 0 (the draws would never end).
+  bool any = false;
+  for (int n = 1; n <= w.HighestRobotSlot; ++n) {
+    if (w.RobotArray[n].exist != kFalse) {
+      any = true;
+      break;
+    }
+  }
+  if (!any) return 0;
+  for (;;) {
+    const int32_t n = Random(w, 1, w.HighestRobotSlot);
+    if (n >= 1 && n <= w.HighestRobotSlot && w.RobotArray[n].exist != kFalse)
+      return static_cast<int16_t>(n);
+  }
+}
+
+int16_t PickOldestRobot(World& w) {
+  int16_t best = 0;
+  int32_t bestAge = 0;
+  for (int n = 1; n <= w.HighestRobotSlot; ++n) {
+    const Robot& r = w.RobotArray[n];
+    if (r.exist != kFalse && r.age > bestAge) {
+      best = static_cast<int16_t>(n);
+      bestAge = r.age;
+    }
+  }
+  return best;
 }
 
 }  // namespace engine

@@ -7,25 +7,25 @@
 #include "engine/cycle.h"
 #include "engine/forces.h"
 #include "engine/motion.h"
-#include "engine/numeric.h"
 #include "engine/obstacles.h"
 #include "engine/reproduction.h"
 #include "engine/robot_table.h"
-#include "engine/teleporters.h"
 #include "engine/senses.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
-#include "engine/spatial.h"
 #include "engine/substances.h"
+#include "engine/teleporters.h"
 #include "engine/ties.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/spatial.h"
+#include "sharing/contest.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kRepro = 300;
-constexpr int kMRepro = 301;
-constexpr int kSexRepro = 302;
+using namespace cells;  // the memory map (model/memory_map.h)
 constexpr int kYieldEvery = 250;
 
 bool Live(const World& w, int t) { return w.RobotArray[t].exist != kFalse; }
@@ -138,9 +138,9 @@ void QueueKill(World& w, int16_t slot) { Append(w, w.KillList, w.KillCount, slot
 
 void UpdateRiru(World& w) {
   SimOptions& o = w.SimOpts;
-  ServiceState& svc = w.svc;
+  ContestState& contest = w.contest;
 
-  // 1. Start: empty lists, keep the previous counts, zero the current ones.
+  // Start: empty lists, keep the previous counts, zero the current ones.
   ResetList(w.ReproList, w.ReproCount);
   ResetList(w.KillList, w.KillCount);
   w.LastTotalRobots = w.TotalRobots;
@@ -150,16 +150,16 @@ void UpdateRiru(World& w) {
   w.LastVegCount = w.VegCount;
   w.VegCount = 0;
 
-  // 2. Contest clock.
-  if (svc.ContestMode != kFalse) {
-    svc.ContestTimer += 1.0f;
-    if (svc.ContestTimer == static_cast<float>(svc.ContestPeriod) &&
-        svc.ContestNumber <= svc.ContestRounds) {
-      w.Hooks().CheckContestRound();
+  // Contest clock.
+  if (contest.ContestMode != kFalse) {
+    contest.ContestTimer += 1.0f;
+    if (contest.ContestTimer == static_cast<float>(contest.ContestPeriod) &&
+        contest.ContestNumber <= contest.ContestRounds) {
+      sharing::CheckContestRound(w);
     }
   }
 
-  // 3. Opening pass.
+  // Opening pass: senses erased, teleporters entered.
   {
     const int16_t last = w.HighestRobotSlot;
     for (int i = 1; i <= last && i < kRobotSlots; ++i) {
@@ -170,12 +170,12 @@ void UpdateRiru(World& w) {
     }
   }
 
-  // 4. Species populations are recounted (the spare slot keeps accumulating).
+  // Species populations are recounted (the spare slot keeps accumulating).
   for (int k = 0; k < o.SpeciesCount && k < static_cast<int>(o.Specie.size()); ++k) {
     o.Specie[k].Population = 0;
   }
 
-  // 5. Added mass of the fluid.
+  // Added mass of the fluid.
   {
     const int16_t last = w.HighestRobotSlot;
     for (int i = 1; i <= last && i < kRobotSlots; ++i) {
@@ -184,7 +184,7 @@ void UpdateRiru(World& w) {
     }
   }
 
-  // 6. First pass: costs, fixing, mass, contacts, forces, collisions, tie memory, census.
+  // First pass: costs, fixing, mass, contacts, forces, collisions, tie memory, census.
   {
     const SpatialPhase phase(w);
     const int16_t last = w.HighestRobotSlot;
@@ -194,9 +194,9 @@ void UpdateRiru(World& w) {
       if (Live(w, t)) FirstPassStep(w, t);
     }
   }
-  w.Hooks().Yield();  // 7.
+  w.Hooks().Yield();
 
-  // 8. Second pass: ties, heading, position, limits.
+  // Second pass: ties, heading, position, limits.
   {
     const int16_t last = w.HighestRobotSlot;
     for (int i = 1; i <= last && i < kRobotSlots; ++i) {
@@ -205,9 +205,9 @@ void UpdateRiru(World& w) {
       if (Live(w, t)) SecondPassStep(w, t);
     }
   }
-  w.Hooks().Yield();  // 9.
+  w.Hooks().Yield();
 
-  // 10. Third pass: tie senses for every slot, then the living robots' own steps.
+  // Third pass: tie senses for every slot, then the living robots' own steps.
   {
     const SpatialPhase phase(w);
     const int16_t last = w.HighestRobotSlot;
@@ -217,18 +217,18 @@ void UpdateRiru(World& w) {
       ThirdPassStep(w, t);
     }
   }
-  w.Hooks().Yield();  // 11.
+  w.Hooks().Yield();
 
   {
     const SpatialPhase phase(w);
-    ReproduceAndKill(w);                              // 12.
+    ReproduceAndKill(w);
   }
-  if (svc.InternetMode != kFalse) PurgeExtinctSpecies(w);  // 13.
+  if (w.internet.InternetMode != kFalse) PurgeExtinctSpecies(w);
 
-  // 14. Nobody left: ask for a restart.
-  if (w.BotCount == 0 && svc.RestartWhenDead != kFalse && svc.LeagueMode == kFalse) {
-    svc.RestartRequest = kTrue;
-    svc.RestartCount += 1;
+  // Nobody left: ask for a restart.
+  if (w.BotCount == 0 && w.restarts.RestartWhenDead != kFalse && w.league.LeagueMode == kFalse) {
+    w.restarts.RestartRequest = kTrue;
+    w.restarts.RestartCount += 1;
   }
 }
 

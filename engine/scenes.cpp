@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace engine::scenes {
 

@@ -4,11 +4,10 @@
 
 #include <cstdint>
 
-#include "engine/records.h"
+#include "engine/model_names.h"
+#include "model/records.h"
 
 namespace engine {
-
-struct World;
 
 namespace scenes {
 

@@ -2,41 +2,17 @@
 
 #include <cmath>
 
-#include "engine/dna_counts.h"
-#include "engine/numeric.h"
+#include "dna/dna_counts.h"
 #include "engine/vision.h"
-#include "engine/world.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/world.h"
 
 namespace engine {
 
 namespace {
 
-// Memory cells written here.
-constexpr int kBodGain = 194;
-constexpr int kBodLoss = 195;
-constexpr int kHit = 201;
-constexpr int kShFlav = 202;
-constexpr int kPain = 203;
-constexpr int kPleas = 204;
-constexpr int kHitUp = 205;
-constexpr int kHitDn = 206;
-constexpr int kHitDx = 207;
-constexpr int kHitSx = 208;
-constexpr int kShAng = 209;
-constexpr int kShUp = 210;
-constexpr int kShDn = 211;
-constexpr int kShDx = 212;
-constexpr int kShSx = 213;
-constexpr int kEdge = 214;
-constexpr int kFixed = 215;
-constexpr int kYPos = 217;
-constexpr int kDaytime = 218;
-constexpr int kXPos = 219;
-constexpr int kNrg = 310;
-constexpr int kBody = 311;
-constexpr int kSun = 400;
-constexpr int kTotalBots = 401;
-constexpr int kTotalMySpecies = 402;
+using namespace cells;  // the memory map (model/memory_map.h)
 
 // Touch and taste cells by sector (front, right, back, left).
 constexpr int kTouchCell[4] = {kHitUp, kHitDx, kHitDn, kHitSx};
@@ -109,7 +85,7 @@ void UpdateSenses(World& w, int16_t n) {
     r.mem[kTotalBots] = ClampToInt16(w.TotalRobots);
     // A robot of no species has its count in the spare slot after the last species; when the
     // table has no spare slot left the count is 0 (never read beyond the table).
-    const int16_t species = SpeciesIndex(w, n);
+    const int16_t species = dna::SpeciesIndex(w, n);
     const auto& table = w.SimOpts.Specie;
     r.mem[kTotalMySpecies] =
         (species >= 0 && static_cast<size_t>(species) < table.size()) ? table[species].Population : 0;

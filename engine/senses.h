@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-namespace engine {
+#include "engine/model_names.h"
 
-struct World;
-struct Robot;
+namespace engine {
 
 // Angle from the robot's heading to the point (x, y), clockwise as seen on the field, in
 // 0..6.28 (the constants are 6.28, 3.14 and 1.57, not 2*pi and its fractions).

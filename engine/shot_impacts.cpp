@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/motion.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
 #include "engine/shots.h"
-#include "engine/spatial_query.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/spatial_query.h"
+#include "model/world.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ void CreditKill(World& w, int16_t shooter) {
   if (shooter < 1 || shooter >= kRobotSlots) return;
   Robot& k = w.RobotArray[shooter];
   k.kills = ClampToInt32(static_cast<int64_t>(k.kills) + 1);
-  k.mem[shotcells::kKills] = ClampToInt16(k.kills);
+  k.mem[cells::kKills] = ClampToInt16(k.kills);
 }
 
 // The share that feeding and body shots take: proportional to the shot, or a fixed amount.
@@ -156,7 +156,7 @@ void FeedingShotHit(World& w, int16_t target, int32_t shot) {
     r.waste += 0.1f * p;
     r.poison -= 0.9f * p;
     if (r.poison < 0.0f) r.poison = 0.0f;
-    r.mem[shotcells::kPoison] = RoundToInt16(r.poison);
+    r.mem[cells::kPoison] = RoundToInt16(r.poison);
   } else {
     if (0.9f * p > r.nrg) {
       p = r.nrg;
@@ -267,12 +267,12 @@ void EnergyShotHit(World& w, int16_t target, int32_t shot) {
 void VenomShotHit(World& w, int16_t target, int32_t shot) {
   Robot& r = w.RobotArray[target];
   Shot& s = w.ShotArray[shot];
-  if (r.corpse != kFalse || s.targetloc == shotcells::kDelGene) return;
+  if (r.corpse != kFalse || s.targetloc == cells::kDelGene) return;
   float p = ShotStrength(s);
   if (p < 1.0f) return;
   if (s.fromspecies == r.FName) {  // kin store the venom
     r.venom = std::fmin(r.venom + p, 32000.0f);
-    r.mem[shotcells::kVenom] = RoundToInt16(r.venom);
+    r.mem[cells::kVenom] = RoundToInt16(r.venom);
     return;
   }
   if (r.shell * 20.0f > p) {
@@ -299,7 +299,7 @@ void PoisonShotHit(World& w, int16_t target, int32_t shot) {
   const float p = ShotStrength(s);
   if (s.fromspecies == r.FName) {  // kin store the poison
     r.poison = std::fmin(r.poison + p, 32000.0f);
-    r.mem[shotcells::kPoison] = RoundToInt16(r.poison);
+    r.mem[cells::kPoison] = RoundToInt16(r.poison);
     return;
   }
   r.poisoned = kTrue;

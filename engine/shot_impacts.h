@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-namespace engine {
+#include "engine/model_names.h"
 
-struct World;
-struct Shot;
+namespace engine {
 
 // Folds the shot into the field at its edges and returns the robot it reaches during this
 // cycle's move (0: none); on a hit the shot's position becomes the point of contact.

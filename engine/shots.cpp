@@ -5,12 +5,12 @@
 
 #include "engine/cycle.h"
 #include "engine/obstacles.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
 #include "engine/senses.h"
 #include "engine/shot_impacts.h"
 #include "engine/viruses.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/world.h"
 
 namespace engine {
 
@@ -43,10 +43,10 @@ void InformationShotHit(World& w, int16_t t, int32_t si) {
   s.kind = static_cast<int16_t>(s.kind % 1000);
   const int16_t cell = s.kind;
   // delgene is never written by a shot; a multiple of 1000 is an empty information shot.
-  if (cell == shotcells::kDelGene || cell == 0) return;
-  if (cell == shotcells::kFdBody || cell == shotcells::kStrBody || cell == shotcells::kStrVenom) {
+  if (cell == cells::kDelGene || cell == 0) return;
+  if (cell == cells::kFdBody || cell == cells::kStrBody || cell == cells::kStrVenom) {
     s.value = 100;
-  } else if (cell == shotcells::kStrPoison && s.value > 100) {
+  } else if (cell == cells::kStrPoison && s.value > 100) {
     s.value = 100;
   }
   Robot& r = w.RobotArray[t];
@@ -65,7 +65,7 @@ void InformationShotHit(World& w, int16_t t, int32_t si) {
   r.poison -= 0.9f * nrg / 2.0f;
   r.waste += 0.1f * nrg / 2.0f;
   if (r.poison < 0.0f) r.poison = 0.0f;
-  r.mem[shotcells::kPoison] = RoundToInt16(r.poison);
+  r.mem[cells::kPoison] = RoundToInt16(r.poison);
 }
 
 // The effect of shot si on robot t, after the decay of its energy.
@@ -117,16 +117,16 @@ int16_t FoldCellAbove1000(int32_t t) {
 
 void HandleShoot(World& w, int16_t robot) {
   Robot& r = w.RobotArray[robot];
-  if (r.mem[shotcells::kShoot] != 0) Shoot(w, robot);
-  w.RobotArray[robot].mem[shotcells::kShoot] = 0;
+  if (r.mem[cells::kShoot] != 0) Shoot(w, robot);
+  w.RobotArray[robot].mem[cells::kShoot] = 0;
 }
 
 void Shoot(World& w, int16_t robot) {
   Robot& r = w.RobotArray[robot];
   if (r.nrg > 0.0f) {
     const auto& costs = w.SimOpts.Costs;
-    const int16_t k = r.mem[shotcells::kShoot];
-    const float v = static_cast<float>(r.mem[shotcells::kShootVal]);
+    const int16_t k = r.mem[cells::kShoot];
+    const float v = static_cast<float>(r.mem[cells::kShootVal]);
     const float c = ShotCost(w);
     const float ties = r.numties + 1.0f;
     float E = 1.0f;
@@ -189,7 +189,7 @@ void Shoot(World& w, int16_t robot) {
       float a = std::min(std::fabs(v), r.venom);
       if (a == 0.0f) a = r.venom / 20.0f;
       r.venom -= a;
-      r.mem[shotcells::kVenom] = RoundToInt16(r.venom);
+      r.mem[cells::kVenom] = RoundToInt16(r.venom);
       payFloored(c / ties);
       NewShot(w, robot, kShotVenom, RoundToInt32(a), 1.0f);
     } else if (k == kShotWaste) {
@@ -203,8 +203,8 @@ void Shoot(World& w, int16_t robot) {
     // Poison (-5), virus (-7) and kinds below -7 are not shot and cost nothing.
   }
   Robot& after = w.RobotArray[robot];
-  after.mem[shotcells::kShoot] = 0;
-  after.mem[shotcells::kShootVal] = 0;
+  after.mem[cells::kShoot] = 0;
+  after.mem[cells::kShootVal] = 0;
 }
 
 int32_t NewShot(World& w, int16_t robot, int16_t kind, int32_t value, float strength) {
@@ -223,19 +223,19 @@ int32_t NewShot(World& w, int16_t robot, int16_t kind, int32_t value, float stre
   s.value = ClampToInt16(value);
   s.kind = kind;
 
-  const int32_t vloc = r.mem[shotcells::kVLoc];
+  const int32_t vloc = r.mem[cells::kVLoc];
   s.targetloc = (vloc < 1 || vloc > 1000) ? static_cast<int16_t>(((vloc - 1) % 1000) + 1) : static_cast<int16_t>(vloc);
-  s.targetval = r.mem[shotcells::kVenVal];
+  s.targetval = r.mem[cells::kVenVal];
 
   float angle = r.aim;
-  if (r.mem[shotcells::kBackShot] != 0) {
+  if (r.mem[cells::kBackShot] != 0) {
     angle = NormaliseAngle(r.aim - kPi);
-    r.mem[shotcells::kBackShot] = 0;
+    r.mem[cells::kBackShot] = 0;
   }
-  if (r.mem[shotcells::kAimShoot] != 0) {
-    const int32_t rem = r.mem[shotcells::kAimShoot] % 1256;
+  if (r.mem[cells::kAimShoot] != 0) {
+    const int32_t rem = r.mem[cells::kAimShoot] % 1256;
     angle = r.aim - static_cast<float>(rem) / 200.0f;
-    r.mem[shotcells::kAimShoot] = 0;
+    r.mem[cells::kAimShoot] = 0;
   }
   angle += static_cast<float>(Random(w, -20, 20)) / 200.0f;
 
@@ -298,7 +298,7 @@ void SpawnShot(World& w, int32_t x, int32_t y, int16_t vx, int16_t vy, int16_t k
   s.value = RoundToInt16(value);
   s.kind = kind;
   int32_t ploc = 0;
-  if (IsRobotSlot(shooter) || shooter == 0) ploc = w.RobotArray[shooter].mem[shotcells::kPLoc];
+  if (IsRobotSlot(shooter) || shooter == 0) ploc = w.RobotArray[shooter].mem[cells::kPLoc];
   s.targetloc = static_cast<int16_t>(std::clamp<int32_t>(ploc, 0, 1000));
 }
 

@@ -3,34 +3,13 @@
 // shot update and the compaction of the table.
 #pragma once
 
-#include "engine/colors.h"
-
 #include <cstdint>
 
+#include "engine/model_names.h"
+#include "model/colors.h"
+#include "model/memory_map.h"
+
 namespace engine {
-
-struct World;
-
-// Memory cells that shooting, shot impacts and viruses read and write.
-namespace shotcells {
-constexpr int kShoot = 7;
-constexpr int kShootVal = 8;
-constexpr int kKills = 220;
-constexpr int kFdBody = 312;
-constexpr int kStrBody = 313;
-constexpr int kMkVirus = 335;
-constexpr int kVShoot = 338;
-constexpr int kDelGene = 340;
-constexpr int kStrVenom = 824;
-constexpr int kVenom = 825;
-constexpr int kStrPoison = 826;
-constexpr int kPoison = 827;
-constexpr int kPLoc = 834;
-constexpr int kVLoc = 835;
-constexpr int kVenVal = 836;
-constexpr int kBackShot = 900;
-constexpr int kAimShoot = 901;
-}  // namespace shotcells
 
 // Shot kinds with their own effect; 1..999 are information shots.
 constexpr int16_t kShotFeeding = -1;

@@ -1,21 +1,28 @@
 #include "engine/sim_control.h"
 
-#include "engine/spatial.h"
-
 #include <cmath>
+#include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "dna/robot_dna.h"
 #include "dna/sysvars.h"
-#include "engine/numeric.h"
-#include "engine/obstacles.h"
-#include "engine/random.h"
 #include "engine/forces.h"
 #include "engine/motion.h"
+#include "engine/obstacles.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/spatial.h"
+#include "model/world.h"
+#include "sharing/contest.h"
+#include "sharing/league.h"
 #include "storage/binio.h"
+#include "storage/dna_file.h"
 #include "storage/paths.h"
 #include "storage/robot_database.h"
-#include "engine/world.h"
+#include "storage/sim_file.h"
 
 namespace engine {
 
@@ -58,7 +65,7 @@ void PrepareFieldWindow(World& w) {
   w.ShotColors[4] = 0xFF00FF;  // body
   w.ShotColors[3] = 0xFFFF00;  // virus
   InitObstacles(w);
-  w.svc.ContestMode = kFalse;
+  w.contest.ContestMode = kFalse;
   w.SimOpts.ChartInterval = 200;
   w.SimOpts.MutMultiplier = 1.0f;
 }
@@ -67,7 +74,7 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies)
   SimOptions& o = w.SimOpts;
   // A given user seed reproduces the same run; otherwise the clock decides.
   Reseed(w, o.UseUserSeed ? static_cast<double>(o.UserSeedValue) : w.Time().SecondsSinceMidnight());
-  w.svc.ContestDecided = kFalse;
+  w.contest.ContestDecided = kFalse;
   InitBuckets(w);
   w.ScaleWidth = static_cast<float>(o.FieldWidth);
   w.ScaleHeight = static_cast<float>(o.FieldHeight);
@@ -85,8 +92,8 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies)
   ResetShotTable(w);
   for (int i = 1; i < static_cast<int>(w.ObstacleArray.size()) && i <= 1000; ++i)
     w.ObstacleArray[static_cast<size_t>(i)].exists = kFalse;
-  w.svc.NewShapeWidth = 0.2f;
-  w.svc.NewShapeHeight = 0.2f;
+  w.shapeDialogs.NewShapeWidth = 0.2f;
+  w.shapeDialogs.NewShapeHeight = 0.2f;
   w.ObstacleCount = 0;
   InitEGrid(w);
   // Slots below the old top keep their values until handed out again; a later load must know.
@@ -106,12 +113,12 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies)
       storage::ReportDatabaseError(w, e);
     }
   }
-  if (w.svc.ContestMode) {
-    w.Hooks().InitContest();
-    w.svc.ContestTimer = 0.0f;
+  if (w.contest.ContestMode) {
+    sharing::InitContest(w);
+    w.contest.ContestTimer = 0.0f;
   }
-  if (w.svc.LeagueMode) {
-    w.Hooks().ShowLeagueForm();
+  if (w.league.LeagueMode) {
+    sharing::ShowLeagueForm(w);
     o.TotalCycles = -1;
   }
   if (o.VegNrg > 5000) {
@@ -129,16 +136,16 @@ int16_t InsertSpeciesRobot(World& w, int k) {
   SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
   std::string folder = s.Path;
   std::string path = storage::AbsolutePath(w, folder) + "\\" + s.Name;
-  const int16_t slot = dna::LoadRobotFromDNA(w, path);
+  const int16_t slot = storage::LoadRobotFromDNA(w, path);
   if (slot < 0) {
-    if (slot == dna::kDnaFileUnreadable) s.Native = kFalse;
+    if (slot == storage::kDnaFileUnreadable) s.Native = kFalse;
     return slot;
   }
   s.Native = kTrue;
   Robot& r = w.RobotArray[static_cast<size_t>(slot)];
   r.veg = s.Veg;
   r.fixed = s.Fixed;
-  if (s.Fixed) r.mem[216] = 1;  // fixpos
+  if (s.Fixed) r.mem[cells::kFixPos] = 1;
   const float fw = static_cast<float>(o.FieldWidth - 60);
   const float fh = static_cast<float>(o.FieldHeight - 60);
   r.pos.x = static_cast<float>(Random(w, s.PosLeft * fw, s.PosRight * fw));
@@ -146,15 +153,15 @@ int16_t InsertSpeciesRobot(World& w, int k) {
   r.nrg = static_cast<float>(s.StartNrg);
   r.body = 1000.0f;
   r.radius = FindRadius(w, 1000.0f);
-  r.mem[468] = 32000;                                             // fixang
-  r.mem[19] = static_cast<int16_t>(RoundToInt32(r.aim * 200.0f));  // setaim: keep the heading
-  for (int c = 480; c <= 483; ++c) r.mem[static_cast<size_t>(c)] = 32000;  // tieang1..4
+  r.mem[cells::kFixAng] = 32000;
+  r.mem[cells::kSetAim] = static_cast<int16_t>(RoundToInt32(r.aim * 200.0f));  // keep the heading
+  for (int c = cells::kTieAng1; c < cells::kTieAng1 + 4; ++c) r.mem[static_cast<size_t>(c)] = 32000;
   r.dead = kFalse;
   if (r.shape == 0) r.shape = static_cast<int16_t>(Random(w, 3, 5));
   r.Mutables = s.Mutables;
   for (int e = 1; e <= 13; ++e) r.skin[static_cast<size_t>(e)] = s.Skin[static_cast<size_t>(e)];
   r.color = s.Color;
-  r.mem[12] = static_cast<int16_t>(Random(w, -32000, 32000));  // timer
+  r.mem[cells::kTimer] = static_cast<int16_t>(Random(w, -32000, 32000));
   r.DisableVision = s.DisableVision;
   r.DisableDNA = s.DisableDNA;
   r.DisableMovementSysvars = s.DisableMovementSysvars;
@@ -179,19 +186,51 @@ void ResumeLoadedSimulation(World& w) {
   const SimOptions& o = w.SimOpts;
   Reseed(w, o.UseUserSeed ? static_cast<double>(o.UserSeedValue) : w.Time().SecondsSinceMidnight());
   InitBuckets(w);
+  // The view covers the loaded field: robots made from now on are placed inside it.
+  w.ScaleWidth = static_cast<float>(o.FieldWidth);
+  w.ScaleHeight = static_cast<float>(o.FieldHeight);
+  w.visiblew = static_cast<float>(o.FieldWidth);
+  w.visibleh = static_cast<float>(o.FieldHeight);
   w.visualize = kTrue;
   w.Active = kTrue;
   w.MaxMem = 1000;
   w.SelectedRobot = 0;
   w.Hooks().DisableRobotsMenu();
   w.ShotSearchStart = 1;
-  w.svc.NewShapeWidth = 0.2f;
-  w.svc.NewShapeHeight = 0.2f;
+  w.shapeDialogs.NewShapeWidth = 0.2f;
+  w.shapeDialogs.NewShapeHeight = 0.2f;
   w.ShotHitRange = ComputeShotHitRange(w);
   InitEGrid(w);
   w.RepopCounter = -static_cast<int32_t>(o.RepopCooldown);
   w.BotCount = RoundToInt16(o.Costs[DynamicCostTargetPopulation]);
   w.LastBotCount = w.BotCount;
+}
+
+ErrorSave SaveErrorSimulation(World& w) {
+  const std::string savesDir = w.MainDir + "\\saves";
+  try {
+    storage::SaveSimulation(w, savesDir + "\\error.sim");
+    return ErrorSave::Saved;
+  } catch (const std::exception&) {
+    std::error_code ec;
+    const bool missing = !std::filesystem::is_directory(storage::NativePath(w, savesDir), ec);
+    return missing ? ErrorSave::NoSavesFolder : ErrorSave::Failed;
+  }
+}
+
+bool CreateSavesFolder(World& w) {
+  std::error_code ec;
+  std::filesystem::create_directories(storage::NativePath(w, w.MainDir) + "/saves", ec);
+  return !ec;
+}
+
+void ReleaseSimulationTables(World& w) {
+  w.RobotArray.clear();
+  w.RobotArray.shrink_to_fit();
+  w.HighestRobotSlot = 0;
+  w.ShotArray.clear();
+  w.ShotArray.shrink_to_fit();
+  w.ShotArrayBound = 0;
 }
 
 }  // namespace engine

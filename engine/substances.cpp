@@ -6,12 +6,13 @@
 
 #include "dna/mutation_ops.h"
 #include "dna/robot_dna.h"
-#include "engine/life_cells.h"
+#include "dna/tokens.h"
 #include "engine/motion.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
 #include "engine/shot_impacts.h"
 #include "engine/viruses.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/random.h"
 
 namespace engine {
 
@@ -282,7 +283,7 @@ int16_t GeneLength(World& w, int16_t n, int16_t gene) {
   int32_t count = 0;
   for (size_t pos = 1; pos < dna.size(); ++pos) {
     const DNAToken& t = dna[pos];
-    if (t.type == 10 && t.value == 1) return 0;  // the end token
+    if (dna::IsEndToken(t)) return 0;
     if (t.type == 9 && (t.value == 2 || t.value == 3)) ++count;
     if (count == gene) {
       const int32_t p = static_cast<int32_t>(pos);

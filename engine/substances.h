@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-#include "engine/world.h"
+#include "engine/model_names.h"
+#include "model/world.h"
 
 namespace engine {
 

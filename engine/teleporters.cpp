@@ -3,19 +3,21 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/colors.h"
-#include "engine/numeric.h"
 #include "engine/organisms.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/colors.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/world.h"
+#include "sharing/exchange.h"
+#include "sharing/transfers.h"
 #include "storage/organism_file.h"
+#include "storage/paths.h"
 
 namespace engine {
 
 namespace {
 
-using namespace engine::colors;
-
+using namespace model::colors;
 
 // Slots the operations may walk: 1..TeleporterCount, never beyond the table.
 int16_t UsedSlots(const World& w) {
@@ -47,7 +49,7 @@ std::string Stamp(World& w) {
 void SendOut(World& w, Teleporter& t, int16_t k, int16_t r) {
   if (t.path.empty()) return;  // no folder chosen: the file would land in the root folder
   t.teleportedout = static_cast<int32_t>(static_cast<int64_t>(t.teleportedout) + 1);
-  const std::string file = t.path + "\\" + Stamp(w) + SafeFileBaseName(w.RobotArray[r].FName) +
+  const std::string file = t.path + "\\" + Stamp(w) + storage::SafeFileBaseName(w.RobotArray[r].FName) +
                            std::to_string(k) + std::to_string(t.teleportedout) + ".gnm";
   // The organism leaves only once its file is written.
   if (storage::SaveOrganism(w, file, r)) KillOrganism(w, r);
@@ -61,19 +63,20 @@ void ThrowWithin(World& w, Teleporter& t, int16_t r) {
   const double y = static_cast<double>(NextUniform(w)) * w.SimOpts.FieldHeight;
   Robot& bot = w.RobotArray[r];
   if (w.visualize != kFalse) {
-    w.Hooks().DrawFieldLine(bot.pos.x, bot.pos.y, static_cast<float>(x), static_cast<float>(y),
-                            kWhite);
+    if (FieldCanvas* field = w.Hooks().FieldSurface())
+      field->FieldLine(bot.pos.x, bot.pos.y, static_cast<float>(x), static_cast<float>(y), kWhite);
   }
   MoveOrganism(w, r, RoundToInt32(x), RoundToInt32(y));
   w.Hooks().AddLog(w.RobotArray[r].FName + " teleported within sim.");
 }
 
-void SendToInternet(World& w, Teleporter& t, int16_t r) {
+}  // namespace
+
+void SendToInternet(World& w, Teleporter& t, int16_t r, const std::string& upload) {
   t.teleportedout = static_cast<int32_t>(static_cast<int64_t>(t.teleportedout) + 1);
-  const std::string upload = w.Hooks().MakeUploadName(r);
   if (upload.empty()) return;
   const std::string name = w.RobotArray[r].FName;
-  const std::string file = w.MainDir + "\\Transfers\\F1\\out\\" + SafeFileBaseName(upload);
+  const std::string file = w.MainDir + "\\Transfers\\F1\\out\\" + storage::SafeFileBaseName(upload);
   if (!storage::SaveOrganism(w, file, r)) return;
   KillOrganism(w, r);
   w.Hooks().AddLog(name + " sent to internet.");
@@ -82,63 +85,6 @@ void SendToInternet(World& w, Teleporter& t, int16_t r) {
     t.sendallowed = kFalse;
     w.Hooks().ShowInternetBackPressure();
   }
-}
-
-}  // namespace
-
-std::string SafeFileBaseName(const std::string& name) {
-  std::string base = name;
-  const size_t cut = base.find_last_of("\\/");
-  if (cut != std::string::npos) base = base.substr(cut + 1);
-  for (char& c : base) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
-        c == '>' || c == '|') {
-      c = '_';
-    }
-  }
-  if (base.empty() || base == "." || base == "..") base = "_";
-  return base;
-}
-
-int16_t AddTeleporter(World& w, int16_t inbound, int16_t outbound, float size, int16_t internet) {
-  if (UsedSlots(w) + 1 > kMaxTeleporters) return -1;
-  w.TeleporterCount = static_cast<int16_t>(UsedSlots(w) + 1);
-  const int16_t k = w.TeleporterCount;
-  Teleporter& t = w.TeleporterArray[k];
-  t = Teleporter{};  // nothing of a teleporter deleted from this slot lingers
-  t.exists = kTrue;
-  const double fw = w.SimOpts.FieldWidth;
-  const double fh = w.SimOpts.FieldHeight;
-  const double a = fw != 0.0 ? fh / fw : 0.0;
-  t.position.x = static_cast<float>(Random(w, 0, fw - w.svc.NewTeleporterSize * a));
-  t.position.y = static_cast<float>(Random(w, 0, fh - w.svc.NewTeleporterSize));
-  t.width = static_cast<float>(a * size);
-  t.height = size;
-  t.velocity = Vector{};
-  t.color = kWhite;
-  t.inbound = inbound;
-  t.outbound = outbound;
-  t.internet = internet;
-  t.driftx = kTrue;
-  t.drifty = kTrue;
-  t.teleportedout = 0;
-  t.teleportedin = 0;
-  return k;
-}
-
-void DeleteTeleporter(World& w, int16_t i) {
-  if (i < 1 || i > w.TeleporterCount || w.TeleporterCount > kMaxTeleporters) return;
-  for (int k = i; k < w.TeleporterCount; ++k) w.TeleporterArray[k] = w.TeleporterArray[k + 1];
-  w.TeleporterArray[w.TeleporterCount].exists = kFalse;
-  w.TeleporterCount = static_cast<int16_t>(w.TeleporterCount - 1);
-  if (i == w.SelectedTeleporter) w.Hooks().DisableDeleteTeleporterMenu();
-}
-
-void DeleteAllTeleporters(World& w) {
-  for (int k = 1; k <= UsedSlots(w); ++k) w.TeleporterArray[k].exists = kFalse;
-  w.TeleporterCount = 0;
-  w.Hooks().DisableDeleteTeleporterMenu();
 }
 
 bool BotInTeleporter(World& w, int16_t robot, int16_t teleporter) {
@@ -165,7 +111,7 @@ void CheckTeleport(World& w, int16_t robot) {
     } else if (t.intrasim != kFalse || t.sendallowed == kFalse) {
       if (Takes(t, w.RobotArray[robot])) ThrowWithin(w, t, robot);
     } else {
-      SendToInternet(w, t, robot);
+      SendToInternet(w, t, robot, sharing::MakeUploadName(w, robot));
     }
   }
 }
@@ -175,7 +121,7 @@ void UpdateTeleporters(World& w) {
     DriftTeleporter(w, k);
     MoveTeleporter(w, k);
   }
-  w.Hooks().TeleporterTransfers();
+  sharing::TeleporterTransfers(w);
 }
 
 void DriftTeleporter(World& w, int16_t k) {
@@ -232,11 +178,11 @@ void UnhighlightTeleporters(World& w) {
   for (int k = 1; k <= kMaxTeleporters; ++k) w.TeleporterArray[k].highlight = kFalse;
 }
 
-void DrawTeleporters(World& w) {
+void DrawTeleporters(World& w, FieldCanvas& canvas) {
   const int16_t frame = static_cast<int16_t>(((w.SimOpts.TotalCycles % 16) + 16) % 16);
   for (int16_t k = 1; k <= UsedSlots(w); ++k) {
     const Teleporter& t = w.TeleporterArray[k];
-    w.Hooks().DrawTeleporterFrame(t.position.x, t.position.y, t.width, t.height, frame);
+    canvas.TeleporterFrame(t.position.x, t.position.y, t.width, t.height, frame);
     const float cx = t.position.x + t.width / 2.0f;
     const float cy = t.position.y + t.height / 3.0f;
     if (t.highlight != kFalse) {
@@ -245,9 +191,9 @@ void DrawTeleporters(World& w) {
       if (t.outbound != kFalse) color = kRed;
       if (t.intrasim != kFalse) color = kYellow;
       if (t.internet != kFalse) color = kBlue;
-      w.Hooks().DrawFieldCircle(cx, cy, 0.6f * t.width, color);
+      canvas.FieldCircle(cx, cy, 0.6f * t.width, color);
     }
-    if (k == w.SelectedTeleporter) w.Hooks().DrawFieldCircle(cx, cy, 0.7f * t.width, kWhite);
+    if (k == w.SelectedTeleporter) canvas.FieldCircle(cx, cy, 0.7f * t.width, kWhite);
   }
 }
 

@@ -6,22 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/model_names.h"
+#include "model/field_canvas.h"
+#include "model/tables.h"
+#include "model/teleporter_slots.h"
+
 namespace engine {
-
-struct World;
-
-// Appends a teleporter at a random place of the field (the room left for it is taken from the
-// dialog's NewTeleporterSize); returns its slot, or -1 when there are already 10. The caller
-// sets the path, the intra-simulation flag, drift flags, what it takes and the polling.
-int16_t AddTeleporter(World& w, int16_t inbound, int16_t outbound, float size, int16_t internet);
-
-// Removes teleporter i (1..TeleporterCount): the later ones move down by one, the freed last
-// slot is marked free. When i is the selected teleporter the "Delete Teleporter" menu entry is
-// disabled (the caller clears the selection). Other slots are left alone.
-void DeleteTeleporter(World& w, int16_t i);
-
-// Removes every teleporter and disables the "Delete Teleporter" menu entry.
-void DeleteAllTeleporters(World& w);
 
 // Whether the robot touches the teleporter's circle (centre distance below half its width plus
 // the robot's radius).
@@ -29,6 +19,10 @@ bool BotInTeleporter(World& w, int16_t robot, int16_t teleporter);
 
 // Sends the robot, with its organism, through every teleporter it stands in.
 void CheckTeleport(World& w, int16_t robot);
+// CheckTeleport's step for an internet teleporter that may send: counts the robot out and, when
+// there is an upload name (sharing::MakeUploadName), writes its organism to "\Transfers\F1\out\"
+// under that name, removes it, logs it and uses up one of the send quota.
+void SendToInternet(World& w, Teleporter& t, int16_t robot, const std::string& upload);
 
 // The teleporters' step of the cycle: each drifts and moves, then the file exchange runs once.
 void UpdateTeleporters(World& w);
@@ -39,15 +33,11 @@ void MoveTeleporter(World& w, int16_t k);
 void HighlightTeleporters(World& w);
 void UnhighlightTeleporters(World& w);
 
-// Draws every teleporter on the field surface: its animation frame, the kind circle when
-// highlighted and the selection circle.
-void DrawTeleporters(World& w);
+// Draws every teleporter on the canvas: its animation frame, the kind circle when highlighted
+// and the selection circle.
+void DrawTeleporters(World& w, FieldCanvas& canvas);
 
 // The first teleporter whose closed rectangle holds the point; 0 when none does.
 int16_t TeleporterAt(World& w, float x, float y);
-
-// A name from a robot record or the network reduced to a plain file name: the part after the
-// last separator, characters a file name cannot hold replaced by "_", never "", "." or "..".
-std::string SafeFileBaseName(const std::string& name);
 
 }  // namespace engine

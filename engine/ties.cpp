@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/life_cells.h"
 #include "engine/motion.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
 #include "engine/substances.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/random.h"
 
 namespace engine {
 
@@ -411,52 +411,48 @@ void SetTieLength(World& w, int16_t a, int16_t k, int cell) {
   c = 0;
 }
 
-void UpdateTies(World& w, int16_t a) {
-  {
-    Robot& r = w.RobotArray[a];
-    r.clusterBody = r.body;
-    for (int16_t k = 1; k < kTieSlots; ++k) {
-      Tie& t = w.RobotArray[a].ties[static_cast<size_t>(k)];
-      if (t.partner <= 0) break;
-      if (r.multibot == kFalse) continue;
-      if (t.passive == kFalse) {
-        if (r.mem[cells::kShareNrg] > 0) {
-          ShareEnergy(w, a, k);
-          t.shareflag = kTrue;
-        }
-        if (r.mem[cells::kShareWaste] > 0) {
-          ShareWaste(w, a, k);
-          t.shareflag = kTrue;
-        }
-        if (r.mem[cells::kShareShell] > 0) {
-          ShareShell(w, a, k);
-          t.shareflag = kTrue;
-        }
-        if (r.mem[cells::kShareSlime] > 0) {
-          ShareSlime(w, a, k);
-          t.shareflag = kTrue;
-        }
-      }
-      if (IsSlot(t.partner)) r.clusterBody += w.RobotArray[t.partner].body;
-    }
-    r.mem[cells::kShareNrg] = 0;
-    r.mem[cells::kShareWaste] = 0;
-    r.mem[cells::kShareShell] = 0;
-    r.mem[cells::kShareSlime] = 0;
-  }
+namespace {
 
+// UpdateTies' steps, in their order.
+
+// Shares energy, waste, shell and slime along the active ties of a multibot as its share cells
+// ask, and sums the organism's body over the robot's partners.
+void ShareAlongTies(World& w, int16_t a) {
   Robot& r = w.RobotArray[a];
-  int count = 0;
-  while (count < kTieSlots - 1 && r.ties[static_cast<size_t>(count + 1)].partner > 0) ++count;
-  r.numties = static_cast<float>(count);
-  r.mem[cells::kNumTies] = static_cast<int16_t>(count);
-  if (count == 0) {
-    r.multibot = kFalse;
-    r.mem[cells::kMulti] = 0;
-    return;
+  r.clusterBody = r.body;
+  for (int16_t k = 1; k < kTieSlots; ++k) {
+    Tie& t = w.RobotArray[a].ties[static_cast<size_t>(k)];
+    if (t.partner <= 0) break;
+    if (r.multibot == kFalse) continue;
+    if (t.passive == kFalse) {
+      if (r.mem[cells::kShareNrg] > 0) {
+        ShareEnergy(w, a, k);
+        t.shareflag = kTrue;
+      }
+      if (r.mem[cells::kShareWaste] > 0) {
+        ShareWaste(w, a, k);
+        t.shareflag = kTrue;
+      }
+      if (r.mem[cells::kShareShell] > 0) {
+        ShareShell(w, a, k);
+        t.shareflag = kTrue;
+      }
+      if (r.mem[cells::kShareSlime] > 0) {
+        ShareSlime(w, a, k);
+        t.shareflag = kTrue;
+      }
+    }
+    if (IsSlot(t.partner)) r.clusterBody += w.RobotArray[t.partner].body;
   }
+  r.mem[cells::kShareNrg] = 0;
+  r.mem[cells::kShareWaste] = 0;
+  r.mem[cells::kShareShell] = 0;
+  r.mem[cells::kShareSlime] = 0;
+}
 
-  // deltie: every tie with that number goes.
+// The deltie cell: every tie with that number goes.
+void DeleteTiesByNumber(World& w, int16_t a) {
+  Robot& r = w.RobotArray[a];
   if (r.mem[cells::kDelTie] != 0) {
     const int16_t number = r.mem[cells::kDelTie];
     for (int guard = 0; guard < kTieSlots; ++guard) {
@@ -476,8 +472,11 @@ void UpdateTies(World& w, int16_t a) {
     }
     r.mem[cells::kDelTie] = 0;
   }
+}
 
-  // Per-slot angle and preset length cells act every cycle.
+// The angle and preset-length cells of tie slots 1..4, which act every cycle.
+void ApplyTieSlotCells(World& w, int16_t a) {
+  Robot& r = w.RobotArray[a];
   for (int n = 1; n <= 4; ++n) {
     const int16_t ang = r.mem[static_cast<size_t>(cells::kTieAng1 + n - 1)];
     if (ang != 32000) r.ties[static_cast<size_t>(n)].angle = static_cast<float>(ang) / 200.0f;
@@ -491,11 +490,11 @@ void UpdateTies(World& w, int16_t a) {
       }
     }
   }
+}
 
-  const int16_t f = SelectedTie(r);
-  if (f == 0) return;
-
-  // Commands for hardened ties of a multibot.
+// fixang, fixlen and stifftie on the hardened ties of a multibot that carry the selected number.
+void CommandHardenedTies(World& w, int16_t a, int16_t f) {
+  Robot& r = w.RobotArray[a];
   for (int16_t k = 1; k <= kUsableTieSlots; ++k) {
     Tie& t = r.ties[static_cast<size_t>(k)];
     if (t.partner <= 0) break;
@@ -533,7 +532,11 @@ void UpdateTies(World& w, int16_t a) {
   r.mem[cells::kFixAng] = 32000;
   r.mem[cells::kFixLen] = 0;
   r.mem[cells::kStiffTie] = 0;
+}
 
+// tieang and tielen on the ties that carry the selected number.
+void SetSelectedTiesAngleAndLength(World& w, int16_t a, int16_t f) {
+  Robot& r = w.RobotArray[a];
   if (r.mem[cells::kTieAng] != 0) {
     for (int16_t k = 1; k <= kUsableTieSlots; ++k) {
       if (r.ties[static_cast<size_t>(k)].partner <= 0) break;
@@ -546,7 +549,11 @@ void UpdateTies(World& w, int16_t a) {
       if (r.ties[static_cast<size_t>(k)].id == f) SetTieLength(w, a, k, cells::kTieLen);
     }
   }
+}
 
+// A negative tieloc moves energy, venom, waste or body to the partners of the selected ties.
+void TransferAlongSelectedTies(World& w, int16_t a, int16_t f) {
+  Robot& r = w.RobotArray[a];
   const int16_t loc = r.mem[cells::kTieLoc];
   if (loc < 0) {
     if (loc >= -1000) {
@@ -572,6 +579,32 @@ void UpdateTies(World& w, int16_t a) {
     r.mem[cells::kTieLoc] = 0;
     r.mem[cells::kTieVal] = 0;
   }
+}
+
+}  // namespace
+
+void UpdateTies(World& w, int16_t a) {
+  ShareAlongTies(w, a);
+
+  Robot& r = w.RobotArray[a];
+  int count = 0;
+  while (count < kTieSlots - 1 && r.ties[static_cast<size_t>(count + 1)].partner > 0) ++count;
+  r.numties = static_cast<float>(count);
+  r.mem[cells::kNumTies] = static_cast<int16_t>(count);
+  if (count == 0) {
+    r.multibot = kFalse;
+    r.mem[cells::kMulti] = 0;
+    return;
+  }
+
+  DeleteTiesByNumber(w, a);
+  ApplyTieSlotCells(w, a);
+
+  const int16_t f = SelectedTie(r);
+  if (f == 0) return;
+  CommandHardenedTies(w, a, f);
+  SetSelectedTiesAngleAndLength(w, a, f);
+  TransferAlongSelectedTies(w, a, f);
 
   r.mem[cells::kTieNum] = 0;
 }

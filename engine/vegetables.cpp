@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "engine/motion.h"
-#include "engine/numeric.h"
 #include "engine/reproduction.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/world.h"
 
 namespace engine {
 

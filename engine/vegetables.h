@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-namespace engine {
+#include "engine/model_names.h"
 
-struct World;
-struct Robot;
+namespace engine {
 
 // Vegetable energy methods (SimOptions.VegNrgType).
 enum VegEnergyType : int16_t {

@@ -3,25 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dna/dna_counts.h"
+#include "dna/mutation_ops.h"
+#include "dna/mutations.h"
+#include "dna/robot_dna.h"
 #include "engine/motion.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
-#include "engine/world.h"
-// The gene utilities, the command counts and the gap maker live in their own modules.
-#if __has_include("dna/robot_dna.h")
-#include "dna/robot_dna.h"
-#endif
-#if __has_include("dna/mutation_ops.h")
-#include "dna/mutation_ops.h"
-#endif
-#if __has_include("dna/mutations.h")
-#include "dna/mutations.h"
-#endif
-#if __has_include("engine/dna_counts.h")
-#include "engine/dna_counts.h"
-#endif
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/world.h"
 
 namespace engine {
 
@@ -54,7 +45,7 @@ void FireVirus(World& w, int16_t robot, int32_t shot) {
   if (s.exists == kFalse || s.stored == kFalse || s.shooter != robot) return;
   Robot& r = w.RobotArray[robot];
 
-  const int16_t v = r.mem[shotcells::kVShoot];
+  const int16_t v = r.mem[cells::kVShoot];
   s.nrg = std::clamp(static_cast<float>(v) * 20.0f, 0.0f, 32000.0f);
   r.nrg -= s.nrg / 20.0f + ShotCost(w);
   s.range = v < 0 ? 11.0f : std::nearbyint(static_cast<float>(v) / 2.0f) + 11.0f;
@@ -95,7 +86,7 @@ void VirusShotHit(World& w, int16_t target, int32_t shot) {
     }
   }
 
-  CountDnaCommands(w, target);
+  dna::CountDnaCommands(w, target);
   r.DnaLen = ClampToInt16(dna::DnaLength(r.dna));
   r.gn = ClampToInt16(dna::GeneCount(r.dna));
   r.subspecies = dna::NewSubSpecies(w, target);

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
+#include "engine/model_names.h"
 
-struct World;
+namespace engine {
 
 // Makes the robot's stored virus shot carrying gene `gene`; Robot.virusShot takes its slot
 // (-1 when the gene could not be copied). True when the shot was made.

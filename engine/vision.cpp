@@ -5,51 +5,16 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/numeric.h"
-#include "engine/spatial_query.h"
-#include "engine/world.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/spatial_query.h"
+#include "model/world.h"
 
 namespace engine {
 
 namespace {
 
-// Memory cells read or written by the eyes.
-constexpr int kEye1 = 501;  // eye1..eye9 at 501..509
-constexpr int kEyeF = 510;
-constexpr int kFocusEye = 511;
-constexpr int kEyeDir0 = 520;    // eyeNdir at 520 + N
-constexpr int kEyeWidth0 = 530;  // eyeNwidth at 530 + N
-constexpr int kAim = 18;
-constexpr int kVelDx = 198;
-constexpr int kVelUp = 200;
-constexpr int kYPos = 217;
-constexpr int kXPos = 219;
-constexpr int kMemVal = 473;
-constexpr int kMemLoc = 474;
-constexpr int kRefFixed = 477;
-constexpr int kRefType = 685;
-constexpr int kRefMulti = 686;
-constexpr int kRefShell = 687;
-constexpr int kRefBody = 688;
-constexpr int kRefXPos = 689;
-constexpr int kRefYPos = 690;
-constexpr int kRefVelScalar = 695;
-constexpr int kRefVelSx = 696;
-constexpr int kRefVelDx = 697;
-constexpr int kRefVelDn = 698;
-constexpr int kRefVelUp = 699;
-constexpr int kRefUp = 701;  // refup..refeye at 701..708
-constexpr int kRefNrg = 709;
-constexpr int kRefAge = 710;
-constexpr int kRefAim = 711;
-constexpr int kRefTie = 712;
-constexpr int kRefPoison = 713;
-constexpr int kRefVenom = 714;
-constexpr int kRefKills = 715;
-constexpr int kOut1 = 800;  // out1..out5 at 800..804
-constexpr int kIn1 = 810;   // in1..in5 at 810..814
-constexpr int kVenom = 825;
-constexpr int kPoison = 827;
+using namespace cells;  // the memory map (model/memory_map.h)
 
 constexpr float kBaseHalfWidth = kVisionPi / 36.0f;
 
@@ -513,7 +478,7 @@ void WriteRefVars(World& w, int16_t viewer, int16_t seen) {
   if (loc >= 1 && loc <= 1000) v.mem[kMemVal] = s.mem[loc];
   v.mem[kRefFixed] = s.fixed != kFalse ? 1 : 0;
   WriteOwnStores(v);
-  if (loc >= 501 && loc <= 509) s.eyesRead = kTrue;
+  if (loc >= kEye1 && loc <= kEye9) s.eyesRead = kTrue;
 }
 
 void WriteShapeRefVars(World& w, int16_t viewer, int16_t shape) {
@@ -532,6 +497,186 @@ void WriteShapeRefVars(World& w, int16_t viewer, int16_t shape) {
   WriteRefVelocity(v, ob.velocity.x, ob.velocity.y);
   v.mem[kRefFixed] = (ob.velocity.x == 0.0f && ob.velocity.y == 0.0f) ? 1 : 0;
   WriteOwnStores(v);
+}
+
+// ---- eye culling ----
+
+namespace {
+// Far more than the rounding of the eyes' own float arithmetic (about 1e-6 radians).
+constexpr double kCullMargin = 0.01;
+constexpr double kFullTurn = 6.283185307179586;
+constexpr double kHalfPi = 1.5707963267948966;
+}  // namespace
+
+namespace {
+
+// An arc as a start angle and a width, both in double.
+struct ArcSpan {
+  double start, width;
+};
+
+// The merged pieces of a set of arcs: centre angles and half widths (margin included).
+struct CullPieces {
+  std::array<double, 16> centre{}, half{};
+  int count = 0;
+  bool all = false;
+};
+
+CullPieces MergeArcs(const std::array<ArcSpan, 9>& spans, double margin) {
+  CullPieces c;
+  // The arcs as intervals [lo, hi] with lo in [0, 2pi), merged where they overlap, so that
+  // the usual fan of neighbouring eyes costs a single test.
+  struct Interval {
+    double lo, hi;
+  };
+  std::array<Interval, 9> iv{};
+  int n = 0;
+  for (const ArcSpan& a : spans) {
+    if (!std::isfinite(a.start) || !std::isfinite(a.width)) {
+      c.all = true;
+      return c;
+    }
+    double start = a.start;
+    if (start < 0.0 || start >= kFullTurn) {
+      start = std::fmod(start, kFullTurn);
+      if (start < 0.0) start += kFullTurn;
+    }
+    // Insertion in order of start: the eyes come nearly sorted.
+    int k = n++;
+    while (k > 0 && iv[k - 1].lo > start) {
+      iv[k] = iv[k - 1];
+      --k;
+    }
+    iv[k] = {start, start + a.width};
+  }
+  std::array<Interval, 9> merged{};
+  int m = 0;
+  for (int k = 0; k < n; ++k) {
+    if (m > 0 && iv[k].lo <= merged[m - 1].hi) {
+      merged[m - 1].hi = std::max(merged[m - 1].hi, iv[k].hi);
+    } else {
+      merged[m++] = iv[k];
+    }
+  }
+  if (m > 1 && merged[m - 1].hi >= merged[0].lo + kFullTurn) {  // the last reaches round to the first
+    merged[0].hi = std::max(merged[0].hi, merged[m - 1].hi - kFullTurn);
+    merged[0].lo = merged[m - 1].lo - kFullTurn;
+    --m;
+  }
+  for (int k = 0; k < m; ++k) {
+    const double width = merged[k].hi - merged[k].lo;
+    if (width + 2.0 * margin >= kFullTurn) {
+      c.all = true;
+      return c;
+    }
+    // Pieces a little under a half turn wide, so half width plus margin stays below pi / 2.
+    const int pieces = static_cast<int>(std::ceil(width / (0.95 * 2.0 * kHalfPi)));
+    const int count = pieces < 1 ? 1 : pieces;
+    const double half = width / (2.0 * count);
+    for (int p = 0; p < count; ++p) {
+      if (c.count >= static_cast<int>(c.centre.size())) {
+        c.all = true;
+        return c;
+      }
+      const int e = c.count++;
+      c.centre[e] = merged[k].lo + half * (2.0 * p + 1.0);
+      c.half[e] = half + margin;
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
+EyeCull MakeEyeCull(const std::array<EyeArc, 9>& arcs) {
+  std::array<ArcSpan, 9> spans{};
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    const double lo = arcs[k].lo;
+    const double hi = arcs[k].hi;
+    spans[k] = {lo, hi >= lo ? hi - lo : hi + kFullTurn - lo};
+  }
+  const CullPieces p = MergeArcs(spans, kCullMargin);
+  EyeCull c;
+  c.all = p.all;
+  if (c.all) return c;
+  c.count = p.count;
+  for (int e = 0; e < p.count; ++e) {
+    // Field angles run counter-clockwise with y pointing down: direction (cos, -sin).
+    c.cx[e] = std::cos(p.centre[e]);
+    c.cy[e] = -std::sin(p.centre[e]);
+    c.cosH[e] = std::cos(p.half[e]);
+    c.sinH[e] = std::sin(p.half[e]);
+  }
+  return c;
+}
+
+namespace {
+
+// The eyes' own float arithmetic puts an arc within about 1e-5 radians of the exact angle
+// (the float heading plus offsets, and folding by the float 2pi); this covers it with room.
+constexpr double kTurnMargin = 1e-4;
+// Headings beyond this are folded by the eyes with fmod first: culled from the arcs instead.
+constexpr float kTameHeading = 64.0f;
+
+// The merged pieces at heading 0 from the eye cells alone, in the field's direction form.
+void MakeUnturned(const Robot& r, EyeCullCache& cache) {
+  const float baseHalf = kVisionPi / 36.0f;
+  std::array<ArcSpan, 9> spans{};
+  for (int k = 1; k <= 9; ++k) {
+    // As the eyes compute them, but with the heading left out (it only turns the arcs).
+    const int d = r.mem[kEyeDir0 + k] % 1256;
+    const double centre = static_cast<double>(static_cast<float>(5 - k) * kVisionPi / 18.0f) +
+                          static_cast<double>(static_cast<float>(d) / 200.0f);
+    float wd = static_cast<float>(r.mem[kEyeWidth0 + k] % 1256) / 400.0f;
+    while (wd > kVisionPi - baseHalf) wd -= kVisionPi;
+    while (wd < -baseHalf) wd += kVisionPi;
+    const double half = static_cast<double>(baseHalf + wd);
+    spans[static_cast<size_t>(k - 1)] = {centre - half, 2.0 * half};
+  }
+  const CullPieces p = MergeArcs(spans, kCullMargin + kTurnMargin);
+  cache.all = p.all;
+  cache.count = p.all ? 0 : p.count;
+  for (int e = 0; e < cache.count; ++e) {
+    cache.cosC[e] = std::cos(p.centre[e]);
+    cache.sinC[e] = std::sin(p.centre[e]);
+    cache.cosH[e] = std::cos(p.half[e]);
+    cache.sinH[e] = std::sin(p.half[e]);
+  }
+}
+
+}  // namespace
+
+EyeCull TurnedEyeCull(World& w, int16_t n, const std::array<EyeArc, 9>& arcs) {
+  const Robot& r = w.RobotArray[n];
+  const float aim = r.aim;
+  if (!(aim >= -kTameHeading && aim <= kTameHeading)) return MakeEyeCull(arcs);
+  std::vector<EyeCullCache>& caches = w.Spatial.eyeCulls;
+  if (caches.size() < w.RobotArray.size()) caches.resize(w.RobotArray.size());
+  EyeCullCache& cache = caches[static_cast<size_t>(n)];
+  std::array<int16_t, 18> cells;
+  for (int k = 1; k <= 9; ++k) {
+    cells[static_cast<size_t>(k - 1)] = r.mem[kEyeDir0 + k];
+    cells[static_cast<size_t>(k + 8)] = r.mem[kEyeWidth0 + k];
+  }
+  if (!cache.valid || cache.cells != cells) {
+    MakeUnturned(r, cache);
+    cache.cells = cells;
+    cache.valid = true;
+  }
+  EyeCull c;
+  c.all = cache.all;
+  if (c.all) return c;
+  c.count = cache.count;
+  // Turned by the heading: the direction of angle (centre + aim) is (cos, -sin).
+  const double ca = std::cos(static_cast<double>(aim));
+  const double sa = std::sin(static_cast<double>(aim));
+  for (int e = 0; e < c.count; ++e) {
+    c.cx[e] = cache.cosC[e] * ca - cache.sinC[e] * sa;
+    c.cy[e] = -(cache.sinC[e] * ca + cache.cosC[e] * sa);
+    c.cosH[e] = cache.cosH[e];
+    c.sinH[e] = cache.sinH[e];
+  }
+  return c;
 }
 
 }  // namespace engine

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "storage/league_file.h"
 
 namespace {
 
-engine::World& TheWorld() {
-  static engine::World* w = [] {
-    auto* world = new engine::World();
+model::World& TheWorld() {
+  static model::World* w = [] {
+    auto* world = new model::World();
     world->MainDir = "\\nonexistent-vz-folder";
     return world;
   }();
@@ -22,15 +22,15 @@ engine::World& TheWorld() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  engine::World& w = TheWorld();
+  model::World& w = TheWorld();
   const int result = storage::LoadLeagueFromText(w, "fz", std::string(reinterpret_cast<const char*>(data), size));
   if (result != 0 && result != -1 && result != -5) std::abort();
-  for (const engine::SpeciesRecord& e : w.svc.League) {
+  for (const model::SpeciesRecord& e : w.league.League) {
     if (e.Name.empty()) continue;
     if (e.Path != "&#\\Leagues\\fzleague") std::abort();
     if (e.Name.find_first_of("\\/") != std::string::npos || e.Name == ".." || e.Name == ".") std::abort();
   }
-  for (engine::SpeciesRecord& e : w.svc.League) e = engine::SpeciesRecord{};
-  w.SimOpts = engine::SimOptions{};
+  for (model::SpeciesRecord& e : w.league.League) e = model::SpeciesRecord{};
+  w.SimOpts = model::SimOptions{};
   return 0;
 }

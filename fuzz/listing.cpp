@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "sharing/transfers.h"
 
 namespace {
 
 void Check(const sharing::FileNameList& list, const std::string& ending) {
-  static engine::World* w = [] {
-    auto* world = new engine::World();
+  static model::World* w = [] {
+    auto* world = new model::World();
     world->MainDir = "\\nonexistent-vz-folder";
     return world;
   }();

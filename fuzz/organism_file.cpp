@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "storage/organism_file.h"
 
 namespace {
 
-engine::World& TheWorld() {
-  static engine::World* w = [] {
-    auto* world = new engine::World();
+model::World& TheWorld() {
+  static model::World* w = [] {
+    auto* world = new model::World();
     world->SimOpts.FieldWidth = 16000;
     world->SimOpts.FieldHeight = 12000;
     world->MainDir = "\\nonexistent-vz-folder";
@@ -21,8 +21,8 @@ engine::World& TheWorld() {
 }
 
 // Back to an empty table after each input, without copying the whole world.
-void Reset(engine::World& w) {
-  for (int i = 1; i <= w.HighestRobotSlot; ++i) w.RobotArray[i] = engine::Robot{};
+void Reset(model::World& w) {
+  for (int i = 1; i <= w.HighestRobotSlot; ++i) w.RobotArray[i] = model::Robot{};
   w.HighestRobotSlot = 0;
   w.SimOpts.SpeciesCount = 0;
   w.TmpOtps.SpeciesCount = 0;
@@ -31,18 +31,18 @@ void Reset(engine::World& w) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  engine::World& w = TheWorld();
+  model::World& w = TheWorld();
   const int16_t last = storage::LoadOrganismFromBytes(
       w, std::string(reinterpret_cast<const char*>(data), size), 100.0f, 200.0f);
   if (last != 0) {
     // Every placed tie leads to a live member or nowhere.
     for (int i = 1; i <= w.HighestRobotSlot; ++i) {
-      const engine::Robot& r = w.RobotArray[i];
-      if (r.exist == engine::kFalse) std::abort();
-      for (int k = 1; k < engine::kTieSlots; ++k) {
-        const engine::Tie& t = r.ties[k];
+      const model::Robot& r = w.RobotArray[i];
+      if (r.exist == model::kFalse) std::abort();
+      for (int k = 1; k < model::kTieSlots; ++k) {
+        const model::Tie& t = r.ties[k];
         if (t.partner > 0 &&
-            (t.partner > w.HighestRobotSlot || w.RobotArray[t.partner].exist == engine::kFalse)) {
+            (t.partner > w.HighestRobotSlot || w.RobotArray[t.partner].exist == model::kFalse)) {
           std::abort();
         }
       }

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "storage/robot_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static engine::World* world = new engine::World();
-  static const engine::Robot kEmpty;
+  static model::World* world = new model::World();
+  static const model::Robot kEmpty;
   storage::ByteReader in(std::string(reinterpret_cast<const char*>(data), size));
   try {
     // Records one after another, as an organism file holds them.

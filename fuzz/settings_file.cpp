@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/settings.h"
+#include "model/settings.h"
 #include "platform/prompt.h"
 #include "storage/binio.h"
 #include "storage/settings_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static engine::SimOptions* record = new engine::SimOptions();
+  static model::SimOptions* record = new model::SimOptions();
   static storage::ScriptTable* scripts = new storage::ScriptTable();
   static platform::NullPrompt prompt;
-  engine::SetStartupDefaults(*record);
+  model::SetStartupDefaults(*record);
   try {
     storage::SettingsReader in(std::string(reinterpret_cast<const char*>(data), size));
     if (in.I16() == -1) {

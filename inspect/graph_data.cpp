@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <utility>
 #include <cmath>
+#include <utility>
 
-#include "engine/numeric.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/world.h"
 
 namespace inspect {
 
@@ -84,30 +84,30 @@ std::string SeriesLabel(const std::string& name) {
   return name;
 }
 
-int32_t RandomColour(engine::World& w) {
-  const int32_t r = engine::Random(w, 100, 255);
-  const int32_t g = engine::Random(w, 100, 255);
-  const int32_t b = engine::Random(w, 100, 255);
+int32_t RandomColour(model::World& w) {
+  const int32_t r = model::Random(w, 100, 255);
+  const int32_t g = model::Random(w, 100, 255);
+  const int32_t b = model::Random(w, 100, 255);
   return r + 256 * g + 65536 * b;
 }
 
-int32_t SeriesColour(engine::World& w, int16_t kind, const std::string& name) {
+int32_t SeriesColour(model::World& w, int16_t kind, const std::string& name) {
   if (kind == 13) return RandomColour(w);
   if (kind == 10) {
     for (std::string_view n : kCostSeriesNames) {
       if (n == name) return RandomColour(w);
     }
   }
-  const int species = std::min<int>(std::max<int>(w.SimOpts.SpeciesCount, 0), engine::kSpeciesSlots);
+  const int species = std::min<int>(std::max<int>(w.SimOpts.SpeciesCount, 0), model::kSpeciesSlots);
   for (int k = 0; k < species; ++k) {
     if (w.SimOpts.Specie[static_cast<size_t>(k)].Name == name)
       return w.SimOpts.Specie[static_cast<size_t>(k)].Color;
   }
   const int internet =
-      std::min<int>(std::max<int>(w.svc.InternetSpeciesCount, 0), engine::kInternetEntries);
+      std::min<int>(std::max<int>(w.internet.InternetSpeciesCount, 0), model::kInternetEntries);
   for (int k = 0; k < internet; ++k) {
-    if (w.svc.InternetSpecies[static_cast<size_t>(k)].Name == name)
-      return w.svc.InternetSpecies[static_cast<size_t>(k)].Color;
+    if (w.internet.InternetSpecies[static_cast<size_t>(k)].Name == name)
+      return w.internet.InternetSpecies[static_cast<size_t>(k)].Color;
   }
   return kUnknownSeriesColour;
 }
@@ -137,13 +137,13 @@ int GraphData::FindSeries(const std::string& name) const {
   return -1;
 }
 
-void GraphData::IncSeries(engine::World& w, const std::string& name) {
+void GraphData::IncSeries(model::World& w, const std::string& name) {
   const int i = GetPosition(w, name);
   float& v = slots_[static_cast<size_t>(i)].values[static_cast<size_t>(writePosition_)];
   v += 1.0f;
 }
 
-void GraphData::SetValues(engine::World& w, const std::string& name, float value) {
+void GraphData::SetValues(model::World& w, const std::string& name, float value) {
   if (value == 0.0f) return;
   int i = FindSeries(name);
   if (i < 0) i = AddSeries(name, SeriesColour(w, GraphKind(), name));
@@ -162,7 +162,7 @@ void GraphData::SetValuesP(int16_t index, float value) {
   slots_[static_cast<size_t>(index)].values[static_cast<size_t>(writePosition_)] = value;
 }
 
-int16_t GraphData::GetPosition(engine::World& w, const std::string& name) {
+int16_t GraphData::GetPosition(model::World& w, const std::string& name) {
   const int i = FindSeries(name);
   if (i >= 0) return static_cast<int16_t>(i);
   return AddSeries(name, RandomColour(w));
@@ -240,8 +240,8 @@ void GraphData::RedrawGraph(int16_t chartInterval) {
     }
   }
   scaleMaximum_ = m;
-  xLabel_ = engine::NumberForm(chartInterval) + " cycles per data point. " +
-            engine::NumberForm(writePosition_) + " data points.";
+  xLabel_ = model::NumberForm(chartInterval) + " cycles per data point. " +
+            model::NumberForm(writePosition_) + " data points.";
 }
 
 float GraphData::Value(int position, int series) const {
@@ -256,7 +256,7 @@ int16_t GraphData::NewestPosition() const {
 }
 
 std::string GraphData::FirstXLabel(int16_t chartInterval) {
-  return engine::NumberForm(chartInterval) + " cycles per data point";
+  return model::NumberForm(chartInterval) + " cycles per data point";
 }
 
 }  // namespace inspect

@@ -9,9 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
-struct World;
-}
+#include "inspect/model_names.h"
 
 namespace inspect {
 
@@ -38,12 +36,12 @@ std::string SignedNumberText(float v);
 std::string SeriesLabel(const std::string& name);
 
 // A colour whose red, green and blue parts are drawn in that order, each Random(100, 255).
-int32_t RandomColour(engine::World& w);
+int32_t RandomColour(model::World& w);
 
 // The colour a new series of graph `kind` takes: random for the dynamic-cost series and for
 // graph 13; otherwise the colour of the first live species, then of the first internet
 // species, of that name; kUnknownSeriesColour when neither has it.
-int32_t SeriesColour(engine::World& w, int16_t kind, const std::string& name);
+int32_t SeriesColour(model::World& w, int16_t kind, const std::string& name);
 
 class GraphData {
  public:
@@ -71,16 +69,16 @@ class GraphData {
   // values there) and returns the slot.
   int16_t AddSeries(const std::string& name, int32_t colour);
   // Adds 1 to the series' value at the write position, creating it in a random colour.
-  void IncSeries(engine::World& w, const std::string& name);
+  void IncSeries(model::World& w, const std::string& name);
   // Stores a value at the write position of the named series, creating the series in the
   // colour SeriesColour gives; a value of 0 is ignored and never creates a series.
-  void SetValues(engine::World& w, const std::string& name, float value);
+  void SetValues(model::World& w, const std::string& name, float value);
   // Deletes the series when all its 1001 values sum to 0.
   void KillZeroValuedSeries(uint8_t index);
   // Stores a value at the write position of the series in slot `index` (0..39).
   void SetValuesP(int16_t index, float value);
   // The slot of the named series, creating it in a random colour when missing.
-  int16_t GetPosition(engine::World& w, const std::string& name);
+  int16_t GetPosition(model::World& w, const std::string& name);
   // Sets the colour of the named series, if it exists.
   void setcolor(const std::string& name, int32_t colour);
   // Exchanges everything of two series (slots 0..40) through slot 40.

@@ -5,9 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/numeric.h"
 #include "engine/teleporters.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/world.h"
+#include "sharing/exchange.h"
+#include "sharing/transfers.h"
 #include "storage/paths.h"
 #include "storage/population_file.h"
 
@@ -32,30 +34,30 @@ struct StatsRequest {
 // v rounded to the given power of ten, halves to even. The product of a single float and a
 // power of ten up to 10^4 is exact in double, so only true halves go to the even neighbour.
 float RoundTo(float v, double scale) {
-  return static_cast<float>(engine::RoundHalfEven(static_cast<double>(v) * scale) / scale);
+  return static_cast<float>(model::RoundHalfEven(static_cast<double>(v) * scale) / scale);
 }
 
 // Rows of the internet graphs must fit the table; the internet tables bound their counts.
-int InternetSpeciesEntries(const engine::World& w) {
-  return std::clamp<int>(w.svc.InternetSpeciesCount, 0, engine::kInternetEntries);
+int InternetSpeciesEntries(const model::World& w) {
+  return std::clamp<int>(w.internet.InternetSpeciesCount, 0, model::kInternetEntries);
 }
-int InternetSimRows(const engine::World& w) {
-  return std::min({std::max<int>(w.svc.InternetSimCount, 0), engine::kInternetEntries - 1, kNameSlots - 1});
+int InternetSimRows(const model::World& w) {
+  return std::min({std::max<int>(w.internet.InternetSimCount, 0), model::kInternetEntries - 1, kNameSlots - 1});
 }
 
-void FillSimColumn(const engine::World& w, GraphStatistics& st) {
+void FillSimColumn(const model::World& w, GraphStatistics& st) {
   for (int i = 1; i <= InternetSimRows(w); ++i)
-    st.At(i, 13) = static_cast<float>(w.svc.InternetSims[static_cast<size_t>(i)].population);
+    st.At(i, 13) = static_cast<float>(w.internet.InternetSims[static_cast<size_t>(i)].population);
 }
 
-void Gather(engine::World& w, GraphTable& graphs, GraphStatistics& st, const StatsRequest& rq) {
+void Gather(model::World& w, GraphTable& graphs, GraphStatistics& st, const StatsRequest& rq) {
   // Graph 8 leaves robots without DNA out: its mean has a count of its own.
   std::array<float, kNameSlots> withDna{};
   std::vector<std::pair<int16_t, int16_t>> subspecies;  // (name slot, Robot.subspecies)
   const int highest = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
   for (int n = 1; n <= highest; ++n) {
-    const engine::Robot& r = w.RobotArray[static_cast<size_t>(n)];
-    if (r.exist == engine::kFalse) continue;
+    const model::Robot& r = w.RobotArray[static_cast<size_t>(n)];
+    if (r.exist == model::kFalse) continue;
     const int16_t slot = FindOrAddName(r.FName, st.names);
     const int32_t mutations = static_cast<int32_t>(r.mut) + static_cast<int32_t>(r.mo);
     st.At(slot, 1) += 1.0f;
@@ -89,23 +91,23 @@ void Gather(engine::World& w, GraphTable& graphs, GraphStatistics& st, const Sta
 
   // Graph 10: the dynamic-cost settings in force.
   const auto& costs = w.SimOpts.Costs;
-  const float target = costs[engine::DynamicCostTargetPopulation];
+  const float target = costs[model::DynamicCostTargetPopulation];
   int32_t population = w.LastBotCount;
-  if (costs[engine::DynamicCostsIncludePlants] != 0.0f) population += w.LastVegCount;
+  if (costs[model::DynamicCostsIncludePlants] != 0.0f) population += w.LastVegCount;
   const float pop = static_cast<float>(population);
-  const float costX = costs[engine::CostX];
+  const float costX = costs[model::CostX];
   st.At(1, 10) = rq.roundCostMultiplier ? RoundTo(costX, 10000.0) : costX;
   st.At(2, 10) = target != 0.0f ? pop / target : pop;
-  st.At(3, 10) = 1.0f + costs[engine::DynamicCostsRangeU] * 0.01f;
-  st.At(4, 10) = 1.0f - costs[engine::DynamicCostsRangeL] * 0.01f;
-  st.At(5, 10) = target != 0.0f ? costs[engine::BotNoCostThreshold] / target : costs[engine::BotNoCostThreshold];
-  st.At(6, 10) = target != 0.0f ? costs[engine::CostReinstate] / target : costs[engine::CostReinstate];
+  st.At(3, 10) = 1.0f + costs[model::DynamicCostsRangeU] * 0.01f;
+  st.At(4, 10) = 1.0f - costs[model::DynamicCostsRangeL] * 0.01f;
+  st.At(5, 10) = target != 0.0f ? costs[model::BotNoCostThreshold] / target : costs[model::BotNoCostThreshold];
+  st.At(6, 10) = target != 0.0f ? costs[model::CostReinstate] / target : costs[model::CostReinstate];
 
   // Graph 12: the same species name reported by several simulations is one series. Names
   // whose slot lies past the table's rows stay uncounted.
   if (rq.internetSpecies) {
     for (int j = 0; j < InternetSpeciesEntries(w); ++j) {
-      const engine::SpeciesRecord& s = w.svc.InternetSpecies[static_cast<size_t>(j)];
+      const model::SpeciesRecord& s = w.internet.InternetSpecies[static_cast<size_t>(j)];
       const int16_t i = FindOrAddName(s.Name, graphs.InternetSpeciesNames);
       if (i < kNameSlots) st.At(i, 12) += static_cast<float>(s.Population);
     }
@@ -113,8 +115,8 @@ void Gather(engine::World& w, GraphTable& graphs, GraphStatistics& st, const Sta
   if (rq.internetSims) FillSimColumn(w, st);
 }
 
-// Step 3 of a feed for graph g: hands the values of one point to its window's data.
-void FeedValues(engine::World& w, GraphTable& graphs, GraphStatistics& st, int16_t g) {
+// The last step of a feed for graph g: hands the values of one point to its window's data.
+void FeedValues(model::World& w, GraphTable& graphs, GraphStatistics& st, int16_t g) {
   if (g == 12) {
     PublishAndScanPopulations(w);
     GraphData* d = graphs.Graph(12);
@@ -129,7 +131,7 @@ void FeedValues(engine::World& w, GraphTable& graphs, GraphStatistics& st, int16
     // The simulations as the latest scan left them, each value with its own entry's name.
     FillSimColumn(w, st);
     for (int i = 1; i <= InternetSimRows(w); ++i)
-      d->SetValues(w, w.svc.InternetSims[static_cast<size_t>(i)].name, st.At(i, 13));
+      d->SetValues(w, w.internet.InternetSims[static_cast<size_t>(i)].name, st.At(i, 13));
     return;
   }
   if (g == 10) {
@@ -162,7 +164,7 @@ int16_t CountNames(std::span<const std::string> list) {
   return n;
 }
 
-void GraphStats(engine::World& w, GraphTable& graphs, GraphStatistics& stats, int16_t g) {
+void GraphStats(model::World& w, GraphTable& graphs, GraphStatistics& stats, int16_t g) {
   StatsRequest rq;
   rq.roundTotals = g == 0;
   rq.roundCostMultiplier = g == 10;
@@ -182,7 +184,7 @@ GraphData* OpenGraph(GraphTable& graphs, int16_t n, const std::string& caption) 
   return slot.get();
 }
 
-void FeedGraph(engine::World& w, GraphTable& graphs, int16_t n) {
+void FeedGraph(model::World& w, GraphTable& graphs, int16_t n) {
   if (n < 0 || n > kGraphCount) return;
   auto stats = std::make_unique<GraphStatistics>();
   GraphStats(w, graphs, *stats, n);
@@ -194,7 +196,7 @@ void FeedGraph(engine::World& w, GraphTable& graphs, int16_t n) {
   }
 }
 
-void FeedFilledGraphs(engine::World& w, GraphTable& graphs) {
+void FeedFilledGraphs(model::World& w, GraphTable& graphs) {
   bool any = false;
   for (int16_t g = 1; g <= kGraphCount; ++g) any = any || graphs.Filled(g);
   if (!any) return;
@@ -219,14 +221,13 @@ void ResetGraphs(GraphTable& graphs) {
   }
 }
 
-void PublishAndScanPopulations(engine::World& w) {
+void PublishAndScanPopulations(model::World& w) {
   const std::string folder = w.MainDir + "\\Transfers\\F1";
   std::error_code ec;
   if (std::filesystem::is_directory(storage::NativePath(w, folder), ec)) {
-    const std::string base = w.svc.Nickname.empty() ? std::string() : engine::SafeFileBaseName(w.svc.Nickname);
-    storage::SavePopulationFile(w, folder + "\\" + base + ".pop");
+    storage::SavePopulationFile(w, folder + "\\" + sharing::PopFileName(w));
   }
-  w.Hooks().ScanPopulationFiles();
+  sharing::ScanPopulationFiles(w);
 }
 
 }  // namespace inspect

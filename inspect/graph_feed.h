@@ -26,10 +26,7 @@
 #include <string>
 
 #include "inspect/graph_data.h"
-
-namespace engine {
-struct World;
-}
+#include "inspect/model_names.h"
 
 namespace inspect {
 
@@ -67,7 +64,7 @@ struct GraphStatistics {
 // the robots. Two results depend on g: with g = 0 the graph 9 sum of a name is rounded to two
 // decimals after each robot, and the cost multiplier of graph 10 is rounded to four decimals
 // only when g is 10. Graph 12's names are added to the table's InternetSpeciesNames.
-void GraphStats(engine::World& w, GraphTable& graphs, GraphStatistics& stats, int16_t g);
+void GraphStats(model::World& w, GraphTable& graphs, GraphStatistics& stats, int16_t g);
 
 // Opens graph n (1..13) in the table: a new slot gets reset data; the caption is set in every
 // case. Returns the graph's data, or nullptr for a number outside 1..13.
@@ -76,11 +73,11 @@ GraphData* OpenGraph(GraphTable& graphs, int16_t n, const std::string& caption);
 // Computes and records one point for graph n (1..13), or for every filled slot when n is 0;
 // other numbers do nothing. Graph 12 (and the feed of all graphs, whatever is open) first
 // writes this simulation's population file into "\Transfers\F1\" and rescans the others'.
-void FeedGraph(engine::World& w, GraphTable& graphs, int16_t n);
+void FeedGraph(model::World& w, GraphTable& graphs, int16_t n);
 
 // The feed at the graph interval: the same as FeedGraph(k) for every filled slot k in
 // ascending order, with the statistics gathered in one pass over the robots.
-void FeedFilledGraphs(engine::World& w, GraphTable& graphs);
+void FeedFilledGraphs(model::World& w, GraphTable& graphs);
 
 // Erases the data of every filled slot, shown or closed.
 void ResetGraphs(GraphTable& graphs);
@@ -89,6 +86,6 @@ void ResetGraphs(GraphTable& graphs);
 // program folder, then rescans the population files of the other simulations. The summary is
 // skipped silently when that folder does not exist (internet mode never switched on); other
 // write failures reach the caller.
-void PublishAndScanPopulations(engine::World& w);
+void PublishAndScanPopulations(model::World& w);
 
 }  // namespace inspect

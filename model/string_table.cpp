@@ -4,7 +4,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 
 namespace model {
 
@@ -164,8 +164,8 @@ std::optional<int16_t> ReadTextNumber(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   if (negative) value = -value;
-  if (!engine::FitsInt16(value)) return std::nullopt;
-  return engine::RoundToInt16(value);
+  if (!model::FitsInt16(value)) return std::nullopt;
+  return model::RoundToInt16(value);
 }
 
 const std::string& ResText::Text(int number) const {

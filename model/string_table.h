@@ -32,7 +32,7 @@ std::optional<int16_t> ReadTextNumber(std::string_view text);
 
 // The texts that code joins into messages, titles and labels: one per number of kNumbers.
 // Filled once by LoadResStrings and read through Text(); every world holds its copy, filled when
-// the world is made (engine::World::ResText), so core code reads w.ResText.Text(20013).
+// the world is made (model::World::ResText), so core code reads w.ResText.Text(20013).
 struct ResText {
   static constexpr std::array<int, 26> kNumbers = {
       14001, 14002, 14003, 14004, 14005, 14006, 14007,                       // status bar

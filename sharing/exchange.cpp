@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/numeric.h"
-#include "engine/random.h"
-#include "engine/teleporters.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/teleporter_slots.h"
+#include "model/world.h"
 #include "sharing/internet_mode.h"
 #include "sharing/transfers.h"
 #include "storage/binio.h"
@@ -22,10 +22,10 @@ namespace sharing {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
-using engine::Teleporter;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::Teleporter;
+using model::World;
 
 constexpr int32_t kArrivalLineColor = 0xFF0000;  // blue
 
@@ -63,7 +63,7 @@ void Remove(const fs::path& p) {
 // Teleporter t when slot t still holds an internet teleporter (a transfer's waits let the
 // user delete it or switch the mode off).
 Teleporter* InternetTeleporter(World& w, int16_t t) {
-  if (t < 1 || t > w.TeleporterCount || t > engine::kMaxTeleporters) return nullptr;
+  if (t < 1 || t > w.TeleporterCount || t > model::kMaxTeleporters) return nullptr;
   Teleporter& tp = w.TeleporterArray[static_cast<size_t>(t)];
   return tp.internet != kFalse ? &tp : nullptr;
 }
@@ -97,19 +97,20 @@ void LoadArrivals(World& w, int16_t t) {
       Remove(p);
       continue;
     }
-    const float r1 = engine::NextUniform(w);
-    const float r2 = engine::NextUniform(w);
+    const float r1 = model::NextUniform(w);
+    const float r2 = model::NextUniform(w);
     const float x = static_cast<float>(w.SimOpts.FieldWidth) * r1;
     const float y = static_cast<float>(w.SimOpts.FieldHeight) * r2;
     const int16_t n = storage::LoadOrganismFromBytes(w, ReadOrNothing(p), x, y);
     Teleporter& tp = w.TeleporterArray[static_cast<size_t>(t)];
     if (w.visualize != kFalse) {
-      w.Hooks().DrawFieldLine(tp.position.x + tp.width / 2.0f, tp.position.y + tp.width / 2.0f, x, y,
-                              kArrivalLineColor);
+      if (FieldCanvas* field = w.Hooks().FieldSurface()) {
+        field->FieldLine(tp.position.x + tp.width / 2.0f, tp.position.y + tp.width / 2.0f, x, y, kArrivalLineColor);
+      }
     }
-    tp.teleportedin = engine::ClampToInt32(static_cast<int64_t>(tp.teleportedin) + 1);
+    tp.teleportedin = model::ClampToInt32(static_cast<int64_t>(tp.teleportedin) + 1);
     Remove(p);
-    const engine::Robot& r = w.RobotArray[static_cast<size_t>(n)];
+    const model::Robot& r = w.RobotArray[static_cast<size_t>(n)];
     w.Hooks().AddLog(r.FName + kLogTeleportedIn + r.lastown);
     --quota;
   }
@@ -136,7 +137,7 @@ void SendWaiting(World& w, int16_t t) {
       }
       Teleporter* tp = InternetTeleporter(w, t);
       if (tp == nullptr) return;
-      tp->teleportedout = engine::ClampToInt32(static_cast<int64_t>(tp->teleportedout) + 1);
+      tp->teleportedout = model::ClampToInt32(static_cast<int64_t>(tp->teleportedout) + 1);
       --quota;
       again = true;  // the listing starts again from its beginning
       break;
@@ -158,7 +159,7 @@ std::string LogCaption(const Teleporter& t, int16_t sims) {
 
 void TeleporterTransfers(World& w) {
   const int16_t count = w.TeleporterCount;
-  for (int16_t t = 1; t <= count && t <= engine::kMaxTeleporters; ++t) {
+  for (int16_t t = 1; t <= count && t <= model::kMaxTeleporters; ++t) {
     if (t > w.TeleporterCount) break;
     try {
       if (w.TeleporterArray[static_cast<size_t>(t)].inbound != kFalse && !InboundPoll(w, t)) continue;
@@ -183,13 +184,13 @@ bool InboundPoll(World& w, int16_t t) {
     if (!EndsWith(name, "gnm")) {
       const std::string folder = tp.path;
       w.Ask().Message("Non gnm file " + name + "found in " + folder + ".  Inbound Teleporter Deleted.");
-      engine::DeleteTeleporter(w, t);
+      model::DeleteTeleporter(w, t);
       if (w.SelectedTeleporter == t) w.SelectedTeleporter = 0;
       return false;
     }
     storage::LoadOrganismFromBytes(w, ReadOrNothing(p), tp.position.x + tp.width / 2.0f,
                                    tp.position.y + tp.height / 3.0f);
-    tp.teleportedin = engine::ClampToInt32(static_cast<int64_t>(tp.teleportedin) + 1);
+    tp.teleportedin = model::ClampToInt32(static_cast<int64_t>(tp.teleportedin) + 1);
     Remove(p);
     --quota;
   }
@@ -199,7 +200,7 @@ bool InboundPoll(World& w, int16_t t) {
 void InternetExchange(World& w, int16_t t) {
   {
     Teleporter& tp = w.TeleporterArray[static_cast<size_t>(t)];
-    w.Hooks().SetLogCaption(LogCaption(tp, w.svc.InternetSimCount));
+    w.Hooks().SetLogCaption(LogCaption(tp, w.internet.InternetSimCount));
     if (tp.pollcountdown > 0) {
       tp.pollcountdown = static_cast<int16_t>(tp.pollcountdown - 1);
       return;
@@ -207,7 +208,7 @@ void InternetExchange(World& w, int16_t t) {
     tp.pollcountdown = tp.pollperiod;
     // About every hundred seconds of running; a countdown that does not fit 16 bits is held
     // at the largest one that does.
-    if (w.SimOpts.CyclesPerSec > 1.0f) tp.pollcountdown = engine::RoundToInt16(w.SimOpts.CyclesPerSec * 100.0f);
+    if (w.SimOpts.CyclesPerSec > 1.0f) tp.pollcountdown = model::RoundToInt16(w.SimOpts.CyclesPerSec * 100.0f);
   }
   const int16_t quota = w.TeleporterArray[static_cast<size_t>(t)].botsperpoll;
   if (!DownloadRiru(w, quota, t)) FtpClose(w);
@@ -218,11 +219,11 @@ void InternetExchange(World& w, int16_t t) {
   storage::SavePopulationFile(w, pop);
   if (!UploadFile(w, PopFileName(w), pop, kRemotePop)) {
     w.Hooks().AddLog(kLogPopUploadProblem);
-    w.Hooks().ShowInternetPicture(engine::InternetPicture::PopFileProblem);
+    w.Hooks().ShowInternetPicture(InternetPicture::PopFileProblem);
   }
   if (!DownloadPopFiles(w)) {
     w.Hooks().AddLog(kLogPopDownloadProblem);
-    w.Hooks().ShowInternetPicture(engine::InternetPicture::PopFileProblem);
+    w.Hooks().ShowInternetPicture(InternetPicture::PopFileProblem);
   }
   if (InternetTeleporter(w, t) == nullptr) return;
   SendWaiting(w, t);
@@ -231,9 +232,9 @@ void InternetExchange(World& w, int16_t t) {
 }
 
 void ScanPopulationFiles(World& w) {
-  engine::ServiceState& svc = w.svc;
-  svc.InternetSpeciesCount = 0;
-  svc.InternetSimCount = 0;
+  model::InternetState& internet = w.internet;
+  internet.InternetSpeciesCount = 0;
+  internet.InternetSimCount = 0;
   const int now = w.Time().Now().hour;
   for (const fs::path& p : ListFiles(storage::NativePath(w, TransfersFolder(w)))) {
     try {
@@ -245,16 +246,16 @@ void ScanPopulationFiles(World& w) {
         continue;
       }
       if (!EndsWith(name, "pop") || !SafeExchangeName(name)) continue;
-      if (svc.InternetSimCount >= engine::kInternetEntries - 1) continue;  // the table is full
-      svc.InternetSimCount = static_cast<int16_t>(svc.InternetSimCount + 1);
+      if (internet.InternetSimCount >= model::kInternetEntries - 1) continue;  // the table is full
+      internet.InternetSimCount = static_cast<int16_t>(internet.InternetSimCount + 1);
       try {
         storage::LoadPopulationFile(w, TransfersFolder(w) + name);
       } catch (const storage::FileError&) {
         // A damaged file counts as no simulation; its species were not counted either.
-        svc.InternetSimCount = static_cast<int16_t>(svc.InternetSimCount - 1);
+        internet.InternetSimCount = static_cast<int16_t>(internet.InternetSimCount - 1);
         continue;
       }
-      svc.InternetSims[static_cast<size_t>(svc.InternetSimCount)].name =
+      internet.InternetSims[static_cast<size_t>(internet.InternetSimCount)].name =
           name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
     } catch (const std::exception&) {
       // this file is passed over; the scan goes on with the next

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/random.h"
-#include "engine/teleporters.h"
-#include "engine/world.h"
+#include "model/random.h"
+#include "model/teleporter_slots.h"
+#include "model/world.h"
 #include "sharing/server_settings.h"
 #include "sharing/transfers.h"
 #include "storage/binio.h"
@@ -17,9 +17,9 @@ namespace sharing {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::World;
 
 constexpr const char* kNotSwitchedOn = "Internet mode not switched on: ";
 
@@ -52,14 +52,14 @@ bool PrepareFolders(World& w) {
 }
 
 void MakeInternetTeleporter(World& w, int16_t k) {
-  engine::Teleporter& t = w.TeleporterArray[static_cast<size_t>(k)];
+  model::Teleporter& t = w.TeleporterArray[static_cast<size_t>(k)];
   t.inbound = kFalse;
   t.outbound = kFalse;
   t.intrasim = kFalse;
   t.internet = kTrue;
   t.driftx = kTrue;
   t.drifty = kTrue;
-  t.velocity = engine::Vector{};
+  t.velocity = model::Vector{};
   t.teleportvegs = kTrue;
   t.teleportcorpses = kTrue;
   t.teleportheterotrophs = kTrue;
@@ -88,11 +88,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-std::string PopFileName(const World& w) { return engine::SafeFileBaseName(w.svc.Nickname) + ".pop"; }
-
 void F1Internet_Click(World& w) {
-  const bool checked = w.svc.F1InternetChecked == kFalse;
-  w.svc.F1InternetChecked = checked ? kTrue : kFalse;
+  const bool checked = w.internet.F1InternetChecked == kFalse;
+  w.internet.F1InternetChecked = checked ? kTrue : kFalse;
   w.Hooks().SetInternetMenuCheck(checked);
   if (checked) InternetModeOn(w);
   else InternetModeOff(w);
@@ -100,8 +98,8 @@ void F1Internet_Click(World& w) {
 
 bool InternetModeOn(World& w) {
   bool made = false;
-  if (w.svc.Nickname.empty()) {
-    w.svc.Nickname = "Newbie " + std::to_string(engine::Random(w, 1, 10000));
+  if (w.internet.Nickname.empty()) {
+    w.internet.Nickname = "Newbie " + std::to_string(model::Random(w, 1, 10000));
     made = true;
   }
   if (!PrepareFolders(w)) {
@@ -112,33 +110,33 @@ bool InternetModeOn(World& w) {
     w.Hooks().AddLog(std::string(kNotSwitchedOn) + "the folder " + OutFolder(w) + " cannot be emptied.");
     return false;
   }
-  const int16_t k = engine::AddTeleporter(w, kFalse, kFalse, 100.0f, kTrue);
+  const int16_t k = AddTeleporter(w, kFalse, kFalse, 100.0f, kTrue);
   if (k < 0) {
     w.Hooks().AddLog(std::string(kNotSwitchedOn) + "every teleporter slot is in use.");
     return false;
   }
   MakeInternetTeleporter(w, k);
-  w.Hooks().ShowInternetPicture(engine::InternetPicture::ServerGood);
+  w.Hooks().ShowInternetPicture(InternetPicture::ServerGood);
   if (!made) {
     w.Hooks().ShowLogWindow();
     w.Hooks().NewGraph(12, "Internet Populations");
   }
-  w.svc.InternetMode = kTrue;
+  w.internet.InternetMode = kTrue;
   w.Hooks().ShowInternetMarks(true);
   EnsureServerSettingsFile(w);
   return true;
 }
 
 void InternetModeOff(World& w) {
-  w.svc.InternetMode = kFalse;
+  w.internet.InternetMode = kFalse;
   w.Hooks().ShowInternetMarks(false);
   w.Hooks().CloseGraph(12);
   w.Hooks().CloseGraph(13);
   w.Hooks().UnloadLogWindow();
-  for (int16_t i = 1; i <= engine::kMaxTeleporters; ++i) {
+  for (int16_t i = 1; i <= model::kMaxTeleporters; ++i) {
     while (i <= w.TeleporterCount && w.TeleporterArray[static_cast<size_t>(i)].exists != kFalse &&
            w.TeleporterArray[static_cast<size_t>(i)].internet != kFalse) {
-      engine::DeleteTeleporter(w, i);
+      model::DeleteTeleporter(w, i);
     }
   }
   DeleteRemotePopFile(w, PopFileName(w));
@@ -146,8 +144,8 @@ void InternetModeOff(World& w) {
 }
 
 void InternetModeQuit(World& w) {
-  if (w.svc.InternetMode == kFalse) return;
-  w.svc.InternetMode = kFalse;
+  if (w.internet.InternetMode == kFalse) return;
+  w.internet.InternetMode = kFalse;
   DeleteRemotePopFile(w, PopFileName(w));
   FtpClose(w);
 }
@@ -189,16 +187,16 @@ void IntSettLoad(World& w, IntSettBoxes& boxes) {
   auto line = [&](size_t n, std::string& into) {
     if (n <= lines.size()) into = lines[n - 1];
   };
-  line(1, w.svc.Nickname);
-  line(2, w.svc.FtpServer);
-  line(3, w.svc.FtpPassword);
-  boxes.IntName = w.svc.Nickname;
-  boxes.FtpSrv = w.svc.FtpServer;
-  boxes.password = w.svc.FtpPassword;
-  line(11, w.svc.FtpFolder);
-  if (!w.svc.FtpFolder.empty()) boxes.IntFolder = w.svc.FtpFolder;
-  line(12, w.svc.FtpLogin);
-  if (!w.svc.FtpLogin.empty()) boxes.Loginname = w.svc.FtpLogin;
+  line(1, w.internet.Nickname);
+  line(2, w.internet.FtpServer);
+  line(3, w.internet.FtpPassword);
+  boxes.IntName = w.internet.Nickname;
+  boxes.FtpSrv = w.internet.FtpServer;
+  boxes.password = w.internet.FtpPassword;
+  line(11, w.internet.FtpFolder);
+  if (!w.internet.FtpFolder.empty()) boxes.IntFolder = w.internet.FtpFolder;
+  line(12, w.internet.FtpLogin);
+  if (!w.internet.FtpLogin.empty()) boxes.Loginname = w.internet.FtpLogin;
 }
 
 }  // namespace sharing

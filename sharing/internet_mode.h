@@ -7,34 +7,29 @@
 
 #include <string>
 
-namespace engine {
-struct World;
-}
+#include "sharing/model_names.h"
 
 namespace sharing {
 
 // ---- the switch ----
 // The command "F1 Internet Mode" (menu item and toolbar button): reverses the menu's check
 // mark, then switches on when it is set and off when it is not.
-void F1Internet_Click(engine::World& w);
+void F1Internet_Click(World& w);
 // Switching on. An empty Nickname becomes "Newbie N" (N drawn from 1..10000); the log window
 // and graph 12 open only when the nickname was not made here. False when a step failed (an
 // exchange folder that cannot be made or emptied, no free teleporter slot): the reason is
 // logged and the mode stays off.
-bool InternetModeOn(engine::World& w);
+bool InternetModeOn(World& w);
 // Switching off; removing the population file from the server ignores every failure.
-void InternetModeOff(engine::World& w);
+void InternetModeOff(World& w);
 
 // The Quit command's part, once the user has confirmed: when the mode is on, it goes off and
 // this simulation's population file is removed from the server (failures ignored).
-void InternetModeQuit(engine::World& w);
+void InternetModeQuit(World& w);
 
 // Deletes every file of the stored folder (ending in "\"), in the order the folder lists
 // them. False when one could not be deleted or the folder not listed.
-bool ClearFolder(engine::World& w, const std::string& folder);
-
-// The name of this simulation's population file: its Nickname as a safe file name + ".pop".
-std::string PopFileName(const engine::World& w);
+bool ClearFolder(World& w, const std::string& folder);
 
 // ---- "intsett.ini" ----
 // The boxes of the options dialog's internet page.
@@ -47,15 +42,15 @@ struct IntSettBoxes {
 };
 
 // MainDir + "\intsett.ini" in stored form.
-std::string IntSettPath(const engine::World& w);
+std::string IntSettPath(const World& w);
 // Writes the file from the boxes: the nickname, the server, an empty line (no password is
 // ever written), "Proxybox", "proxyn" and five lines " 1 ", each ended by CR LF, replacing the
 // earlier file whole. When it cannot be written the user is told and false returned.
-bool IntSettSave(engine::World& w, const IntSettBoxes& boxes);
+bool IntSettSave(World& w, const IntSettBoxes& boxes);
 // Reads the file, when there is one, into Nickname, FtpServer, FtpPassword (a password that
 // older files hold on line 3), and, from lines 11 and 12 when present, FtpFolder and FtpLogin;
 // then puts them into the boxes (folder and login only when not empty). A missing line leaves
 // its value as it was.
-void IntSettLoad(engine::World& w, IntSettBoxes& boxes);
+void IntSettLoad(World& w, IntSettBoxes& boxes);
 
 }  // namespace sharing

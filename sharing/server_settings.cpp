@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/text.h"
-#include "engine/world.h"
+#include "model/text.h"
+#include "model/world.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
 
@@ -31,7 +31,7 @@ constexpr const char* kTemplate =
 
 }  // namespace
 
-std::string ServerSettingsPath(const engine::World& w) { return w.MainDir + "\\sharingserver.ini"; }
+std::string ServerSettingsPath(const model::World& w) { return w.MainDir + "\\sharingserver.ini"; }
 
 FtpAccount ParseServerSettings(const std::string& text) {
   FtpAccount a;
@@ -46,18 +46,18 @@ FtpAccount ParseServerSettings(const std::string& text) {
     if (eq == std::string::npos) continue;
     const std::string key = Trim(line.substr(0, eq));
     const std::string value = Trim(line.substr(eq + 1));
-    if (engine::EqualIgnoringCase(key, "host")) {
+    if (model::EqualIgnoringCase(key, "host")) {
       a.host = value;
-    } else if (engine::EqualIgnoringCase(key, "user")) {
+    } else if (model::EqualIgnoringCase(key, "user")) {
       if (!value.empty()) a.user = value;
-    } else if (engine::EqualIgnoringCase(key, "tls")) {
-      a.tls = engine::EqualIgnoringCase(value, "require") ? TlsMode::Require : TlsMode::Try;
+    } else if (model::EqualIgnoringCase(key, "tls")) {
+      a.tls = model::EqualIgnoringCase(value, "require") ? TlsMode::Require : TlsMode::Try;
     }
   }
   return a;
 }
 
-FtpAccount ReadServerSettings(const engine::World& w) {
+FtpAccount ReadServerSettings(const model::World& w) {
   try {
     return ParseServerSettings(storage::ReadWholeFile(storage::NativePath(w, ServerSettingsPath(w))));
   } catch (const storage::FileError&) {
@@ -65,7 +65,7 @@ FtpAccount ReadServerSettings(const engine::World& w) {
   }
 }
 
-bool EnsureServerSettingsFile(engine::World& w) {
+bool EnsureServerSettingsFile(model::World& w) {
   const std::string path = storage::NativePath(w, ServerSettingsPath(w));
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) return true;

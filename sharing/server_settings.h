@@ -10,23 +10,20 @@
 #include <string>
 
 #include "sharing/ftp_client.h"
-
-namespace engine {
-struct World;
-}
+#include "sharing/model_names.h"
 
 namespace sharing {
 
 // MainDir + "\sharingserver.ini" in stored form.
-std::string ServerSettingsPath(const engine::World& w);
+std::string ServerSettingsPath(const World& w);
 
 // The account of the settings file; the defaults when the file is missing or a line is.
-FtpAccount ReadServerSettings(const engine::World& w);
+FtpAccount ReadServerSettings(const World& w);
 // The account from the text of such a file.
 FtpAccount ParseServerSettings(const std::string& text);
 
 // Writes the file with its defaults and explanations when it does not exist yet, so the user
 // finds it. False when it had to be written and could not be.
-bool EnsureServerSettingsFile(engine::World& w);
+bool EnsureServerSettingsFile(World& w);
 
 }  // namespace sharing

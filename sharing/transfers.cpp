@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/numeric.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/world.h"
 #include "sharing/server_settings.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
@@ -17,9 +17,9 @@ namespace sharing {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::World;
 
 constexpr int kRequestTimeout = 30;  // seconds the client waits for the server
 constexpr int kDeleteTimeout = 10;   // before a delete
@@ -43,8 +43,8 @@ enum class WaitKind {
 
 void Wait(World& w, FtpClient& c, WaitKind kind, int timeoutSeconds) {
   const long long deadline = w.Time().TickCount() + timeoutSeconds * 1000LL + kIdleSlackMs;
-  while (c.StillExecuting() && w.svc.FtpWait > 0) {
-    if (kind == WaitKind::Countdown && w.svc.InternetMode == kFalse) break;
+  while (c.StillExecuting() && w.internet.FtpWait > 0) {
+    if (kind == WaitKind::Countdown && w.internet.InternetMode == kFalse) break;
     if (kind == WaitKind::Removal && w.Time().TickCount() >= deadline) break;
     w.Hooks().Yield();
   }
@@ -55,7 +55,7 @@ void Wait(World& w, FtpClient& c, WaitKind kind, int timeoutSeconds) {
 void Send(World& w, const FtpCommand& command, int timeoutSeconds = kRequestTimeout) {
   FtpClient& c = Client(w);
   c.SetRequestTimeout(timeoutSeconds);
-  w.svc.FtpWait = kCountdown;
+  w.internet.FtpWait = kCountdown;
   if (!c.Execute(command)) throw Raised{};
 }
 
@@ -107,7 +107,7 @@ void ParseFileList(const std::string& listing, const std::string& ending, FileNa
 }
 
 bool TeleporterInUse(const World& w, int16_t t) {
-  return t >= 1 && t <= std::min<int>(w.TeleporterCount, engine::kMaxTeleporters);
+  return t >= 1 && t <= std::min<int>(w.TeleporterCount, model::kMaxTeleporters);
 }
 
 bool DeleteNative(const std::string& path) {
@@ -127,7 +127,7 @@ bool FtpDelete(World& w, const std::string& remote, WaitKind kind) {
 
 // Hundredths of a setting, rounded down, from the float's exact value.
 std::string Hundredths(float v) {
-  return std::to_string(engine::FloorToInt32(static_cast<double>(v) * 100.0));
+  return std::to_string(model::FloorToInt32(static_cast<double>(v) * 100.0));
 }
 
 std::string TwoDigits(int v) {
@@ -142,10 +142,15 @@ std::string TransfersFolder(const World& w) { return w.MainDir + "\\Transfers\\F
 std::string InFolder(const World& w) { return TransfersFolder(w) + "in\\"; }
 std::string OutFolder(const World& w) { return TransfersFolder(w) + "out\\"; }
 
+std::string PopFileName(const World& w) {
+  const std::string& nick = w.internet.Nickname;
+  return (nick.empty() ? std::string() : storage::SafeFileBaseName(nick)) + ".pop";
+}
+
 FtpClient& Client(World& w) { return w.ftp != nullptr ? *w.ftp : NoServer(); }
 
 void CountDownFtpWait(World& w) {
-  if (w.svc.InternetMode != kFalse && w.svc.FtpWait > 0) w.svc.FtpWait = static_cast<int16_t>(w.svc.FtpWait - 1);
+  if (w.internet.InternetMode != kFalse && w.internet.FtpWait > 0) w.internet.FtpWait = static_cast<int16_t>(w.internet.FtpWait - 1);
 }
 
 bool SafeExchangeName(const std::string& name) {
@@ -186,7 +191,7 @@ void InetSetup(World& w) {
 void FtpClose(World& w) {
   FtpClient& c = Client(w);
   // With the mode off nothing is waited for: the close ends whatever still runs.
-  if (w.svc.InternetMode != kFalse) WaitUntilIdle(w, c);
+  if (w.internet.InternetMode != kFalse) WaitUntilIdle(w, c);
   c.Execute(FtpCommand::Close());
 }
 
@@ -218,7 +223,7 @@ bool UploadFile(World& w, const std::string& remote, const std::string& localPat
   FtpClient& c = Client(w);
   try {
     Command(w, FtpCommand::Cd(std::string(kRemoteRoot) + subfolder));
-    if (w.svc.FtpWait == 0) {
+    if (w.internet.FtpWait == 0) {
       FtpClose(w);
       w.Hooks().AddLog(kLogDirectoryTimeOut);
       return false;
@@ -227,13 +232,13 @@ bool UploadFile(World& w, const std::string& remote, const std::string& localPat
     Send(w, FtpCommand::Put(local, remote));
     Wait(w, c, WaitKind::Countdown, kRequestTimeout);
     // Switched off meanwhile: the upload may still finish, and only then is it done.
-    if (w.svc.InternetMode == kFalse && w.svc.FtpWait > 0) WaitUntilIdle(w, c);
+    if (w.internet.InternetMode == kFalse && w.internet.FtpWait > 0) WaitUntilIdle(w, c);
     RaiseIfFailed(w);
     if (!c.StillExecuting() && c.ResponseCode() == 0) {
       DeleteNative(local);
       return true;
     }
-    const bool timedOut = w.svc.FtpWait == 0;
+    const bool timedOut = w.internet.FtpWait == 0;
     FtpClose(w);
     w.Hooks().AddLog(timedOut ? kLogUploadTimeOut : kLogUploadFailed);
     return false;
@@ -260,7 +265,7 @@ int ListRemoteFolder(World& w, const char* folder, void (*parse)(const std::stri
 
 bool DownloadRiru(World& w, int16_t count, int16_t t) {
   if (TeleporterInUse(w, t)) w.TeleporterArray[static_cast<size_t>(t)].sendallowed = kTrue;
-  w.Hooks().ShowInternetPicture(engine::InternetPicture::ServerGood);
+  w.Hooks().ShowInternetPicture(InternetPicture::ServerGood);
   try {
     FileNameList list;
     const int n = ListRemoteFolder(w, kRemoteRiru, ParseOrganismFileList, list);
@@ -280,7 +285,7 @@ bool DownloadRiru(World& w, int16_t count, int16_t t) {
     FtpClose(w);
     // The teleporter may have gone while the transfer waited.
     if (TeleporterInUse(w, t)) w.TeleporterArray[static_cast<size_t>(t)].sendallowed = kFalse;
-    w.Hooks().ShowInternetPicture(engine::InternetPicture::ServerBad);
+    w.Hooks().ShowInternetPicture(InternetPicture::ServerBad);
     w.Hooks().AddLog(kLogServerUnreachable);
     return false;
   }
@@ -319,21 +324,21 @@ void DeleteRemotePopFile(World& w, const std::string& name) {
 }
 
 std::string MakeUploadName(World& w, int16_t /*robot*/) {
-  const engine::SimOptions& o = w.SimOpts;
+  const model::SimOptions& o = w.SimOpts;
   const platform::DateTime d = w.Time().Now();
   std::string name = "dt" + TwoDigits(d.year) + TwoDigits(d.month) + TwoDigits(d.day) + "cn00";
   name += "mf" + Hundredths(o.BangEfficiency);
   name += "bm" + Hundredths(o.Brownian);
   name += "sf" + Hundredths(o.SfSetting);
   name += "ac" + Hundredths(o.AcSetting);
-  name += "sc" + Hundredths(o.Costs[engine::StoresCost]);
-  name += "ce" + Hundredths(o.Costs[engine::ShotFormationCost]);
+  name += "sc" + Hundredths(o.Costs[model::StoresCost]);
+  name += "ce" + Hundredths(o.Costs[model::ShotFormationCost]);
   if (o.ExchangeProp != kFalse) {
     name += "et" + Hundredths(o.ExchangeFraction) + "tt1";
   } else {
     name += "et" + std::to_string(static_cast<int32_t>(o.ExchangeFixedNrg) * 100) + "tt2";
   }
-  name += "rc" + std::to_string(engine::Random(w, 0, 99999));
+  name += "rc" + std::to_string(model::Random(w, 0, 99999));
   return name + ".gnm";
 }
 

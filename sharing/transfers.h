@@ -1,6 +1,6 @@
 // Transfers with the sharing server: log in to its one account, change to one of its two
 // folders, list, download, upload or delete files there, and close. Every operation is a
-// connection of its own and talks to the world's FTP client (engine::World::ftp); each command
+// connection of its own and talks to the world's FTP client (World::ftp); each command
 // is waited for with yields to the user interface, the wait bounded by the countdown FtpWait
 // (lowered by the one-second timer, CountDownFtpWait), by the internet mode being switched
 // off, and by the client's own request time-out. Results go to the internet log and to the
@@ -18,10 +18,7 @@
 #include <string>
 
 #include "sharing/ftp_client.h"
-
-namespace engine {
-struct World;
-}
+#include "sharing/model_names.h"
 
 namespace sharing {
 
@@ -40,16 +37,20 @@ inline constexpr const char* kRemoteRoot = "/FTP";
 inline constexpr const char* kRemoteRiru = "/Internet/F1/riru";
 inline constexpr const char* kRemotePop = "/Internet/F1/pop";
 // Stored forms, each ending in "\".
-std::string TransfersFolder(const engine::World& w);  // MainDir + "\Transfers\F1\"
-std::string InFolder(const engine::World& w);         // ... "\Transfers\F1\in\"
-std::string OutFolder(const engine::World& w);        // ... "\Transfers\F1\out\"
+std::string TransfersFolder(const World& w);  // MainDir + "\Transfers\F1\"
+std::string InFolder(const World& w);         // ... "\Transfers\F1\in\"
+std::string OutFolder(const World& w);        // ... "\Transfers\F1\out\"
+
+// The name of this simulation's population file: its Nickname as a safe file name, then
+// ".pop" (only ".pop" while it has no nickname).
+std::string PopFileName(const World& w);
 
 // The client of the world, or one without a server when the world has none.
-FtpClient& Client(engine::World& w);
+FtpClient& Client(World& w);
 
 // The one-second timer's step of the sharing server: while the internet mode is on and
 // FtpWait is above 0, FtpWait drops by 1. The timer's owner calls it on every tick.
-void CountDownFtpWait(engine::World& w);
+void CountDownFtpWait(World& w);
 
 // ---- names ----
 // Whether a name from a remote listing or an exchange folder may be used as a file name there:
@@ -57,7 +58,7 @@ void CountDownFtpWait(engine::World& w);
 bool SafeExchangeName(const std::string& name);
 // The native path of `name` inside the stored folder (ending in "\"), when the name is safe and
 // the joined path stays directly inside that folder.
-std::optional<std::string> LocalFileIn(const engine::World& w, const std::string& folder,
+std::optional<std::string> LocalFileIn(const World& w, const std::string& folder,
                                        const std::string& name);
 
 // ---- listings ----
@@ -76,39 +77,39 @@ void ParsePopFileList(const std::string& listing, FileNameList& list);
 // ---- the operations ----
 // Sets the client's account from the sharing-server settings and its request time-out to 30 s,
 // then closes any connection it still holds.
-void InetSetup(engine::World& w);
+void InetSetup(World& w);
 // Waits, yielding, until the client is idle (bounded by the client's time-out), then closes
 // the connection.
-void FtpClose(engine::World& w);
+void FtpClose(World& w);
 // Downloads a file of the current remote folder into the stored local folder (ending in "\")
 // as name + ".del", then copies it to the name itself; true when the file arrived. The ".del"
 // copy stays; an earlier one is deleted first.
-bool FtpGet(engine::World& w, const std::string& remote, const std::string& localFolder);
+bool FtpGet(World& w, const std::string& remote, const std::string& localFolder);
 // Deletes a file of the current remote folder; false only when the client raised an error.
-bool FtpDelete(engine::World& w, const std::string& remote);
+bool FtpDelete(World& w, const std::string& remote);
 // Uploads the local file (stored path) as `remote` into "/FTP" + subfolder and deletes the
 // local file once the server really took it; true then.
-bool UploadFile(engine::World& w, const std::string& remote, const std::string& localPath,
+bool UploadFile(World& w, const std::string& remote, const std::string& localPath,
                 const std::string& subfolder);
 // Downloads up to `count` organism files into "\Transfers\F1\in\", the listed names count, ...,
 // 1 in that order, deleting each on the server right after it arrived. Clears the sending
 // permission of teleporter t when the server cannot be reached. True when every planned
 // download and delete succeeded; false also when the server lists no organism file.
-bool DownloadRiru(engine::World& w, int16_t count, int16_t t);
+bool DownloadRiru(World& w, int16_t count, int16_t t);
 // FtpGet of the name into "\Transfers\F1\in\".
-bool DownloadBotToIn(engine::World& w, const std::string& remote);
+bool DownloadBotToIn(World& w, const std::string& remote);
 // Downloads every population file of the server into "\Transfers\F1\"; true when all arrived.
-bool DownloadPopFiles(engine::World& w);
+bool DownloadPopFiles(World& w);
 // Deletes one population file on the server; every failure is ignored. Its waits hold also
 // while the internet mode is off (it runs when the mode is switched off and at quitting),
 // each bounded by the client's time-out.
-void DeleteRemotePopFile(engine::World& w, const std::string& name);
+void DeleteRemotePopFile(World& w, const std::string& name);
 
 // The name under which an organism leaves for the server: "dt" + yymmdd, "cn00", then "mf",
 // "bm", "sf", "ac", "sc", "ce" with BangEfficiency, Brownian, SfSetting, AcSetting, StoresCost
 // and ShotFormationCost as whole hundredths rounded down, "et" with ExchangeFraction likewise
 // and "tt1" (proportional exchange) or ExchangeFixedNrg x 100 and "tt2", "rc" with a random
 // number 0..99999, and ".gnm".
-std::string MakeUploadName(engine::World& w, int16_t robot);
+std::string MakeUploadName(World& w, int16_t robot);
 
 }  // namespace sharing

@@ -1,38 +1,209 @@
 #include "storage/binio.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
 #include <system_error>
-
 #include <unistd.h>
+#include <utility>
 
 namespace storage {
 
-void ByteReader::Need(size_t n) const {
-  if (Left() < n) throw FileError("Input past end of file");
+namespace {
+
+// Bytes read from a file at a time; fields never ask for the rest of a large file at once.
+constexpr size_t kChunk = 64 * 1024;
+
+constexpr const char* kPartialSuffix = ".partial";
+
+// What an errno of the file system means for the file, in the words of a message.
+std::string Problem(int err, bool writing) {
+  switch (err) {
+    case ENOENT: return writing ? "Path not found" : "File not found";
+    case ENOTDIR: return "Path not found";
+    case EACCES:
+    case EPERM:
+    case EROFS: return writing ? "No permission to write the file" : "No permission to read the file";
+    case EISDIR: return "Is a folder, not a file";
+    case ENAMETOOLONG: return "The path is too long";
+    case ELOOP: return "Too many symbolic links in the path";
+    case ENOSPC:
+    case EDQUOT: return "The disk is full";
+    case EMFILE:
+    case ENFILE: return "Too many open files";
+    default: return writing ? "Cannot write the file" : "Cannot read the file";
+  }
 }
 
-uint8_t ByteReader::Byte() {
-  Need(1);
-  return static_cast<uint8_t>(data_[pos_++]);
+// The error of a refused file-system operation, with its reason.
+FileError SystemError(int err, bool writing, const std::string& file) {
+  return FileError(Problem(err, writing), file, std::error_code(err, std::generic_category()));
 }
+
+// Reads what it can of [offset, offset + n) into dst; the count read (short at the end of the
+// file). FileError on a read error.
+size_t ReadAt(int fd, char* dst, size_t n, size_t offset, const std::string& file) {
+  size_t have = 0;
+  while (have < n) {
+    const ssize_t r = ::pread(fd, dst + have, n - have, static_cast<off_t>(offset + have));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) throw SystemError(errno, false, file);
+    if (r == 0) break;
+    have += static_cast<size_t>(r);
+  }
+  return have;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t r = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+// The process id of a temporary file of `name` ("<name>.<digits>.partial"), or 0.
+long PartialOwner(const std::string& entry, const std::string& name) {
+  const std::string suffix = kPartialSuffix;
+  if (entry.size() <= name.size() + 1 + suffix.size()) return 0;
+  if (entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.') return 0;
+  if (entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) return 0;
+  const std::string digits = entry.substr(name.size() + 1, entry.size() - name.size() - 1 - suffix.size());
+  if (digits.empty() || digits.size() > 9) return 0;
+  long pid = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+// Removes the temporary files of the target left behind by saves of processes that are gone.
+// A process that still runs (it may be saving to the same folder right now) keeps its file.
+void RemoveStalePartials(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  const std::string name = target.filename().string();
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const long self = static_cast<long>(::getpid());
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const long pid = PartialOwner(it->path().filename().string(), name);
+    if (pid <= 0 || pid == self) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
+  }
+}
+
+}  // namespace
+
+FileError::FileError(const std::string& problem, const std::string& file, std::error_code code)
+    : std::runtime_error(file.empty() ? problem : problem + ": " + file), problem_(problem), file_(file), code_(code) {}
+
+// ---- ByteReader ----
+
+ByteReader::ByteReader(std::string bytes) : buf_(std::move(bytes)) { size_ = buf_.size(); }
+
+ByteReader ByteReader::OpenFile(const std::string& nativePath) {
+  // Non-blocking, so that opening a pipe never waits for a writer; only regular files are read.
+  int fd = -1;
+  do {
+    fd = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw SystemError(errno, false, nativePath);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw SystemError(err, false, nativePath);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileError(S_ISDIR(st.st_mode) ? "Is a folder, not a file" : "Not a regular file", nativePath);
+  }
+  ByteReader r;
+  r.fd_ = fd;
+  r.size_ = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  r.file_ = nativePath;
+  return r;
+}
+
+ByteReader::ByteReader(ByteReader&& o) noexcept
+    : buf_(std::move(o.buf_)), bufStart_(o.bufStart_), pos_(o.pos_), size_(o.size_), fd_(o.fd_),
+      file_(std::move(o.file_)) {
+  o.fd_ = -1;
+}
+
+ByteReader& ByteReader::operator=(ByteReader&& o) noexcept {
+  if (this != &o) {
+    Close();
+    buf_ = std::move(o.buf_);
+    bufStart_ = o.bufStart_;
+    pos_ = o.pos_;
+    size_ = o.size_;
+    fd_ = o.fd_;
+    file_ = std::move(o.file_);
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+ByteReader::~ByteReader() { Close(); }
+
+void ByteReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void ByteReader::Require(size_t n) const {
+  if (Left() < n) throw FileError(kEndsEarly, file_);
+}
+
+const char* ByteReader::Fill(size_t n) const {
+  if (pos_ >= bufStart_ && pos_ + n <= bufStart_ + buf_.size()) return buf_.data() + (pos_ - bufStart_);
+  // Only a file gets here: bytes in memory are all in the buffer. Keep what is still ahead.
+  if (pos_ >= bufStart_ && pos_ < bufStart_ + buf_.size()) {
+    buf_.erase(0, pos_ - bufStart_);
+  } else {
+    buf_.clear();
+  }
+  bufStart_ = pos_;
+  const size_t have = buf_.size();
+  const size_t want = std::min(std::max(n, kChunk), size_ - bufStart_);
+  buf_.resize(want);
+  const size_t got = ReadAt(fd_, buf_.data() + have, want - have, bufStart_ + have, file_);
+  buf_.resize(have + got);
+  // The file got shorter since it was opened.
+  if (buf_.size() < n) throw FileError(kEndsEarly, file_);
+  return buf_.data();
+}
+
+const char* ByteReader::Take(size_t n) {
+  Require(n);
+  const char* p = Fill(n);
+  pos_ += n;
+  return p;
+}
+
+uint8_t ByteReader::Byte() { return static_cast<uint8_t>(*Take(1)); }
 
 int16_t ByteReader::I16() {
-  Need(2);
-  uint16_t v = static_cast<uint16_t>(static_cast<uint8_t>(data_[pos_]) |
-                                     (static_cast<uint8_t>(data_[pos_ + 1]) << 8));
-  pos_ += 2;
-  return static_cast<int16_t>(v);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(Take(2));
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
 }
 
 int32_t ByteReader::I32() {
-  Need(4);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(Take(4));
   uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(data_[pos_ + i]);
-  pos_ += 4;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
   return static_cast<int32_t>(v);
 }
 
@@ -53,17 +224,32 @@ double ByteReader::F64() {
 }
 
 void ByteReader::ReadOver(std::string& s) {
-  Need(s.size());
-  std::memcpy(s.data(), data_.data() + pos_, s.size());
-  pos_ += s.size();
+  const size_t n = s.size();
+  Require(n);
+  if (fd_ < 0 || n <= kChunk) {
+    if (n > 0) std::memcpy(s.data(), Fill(n), n);
+    pos_ += n;
+    return;
+  }
+  // A long text goes straight from the file into its place.
+  size_t done = 0;
+  if (pos_ >= bufStart_ && pos_ < bufStart_ + buf_.size()) {
+    done = std::min(n, bufStart_ + buf_.size() - pos_);
+    std::memcpy(s.data(), buf_.data() + (pos_ - bufStart_), done);
+  }
+  if (ReadAt(fd_, s.data() + done, n - done, pos_ + done, file_) != n - done) {
+    throw FileError(kEndsEarly, file_);
+  }
+  pos_ += n;
 }
 
 void ByteReader::SkipUpTo(size_t n) { pos_ += n < Left() ? n : Left(); }
 
 bool ByteReader::MoreFieldsAhead() const {
-  for (size_t i = 0; i < 3; ++i) {
-    size_t at = pos_ + i;
-    if (at < data_.size() && static_cast<uint8_t>(data_[at]) != 254) return true;
+  const size_t n = std::min<size_t>(3, Left());
+  const char* p = n > 0 ? Fill(n) : nullptr;
+  for (size_t i = 0; i < n; ++i) {
+    if (static_cast<uint8_t>(p[i]) != 254) return true;
   }
   return false;
 }
@@ -72,6 +258,8 @@ void ByteReader::SkipToEndMarker() {
   while (MoreFieldsAhead()) ++pos_;
   SkipUpTo(3);
 }
+
+// ---- ByteWriter ----
 
 void ByteWriter::I16(int16_t v) {
   uint16_t u = static_cast<uint16_t>(v);
@@ -103,42 +291,76 @@ void ByteWriter::EndMarker() {
   Byte(254);
 }
 
+// ---- whole files ----
+
 std::string ReadWholeFile(const std::string& nativePath) {
-  std::ifstream in(nativePath, std::ios::binary);
-  if (!in) throw FileError("File not found: " + nativePath);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw FileError("Cannot read " + nativePath);
+  ByteReader in = ByteReader::OpenFile(nativePath);
+  std::string bytes(in.Size(), '\0');
+  in.ReadOver(bytes);
   return bytes;
 }
 
 void SaveFileAtomically(const std::string& nativePath, const std::string& bytes) {
   namespace fs = std::filesystem;
   const fs::path target(nativePath);
+  RemoveStalePartials(target);
   // The temporary name ends in its own suffix, never in the real file's ending, so folders
   // polled for a file type never show a half-written file.
   fs::path temp = target;
-  temp += "." + std::to_string(static_cast<long>(::getpid())) + ".partial";
-  {
-    errno = 0;
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw FileError("Path not found: " + nativePath, std::error_code(errno, std::generic_category()));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      const int err = errno;
-      out.close();
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      throw FileError("Cannot write " + nativePath, std::error_code(err, std::generic_category()));
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
+  temp += std::string(1, '.').append(std::to_string(static_cast<long>(::getpid()))).append(kPartialSuffix);
+  int fd = -1;
+  do {
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw SystemError(errno, true, nativePath);
+  const bool written = WriteAll(fd, bytes);
+  const int writeErr = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    const int err = !written ? writeErr : errno;
     std::error_code ignored;
     fs::remove(temp, ignored);
-    throw FileError("Cannot write " + nativePath + ": " + ec.message(), ec);
+    throw SystemError(err, true, nativePath);
   }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    throw SystemError(err, true, nativePath);
+  }
+}
+
+void WriteText16(ByteWriter& out, const std::string& s) {
+  const size_t n = std::min<size_t>(s.size(), 32767);
+  out.I16(static_cast<int16_t>(n));
+  out.Raw(s.substr(0, n));
+}
+
+std::string ReadText16(ByteReader& in, const char* what) {
+  const int16_t n = in.I16();
+  if (n < 0) throw FileError(std::string("Bad text length in ") + what);
+  in.Require(static_cast<size_t>(n));
+  std::string s(static_cast<size_t>(n), ' ');
+  in.ReadOver(s);
+  return s;
+}
+
+void WriteText32(ByteWriter& out, const std::string& s) {
+  const size_t n = std::min<size_t>(s.size(), 0x7FFFFFFF);
+  out.I32(static_cast<int32_t>(n));
+  out.Raw(n == s.size() ? s : s.substr(0, n));
+}
+
+std::string ReadText32(ByteReader& in, const char* what, bool absoluteCount) {
+  int64_t n = in.I32();
+  if (n < 0) {
+    if (!absoluteCount) throw FileError(std::string("Bad text length in ") + what);
+    n = -n;
+  }
+  in.Require(static_cast<size_t>(n));
+  std::string s(static_cast<size_t>(n), ' ');
+  in.ReadOver(s);
+  return s;
 }
 
 }  // namespace storage

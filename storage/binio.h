@@ -9,30 +9,65 @@
 #include <string>
 #include <system_error>
 
+#include "storage/model_names.h"
+
 namespace storage {
 
 // A file that cannot be opened, read or written, or whose contents cannot be taken into the
-// tables they fill. The text says what went wrong; code() holds the system's reason when the
-// file system refused an operation (empty otherwise).
+// tables they fill. The problem says what went wrong; the file, once known, is named after it;
+// code() holds the system's reason when the file system refused an operation (empty otherwise).
 class FileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
-  FileError(const std::string& what, std::error_code code) : std::runtime_error(what), code_(code) {}
+  explicit FileError(const std::string& problem, const std::string& file = {}, std::error_code code = {});
+  FileError(const std::string& problem, std::error_code code) : FileError(problem, std::string(), code) {}
+  const std::string& Problem() const { return problem_; }
+  const std::string& File() const { return file_; }
   const std::error_code& code() const { return code_; }
+  // The same problem, said of the file at `file`.
+  FileError Of(const std::string& file) const { return FileError(problem_, file, code_); }
 
  private:
+  std::string problem_;
+  std::string file_;
   std::error_code code_;
 };
 
-// Reads fixed-width little-endian fields from the bytes of a whole file.
+// The problem of a file shorter than its fields need.
+inline constexpr const char* kEndsEarly = "The file ends early";
+
+// Runs `read`; a FileError it throws that names no file yet is thrown again naming `file`.
+template <class F>
+auto NamingFile(const std::string& file, F&& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const FileError& e) {
+    if (!e.File().empty()) throw;
+    throw e.Of(file);
+  }
+}
+
+// Reads fixed-width little-endian fields, from bytes in memory or from a regular file as the
+// fields are parsed: never more of a file than its fields ask for.
 class ByteReader {
  public:
-  explicit ByteReader(std::string bytes) : data_(std::move(bytes)) {}
+  explicit ByteReader(std::string bytes);
+  // The regular file at the native path, opened for reading. FileError naming the file when it
+  // cannot be opened or is no regular file (a folder, a device, a pipe).
+  static ByteReader OpenFile(const std::string& nativePath);
+
+  ByteReader(ByteReader&& other) noexcept;
+  ByteReader& operator=(ByteReader&& other) noexcept;
+  ByteReader(const ByteReader&) = delete;
+  ByteReader& operator=(const ByteReader&) = delete;
+  ~ByteReader();
 
   size_t Position() const { return pos_; }
-  size_t Size() const { return data_.size(); }
-  size_t Left() const { return data_.size() - pos_; }
-  bool AtEnd() const { return pos_ >= data_.size(); }
+  size_t Size() const { return size_; }
+  size_t Left() const { return size_ - pos_; }
+  bool AtEnd() const { return pos_ >= size_; }
+  // FileError "ends early" unless n more bytes follow: for checking a count before anything
+  // is made for it.
+  void Require(size_t n) const;
 
   uint8_t Byte();
   int16_t I16();
@@ -51,9 +86,20 @@ class ByteReader {
   void SkipToEndMarker();
 
  private:
-  void Need(size_t n) const;
-  std::string data_;
+  ByteReader() = default;
+  // Makes bytes pos_ .. pos_ + n - 1 (which the file holds) available in the buffer and
+  // returns the first of them.
+  const char* Fill(size_t n) const;
+  // n bytes from the position on, the position moved past them.
+  const char* Take(size_t n);
+  void Close();
+
+  mutable std::string buf_;     // the whole data in memory, or a window of the file
+  mutable size_t bufStart_ = 0;  // offset in the data of buf_[0]
   size_t pos_ = 0;
+  size_t size_ = 0;
+  int fd_ = -1;                  // the open file, -1 for bytes in memory
+  std::string file_;             // its native path, for messages
 };
 
 // Collects fixed-width little-endian fields in memory.
@@ -74,12 +120,22 @@ class ByteWriter {
   std::string data_;
 };
 
-// The whole file at a native path; FileError when it cannot be read.
+// The whole regular file at a native path; FileError naming the file when it cannot be read.
 std::string ReadWholeFile(const std::string& nativePath);
 
 // Writes the bytes to a temporary file in the same folder and renames it over the file at the
 // native path, so an interrupted save never leaves a half-written file under the real name.
-// FileError when it cannot be written; the old file is then untouched.
+// The temporary file is "<file>.<process id>.partial"; those of the same file left behind by
+// processes that no longer run are removed first. FileError naming the file when it cannot be
+// written; the old file is then untouched.
 void SaveFileAtomically(const std::string& nativePath, const std::string& bytes);
+
+// Counted texts: a 16-bit or 32-bit count, then the characters. A text longer than its count
+// can hold is written cut to that length. Reading, a negative count is the FileError
+// "Bad text length in <what>", unless the 32-bit reader is told to take its absolute value.
+void WriteText16(ByteWriter& out, const std::string& s);
+std::string ReadText16(ByteReader& in, const char* what);
+void WriteText32(ByteWriter& out, const std::string& s);
+std::string ReadText32(ByteReader& in, const char* what, bool absoluteCount = false);
 
 }  // namespace storage

@@ -7,9 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/random.h"
-#include "engine/teleporters.h"
-#include "engine/world.h"
+#include "model/random.h"
+#include "model/world.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
 
@@ -38,9 +37,9 @@ struct LeagueFiles {
   std::string backup;
   std::string robots;  // the folder of the ranked robots' DNA files, without a final "\"
 
-  LeagueFiles(const engine::World& w, const std::string& name)
+  LeagueFiles(const model::World& w, const std::string& name)
       : folder(w.MainDir + "\\Leagues"),
-        prefix(name.empty() ? std::string() : engine::SafeFileBaseName(name)),
+        prefix(name.empty() ? std::string() : storage::SafeFileBaseName(name)),
         table(folder + "\\" + prefix + "leaguetable.txt"),
         temp(folder + "\\" + prefix + "leaguetable.tmp"),
         backup(folder + "\\" + prefix + "leaguetable.bak"),
@@ -67,22 +66,22 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // The contest conditions a "#F1" directive switches the simulation to.
-void ApplyContestConditions(engine::SimOptions& o) {
-  o.F1Conditions = engine::kTrue;
-  o.CorpseMode = engine::kFalse;
-  o.Costs[engine::ShotFormationCost] = 2.0f;
+void ApplyContestConditions(model::SimOptions& o) {
+  o.F1Conditions = model::kTrue;
+  o.CorpseMode = model::kFalse;
+  o.Costs[model::ShotFormationCost] = 2.0f;
   o.AcSetting = 0.004f;
-  o.Costs[engine::StoresCost] = 0.04f;
-  o.DayCycles = engine::kFalse;
+  o.Costs[model::StoresCost] = 0.04f;
+  o.DayCycles = model::kFalse;
   o.FieldWidth = 9237;
   o.FieldHeight = 6928;
   o.FieldSize = 1;
   o.VegNrg = 40;
   o.MaxPop = 25;
   o.MinVeg = 10;
-  o.PondMode = engine::kFalse;
+  o.PondMode = model::kFalse;
   o.Brownian = 0.0f;
-  o.Toroid = engine::kTrue;
+  o.Toroid = model::kTrue;
 }
 
 // The name of a ladder entry as its table line shows it: without the four characters of its
@@ -93,8 +92,8 @@ std::string ShownName(const std::string& name) {
 
 // Copies the DNA file of a ranked entry into the league's robot folder unless the folder holds
 // it already. A missing file is reported and skipped; a copy that fails throws.
-void CopyIntoLeague(engine::World& w, const engine::SpeciesRecord& e, const LeagueFiles& files) {
-  const std::string file = engine::SafeFileBaseName(e.Name);
+void CopyIntoLeague(model::World& w, const model::SpeciesRecord& e, const LeagueFiles& files) {
+  const std::string file = storage::SafeFileBaseName(e.Name);
   const std::string target = NativePath(w, files.robots + "\\" + file);
   std::error_code ec;
   if (fs::exists(target, ec)) return;
@@ -119,14 +118,14 @@ void WriteWholeFile(const std::string& nativePath, const std::string& bytes) {
 
 }  // namespace
 
-void ClearLeagueEntry(engine::World& w, int i) {
-  if (i < 0 || i >= engine::kLeagueEntries) return;
-  w.svc.League[static_cast<size_t>(i)] = engine::SpeciesRecord{};
+void ClearLeagueEntry(model::World& w, int i) {
+  if (i < 0 || i >= model::kLeagueEntries) return;
+  w.league.League[static_cast<size_t>(i)] = model::SpeciesRecord{};
 }
 
-void SetLeagueEntry(engine::World& w, const std::string& path, int i, const std::string& description) {
-  if (i < 0 || i >= engine::kLeagueEntries) return;
-  engine::SpeciesRecord& e = w.svc.League[static_cast<size_t>(i)];
+void SetLeagueEntry(model::World& w, const std::string& path, int i, const std::string& description) {
+  if (i < 0 || i >= model::kLeagueEntries) return;
+  model::SpeciesRecord& e = w.league.League[static_cast<size_t>(i)];
   e.PosTop = 0.0f;
   e.PosLeft = 0.0f;
   e.PosBottom = 1.0f;
@@ -134,19 +133,19 @@ void SetLeagueEntry(engine::World& w, const std::string& path, int i, const std:
   e.Name = ExtractName(path);
   std::string folder = ExtractPath(path);
   e.Path = RelativePath(w, folder);
-  e.Veg = engine::kFalse;
+  e.Veg = model::kFalse;
   e.Color = 0xFF0000;
-  e.Mutables.MutEnabled = engine::kFalse;
+  e.Mutables.MutEnabled = model::kFalse;
   e.Qty = 5;
   e.StartNrg = 3000;
-  e.Fixed = engine::kFalse;
+  e.Fixed = model::kFalse;
   for (size_t k = 0; k < 8; ++k) {
-    e.Skin[k] = static_cast<int16_t>(engine::Random(w, 0, k % 2 == 0 ? 60 : 628));
+    e.Skin[k] = static_cast<int16_t>(model::Random(w, 0, k % 2 == 0 ? 60 : 628));
   }
   e.Description = description;
 }
 
-int LoadLeague(engine::World& w, const std::string& name) {
+int LoadLeague(model::World& w, const std::string& name) {
   std::string text;
   try {
     text = ReadWholeFile(NativePath(w, LeagueFiles(w, name).table));
@@ -156,7 +155,7 @@ int LoadLeague(engine::World& w, const std::string& name) {
   return LoadLeagueFromText(w, name, text);
 }
 
-int LoadLeagueFromText(engine::World& w, const std::string& name, const std::string& text) {
+int LoadLeagueFromText(model::World& w, const std::string& name, const std::string& text) {
   const LeagueFiles files(w, name);
   const std::vector<std::string> lines = SplitLines(text);
   if (lines.empty()) {
@@ -179,7 +178,7 @@ int LoadLeagueFromText(engine::World& w, const std::string& name, const std::str
   }
 
   int i = 0;
-  while (i < engine::kLeagueEntries) {
+  while (i < model::kLeagueEntries) {
     if (line.size() < 4) return readingError();
     // The comment runs from the first "'" on, with the one blank before it; a blank that ends
     // a line without a comment is kept the same way, so writing the line back reproduces it.
@@ -192,17 +191,17 @@ int LoadLeagueFromText(engine::World& w, const std::string& name, const std::str
     if (robot.empty() || robot == "EMPTY") {
       ClearLeagueEntry(w, i);
     } else {
-      SetLeagueEntry(w, files.robots + "\\" + engine::SafeFileBaseName(robot) + ".txt", i, comment);
+      SetLeagueEntry(w, files.robots + "\\" + storage::SafeFileBaseName(robot) + ".txt", i, comment);
     }
     ++i;
     if (next >= lines.size()) break;
     line = lines[next++];
   }
-  for (; i < engine::kLeagueEntries; ++i) ClearLeagueEntry(w, i);
+  for (; i < model::kLeagueEntries; ++i) ClearLeagueEntry(w, i);
   return 0;
 }
 
-int SaveLeague(engine::World& w, const std::string& name) {
+int SaveLeague(model::World& w, const std::string& name) {
   const LeagueFiles files(w, name);
   const std::string temp = NativePath(w, files.temp);
   try {
@@ -230,12 +229,12 @@ int SaveLeague(engine::World& w, const std::string& name) {
       }
     }
     for (int k = 0; k < kWrittenRanks; ++k) {
-      engine::SpeciesRecord& e = w.svc.League[static_cast<size_t>(k)];
+      model::SpeciesRecord& e = w.league.League[static_cast<size_t>(k)];
       if (e.Name.empty()) e.Name = "EMPTY.TXT";
       const int rank = k + 1;
       out += std::to_string(rank) + (rank <= 9 ? " - " : "- ");
       // The safe base name is what the table is read back as and what the copy is named.
-      out += ShownName(engine::SafeFileBaseName(e.Name));
+      out += ShownName(storage::SafeFileBaseName(e.Name));
       out += e.Description + "\r\n";
       if (rank <= 9 && e.Name != "EMPTY.TXT") CopyIntoLeague(w, e, files);
     }

@@ -15,9 +15,7 @@
 
 #include <string>
 
-namespace engine {
-struct World;
-}
+#include "storage/model_names.h"
 
 namespace storage {
 
@@ -27,10 +25,10 @@ namespace storage {
 // be read (after "League File Not Found"; the ladder is untouched); -5 when the table ends
 // inside its header or holds an entry line shorter than four characters (after "File
 // Reading Error"; the entries read until then stay filled).
-int LoadLeague(engine::World& w, const std::string& name);
+int LoadLeague(model::World& w, const std::string& name);
 
 // LoadLeague on the text of a table already read (an empty text counts as no table).
-int LoadLeagueFromText(engine::World& w, const std::string& name, const std::string& text);
+int LoadLeagueFromText(model::World& w, const std::string& name, const std::string& text);
 
 // Writes ranks 1 to 30 (entries 0 to 29; an empty name becomes "EMPTY.TXT" in the ladder) to
 // the table of league `name`, keeping the old table's header lines ("'New league created by
@@ -39,16 +37,16 @@ int LoadLeagueFromText(engine::World& w, const std::string& name, const std::str
 // File Error" and skipped). The lines go to the ".tmp" file, the old table is copied to the
 // ".bak" file, and the ".tmp" file is renamed over the table, so the table is never half
 // written. Returns 0 when saved; -1 after "Save file error", the old table untouched.
-int SaveLeague(engine::World& w, const std::string& name);
+int SaveLeague(model::World& w, const std::string& name);
 
 // Fills ladder entry i (0 to 30) for the DNA file at the stored path: name and folder from the
 // path, the comment as description, not a vegetable, not fixed, blue, 5 robots of energy
 // 3000, mutations off, placement over the whole field, and a skin of eight draws in element
 // order: Random(0, 60) for elements 0, 2, 4, 6 and Random(0, 628) for 1, 3, 5, 7. The entry's
 // other fields keep what they held.
-void SetLeagueEntry(engine::World& w, const std::string& path, int i, const std::string& description);
+void SetLeagueEntry(model::World& w, const std::string& path, int i, const std::string& description);
 
 // Makes ladder entry i (0 to 30) an empty record.
-void ClearLeagueEntry(engine::World& w, int i);
+void ClearLeagueEntry(model::World& w, int i);
 
 }  // namespace storage

@@ -8,37 +8,29 @@
 #include <vector>
 
 #include "dna/mutations.h"
-#include "engine/random.h"
-#include "engine/robot_table.h"
-#include "engine/teleporters.h"
-#include "engine/world.h"
+#include "model/random.h"
+#include "model/robot_slots.h"
+#include "model/world.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
 #include "storage/robot_record.h"
 
 namespace storage {
 
-using engine::ClusterList;
-using engine::kFalse;
-using engine::kMaxOrganismMembers;
-using engine::kTrue;
-using engine::Robot;
-using engine::World;
-
 namespace {
 
-constexpr int kLastSpeciesSlot = engine::kSpeciesSlots - 1;  // 76: reused once the table is full
+constexpr int kLastSpeciesSlot = model::kSpeciesSlots - 1;  // 76: reused once the table is full
 
 int FreeRobotSlots(const World& w) {
   int free = 0;
-  for (int i = 1; i <= engine::kMaxRobots; ++i) {
+  for (int i = 1; i <= model::kMaxRobots; ++i) {
     if (w.RobotArray[i].exist == kFalse) ++free;
   }
   return free;
 }
 
 bool SpeciesKnown(const World& w, const std::string& name) {
-  const int count = std::min<int>(w.SimOpts.SpeciesCount, engine::kSpeciesSlots);
+  const int count = std::min<int>(w.SimOpts.SpeciesCount, model::kSpeciesSlots);
   for (int k = count - 1; k >= 0; --k) {
     if (w.SimOpts.Specie[k].Name == name) return true;
   }
@@ -48,17 +40,17 @@ bool SpeciesKnown(const World& w, const std::string& name) {
 }  // namespace
 
 bool SaveOrganism(World& w, const std::string& path, int16_t n) {
-  if (n < 1 || n >= engine::kRobotSlots || w.RobotArray[n].exist == kFalse) return false;
+  if (n < 1 || n >= model::kRobotSlots || w.RobotArray[n].exist == kFalse) return false;
   ClusterList list{};
   list[0] = n;
-  engine::ListOrganismMembers(w, list);
+  model::ListOrganismMembers(w, list);
   int16_t count = 0;
   while (count < kMaxOrganismMembers && list[count] > 0) ++count;
   try {
     ByteWriter out;
     out.I16(count);
     for (int i = 0; i < count; ++i) {
-      w.RobotArray[list[i]].lastown = w.svc.Nickname;
+      w.RobotArray[list[i]].lastown = w.internet.Nickname;
       WriteRobotRecord(w, out, list[i]);
     }
     SaveFileAtomically(NativePath(w, path), out.Data());
@@ -68,39 +60,27 @@ bool SaveOrganism(World& w, const std::string& path, int16_t n) {
   }
 }
 
-int16_t LoadOrganism(World& w, const std::string& path, float x, float y) {
-  std::string bytes;
-  try {
-    bytes = ReadWholeFile(NativePath(w, path));
-  } catch (const std::exception&) {
-    return 0;
-  }
-  return LoadOrganismFromBytes(w, std::move(bytes), x, y);
-}
+namespace {
 
-int16_t LoadOrganismFromBytes(World& w, std::string bytes, float x, float y) {
-  // Every record is read and checked before any robot is placed, so a refused file leaves the
-  // robot table and the species as they were.
+// Reads and checks every record before any robot is placed, so a refused file leaves the
+// robot table and the species as they were. FileError when the file is refused.
+int16_t LoadOrganismFrom(World& w, ByteReader& in, float x, float y) {
   std::vector<Robot> members;
-  try {
-    ByteReader in(std::move(bytes));
-    const int16_t count = in.I16();
-    if (count <= 0 || count > kMaxOrganismMembers) return 0;
-    members.resize(static_cast<size_t>(count));
-    for (Robot& r : members) {
-      ReadRobotRecord(w, in, r);
-      // A member that does not exist would leave its slot free for the next member.
-      if (r.exist == kFalse) return 0;
-    }
-  } catch (const std::exception&) {
-    return 0;
+  const int16_t count = in.I16();
+  if (count <= 0) throw FileError("The organism file holds no robot");
+  if (count > kMaxOrganismMembers) throw FileError("Bad member count in organism file");
+  members.resize(static_cast<size_t>(count));
+  for (Robot& r : members) {
+    ReadRobotRecord(w, in, r);
+    // A member that does not exist would leave its slot free for the next member.
+    if (r.exist == kFalse) throw FileError("A member of the organism does not exist");
   }
   const int n = static_cast<int>(members.size());
-  if (FreeRobotSlots(w) < n) return 0;
+  if (FreeRobotSlots(w) < n) throw FileError("The robot table is full");
 
   ClusterList list{};
   for (int i = 0; i < n; ++i) {
-    const int16_t slot = engine::AllocateRobot(w);
+    const int16_t slot = model::AllocateRobot(w);
     list[i] = slot;
     w.RobotArray[slot] = std::move(members[i]);
     RebuildLoadedRobot(w, slot);
@@ -111,20 +91,50 @@ int16_t LoadOrganismFromBytes(World& w, std::string bytes, float x, float y) {
   return list[n - 1];
 }
 
+// Runs a load; 0 with the error's text in `error` (when given) when it throws.
+template <class F>
+int16_t Reported(std::string* error, F&& load) {
+  try {
+    return load();
+  } catch (const std::exception& e) {
+    if (error != nullptr) *error = e.what();
+    return 0;
+  }
+}
+
+}  // namespace
+
+int16_t LoadOrganism(World& w, const std::string& path, float x, float y, std::string* error) {
+  const std::string native = NativePath(w, path);
+  return Reported(error, [&] {
+    return NamingFile(native, [&] {
+      ByteReader in = ByteReader::OpenFile(native);
+      return LoadOrganismFrom(w, in, x, y);
+    });
+  });
+}
+
+int16_t LoadOrganismFromBytes(World& w, std::string bytes, float x, float y, std::string* error) {
+  return Reported(error, [&] {
+    ByteReader in(std::move(bytes));
+    return LoadOrganismFrom(w, in, x, y);
+  });
+}
+
 int16_t LoadOrganismAtRandom(World& w, const std::string& path, float left, float width,
                              float top, float height) {
-  const float x = static_cast<float>(engine::Random(w, left, width));
-  const float y = static_cast<float>(engine::Random(w, top, height));
+  const float x = static_cast<float>(model::Random(w, left, width));
+  const float y = static_cast<float>(model::Random(w, top, height));
   return LoadOrganism(w, path, x, y);
 }
 
 int16_t AddSpecieFromRobot(World& w, int16_t slot) {
   const Robot& r = w.RobotArray[slot];
-  engine::SimOptions& live = w.SimOpts;
+  model::SimOptions& live = w.SimOpts;
   const int16_t k = static_cast<int16_t>(std::clamp<int>(live.SpeciesCount, 0, kLastSpeciesSlot));
   if (live.SpeciesCount < kLastSpeciesSlot) live.SpeciesCount = static_cast<int16_t>(k + 1);
 
-  engine::SpeciesRecord& s = live.Specie[k];
+  model::SpeciesRecord& s = live.Specie[k];
   s.Name = r.FName;
   s.Veg = r.veg;
   s.DisableVision = r.DisableVision;
@@ -141,7 +151,7 @@ int16_t AddSpecieFromRobot(World& w, int16_t slot) {
   s.Native = kFalse;
 
   // The name comes from a file: only a plain file name is looked up in the robots folder.
-  if (!r.FName.empty() && engine::SafeFileBaseName(r.FName) == r.FName) {
+  if (!r.FName.empty() && storage::SafeFileBaseName(r.FName) == r.FName) {
     namespace fs = std::filesystem;
     const fs::path file(NativePath(w, w.MainDir + "\\robots\\" + r.FName));
     std::error_code ec;
@@ -176,7 +186,7 @@ void RelinkOrganismTies(World& w, const ClusterList& list, int n) {
     Robot& r = w.RobotArray[list[i]];
     // Every slot is mapped, also those behind the first 0 that ends the tie list, so no tie
     // keeps a slot number from the file.
-    for (int j = 1; j < engine::kTieSlots; ++j) {
+    for (int j = 1; j < model::kTieSlots; ++j) {
       if (r.ties[j].partner <= 0) continue;
       const int16_t saved = r.ties[j].partner;
       int16_t now = 0;

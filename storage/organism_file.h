@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/organisms.h"
+#include "model/organism_list.h"
+#include "storage/model_names.h"
 
-namespace engine {
-struct World;
-}
 
 namespace storage {
 
@@ -18,32 +16,35 @@ namespace storage {
 // to this simulation's Nickname first. The file is written whole through a temporary file, so
 // no reader ever sees half of it. Returns false, silently, when n is no live robot or the file
 // cannot be written.
-bool SaveOrganism(engine::World& w, const std::string& path, int16_t n);
+bool SaveOrganism(model::World& w, const std::string& path, int16_t n);
 
 // Reads the organism file at the stored path into new robots, registers species the settings
 // do not hold, moves the organism so its first member stands at (x, y) when both are above -1,
 // and re-links its ties among the new slots. Returns the slot of the last member placed, or 0
 // when the file is missing, holds no member, more than 50 members or a damaged record, or the
-// robot table has no room for all members; nothing is placed then.
-int16_t LoadOrganism(engine::World& w, const std::string& path, float x, float y);
+// robot table has no room for all members; nothing is placed then, and `error`, when given,
+// receives what was wrong, naming the file.
+int16_t LoadOrganism(model::World& w, const std::string& path, float x, float y,
+                     std::string* error = nullptr);
 
 // LoadOrganism on the bytes of a file already read.
-int16_t LoadOrganismFromBytes(engine::World& w, std::string bytes, float x, float y);
+int16_t LoadOrganismFromBytes(model::World& w, std::string bytes, float x, float y,
+                              std::string* error = nullptr);
 
 // LoadOrganism at a random point of the field window's view: x drawn from left..width, then y
 // from top..height (the view's ScaleLeft, ScaleWidth, ScaleTop and ScaleHeight).
-int16_t LoadOrganismAtRandom(engine::World& w, const std::string& path, float left, float width,
+int16_t LoadOrganismAtRandom(model::World& w, const std::string& path, float left, float width,
                              float top, float height);
 
 // Registers the species of the robot in `slot` in the live settings and the working copy;
 // returns the species index it used.
-int16_t AddSpecieFromRobot(engine::World& w, int16_t slot);
+int16_t AddSpecieFromRobot(model::World& w, int16_t slot);
 
 // Moves the listed members so that the first one stands at (x, y).
-void TranslateOrganism(engine::World& w, const engine::ClusterList& list, float x, float y);
+void TranslateOrganism(model::World& w, const model::ClusterList& list, float x, float y);
 
 // Turns the tie partners of the n listed members from the slot numbers they had when saved
 // into their new slots; a tie to a robot outside the organism is cut.
-void RelinkOrganismTies(engine::World& w, const engine::ClusterList& list, int n);
+void RelinkOrganismTies(model::World& w, const model::ClusterList& list, int n);
 
 }  // namespace storage

@@ -1,16 +1,14 @@
 #include "storage/paths.h"
 
-#include "engine/text.h"
-
 #include <array>
 #include <filesystem>
 #include <system_error>
 
+#include "model/text.h"
+
 namespace storage {
 
 namespace {
-
-using engine::EqualIgnoringCase;
 
 constexpr std::array<std::string_view, 10> kKnownFolders = {
     "settings", "saves", "robots", "autosave", "database", "leagues", "transfers", "f1", "in", "out"};
@@ -47,14 +45,14 @@ std::string ExtractName(std::string_view path) {
   return std::string(path.substr(k + 1));
 }
 
-std::string RelativePath(const engine::World& w, std::string& path) {
+std::string RelativePath(const model::World& w, std::string& path) {
   if (path.compare(0, w.MainDir.size(), w.MainDir) == 0) {
     path = std::string(kMainDirToken) + path.substr(w.MainDir.size());
   }
   return path;
 }
 
-std::string AbsolutePath(const engine::World& w, std::string& path) {
+std::string AbsolutePath(const model::World& w, std::string& path) {
   if (path.compare(0, kMainDirToken.size(), kMainDirToken) == 0) {
     path = w.MainDir + path.substr(kMainDirToken.size());
   }
@@ -62,7 +60,7 @@ std::string AbsolutePath(const engine::World& w, std::string& path) {
   return path;
 }
 
-std::string NativePath(const engine::World& w, std::string_view stored) {
+std::string NativePath(const model::World& w, std::string_view stored) {
   std::string s(stored);
   AbsolutePath(w, s);
   // Split on both separators; empty components (doubled separators) are dropped.
@@ -96,6 +94,21 @@ std::string StoredPath(std::string_view native) {
     if (c == '/') c = '\\';
   }
   return s;
+}
+
+std::string SafeFileBaseName(const std::string& name) {
+  std::string base = name;
+  const size_t cut = base.find_last_of("\\/");
+  if (cut != std::string::npos) base = base.substr(cut + 1);
+  for (char& c : base) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+        c == '>' || c == '|') {
+      c = '_';
+    }
+  }
+  if (base.empty() || base == "." || base == "..") base.assign(1, '_');
+  return base;
 }
 
 }  // namespace storage

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/world.h"
+#include "model/world.h"
+#include "storage/model_names.h"
 
 namespace storage {
 
@@ -18,16 +19,20 @@ std::string ExtractName(std::string_view path);
 
 // A path that begins with MainDir (exactly, letter case included) becomes "&#" and the rest.
 // Rewrites the path in place and returns it.
-std::string RelativePath(const engine::World& w, std::string& path);
+std::string RelativePath(const model::World& w, std::string& path);
 // "&#" at the start becomes MainDir; an empty result becomes MainDir + "\Robots". Rewrites the
 // path in place and returns it.
-std::string AbsolutePath(const engine::World& w, std::string& path);
+std::string AbsolutePath(const model::World& w, std::string& path);
 
 // The native form of a stored path: "\" becomes "/", and the program's known folder names
 // ("robots", "saves", ...) are matched without regard to letter case against the folders that
 // exist. A path that begins with "&#" is expanded first.
-std::string NativePath(const engine::World& w, std::string_view stored);
+std::string NativePath(const model::World& w, std::string_view stored);
 // The stored form of a native path: "/" becomes "\".
 std::string StoredPath(std::string_view native);
+
+// A name from a robot record or the network reduced to a plain file name: the part after the
+// last separator, characters a file name cannot hold replaced by "_", never "", "." or "..".
+std::string SafeFileBaseName(const std::string& name);
 
 }  // namespace storage

@@ -7,15 +7,14 @@
 
 #include <string>
 
-namespace engine {
-struct World;
-}
+#include "storage/binio.h"
+#include "storage/model_names.h"
 
 namespace storage {
 
 // Writes the summary of the live species with a population above 0, in table order, to the
 // file at the stored path (replacing any file there). FileError when it cannot be written.
-void SavePopulationFile(engine::World& w, const std::string& path);
+void SavePopulationFile(model::World& w, const std::string& path);
 
 // Reads one summary into the internet tables: the entry InternetSims(InternetSimCount), which
 // the caller has already advanced to and names afterwards, gets the sum of the file's
@@ -23,8 +22,8 @@ void SavePopulationFile(engine::World& w, const std::string& path);
 // on, which then grows by the number stored. Species beyond the table's last index are
 // counted in the sum but not stored. FileError when the file cannot be read or ends early;
 // what was read until then stays in the tables, the species count unchanged.
-void LoadPopulationFile(engine::World& w, const std::string& path);
-// LoadPopulationFile on the bytes of a file already read.
-void LoadPopulationFileFromBytes(engine::World& w, std::string bytes);
+void LoadPopulationFile(model::World& w, const std::string& path);
+// The same from a reader of the file's bytes.
+void LoadPopulationFrom(model::World& w, ByteReader& in);
 
 }  // namespace storage

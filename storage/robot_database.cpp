@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "dna/tokenizer.h"
-#include "engine/numeric.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/world.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
 
@@ -46,7 +46,7 @@ Failure FailureOf(const std::error_code& code) {
 }
 
 std::string FileErrorText(const Failure& f) {
-  return "File error " + engine::NumberForm(f.number) + f.description;
+  return "File error " + model::NumberForm(f.number) + f.description;
 }
 
 std::string Header() {
@@ -72,8 +72,8 @@ std::string TextColumn(const std::string& s) {
 }
 
 // The fourteen columns of robot n, each followed by ",", then its DNA listing.
-std::string Row(const engine::World& w, int16_t n) {
-  const engine::Robot& r = w.RobotArray[static_cast<size_t>(n)];
+std::string Row(const model::World& w, int16_t n) {
+  const model::Robot& r = w.RobotArray[static_cast<size_t>(n)];
   std::string row;
   const auto num = [&row](int64_t v) { row += NumText(v) + ","; };
   num(r.uniqueId);
@@ -94,8 +94,8 @@ std::string Row(const engine::World& w, int16_t n) {
   return row;
 }
 
-bool Recorded(const engine::World& w, const engine::Robot& r) {
-  return r.veg == engine::kFalse || w.SimOpts.DBExcludeVegs == engine::kFalse;
+bool Recorded(const model::World& w, const model::Robot& r) {
+  return r.veg == model::kFalse || w.SimOpts.DBExcludeVegs == model::kFalse;
 }
 
 }  // namespace
@@ -105,12 +105,12 @@ std::string NumText(int64_t value) {
   return std::to_string(value);
 }
 
-void CreateDatabaseFile(engine::World& w, const std::string& path) {
+void CreateDatabaseFile(model::World& w, const std::string& path) {
   if (path.empty()) return;
   SaveFileAtomically(NativePath(w, path), Header());
 }
 
-void OpenDatabaseAppend(engine::World& w, const std::string& path) {
+void OpenDatabaseAppend(model::World& w, const std::string& path) {
   if (path.empty()) return;
   w.Database.file.reset();
   w.Database.failing = false;
@@ -124,15 +124,15 @@ void OpenDatabaseAppend(engine::World& w, const std::string& path) {
   w.Hooks().DBOptsEnable(false);
 }
 
-void CloseDatabase(engine::World& w) {
+void CloseDatabase(model::World& w) {
   w.Database.file.reset();
   w.Database.failing = false;
   w.Hooks().DBOptsEnable(true);
 }
 
-void AddDatabaseRecord(engine::World& w, int16_t n) {
+void AddDatabaseRecord(model::World& w, int16_t n) {
   std::FILE* f = w.Database.file.get();
-  if (f == nullptr || n < 1 || n >= engine::kRobotSlots) return;
+  if (f == nullptr || n < 1 || n >= model::kRobotSlots) return;
   const std::string row = Row(w, n) + "\r\n";
   errno = 0;
   const bool written = std::fwrite(row.data(), 1, row.size(), f) == row.size() && std::fflush(f) == 0;
@@ -147,12 +147,12 @@ void AddDatabaseRecord(engine::World& w, int16_t n) {
   ReportDatabaseError(w, FileError("Cannot write the robot database", code));
 }
 
-void ReportDatabaseError(engine::World& w, const FileError& error) {
+void ReportDatabaseError(model::World& w, const FileError& error) {
   const Failure f = FailureOf(error.code());
   w.Ask().Message(f.denied ? "The Database file is already open in another program" : FileErrorText(f));
 }
 
-std::optional<std::string> ChooseSnapshotFile(engine::World& w) {
+std::optional<std::string> ChooseSnapshotFile(model::World& w) {
   std::optional<std::string> chosen =
       w.Ask().SaveFile("Select a name for your snapshot file.", NativePath(w, w.MainDir + "\\database"),
                        "Snapshot Database (*.snp)|*.snp", "");
@@ -160,13 +160,13 @@ std::optional<std::string> ChooseSnapshotFile(engine::World& w) {
   return chosen;
 }
 
-void TakeSnapshot(engine::World& w) {
+void TakeSnapshot(model::World& w) {
   const std::optional<std::string> path = ChooseSnapshotFile(w);
   if (!path) return;
   std::string text = Header();
-  for (int t = 1; t <= w.HighestRobotSlot && t < engine::kRobotSlots; ++t) {
-    const engine::Robot& r = w.RobotArray[static_cast<size_t>(t)];
-    if (r.exist == engine::kFalse || !Recorded(w, r)) continue;
+  for (int t = 1; t <= w.HighestRobotSlot && t < model::kRobotSlots; ++t) {
+    const model::Robot& r = w.RobotArray[static_cast<size_t>(t)];
+    if (r.exist == model::kFalse || !Recorded(w, r)) continue;
     text += Row(w, static_cast<int16_t>(t)) + ",\r\n";
   }
   try {

@@ -3,57 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dna/dna_counts.h"
 #include "dna/mutations.h"
 #include "dna/robot_dna.h"
-#include "engine/dna_counts.h"
-#include "engine/motion.h"
-#include "engine/robot_table.h"
-#include "engine/world.h"
+#include "model/robot.h"
+#include "model/robot_slots.h"
+#include "model/world.h"
 
 namespace storage {
 
-using engine::Bool16;
-using engine::DNAToken;
-using engine::kFalse;
-using engine::kTrue;
-using engine::Robot;
-
 namespace {
 
-constexpr int kMaxDnaScan = 32000;
 constexpr int kStoredDefs = 50;
 constexpr size_t kMaxShortText = 32767;
-
-bool IsEndToken(const DNAToken& t) { return t.type == 10 && t.value == 1; }
-
-// Position of the first end token counted from 1, looking at no more than 32000 positions and
-// never past the array; 32001 when the first 32000 hold none, the position after the last
-// element when the array ends first.
-int DnaLengthOf(const engine::DNAArray& dna) {
-  const int last = static_cast<int>(dna.size()) - 1;
-  const int scan = last < kMaxDnaScan ? last : kMaxDnaScan;
-  for (int i = 1; i <= scan; ++i) {
-    if (IsEndToken(dna[i])) return i;
-  }
-  return last >= kMaxDnaScan ? kMaxDnaScan + 1 : last + 1;
-}
-
-void WriteText16(ByteWriter& out, const std::string& s) {
-  // Counts are 16-bit: a longer text keeps its first 32767 characters.
-  size_t n = s.size() < kMaxShortText ? s.size() : kMaxShortText;
-  out.I16(static_cast<int16_t>(n));
-  out.Raw(s.substr(0, n));
-}
-
-// A 16-bit text count of the fixed part and its characters, all unconditional.
-std::string ReadText16(ByteReader& in) {
-  int16_t n = in.I16();
-  if (n < 0) throw FileError("Bad text length in robot record");
-  if (static_cast<size_t>(n) > in.Left()) throw FileError("Input past end of file");
-  std::string s(static_cast<size_t>(n), ' ');
-  in.ReadOver(s);
-  return s;
-}
 
 // An optional text: its count when present (the text becomes that many blanks), then its
 // characters over the blanks when present. Returns false when the count was absent.
@@ -66,17 +28,17 @@ bool ReadOptionalText16(ByteReader& in, std::string& s) {
   return true;
 }
 
-void WriteVector2(ByteWriter& out, const engine::Vector& v) {
+void WriteVector2(ByteWriter& out, const model::Vector& v) {
   out.F32(v.x);
   out.F32(v.y);
 }
 
-void ReadVector2(ByteReader& in, engine::Vector& v) {
+void ReadVector2(ByteReader& in, model::Vector& v) {
   v.x = in.F32();
   v.y = in.F32();
 }
 
-void WriteTie(ByteWriter& out, const engine::Tie& t) {
+void WriteTie(ByteWriter& out, const model::Tie& t) {
   out.I16(t.id);
   out.I16(t.partner);
   out.I16(t.partnerslot);
@@ -94,7 +56,7 @@ void WriteTie(ByteWriter& out, const engine::Tie& t) {
   out.I16(t.shareflag);
 }
 
-void ReadTie(ByteReader& in, engine::Tie& t) {
+void ReadTie(ByteReader& in, model::Tie& t) {
   t.id = in.I16();
   t.partner = in.I16();
   t.partnerslot = in.I16();
@@ -112,14 +74,14 @@ void ReadTie(ByteReader& in, engine::Tie& t) {
   t.shareflag = in.I16();
   // Partners are slots of the robot table and partner slots are tie slots: a value outside
   // them would index outside the tables later.
-  if (t.partner >= engine::kRobotSlots) throw FileError("Bad tie partner in robot record");
-  if (t.partner >= 1 && (t.partnerslot < 0 || t.partnerslot >= engine::kTieSlots)) {
+  if (t.partner >= model::kRobotSlots) throw FileError("Bad tie partner in robot record");
+  if (t.partner >= 1 && (t.partnerslot < 0 || t.partnerslot >= model::kTieSlots)) {
     throw FileError("Bad tie slot in robot record");
   }
 }
 
 // The mutation settings but the enable flag back to their defaults.
-void ResetMutables(engine::MutationRates& m) {
+void ResetMutables(model::MutationRates& m) {
   Bool16 enabled = m.MutEnabled;
   dna::SetDefaultMutationRates(m);
   m.MutEnabled = enabled;
@@ -154,7 +116,7 @@ void ReadIfMore(ByteReader& in, T& field) {
 
 }  // namespace
 
-void WriteRobotRecord(engine::World& w, ByteWriter& out, int16_t slot) {
+void WriteRobotRecord(model::World& w, ByteWriter& out, int16_t slot) {
   const Robot& r = w.RobotArray[slot];
   out.I16(r.veg);
   out.I16(r.wall);
@@ -164,7 +126,7 @@ void WriteRobotRecord(engine::World& w, ByteWriter& out, int16_t slot) {
   out.F32(r.aim);
   out.F32(r.spin);
   out.F32(r.spare);
-  for (const engine::Tie& t : r.ties) WriteTie(out, t);
+  for (const model::Tie& t : r.ties) WriteTie(out, t);
   out.F32(r.nrg);
   for (int i = 1; i <= kStoredDefs; ++i) {
     WriteText16(out, r.defs[i].name);
@@ -176,7 +138,7 @@ void WriteRobotRecord(engine::World& w, ByteWriter& out, int16_t slot) {
   // A DNA without an end token within the array is stored closed by one, so the count never
   // reaches past the tokens the array holds and the record reads back as a whole DNA.
   const int last = static_cast<int>(r.dna.size()) - 1;  // -1 for an array without element 0
-  int count = DnaLengthOf(r.dna);
+  int count = dna::DnaLength(r.dna);
   const bool closeIt = count > last;
   if (closeIt) count = std::max(last, 0) + 1;
   out.I16(static_cast<int16_t>(count));
@@ -226,7 +188,7 @@ void WriteRobotRecord(engine::World& w, ByteWriter& out, int16_t slot) {
   out.Raw(log.substr(0, 0x7FFFFFFFu));
 
   out.I16(r.Mutables.MutEnabled);
-  for (int t = 0; t < engine::kMutationTypes; ++t) {
+  for (int t = 0; t < model::kMutationTypes; ++t) {
     out.F32(r.Mutables.Mean[t]);
     out.F32(r.Mutables.StdDev[t]);
   }
@@ -246,7 +208,7 @@ void WriteRobotRecord(engine::World& w, ByteWriter& out, int16_t slot) {
   out.EndMarker();
 }
 
-void ReadRobotRecord(engine::World& w, ByteReader& in, Robot& r) {
+void ReadRobotRecord(model::World& w, ByteReader& in, Robot& r) {
   // ---- fixed part ----
   r.veg = in.I16();
   r.wall = in.I16();
@@ -256,21 +218,20 @@ void ReadRobotRecord(engine::World& w, ByteReader& in, Robot& r) {
   r.aim = in.F32();
   r.spin = in.F32();
   r.spare = in.F32();
-  for (engine::Tie& t : r.ties) ReadTie(in, t);
+  for (model::Tie& t : r.ties) ReadTie(in, t);
   r.nrg = in.F32();
   for (int i = 1; i <= kStoredDefs; ++i) {
-    r.defs[i].name = ReadText16(in);
+    r.defs[i].name = ReadText16(in, "robot record");
     r.defs[i].value = in.I16();
   }
   r.nextDef = in.I16();
   // nextDef indexes the definition table.
-  if (r.nextDef < 0 || r.nextDef > engine::kDefSlots) throw FileError("Bad robot record");
+  if (r.nextDef < 0 || r.nextDef > model::kDefSlots) throw FileError("Bad robot record");
   for (int16_t& cell : r.mem) cell = in.I16();
 
   const int16_t count = in.I16();
-  if (count < 0 || static_cast<size_t>(count) * 4 > in.Left()) {
-    throw FileError("Bad DNA length in robot record");
-  }
+  if (count < 0) throw FileError("Bad DNA length in robot record");
+  in.Require(static_cast<size_t>(count) * 4);
   r.dna.assign(static_cast<size_t>(count) + 1, DNAToken{});
   for (int i = 1; i <= count; ++i) {
     r.dna[i].type = in.I16();
@@ -294,7 +255,7 @@ void ReadRobotRecord(engine::World& w, ByteReader& in, Robot& r) {
   // ---- optional part ----
   if (in.MoreFieldsAhead()) {
     r.body = in.F32();
-    r.radius = engine::FindRadius(w, r.body);
+    r.radius = model::FindRadius(w, r.body);
   }
   ReadIfMore(in, r.buoyancy);
   ReadIfMore(in, r.corpse);
@@ -317,9 +278,7 @@ void ReadRobotRecord(engine::World& w, ByteReader& in, Robot& r) {
     if (length == 1) {
       length = in.I32();
       // The long form's count must be backed by bytes of the file before anything is made.
-      if (length > static_cast<int64_t>(in.Left())) {
-        throw FileError("Bad mutation log length in robot record");
-      }
+      if (length > 0) in.Require(static_cast<size_t>(length));
     }
     if (length < 0) {
       damaged = true;
@@ -344,9 +303,9 @@ void ReadRobotRecord(engine::World& w, ByteReader& in, Robot& r) {
     r.shell = 0.0f;
     r.slime = 0.0f;
   } else {
-    engine::MutationRates& m = r.Mutables;
+    model::MutationRates& m = r.Mutables;
     ReadIfMore(in, m.MutEnabled);
-    for (int t = 0; t < engine::kMutationTypes; ++t) {
+    for (int t = 0; t < model::kMutationTypes; ++t) {
       ReadIfMore(in, m.Mean[t]);
       ReadIfMore(in, m.StdDev[t]);
     }
@@ -354,7 +313,7 @@ void ReadRobotRecord(engine::World& w, ByteReader& in, Robot& r) {
     ReadIfMore(in, m.PointValuePct);
     bool bad = m.CopyErrorValuePct < 0 || m.CopyErrorValuePct > 32000 || m.PointValuePct < 0 ||
                m.PointValuePct > 32000;
-    for (int t = 0; t < engine::kMutationTypes; ++t) {
+    for (int t = 0; t < model::kMutationTypes; ++t) {
       bad = bad || OutsideSetting(m.Mean[t]) || OutsideSetting(m.StdDev[t]);
     }
     if (bad) ResetMutables(m);
@@ -379,19 +338,19 @@ void ReadRobotRecord(engine::World& w, ByteReader& in, Robot& r) {
   r.virusShot = 0;
 }
 
-void ReadRobotRecord(engine::World& w, ByteReader& in, int16_t slot) {
+void ReadRobotRecord(model::World& w, ByteReader& in, int16_t slot) {
   ReadRobotRecord(w, in, w.RobotArray[slot]);
 }
 
-void RebuildLoadedRobot(engine::World& w, int16_t slot) {
+void RebuildLoadedRobot(model::World& w, int16_t slot) {
   Robot& r = w.RobotArray[slot];
   if (r.exist == kFalse) return;
-  engine::AssignRobotNumber(w, slot);
-  engine::CountDnaCommands(w, slot);
+  model::AssignRobotNumber(w, slot);
+  dna::CountDnaCommands(w, slot);
   r.DnaLen = static_cast<int16_t>(dna::DnaLength(r.dna));
 }
 
-void LoadRobot(engine::World& w, ByteReader& in, int16_t slot) {
+void LoadRobot(model::World& w, ByteReader& in, int16_t slot) {
   ReadRobotRecord(w, in, slot);
   RebuildLoadedRobot(w, slot);
 }

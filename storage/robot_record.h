@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/robot.h"
+#include "model/robot.h"
 #include "storage/binio.h"
-
-namespace engine {
-struct World;
-}
+#include "storage/model_names.h"
 
 namespace storage {
 
@@ -26,21 +23,21 @@ inline constexpr const char* kMutationsDamagedText =
 constexpr size_t kRobotFixedBytes = 2802;
 
 // Writes the record of the robot in `slot` (its slot number stored as well), end marker last.
-void WriteRobotRecord(engine::World& w, ByteWriter& out, int16_t slot);
+void WriteRobotRecord(model::World& w, ByteWriter& out, int16_t slot);
 
 // Reads one record over the fields of `r` and leaves the reader just after its end marker.
 // `r` should be a freshly reset robot: fields the record does not hold keep their values.
 // FileError when the record cannot be taken (it ends inside the fixed part, or a count, length
 // or index does not fit the table it fills or the bytes left).
-void ReadRobotRecord(engine::World& w, ByteReader& in, engine::Robot& r);
+void ReadRobotRecord(model::World& w, ByteReader& in, model::Robot& r);
 // The same into a slot of the robot table.
-void ReadRobotRecord(engine::World& w, ByteReader& in, int16_t slot);
+void ReadRobotRecord(model::World& w, ByteReader& in, int16_t slot);
 
 // What reading leaves to be rebuilt for a live robot: a new number, the DNA counts and the DNA
 // length. Nothing for a record whose robot does not exist.
-void RebuildLoadedRobot(engine::World& w, int16_t slot);
+void RebuildLoadedRobot(model::World& w, int16_t slot);
 
 // ReadRobotRecord into the slot, then RebuildLoadedRobot.
-void LoadRobot(engine::World& w, ByteReader& in, int16_t slot);
+void LoadRobot(model::World& w, ByteReader& in, int16_t slot);
 
 }  // namespace storage

@@ -7,20 +7,13 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/numeric.h"
-#include "engine/text.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/text.h"
+#include "model/world.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
 
 namespace storage {
-
-using engine::Bool16;
-using engine::kFalse;
-using engine::kSpeciesSlots;
-using engine::kTrue;
-using engine::SimOptions;
-using engine::SpeciesRecord;
 
 namespace {
 
@@ -77,7 +70,7 @@ std::optional<std::string> NumberToken(std::string_view s) {
   }
   size_t i = (!t.empty() && t[0] == '-') ? 1 : 0;
   std::string word;
-  for (size_t k = i; k < t.size(); ++k) word += engine::LowerAscii(t[k]);
+  for (size_t k = i; k < t.size(); ++k) word += model::LowerAscii(t[k]);
   if (word == "inf" || word == "infinity" || word == "nan") return t.substr(0, i) + word;
   size_t digits = 0;
   while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
@@ -139,7 +132,7 @@ T ParseReal(std::string_view s) {
 template <typename T>
 T RoundChecked(double v) {
   if (!std::isfinite(v)) throw FileError("Overflow in settings file");
-  const double r = engine::RoundHalfEven(v);
+  const double r = model::RoundHalfEven(v);
   if (r < static_cast<double>(std::numeric_limits<T>::min()) || r > static_cast<double>(std::numeric_limits<T>::max()))
     throw FileError("Overflow in settings file");
   return static_cast<T>(r);
@@ -213,8 +206,8 @@ void WriteItems(SettingsWriter& out, const SimOptions& o, const ScriptTable& scr
   out.I32(o.VegNrg);
   out.I16(o.MinVeg);
   out.F32(o.AcSetting);
-  out.F32(o.Costs[engine::StoresCost]);
-  out.F32(o.Costs[engine::ShotFormationCost]);
+  out.F32(o.Costs[model::StoresCost]);
+  out.F32(o.Costs[model::ShotFormationCost]);
   out.F32(o.ExchangeFraction);
   out.I16(o.ExchangeFixedNrg);                           // 20
   out.Bool(o.ExchangeProp);
@@ -244,7 +237,7 @@ void WriteItems(SettingsWriter& out, const SimOptions& o, const ScriptTable& scr
   out.I16(o.DayPeriod);
   out.I16(o.DecayType);
   out.I16(o.DecayPeriod);
-  out.F32(o.Costs[engine::MovementCost]);
+  out.F32(o.Costs[model::MovementCost]);
   out.Bool(o.F1Conditions);
   out.Bool(o.RestartSim);                                // 50
   WriteScripts(scripts, out);                            // 51
@@ -256,7 +249,7 @@ void WriteItems(SettingsWriter& out, const SimOptions& o, const ScriptTable& scr
   out.Bool(o.UseUserSeed);
   out.I32(o.UserSeedValue);
   for (int s = 0; s < count; ++s) {                      // 59
-    const engine::MutationRates& m = o.Specie[static_cast<size_t>(s)].Mutables;
+    const model::MutationRates& m = o.Specie[static_cast<size_t>(s)].Mutables;
     for (int k = 14; k <= 20; ++k) out.F32(m.Probs[static_cast<size_t>(k)]);
     out.Bool(m.MutEnabled);
   }
@@ -269,10 +262,10 @@ void WriteItems(SettingsWriter& out, const SimOptions& o, const ScriptTable& scr
   out.F64(o.Viscosity);
   out.F64(o.Density);
   for (int s = 0; s < count; ++s) {                      // 68
-    const engine::MutationRates& m = o.Specie[static_cast<size_t>(s)].Mutables;
+    const model::MutationRates& m = o.Specie[static_cast<size_t>(s)].Mutables;
     out.I16(m.CopyErrorValuePct);
     out.I16(m.PointValuePct);
-    for (int k = 0; k < engine::kMutationTypes; ++k) {
+    for (int k = 0; k < model::kMutationTypes; ++k) {
       out.F32(m.Mean[static_cast<size_t>(k)]);
       out.F32(m.StdDev[static_cast<size_t>(k)]);
     }
@@ -308,7 +301,7 @@ enum class Attempt { Read, NotRead, ExitProgram, Failed };
 
 // Steps 1 to 5 of a read on one path, with the failures that have their own message; every
 // other failure is Failed, and then TmpOtps and the scripts are as they were.
-Attempt ReadSettOnce(engine::World& w, const std::string& path) {
+Attempt ReadSettOnce(model::World& w, const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const std::string folder = ExtractPath(path);
@@ -333,7 +326,7 @@ Attempt ReadSettOnce(engine::World& w, const std::string& path) {
     return Attempt::Failed;
   }
   SimOptions o = w.TmpOtps;
-  ScriptTable scripts = w.svc.ScriptArray;
+  ScriptTable scripts = w.scripts.ScriptArray;
   Attempt result = Attempt::Read;
   try {
     SettingsReader in(std::move(bytes));
@@ -362,7 +355,7 @@ Attempt ReadSettOnce(engine::World& w, const std::string& path) {
   }
   if (EndsWith(path, "default.set") && o.VegNrg == 500000) o.VegNrg = 50;
   w.TmpOtps = std::move(o);
-  w.svc.ScriptArray = scripts;
+  w.scripts.ScriptArray = scripts;
   return result;
 }
 
@@ -431,8 +424,8 @@ double SettingsReader::F64() { return Number(); }
 
 Bool16 SettingsReader::Bool() {
   const std::string_view v = NextValue();
-  if (engine::EqualIgnoringCase(v, "#TRUE#")) return kTrue;
-  if (engine::EqualIgnoringCase(v, "#FALSE#")) return kFalse;
+  if (model::EqualIgnoringCase(v, "#TRUE#")) return kTrue;
+  if (model::EqualIgnoringCase(v, "#FALSE#")) return kFalse;
   return ParseReal<double>(v) != 0.0 ? kTrue : kFalse;
 }
 
@@ -447,7 +440,7 @@ std::string SettingsReader::Text() {
 
 void WriteScripts(const ScriptTable& scripts, SettingsWriter& out) {
   for (int i = kFirstScript; i <= kLastScript; ++i) {
-    const engine::ScriptEntry& e = scripts[static_cast<size_t>(i)];
+    const model::ScriptEntry& e = scripts[static_cast<size_t>(i)];
     out.Text(e.action);
     out.Text(e.condition);
     out.I16(e.number);
@@ -457,8 +450,8 @@ void WriteScripts(const ScriptTable& scripts, SettingsWriter& out) {
 
 void ReadScripts(ScriptTable& scripts, SettingsReader& in) {
   for (int i = kFirstScript; i <= kLastScript; ++i) {
-    engine::ScriptEntry& e = scripts[static_cast<size_t>(i)];
-    e = engine::ScriptEntry{};
+    model::ScriptEntry& e = scripts[static_cast<size_t>(i)];
+    e = model::ScriptEntry{};
     GT(in, e.action);
     GT(in, e.condition);
     GI16(in, e.number);
@@ -518,8 +511,8 @@ void ReadSettFromFile(SettingsReader& in, SimOptions& o, ScriptTable& scripts, p
   o.VegNrg = in.I32();
   o.MinVeg = in.I16();
   o.AcSetting = in.F32();
-  o.Costs[engine::StoresCost] = in.F32();
-  o.Costs[engine::ShotFormationCost] = in.F32();
+  o.Costs[model::StoresCost] = in.F32();
+  o.Costs[model::ShotFormationCost] = in.F32();
   o.ExchangeFraction = in.F32();
   o.ExchangeFixedNrg = in.I16();                                     // 20
   o.ExchangeProp = in.Bool();
@@ -552,7 +545,7 @@ void ReadSettFromFile(SettingsReader& in, SimOptions& o, ScriptTable& scripts, p
   GI16(in, o.DayPeriod);
   GI16(in, o.DecayType);
   GI16(in, o.DecayPeriod);
-  GF32(in, o.Costs[engine::MovementCost]);
+  GF32(in, o.Costs[model::MovementCost]);
   GB(in, o.F1Conditions);
   GB(in, o.RestartSim);                                              // 50
   ReadScripts(scripts, in);                                          // 51
@@ -579,7 +572,7 @@ void ReadSettFromFile(SettingsReader& in, SimOptions& o, ScriptTable& scripts, p
   ForEachFileSpecies(o, n, [&](SpeciesRecord& sp) {                  // 68
     GI16(in, sp.Mutables.CopyErrorValuePct);
     GI16(in, sp.Mutables.PointValuePct);
-    for (int k = 0; k < engine::kMutationTypes; ++k) {
+    for (int k = 0; k < model::kMutationTypes; ++k) {
       GF32(in, sp.Mutables.Mean[static_cast<size_t>(k)]);
       GF32(in, sp.Mutables.StdDev[static_cast<size_t>(k)]);
     }
@@ -633,15 +626,15 @@ void ReadSettFromFile(SettingsReader& in, SimOptions& o, ScriptTable& scripts, p
   if (o.FieldWidth == 0) o.FieldWidth = 16000;
   if (o.FieldHeight == 0) o.FieldHeight = 12000;
   if (o.MaxVel == 0.0f) o.MaxVel = 60.0f;
-  if (o.Costs[engine::DynamicCostSensitivity] == 0.0f) o.Costs[engine::DynamicCostSensitivity] = 50.0f;
+  if (o.Costs[model::DynamicCostSensitivity] == 0.0f) o.Costs[model::DynamicCostSensitivity] = 50.0f;
   if (o.ChartInterval == 0) o.ChartInterval = 200;
   o.DayCounter = 0;
   o.Daytime = kTrue;
 }
 
-bool savesett(engine::World& w, const std::string& path) {
+bool savesett(model::World& w, const std::string& path) {
   try {
-    SaveFileAtomically(NativePath(w, path), SettingsText(w.TmpOtps, w.svc.ScriptArray));
+    SaveFileAtomically(NativePath(w, path), SettingsText(w.TmpOtps, w.scripts.ScriptArray));
     return true;
   } catch (const FileError&) {
     w.Ask().Message(kSaveFailed);
@@ -649,7 +642,7 @@ bool savesett(engine::World& w, const std::string& path) {
   }
 }
 
-SettingsRead ReadSett(engine::World& w, const std::string& path) {
+SettingsRead ReadSett(model::World& w, const std::string& path) {
   std::string current = path;
   for (;;) {
     switch (ReadSettOnce(w, current)) {
@@ -667,14 +660,14 @@ SettingsRead ReadSett(engine::World& w, const std::string& path) {
   }
 }
 
-bool SaveSettings_Click(engine::World& w) {
+bool SaveSettings_Click(model::World& w) {
   const std::optional<std::string> name =
       w.Ask().SaveFile("Save settings", w.MainDir + "\\settings", std::string(kSettingsFilter), "");
   if (!name || name->empty()) return false;
   return savesett(w, *name);
 }
 
-std::optional<SettingsRead> LoadSettings_Click(engine::World& w) {
+std::optional<SettingsRead> LoadSettings_Click(model::World& w) {
   const std::optional<std::string> name =
       w.Ask().OpenFile("Load settings", w.MainDir + "\\settings", std::string(kSettingsFilter));
   if (!name || name->empty()) return std::nullopt;

@@ -15,18 +15,15 @@
 #include <string>
 #include <string_view>
 
-#include "engine/records.h"
-#include "engine/services.h"
-#include "engine/settings.h"
+#include "model/options_state.h"
+#include "model/records.h"
+#include "model/settings.h"
 #include "platform/prompt.h"
-
-namespace engine {
-struct World;
-}
+#include "storage/model_names.h"
 
 namespace storage {
 
-using ScriptTable = std::array<engine::ScriptEntry, engine::kScriptEntries>;
+using ScriptTable = std::array<model::ScriptEntry, model::kScriptEntries>;
 
 // The values of a settings file, one line each, every line ended by CR LF.
 class SettingsWriter {
@@ -35,7 +32,7 @@ class SettingsWriter {
   void I32(int32_t v) { Int(v); }
   void F32(float v);
   void F64(double v);
-  void Bool(engine::Bool16 v) { Line(v != engine::kFalse ? "#TRUE#" : "#FALSE#"); }
+  void Bool(model::Bool16 v) { Line(v != model::kFalse ? "#TRUE#" : "#FALSE#"); }
   // A text between double quotes; double quotes, CR and LF inside it are left out, since the
   // quoted form cannot carry them and the lines after it would shift.
   void Text(std::string_view s);
@@ -63,7 +60,7 @@ class SettingsReader {
   float F32();
   double F64();
   // "#TRUE#", "#FALSE#" or a number, non-zero meaning True.
-  engine::Bool16 Bool();
+  model::Bool16 Bool();
   // The characters between the first double quote and the next; a line without a leading
   // quote is taken whole, without its surrounding blanks.
   std::string Text();
@@ -85,10 +82,10 @@ void ReadScripts(ScriptTable& scripts, SettingsReader& in);
 
 // Empties the species names of the record from slot 0 up to the first slot whose name is
 // already empty.
-void ClearSpeciesNames(engine::SimOptions& o);
+void ClearSpeciesNames(model::SimOptions& o);
 
 // The text of a settings file holding the record and the scripts (items 1 to 86).
-std::string SettingsText(const engine::SimOptions& o, const ScriptTable& scripts);
+std::string SettingsText(const model::SimOptions& o, const ScriptTable& scripts);
 
 // Items 2 to 86 from the reader (item 1 has been read) into the record and the scripts, then
 // the fix-ups: a zero field width, field height, speed limit, cost-controller sensitivity or
@@ -97,12 +94,12 @@ std::string SettingsText(const engine::SimOptions& o, const ScriptTable& scripts
 // file that has not ended after item 86 shows the newer-version message on `prompt`.
 // FileError on a value that is missing before item 38, malformed or out of range; the record
 // and the scripts then hold what was read so far.
-void ReadSettFromFile(SettingsReader& in, engine::SimOptions& o, ScriptTable& scripts, platform::Prompt& prompt);
+void ReadSettFromFile(SettingsReader& in, model::SimOptions& o, ScriptTable& scripts, platform::Prompt& prompt);
 
 // Writes TmpOtps and the event scripts to the settings file at the stored path, through a
 // temporary file renamed over the old one. On failure shows "Unable to save settings: some
 // error occurred", leaves any old file as it was and returns false.
-bool savesett(engine::World& w, const std::string& path);
+bool savesett(model::World& w, const std::string& path);
 
 enum class SettingsRead {
   Read,         // the file was read into TmpOtps (an older or newer file included)
@@ -117,15 +114,15 @@ enum class SettingsRead {
 // open-file dialog offers another file, read the same way). A failure leaves TmpOtps and the
 // scripts exactly as they were. Once the file was opened and read, or found incompatible, a
 // path ending in "default.set" with a vegetable energy of 500000 in TmpOtps has it set to 50.
-SettingsRead ReadSett(engine::World& w, const std::string& path);
+SettingsRead ReadSett(model::World& w, const std::string& path);
 
 // The two buttons of the settings dialog. Save: the save-file dialog in MainDir\settings, then
 // savesett; returns whether a file was written. Load: the open-file dialog there, then
 // ReadSett; returns nothing when the dialog was cancelled. After a load the dialog itself lists
 // the working copy's species, refills its species list and runs SettingsToControls, which takes
 // the live cost multiplier and species table back into TmpOtps.
-bool SaveSettings_Click(engine::World& w);
-std::optional<SettingsRead> LoadSettings_Click(engine::World& w);
+bool SaveSettings_Click(model::World& w);
+std::optional<SettingsRead> LoadSettings_Click(model::World& w);
 
 // The file-dialog filter of settings files.
 inline constexpr std::string_view kSettingsFilter = "Settings file(*.set)|*.set";

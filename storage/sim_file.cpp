@@ -3,21 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
-#include "engine/teleporters.h"
-#include "engine/world.h"
+#include "model/teleporter_slots.h"
+#include "model/world.h"
+#include "storage/busy_pointer.h"
 #include "storage/paths.h"
 #include "storage/robot_record.h"
 
 namespace storage {
-
-using engine::Bool16;
-using engine::kFalse;
-using engine::kTrue;
-using engine::Robot;
-using engine::SimOptions;
-using engine::SpeciesRecord;
 
 namespace {
 
@@ -30,47 +26,13 @@ constexpr size_t kMinShotBytes = 72;
 
 // ---- field helpers ----
 
-void WriteText32(ByteWriter& out, const std::string& s) {
-  out.I32(static_cast<int32_t>(std::min<size_t>(s.size(), 0x7FFFFFFF)));
-  out.Raw(s);
-}
-
-// A text of the settings part: a 32-bit count and its characters. A negative count is an
-// error unless `absoluteCount` takes it as its absolute value.
-std::string ReadText32(ByteReader& in, bool absoluteCount) {
-  int64_t n = in.I32();
-  if (n < 0) {
-    if (!absoluteCount) throw FileError("Bad text length in simulation file");
-    n = -n;
-  }
-  if (n > static_cast<int64_t>(in.Left())) throw FileError("Input past end of file");
-  std::string s(static_cast<size_t>(n), ' ');
-  in.ReadOver(s);
-  return s;
-}
-
-void WriteText16(ByteWriter& out, const std::string& s) {
-  size_t n = std::min<size_t>(s.size(), 32767);
-  out.I16(static_cast<int16_t>(n));
-  out.Raw(s.substr(0, n));
-}
-
-std::string ReadText16(ByteReader& in) {
-  int16_t n = in.I16();
-  if (n < 0) throw FileError("Bad text length in simulation file");
-  if (static_cast<size_t>(n) > in.Left()) throw FileError("Input past end of file");
-  std::string s(static_cast<size_t>(n), ' ');
-  in.ReadOver(s);
-  return s;
-}
-
-void WriteVector3(ByteWriter& out, const engine::Vector& v) {
+void WriteVector3(ByteWriter& out, const model::Vector& v) {
   out.F32(v.x);
   out.F32(v.y);
   out.F32(v.mag);
 }
 
-void ReadVector3(ByteReader& in, engine::Vector& v) {
+void ReadVector3(ByteReader& in, model::Vector& v) {
   v.x = in.F32();
   v.y = in.F32();
   v.mag = in.F32();
@@ -98,7 +60,7 @@ void GD(ByteReader& in, T& f, T absent) {
 }
 
 int16_t CheckedSpeciesCount(int16_t n) {
-  if (n < 0 || n > engine::kSpeciesSlots) throw FileError("Bad species count in simulation file");
+  if (n < 0 || n > model::kSpeciesSlots) throw FileError("Bad species count in simulation file");
   return n;
 }
 
@@ -117,16 +79,22 @@ struct StagedSimulation {
   int16_t robotCount = 0;
   std::vector<Robot> robots;  // 1..robotCount; 0 unused
   SimOptions opts;
-  std::array<engine::Teleporter, engine::kTeleporterSlots> teleporters{};
+  std::array<model::Teleporter, model::kTeleporterSlots> teleporters{};
   int16_t teleporterCount = 0;
-  std::vector<engine::Obstacle> obstacles;
+  std::vector<model::Obstacle> obstacles;
   int16_t obstacleCount = 0;
   bool shotsRead = false;
-  std::vector<engine::Shot> shots;
+  std::vector<model::Shot> shots;
   int32_t shotBound = 0;
 };
 
-void ReadSpeciesMain(ByteReader& in, const std::string& mainDir, SpeciesRecord& sp) {
+// Whether the species file `name` lies in the stored folder.
+bool SpeciesFileIn(const model::World& w, const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(NativePath(w, folder + "\\" + name), ec);
+}
+
+void ReadSpeciesMain(ByteReader& in, const model::World& w, SpeciesRecord& sp) {
   sp.PosTop = 0.0f;
   sp.PosLeft = 0.0f;
   sp.PosBottom = 1.0f;
@@ -136,9 +104,9 @@ void ReadSpeciesMain(ByteReader& in, const std::string& mainDir, SpeciesRecord& 
   G(in, sp.Fixed);
   for (float& p : sp.Mutables.Probs) G(in, p);
   G(in, sp.Mutables.MutEnabled);
-  if (!in.AtEnd()) sp.Name = ReadText32(in, true);
+  if (!in.AtEnd()) sp.Name = ReadText32(in, "simulation file", true);
   if (!in.AtEnd()) in.I16();  // the constant 8
-  if (!in.AtEnd()) sp.Path = RebaseSpeciesPath(mainDir, ReadText32(in, false));
+  if (!in.AtEnd()) sp.Path = LoadedSpeciesFolder(w, ReadText32(in, "simulation file", false), sp.Name);
   for (int i = 0; i < 4; ++i) {
     if (!in.AtEnd()) in.I32();  // field height, 0, field width, 0
   }
@@ -167,32 +135,30 @@ void WriteSpeciesMain(ByteWriter& out, const SimOptions& o, const SpeciesRecord&
   out.I16(sp.Veg);
 }
 
-StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
+StagedSimulation ReadSimulation(model::World& w, ByteReader& in) {
   StagedSimulation st;
 
   // ---- robots ----
   st.robotCount = in.I16();
-  if (st.robotCount < 0 || st.robotCount > engine::kMaxRobots ||
-      static_cast<size_t>(st.robotCount) * kRobotFixedBytes > in.Left()) {
-    throw FileError("Bad robot count in simulation file");
-  }
+  if (st.robotCount < 0 || st.robotCount > model::kMaxRobots) throw FileError("Bad robot count in simulation file");
+  in.Require(static_cast<size_t>(st.robotCount) * kRobotFixedBytes);
   st.robots.resize(static_cast<size_t>(st.robotCount) + 1);
   for (int k = 1; k <= st.robotCount; ++k) ReadRobotRecord(w, in, st.robots[k]);
 
   // ---- settings, unconditional part ----
   SimOptions& o = st.opts;
   o = w.SimOpts;
-  o.AutoRobPath = ReadText32(in, false);
+  o.AutoRobPath = ReadText32(in, "simulation file", false);
   o.AutoRobMinutes = in.I16();
-  o.AutoSimPath = ReadText32(in, false);
+  o.AutoSimPath = ReadText32(in, "simulation file", false);
   o.AutoSimMinutes = in.I16();
   o.ReservedFlag = in.I16();
-  o.Costs[engine::ShotFormationCost] = in.F32();
+  o.Costs[model::ShotFormationCost] = in.F32();
   o.AcSetting = in.F32();
-  o.Costs[engine::StoresCost] = in.F32();
+  o.Costs[model::StoresCost] = in.F32();
   o.DBEnable = in.I16();
   o.DBExcludeVegs = in.I16();
-  o.DBName = ReadText32(in, false);
+  o.DBName = ReadText32(in, "simulation file", false);
   o.ReservedInt = in.I16();
   o.DisableTies = in.I16();
   o.ExchangeProp = in.I16();
@@ -215,7 +181,7 @@ StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
   o.BangEfficiency = in.F32();
   o.SfSetting = in.F32();
   o.PopLimitMode = in.I16();
-  o.ReservedText = ReadText32(in, true);
+  o.ReservedText = ReadText32(in, "simulation file", true);
   o.SpeciesCount = CheckedSpeciesCount(in.I16());
   o.Toroid = in.I16();
   o.TotalBorn = in.I32();
@@ -231,7 +197,7 @@ StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
   o.DayPeriod = in.I16();
   o.DecayPeriod = in.I16();
   o.DecayType = in.I16();
-  o.Costs[engine::MovementCost] = in.F32();
+  o.Costs[model::MovementCost] = in.F32();
   o.F1Conditions = in.I16();
   o.RestartSim = in.I16();
 
@@ -246,7 +212,7 @@ StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
   if (!in.AtEnd()) o.SpeciesCount = CheckedSpeciesCount(in.I16());
   const int species = o.SpeciesCount;
 
-  for (int k = 0; k < species; ++k) ReadSpeciesMain(in, w.MainDir, o.Specie[k]);
+  for (int k = 0; k < species; ++k) ReadSpeciesMain(in, w, o.Specie[k]);
 
   G(in, o.VegNrgType);
   G(in, o.BodyNrgDist);
@@ -257,10 +223,10 @@ StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
   G(in, o.Viscosity);
   G(in, o.Density);
   for (int k = 0; k < species; ++k) {
-    engine::MutationRates& m = o.Specie[k].Mutables;
+    model::MutationRates& m = o.Specie[k].Mutables;
     G(in, m.CopyErrorValuePct);
     G(in, m.PointValuePct);
-    for (int t = 0; t < engine::kMutationTypes; ++t) {
+    for (int t = 0; t < model::kMutationTypes; ++t) {
       G(in, m.Mean[t]);
       G(in, m.StdDev[t]);
     }
@@ -299,19 +265,19 @@ StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
   // ---- teleporters ----
   st.teleporters = w.TeleporterArray;
   GD<int16_t>(in, st.teleporterCount, 0);
-  if (st.teleporterCount < 0 || st.teleporterCount > engine::kMaxTeleporters ||
-      static_cast<size_t>(st.teleporterCount) * kMinTeleporterBytes > in.Left()) {
+  if (st.teleporterCount < 0 || st.teleporterCount > model::kMaxTeleporters) {
     throw FileError("Bad teleporter count in simulation file");
   }
+  in.Require(static_cast<size_t>(st.teleporterCount) * kMinTeleporterBytes);
   for (int i = 1; i <= st.teleporterCount; ++i) ReadTeleporter(in, st.teleporters[i]);
 
   // ---- obstacles ----
   st.obstacles = w.ObstacleArray;
   GD<int16_t>(in, st.obstacleCount, 0);
-  if (st.obstacleCount < 0 || st.obstacleCount > engine::kMaxObstacles ||
-      static_cast<size_t>(st.obstacleCount) * kMinObstacleBytes > in.Left()) {
+  if (st.obstacleCount < 0 || st.obstacleCount > model::kMaxObstacles) {
     throw FileError("Bad obstacle count in simulation file");
   }
+  in.Require(static_cast<size_t>(st.obstacleCount) * kMinObstacleBytes);
   for (int i = 1; i <= st.obstacleCount; ++i) ReadObstacle(in, st.obstacles[i]);
 
   GD(in, o.DeleteOldBotFiles, kFalse);
@@ -335,16 +301,14 @@ StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
   int32_t shotBound = 0;
   G(in, shotBound);
   if (shotBound >= 1 && shotBound <= kMaxShotBound) {
-    if (static_cast<size_t>(shotBound) * kMinShotBytes > in.Left()) {
-      throw FileError("Bad shot count in simulation file");
-    }
+    in.Require(static_cast<size_t>(shotBound) * kMinShotBytes);
     st.shotsRead = true;
     st.shotBound = shotBound;
-    st.shots.assign(static_cast<size_t>(shotBound) + 1, engine::Shot{});
+    st.shots.assign(static_cast<size_t>(shotBound) + 1, model::Shot{});
     for (int32_t i = 1; i <= shotBound; ++i) ReadShot(in, st.shots[i]);
   } else {
     st.shotBound = kUnreadShotBound;
-    st.shots.assign(kUnreadShotBound + 1, engine::Shot{});
+    st.shots.assign(kUnreadShotBound + 1, model::Shot{});
   }
 
   o.RobotNumberCounter = st.robotCount;
@@ -358,12 +322,12 @@ StagedSimulation ReadSimulation(engine::World& w, ByteReader& in) {
   G(in, o.EGridSize);
   GD(in, o.EGridEnabled, kFalse);
 
-  if (o.Costs[engine::DynamicCostSensitivity] == 0.0f) o.Costs[engine::DynamicCostSensitivity] = 500.0f;
+  if (o.Costs[model::DynamicCostSensitivity] == 0.0f) o.Costs[model::DynamicCostSensitivity] = 500.0f;
   return st;
 }
 
 // Puts what was read into the world. Nothing here can fail on the file's contents.
-void CommitSimulation(engine::World& w, StagedSimulation& st) {
+void CommitSimulation(model::World& w, StagedSimulation& st) {
   // Every slot becomes an empty robot. Slots above both marks still are one, so emptying
   // stops there instead of rewriting the whole table on every load.
   static const Robot kEmpty;
@@ -384,7 +348,7 @@ void CommitSimulation(engine::World& w, StagedSimulation& st) {
   int16_t i = 1;
   while (i <= w.TeleporterCount) {
     if (w.TeleporterArray[i].internet != kFalse) {
-      engine::DeleteTeleporter(w, i);  // the next one moved into slot i: look again
+      model::DeleteTeleporter(w, i);  // the next one moved into slot i: look again
     } else {
       ++i;
     }
@@ -397,24 +361,8 @@ void CommitSimulation(engine::World& w, StagedSimulation& st) {
   w.ShotArrayBound = st.shotBound;
   if (st.shotsRead) RelinkStoredShots(w, st.shotBound);
 
-  engine::CopyLiveToWorking(w);
+  model::CopyLiveToWorking(w);
 }
-
-// Shows the hourglass for as long as it lives.
-class BusyPointer {
- public:
-  explicit BusyPointer(engine::World& w) : w_(w) {
-    if (w_.hooks != nullptr) w_.hooks->SetBusyPointer(true);
-  }
-  ~BusyPointer() {
-    if (w_.hooks != nullptr) w_.hooks->SetBusyPointer(false);
-  }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  engine::World& w_;
-};
 
 }  // namespace
 
@@ -426,9 +374,22 @@ std::string RebaseSpeciesPath(const std::string& mainDir, const std::string& pat
   return mainDir + path.substr(cut);
 }
 
+std::string LoadedSpeciesFolder(const model::World& w, const std::string& stored, const std::string& name) {
+  const std::string rebased = RebaseSpeciesPath(w.MainDir, stored);
+  // Only a plain file name is looked for: a name from a file never leads elsewhere.
+  if (name.empty() || storage::SafeFileBaseName(name) != name) return rebased;
+  if (SpeciesFileIn(w, rebased, name)) return rebased;
+  // Saved and loaded on one machine, a species from outside the robots folder is where it was.
+  if (!stored.empty() && SpeciesFileIn(w, stored, name)) return stored;
+  // Moved with the program folder, it may have been copied into the robots folder.
+  const std::string robots = w.MainDir + "\\Robots";
+  if (SpeciesFileIn(w, robots, name)) return robots;
+  return rebased;
+}
+
 // ---- records ----
 
-void WriteTeleporter(ByteWriter& out, const engine::Teleporter& t) {
+void WriteTeleporter(ByteWriter& out, const model::Teleporter& t) {
   WriteVector3(out, t.position);
   out.F32(t.width);
   out.F32(t.height);
@@ -453,13 +414,13 @@ void WriteTeleporter(ByteWriter& out, const engine::Teleporter& t) {
   out.EndMarker();
 }
 
-void ReadTeleporter(ByteReader& in, engine::Teleporter& t) {
+void ReadTeleporter(ByteReader& in, model::Teleporter& t) {
   ReadVector3(in, t.position);
   t.width = in.F32();
   t.height = in.F32();
   t.color = in.I32();
   ReadVector3(in, t.velocity);
-  t.path = ReadText16(in);
+  t.path = ReadText16(in, "simulation file");
   t.inbound = in.I16();
   t.outbound = in.I16();
   t.intrasim = in.I16();
@@ -482,7 +443,7 @@ void ReadTeleporter(ByteReader& in, engine::Teleporter& t) {
   in.SkipToEndMarker();
 }
 
-void WriteObstacle(ByteWriter& out, const engine::Obstacle& o) {
+void WriteObstacle(ByteWriter& out, const model::Obstacle& o) {
   out.I16(o.exists);
   WriteVector3(out, o.position);
   out.F32(o.width);
@@ -492,7 +453,7 @@ void WriteObstacle(ByteWriter& out, const engine::Obstacle& o) {
   out.EndMarker();
 }
 
-void ReadObstacle(ByteReader& in, engine::Obstacle& o) {
+void ReadObstacle(ByteReader& in, model::Obstacle& o) {
   o.exists = in.I16();
   ReadVector3(in, o.position);
   o.width = in.F32();
@@ -502,7 +463,7 @@ void ReadObstacle(ByteReader& in, engine::Obstacle& o) {
   in.SkipToEndMarker();
 }
 
-void WriteShot(ByteWriter& out, const engine::Shot& s) {
+void WriteShot(ByteWriter& out, const model::Shot& s) {
   out.I16(s.exists);
   WriteVector3(out, s.position);
   WriteVector3(out, s.prevposition);
@@ -530,14 +491,14 @@ void WriteShot(ByteWriter& out, const engine::Shot& s) {
   out.EndMarker();
 }
 
-void ReadShot(ByteReader& in, engine::Shot& s) {
+void ReadShot(ByteReader& in, model::Shot& s) {
   s.exists = in.I16();
   ReadVector3(in, s.position);
   ReadVector3(in, s.prevposition);
   ReadVector3(in, s.velocity);
   s.shooter = in.I16();
   // The shooter is a slot of the robot table.
-  if (s.shooter < 0 || s.shooter >= engine::kRobotSlots) throw FileError("Bad shooter in simulation file");
+  if (s.shooter < 0 || s.shooter >= model::kRobotSlots) throw FileError("Bad shooter in simulation file");
   s.age = in.I16();
   s.nrg = in.F32();
   s.range = in.F32();
@@ -545,13 +506,13 @@ void ReadShot(ByteReader& in, engine::Shot& s) {
   s.color = in.I32();
   s.kind = in.I16();
   s.fromveg = in.I16();
-  s.fromspecies = ReadText16(in);
+  s.fromspecies = ReadText16(in, "simulation file");
   s.targetloc = in.I16();
   s.targetval = in.I16();
   const int16_t d = in.I16();
   if (d > 0) {
-    if (static_cast<size_t>(d) * 4 > in.Left()) throw FileError("Input past end of file");
-    s.dna.assign(static_cast<size_t>(d) + 1, engine::DNAToken{});
+    in.Require(static_cast<size_t>(d) * 4);
+    s.dna.assign(static_cast<size_t>(d) + 1, model::DNAToken{});
     for (int i = 1; i <= d; ++i) {
       s.dna[i].type = in.I16();
       s.dna[i].value = in.I16();
@@ -564,10 +525,10 @@ void ReadShot(ByteReader& in, engine::Shot& s) {
 
 // ---- re-linking ----
 
-void RelinkSimTies(engine::World& w, int16_t n) {
+void RelinkSimTies(model::World& w, int16_t n) {
   for (int k = 1; k <= n; ++k) {
     Robot& r = w.RobotArray[k];
-    for (int t = 1; t < engine::kTieSlots && r.ties[t].partner >= 1; ++t) {
+    for (int t = 1; t < model::kTieSlots && r.ties[t].partner >= 1; ++t) {
       for (int j = 1; j <= n; ++j) {
         if (w.RobotArray[j].savedSlot == r.ties[t].partner) {
           r.ties[t].partner = static_cast<int16_t>(j);
@@ -578,10 +539,10 @@ void RelinkSimTies(engine::World& w, int16_t n) {
   }
 }
 
-void RelinkStoredShots(engine::World& w, int32_t m) {
+void RelinkStoredShots(model::World& w, int32_t m) {
   const int32_t last = std::min<int32_t>(m, static_cast<int32_t>(w.ShotArray.size()) - 1);
   for (int32_t i = 1; i <= last; ++i) {
-    engine::Shot& s = w.ShotArray[i];
+    model::Shot& s = w.ShotArray[i];
     if (s.exists == kFalse || s.stored == kFalse) continue;
     int found = 0;
     for (int j = 1; j <= w.HighestRobotSlot; ++j) {
@@ -602,7 +563,7 @@ void RelinkStoredShots(engine::World& w, int32_t m) {
 
 // ---- whole files ----
 
-std::string SimulationBytes(engine::World& w) {
+std::string SimulationBytes(model::World& w) {
   ByteWriter out;
   const SimOptions& o = w.SimOpts;
 
@@ -620,9 +581,9 @@ std::string SimulationBytes(engine::World& w) {
   WriteText32(out, o.AutoSimPath);
   out.I16(o.AutoSimMinutes);
   out.I16(o.ReservedFlag);
-  out.F32(o.Costs[engine::ShotFormationCost]);
+  out.F32(o.Costs[model::ShotFormationCost]);
   out.F32(o.AcSetting);
-  out.F32(o.Costs[engine::StoresCost]);
+  out.F32(o.Costs[model::StoresCost]);
   out.I16(o.DBEnable);
   out.I16(o.DBExcludeVegs);
   WriteText32(out, o.DBName);
@@ -649,7 +610,7 @@ std::string SimulationBytes(engine::World& w) {
   out.F32(o.SfSetting);
   out.I16(o.PopLimitMode);
   WriteText32(out, o.ReservedText);
-  const int16_t species = std::clamp<int16_t>(o.SpeciesCount, 0, engine::kSpeciesSlots);
+  const int16_t species = std::clamp<int16_t>(o.SpeciesCount, 0, model::kSpeciesSlots);
   out.I16(species);
   out.I16(o.Toroid);
   out.I32(o.TotalBorn);
@@ -665,7 +626,7 @@ std::string SimulationBytes(engine::World& w) {
   out.I16(o.DayPeriod);
   out.I16(o.DecayPeriod);
   out.I16(o.DecayType);
-  out.F32(o.Costs[engine::MovementCost]);
+  out.F32(o.Costs[model::MovementCost]);
   out.I16(o.F1Conditions);
   out.I16(o.RestartSim);
 
@@ -687,10 +648,10 @@ std::string SimulationBytes(engine::World& w) {
   out.F64(o.Viscosity);
   out.F64(o.Density);
   for (int k = 0; k < species; ++k) {
-    const engine::MutationRates& m = o.Specie[k].Mutables;
+    const model::MutationRates& m = o.Specie[k].Mutables;
     out.I16(m.CopyErrorValuePct);
     out.I16(m.PointValuePct);
-    for (int t = 0; t < engine::kMutationTypes; ++t) {
+    for (int t = 0; t < model::kMutationTypes; ++t) {
       out.F32(m.Mean[t]);
       out.F32(m.StdDev[t]);
     }
@@ -721,10 +682,10 @@ std::string SimulationBytes(engine::World& w) {
   out.I16(o.Daytime);
   out.I16(o.ThresholdMode);
 
-  const int16_t teleporters = std::clamp<int16_t>(w.TeleporterCount, 0, engine::kMaxTeleporters);
+  const int16_t teleporters = std::clamp<int16_t>(w.TeleporterCount, 0, model::kMaxTeleporters);
   out.I16(teleporters);
   for (int i = 1; i <= teleporters; ++i) WriteTeleporter(out, w.TeleporterArray[i]);
-  const int16_t obstacles = std::clamp<int16_t>(w.ObstacleCount, 0, engine::kMaxObstacles);
+  const int16_t obstacles = std::clamp<int16_t>(w.ObstacleCount, 0, model::kMaxObstacles);
   out.I16(obstacles);
   for (int i = 1; i <= obstacles; ++i) WriteObstacle(out, w.ObstacleArray[i]);
 
@@ -762,20 +723,29 @@ std::string SimulationBytes(engine::World& w) {
   return out.Take();
 }
 
-void SaveSimulation(engine::World& w, const std::string& path) {
+void SaveSimulation(model::World& w, const std::string& path) {
   BusyPointer busy(w);
-  SaveFileAtomically(NativePath(w, path), SimulationBytes(w));
+  const std::string native = NativePath(w, path);
+  NamingFile(native, [&] { SaveFileAtomically(native, SimulationBytes(w)); });
 }
 
-void LoadSimulationBytes(engine::World& w, std::string bytes) {
-  ByteReader in(std::move(bytes));
+void LoadSimulationFrom(model::World& w, ByteReader& in) {
   StagedSimulation st = ReadSimulation(w, in);
   CommitSimulation(w, st);
 }
 
-void LoadSimulation(engine::World& w, const std::string& path) {
+void LoadSimulationBytes(model::World& w, std::string bytes) {
+  ByteReader in(std::move(bytes));
+  LoadSimulationFrom(w, in);
+}
+
+void LoadSimulation(model::World& w, const std::string& path) {
   BusyPointer busy(w);
-  LoadSimulationBytes(w, ReadWholeFile(NativePath(w, path)));
+  const std::string native = NativePath(w, path);
+  NamingFile(native, [&] {
+    ByteReader in = ByteReader::OpenFile(native);
+    LoadSimulationFrom(w, in);
+  });
 }
 
 }  // namespace storage

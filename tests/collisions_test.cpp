@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/collisions.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/random.h"
+#include "model/world.h"
 
 using namespace engine;
 

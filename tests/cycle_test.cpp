@@ -8,9 +8,9 @@
 #include "engine/cycle.h"
 #include "engine/forces.h"
 #include "engine/motion.h"
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/digest.h"
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/scenes.h"
 #include "random_scene.h"
 #include "simrun_output.h"

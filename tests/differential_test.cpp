@@ -9,7 +9,7 @@
 
 #include "engine/digest.h"
 #include "engine/scenes.h"
-#include "engine/spatial.h"
+#include "model/spatial.h"
 #include "engine/vision.h"
 #include "random_scene.h"
 #include "simrun_output.h"
@@ -71,6 +71,9 @@ std::string FirstDifference(const World& a, const World& b) {
 struct DiffCase {
   uint64_t seed;
   scene::Spec spec;
+  // A field other than the one the robots were placed in, when not 0.
+  int32_t fieldWidth = 0;
+  int32_t fieldHeight = 0;
 };
 
 void RunBoth(const DiffCase& c, int cycles, int every) {
@@ -78,6 +81,10 @@ void RunBoth(const DiffCase& c, int cycles, int every) {
   World plain;
   scene::Build(fast, c.seed, c.spec);
   scene::Build(plain, c.seed, c.spec);
+  for (World* w : {&fast, &plain}) {
+    if (c.fieldWidth != 0) w->SimOpts.FieldWidth = c.fieldWidth;
+    if (c.fieldHeight != 0) w->SimOpts.FieldHeight = c.fieldHeight;
+  }
   SetAccelerated(plain, false);
   fast.Spatial.checkCopies = true;
   scene::Rand gf(c.seed + 7);
@@ -104,6 +111,26 @@ TEST(Differential, AcceleratedRunsEqualPlainRuns) {
       {5, {200, 16000, 12000, false, 12, 10, 80}},
   };
   for (const DiffCase& c : cases) RunBoth(c, 200, 10);
+}
+
+// Fields far larger than the grid's cells could cover one by one: the index keeps to a
+// bounded number of cells and still gives the plain results.
+TEST(Differential, HugeFieldsRunAlikeOnABoundedGrid) {
+  const DiffCase cases[] = {
+      {21, {200, 6000, 6000, false, 4, 30, 40}, 2000000000, 2000000000},  // a crowd in one corner
+      {22, {200, 6000, 6000, false, 0, 30, 40}, 1, 2000000000},           // most robots beside the field
+      {23, {300, 900000, 4000, false, 4, 10, 40}},                        // spread along a long band
+      {24, {300, 400000, 400000, true, 4, 10, 40}},                       // spread thin, wrapping
+  };
+  for (const DiffCase& c : cases) {
+    RunBoth(c, 60, 10);
+    World w;
+    scene::Build(w, c.seed, c.spec);
+    if (c.fieldWidth != 0) w.SimOpts.FieldWidth = c.fieldWidth;
+    if (c.fieldHeight != 0) w.SimOpts.FieldHeight = c.fieldHeight;
+    RebuildSpatialIndex(w);
+    EXPECT_LE(w.Spatial.cellStart.size(), kMaxSpatialCells + 1) << c.seed;
+  }
 }
 
 // Robots that run random genomes write cells all over their memory: eye directions and

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dna/dna_file.h"
+#include "storage/dna_file.h"
 #include "dna/sysvars.h"
 #include "dna/tokenizer.h"
 #include "dna/tokens.h"
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using engine::DNAToken;
+using model::DNAToken;
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -46,8 +47,8 @@ class DnaFile : public ::testing::Test {
   }
 
   // A fresh robot in slot 1, as a robot made from a DNA file starts.
-  engine::Robot& Fresh(const std::string& name = "test.txt") {
-    w.RobotArray[1] = engine::Robot{};
+  model::Robot& Fresh(const std::string& name = "test.txt") {
+    w.RobotArray[1] = model::Robot{};
     w.RobotArray[1].nextDef = 1;
     w.RobotArray[1].FName = name;
     return w.RobotArray[1];
@@ -59,7 +60,7 @@ class DnaFile : public ::testing::Test {
   }
   bool Load(const std::string& stored) {
     std::string path = stored;
-    return dna::LoadDNA(w, path, 1);
+    return storage::LoadDNA(w, path, 1);
   }
   // Reads text into a fresh robot's contents.
   dna::DnaFileContents Read(const std::string& text, bool expectOk = true) {
@@ -68,22 +69,22 @@ class DnaFile : public ::testing::Test {
     EXPECT_EQ(dna::ReadDnaText(w, text, c, error), expectOk) << error;
     return c;
   }
-  static engine::DNAArray Dna(std::vector<DNAToken> tokens) {
-    engine::DNAArray d(1);
+  static model::DNAArray Dna(std::vector<DNAToken> tokens) {
+    model::DNAArray d(1);
     d.insert(d.end(), tokens.begin(), tokens.end());
     d.push_back({10, 1});
     return d;
   }
 
   fs::path dir;
-  engine::World w;
+  model::World w;
   platform::ScriptedPrompt prompt;
 };
 
 TEST_F(DnaFile, LinesCommentsAndDirectives) {
   const struct {
     const char* text;
-    engine::DNAArray dna;
+    model::DNAArray dna;
   } cases[] = {
       {"' only a comment\r\n/ another\r\n\r\n", Dna({})},
       {"5 .up store 'go up\r\n", Dna({{0, 5}, {0, 1}, {7, 1}})},
@@ -101,9 +102,9 @@ TEST_F(DnaFile, LinesCommentsAndDirectives) {
   EXPECT_EQ(Read("shp 3\r\n").shape, 3);
   EXPECT_EQ(Read("shp 12\r\n").shape, 2);
   EXPECT_EQ(Read("shp x\r\n").shape, 0);
-  EXPECT_EQ(Read("use NewMove\r\n").NewMove, engine::kTrue);
-  EXPECT_EQ(Read("use newmove\r\n").NewMove, engine::kFalse);
-  EXPECT_EQ(Read("use NewMove \r\n").NewMove, engine::kTrue);  // trailing blanks are trimmed
+  EXPECT_EQ(Read("use NewMove\r\n").NewMove, model::kTrue);
+  EXPECT_EQ(Read("use newmove\r\n").NewMove, model::kFalse);
+  EXPECT_EQ(Read("use NewMove \r\n").NewMove, model::kTrue);  // trailing blanks are trimmed
 
   auto named = Read("'#name: Alpha\r\n");
   EXPECT_EQ(named.FName, "Alpha");
@@ -185,17 +186,17 @@ TEST_F(DnaFile, FolderInsteadOfFileIsRefused) {
   const std::string path = w.MainDir + "\\robots";
   EXPECT_FALSE(Load(path));
   ASSERT_EQ(prompt.Messages().size(), 1u);
-  EXPECT_EQ(prompt.Messages()[0], "The path is not a file.  Path: " + path + " is not a valid robot");
+  EXPECT_EQ(prompt.Messages()[0], "Is a folder, not a file.  Path: " + path + " is not a valid robot");
 }
 
 TEST_F(DnaFile, SavedFileReadsBackWithItsCounts) {
-  engine::Robot& r = Fresh("Original.txt");
+  model::Robot& r = Fresh("Original.txt");
   r.dna = Dna({{9, 1}, {1, 505}, {0, 0}, {5, 2}, {9, 2}, {0, 10}, {0, -5}, {7, 1}, {0, 1005}, {7, 2}, {9, 4}});
   r.gennum = 12;
   r.mut = -3;
   const std::string path = w.MainDir + "\\robots\\Saved.txt";
   prompt.answers.push_back(platform::Answer::No);
-  ASSERT_TRUE(dna::SaveDNA(w, 1, path, false));
+  ASSERT_TRUE(storage::SaveDNA(w, 1, path, false));
   ASSERT_EQ(prompt.shown.size(), 1u);
   EXPECT_EQ(prompt.shown[0].text, "Do you want to change robot's name to Saved.txt ?");
   EXPECT_EQ(prompt.shown[0].title, "Robot DNA saved");
@@ -217,7 +218,7 @@ TEST_F(DnaFile, SavedFileReadsBackWithItsCounts) {
   Fresh("Saved.txt");
   ASSERT_TRUE(Load(path));
   EXPECT_TRUE(prompt.shown.empty());
-  const engine::Robot& back = w.RobotArray[1];
+  const model::Robot& back = w.RobotArray[1];
   EXPECT_EQ(back.gennum, 12);
   EXPECT_EQ(back.mut, -3);
   EXPECT_EQ(back.FName, "Saved.txt");
@@ -227,16 +228,16 @@ TEST_F(DnaFile, SavedFileReadsBackWithItsCounts) {
   // Saving with Yes renames the robot after the file.
   prompt.answers.push_back(platform::Answer::Yes);
   w.RobotArray[1].FName = "Other";
-  ASSERT_TRUE(dna::SaveDNA(w, 1, path, false));
+  ASSERT_TRUE(storage::SaveDNA(w, 1, path, false));
   EXPECT_EQ(w.RobotArray[1].FName, "Saved.txt");
   // No prompt: nothing asked.
   prompt.shown.clear();
-  ASSERT_TRUE(dna::SaveDNA(w, 1, path, true));
+  ASSERT_TRUE(storage::SaveDNA(w, 1, path, true));
   EXPECT_TRUE(prompt.shown.empty());
 }
 
 TEST_F(DnaFile, OneChangedCharacterVoidsTheCounts) {
-  engine::Robot& r = Fresh("Bob.txt");
+  model::Robot& r = Fresh("Bob.txt");
   r.dna = Dna({{9, 1}, {1, 505}, {0, 0}, {5, 2}, {9, 2}, {0, 10}, {0, 1}, {7, 1}, {9, 4}});
   r.gennum = 5;
   r.mut = 9;
@@ -322,7 +323,7 @@ TEST_F(DnaFile, MissingFileAsksForAnother) {
   prompt.files.push_back(found);
   std::string path = missing;
   Fresh("lost.txt");
-  ASSERT_TRUE(dna::LoadDNA(w, path, 1));
+  ASSERT_TRUE(storage::LoadDNA(w, path, 1));
   EXPECT_EQ(path, found);
   EXPECT_EQ(w.SimOpts.Specie[1].Path, w.MainDir + "\\robots");
   EXPECT_EQ(w.SimOpts.Specie[0].Path, "&#\\robots");
@@ -339,10 +340,10 @@ TEST_F(DnaFile, KnownFoldersIgnoreLetterCase) {
 TEST_F(DnaFile, TabbedFixture) {
   Fresh("tabbed.txt");
   ASSERT_TRUE(Load(storage::StoredPath(std::string(VZ_TEST_DATA) + "/dna/tabbed.txt")));
-  const engine::Robot& r = w.RobotArray[1];
+  const model::Robot& r = w.RobotArray[1];
   EXPECT_EQ(r.FName, "Tabby");
   EXPECT_EQ(r.gennum, 0);  // no hash line
-  EXPECT_EQ(r.NewMove, engine::kTrue);
+  EXPECT_EQ(r.NewMove, model::kTrue);
   EXPECT_EQ(r.shape, 4);
   EXPECT_EQ(r.nextDef, 2);
   // The tab-indented line loses its first keyword: "\t-1" reads as the number -1 here.
@@ -359,7 +360,7 @@ TEST_F(DnaFile, SampleRobotsRoundTrip) {
     std::string path = storage::StoredPath(std::string(VZ_ASSETS) + "/robots/" + name);
     ASSERT_TRUE(Load(path));
     EXPECT_TRUE(prompt.shown.empty());
-    const engine::DNAArray original = w.RobotArray[1].dna;
+    const model::DNAArray original = w.RobotArray[1].dna;
     ASSERT_TRUE(dna::IsEndToken(original.back()));
     if (std::string(name) == "Idle.txt") {
       EXPECT_EQ(original.size(), 2u);
@@ -370,7 +371,7 @@ TEST_F(DnaFile, SampleRobotsRoundTrip) {
       }
     }
     const std::string listing = dna::DetokenizeDNA(w, 1, true);
-    ASSERT_TRUE(dna::SaveDNA(w, 1, w.MainDir + "\\robots\\" + name, true));
+    ASSERT_TRUE(storage::SaveDNA(w, 1, w.MainDir + "\\robots\\" + name, true));
     Fresh(name);
     ASSERT_TRUE(Load(w.MainDir + "\\robots\\" + name));
     EXPECT_EQ(w.RobotArray[1].dna, original);

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(DnaSysVars, TableShape) {
-  engine::World w;
+  model::World w;
   dna::LoadSysVars(w);
   ASSERT_EQ(w.SysVars.size(), 1001u);
   std::set<std::string> names;
@@ -46,7 +46,7 @@ TEST(DnaSysVars, TableShape) {
 }
 
 TEST(DnaSysVars, LocationRule) {
-  engine::World w;
+  model::World w;
   const struct {
     int64_t loc;
     int cell;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using engine::DNAToken;
+using model::DNAToken;
 
 class Tokenizer : public ::testing::Test {
  protected:
@@ -26,13 +26,13 @@ class Tokenizer : public ::testing::Test {
     dna::ConvertToken(w, text, t, defs, names);
     return text;
   }
-  static engine::DNAArray Dna(std::vector<DNAToken> tokens) {
-    engine::DNAArray d(1);
+  static model::DNAArray Dna(std::vector<DNAToken> tokens) {
+    model::DNAArray d(1);
     d.insert(d.end(), tokens.begin(), tokens.end());
     return d;
   }
 
-  engine::World w;
+  model::World w;
 };
 
 TEST_F(Tokenizer, WordsToTokens) {
@@ -68,7 +68,7 @@ TEST_F(Tokenizer, NumbersOutside16BitsOverflow) {
 }
 
 TEST_F(Tokenizer, DefinitionsOverrideWithExactCaseAndLastMatch) {
-  std::vector<engine::Variable> defs(101);
+  std::vector<model::Variable> defs(101);
   defs[1] = {"up", 7};
   defs[2] = {"food", 20};
   defs[3] = {"food", 30};
@@ -121,12 +121,12 @@ TEST_F(Tokenizer, ScanByCellStopsAtTheFirstEmptyEntry) {
 
 TEST_F(Tokenizer, FileFormListing) {
   // cond *505 0 > start 10 1 store stop
-  engine::DNAArray d = Dna({{9, 1}, {1, 505}, {0, 0}, {5, 2}, {9, 2}, {0, 10}, {0, 1}, {7, 1}, {9, 4}, {10, 1}});
+  model::DNAArray d = Dna({{9, 1}, {1, 505}, {0, 0}, {5, 2}, {9, 2}, {0, 10}, {0, 1}, {7, 1}, {9, 4}, {10, 1}});
   EXPECT_EQ(dna::DetokenizeDNA(w, d, {}, true), " cond\r\n *.eye5 0 >\r\n start\r\n 10 .up store\r\n stop\r\n");
 }
 
 TEST_F(Tokenizer, DisplayFormAddsGeneSeparators) {
-  engine::DNAArray d = Dna({{9, 1}, {1, 505}, {0, 0}, {5, 2}, {9, 2}, {0, 10}, {0, 1}, {7, 1}, {9, 4},
+  model::DNAArray d = Dna({{9, 1}, {1, 505}, {0, 0}, {5, 2}, {9, 2}, {0, 10}, {0, 1}, {7, 1}, {9, 4},
                             {9, 1}, {9, 2}, {0, 5}, {9, 4}, {10, 1}});
   const std::string sep1 = std::string(24, '\'') + "Gene  1: Last 'stop' at position  9" + std::string(23, '\'') + ",";
   EXPECT_EQ(dna::DetokenizeDNA(w, d, {}, false),
@@ -155,7 +155,7 @@ TEST_F(Tokenizer, ListingHasNoLengthLimit) {
 }
 
 TEST_F(Tokenizer, RobotSlotsSelectDefinitions) {
-  engine::Robot& r = w.RobotArray[3];
+  model::Robot& r = w.RobotArray[3];
   r.defs[1] = {"food", 40};
   r.dna = Dna({{9, 2}, {0, 40}, {0, 40}, {7, 1}, {9, 4}, {10, 1}});
   EXPECT_EQ(dna::TextToNumber(w, ".food", 3), 40);

@@ -6,7 +6,7 @@
 
 namespace {
 
-using engine::DNAToken;
+using model::DNAToken;
 
 // Every name routine gives a keyword for exactly 1..N, and the parse routine gives it back.
 TEST(DnaTokens, FamiliesHaveContiguousKeywordsThatParseBack) {

@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "engine/cycle.h"
-#include "engine/settings.h"
+#include "model/settings.h"
 #include "engine/sim_control.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/prompt.h"
+#include "tests/temp_dir.h"
 
-using engine::kFalse;
-using engine::kTrue;
-using engine::Robot;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::Robot;
+using model::World;
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,17 +34,15 @@ struct Placed {
 class Behaviour : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = vztest::MakeTempDir("e2e");
     fs::create_directories(dir_);
     w_ = std::make_unique<World>();
     World& w = *w_;
     w.prompt = &prompt_;
     w.MainDir = Stored(dir_.string());
     engine::PrepareFieldWindow(w);
-    engine::SetStartupDefaults(w.TmpOtps);
-    engine::CopyWorkingToLive(w);
+    model::SetStartupDefaults(w.TmpOtps);
+    model::CopyWorkingToLive(w);
     w.SimOpts.UseUserSeed = kTrue;
     w.SimOpts.UserSeedValue = 7;
     w.SimOpts.MinVeg = 0;  // no repopulation unless a test asks for it
@@ -61,13 +60,13 @@ class Behaviour : public ::testing::Test {
 
   // The species of a sample robot, registered once with quantity 0 and mutations off.
   int Species(const std::string& file, bool veg) {
-    engine::SimOptions& o = w_->SimOpts;
+    model::SimOptions& o = w_->SimOpts;
     for (int k = 0; k < o.SpeciesCount; ++k)
       if (o.Specie[static_cast<size_t>(k)].Name == file && (o.Specie[static_cast<size_t>(k)].Veg != kFalse) == veg)
         return k;
     const int k = o.SpeciesCount++;
-    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
-    s = engine::SpeciesRecord{};
+    model::SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
+    s = model::SpeciesRecord{};
     s.Name = file;
     s.Path = Stored(std::string(VZ_ASSETS) + "/robots");
     s.Qty = 0;
@@ -75,7 +74,7 @@ class Behaviour : public ::testing::Test {
     s.PosRight = 1.0f;
     s.PosBottom = 1.0f;
     s.Native = kTrue;
-    s.Veg = engine::ToBool16(veg);
+    s.Veg = model::ToBool16(veg);
     s.Mutables.MutEnabled = kFalse;
     return k;
   }
@@ -121,10 +120,10 @@ class Behaviour : public ::testing::Test {
   // True when robot a holds a tie to robot b and b holds the matching end.
   bool Tied(int a, int b) {
     const Robot& ra = Bot(a);
-    for (int k = 1; k < engine::kTieSlots && ra.ties[static_cast<size_t>(k)].partner > 0; ++k) {
-      const engine::Tie& t = ra.ties[static_cast<size_t>(k)];
+    for (int k = 1; k < model::kTieSlots && ra.ties[static_cast<size_t>(k)].partner > 0; ++k) {
+      const model::Tie& t = ra.ties[static_cast<size_t>(k)];
       if (t.partner != b) continue;
-      const engine::Tie& back = Bot(b).ties[static_cast<size_t>(t.partnerslot)];
+      const model::Tie& back = Bot(b).ties[static_cast<size_t>(t.partnerslot)];
       return back.partner == a;
     }
     return false;
@@ -154,7 +153,7 @@ TEST_F(Behaviour, VegetableGainsEnergyAndBodyFromTheSun) {
   };
   for (const Case c : {Case{true, true}, Case{false, false}}) {
     SCOPED_TRACE(c.day);
-    w_->SimOpts.Daytime = engine::ToBool16(c.day);
+    w_->SimOpts.Daytime = model::ToBool16(c.day);
     Start({{"Sunflower.txt", 8000.0f, 6000.0f, 0.0f, true}});
     const float nrg = Bot(1).nrg;
     const float body = Bot(1).body;
@@ -201,7 +200,7 @@ TEST_F(Behaviour, WellFedRobotsSplitAndTheChildStartsTiedToTheParent) {
   Run(110);
   for (int t = 1; t <= 4; ++t) {
     if (!Bot(t).exist) continue;
-    for (int k = 1; k < engine::kTieSlots; ++k) EXPECT_NE(Bot(t).ties[static_cast<size_t>(k)].countdown, 100);
+    for (int k = 1; k < model::kTieSlots; ++k) EXPECT_NE(Bot(t).ties[static_cast<size_t>(k)].countdown, 100);
   }
 }
 
@@ -219,7 +218,7 @@ TEST_F(Behaviour, LinkerTiesItselfToTheRobotItSees) {
   Run(60);
   ASSERT_TRUE(Tied(1, 2));
   EXPECT_LT(Distance(Bot(1), Bot(2)), 1000.0f);
-  const engine::Tie& t = Bot(1).ties[1];
+  const model::Tie& t = Bot(1).ties[1];
   EXPECT_EQ(t.countdown, 0);
   EXPECT_EQ(t.kind, 3);
   EXPECT_EQ(t.springk, 0.05f);
@@ -261,9 +260,9 @@ TEST_F(Behaviour, StarvedRobotBecomesACorpseInCorpseMode) {
   };
   for (const Case c : {Case{true}, Case{false}}) {
     SCOPED_TRACE(c.corpseMode);
-    w_->SimOpts.CorpseMode = engine::ToBool16(c.corpseMode);
-    w_->SimOpts.Costs[engine::BodyUpkeepCost] = 0.1f;  // 100 nrg a cycle for 1000 body
-    w_->SimOpts.Costs[engine::CostX] = 1.0f;
+    w_->SimOpts.CorpseMode = model::ToBool16(c.corpseMode);
+    w_->SimOpts.Costs[model::BodyUpkeepCost] = 0.1f;  // 100 nrg a cycle for 1000 body
+    w_->SimOpts.Costs[model::CostX] = 1.0f;
     Start({{"Idle.txt", 5000.0f, 5000.0f, 0.0f, false}, {"Idle.txt", 9000.0f, 5000.0f, 0.0f, false}});
     Bot(1).nrg = 250.0f;
     Run(5);

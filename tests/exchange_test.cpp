@@ -25,15 +25,16 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
-using engine::Teleporter;
+using model::kFalse;
+using model::kTrue;
+using model::Teleporter;
 using sharing::ScriptedFtpClient;
 using testing_support::SharingSim;
 
 constexpr const char* kRiru = "/FTP/Internet/F1/riru";
 constexpr const char* kPop = "/FTP/Internet/F1/pop";
 
+using testing_support::PopBytes;
 using testing_support::Read;
 using testing_support::Write;
 
@@ -41,34 +42,17 @@ using testing_support::Write;
 std::string OrganismBytes(SharingSim& s, const std::string& name, const std::string& nickname) {
   const int16_t slot = 9000;
   const int16_t highest = s.w.HighestRobotSlot;
-  const std::string keep = s.w.svc.Nickname;
-  s.w.svc.Nickname = nickname;
+  const std::string keep = s.w.internet.Nickname;
+  s.w.internet.Nickname = nickname;
   s.PutRobot(slot, 100.0f, 100.0f, name);
   const fs::path file = s.dir / "made.gnm";
   EXPECT_TRUE(storage::SaveOrganism(s.w, storage::StoredPath(file.string()), slot));
-  s.w.RobotArray[slot] = engine::Robot{};
+  s.w.RobotArray[slot] = model::Robot{};
   s.w.HighestRobotSlot = highest;
-  s.w.svc.Nickname = keep;
+  s.w.internet.Nickname = keep;
   const std::string bytes = Read(file);
   fs::remove(file);
   return bytes;
-}
-
-// A population summary as another simulation writes it.
-std::string PopBytes(const std::string& nickname, const std::vector<std::pair<std::string, int16_t>>& species) {
-  storage::ByteWriter out;
-  out.I32(static_cast<int32_t>(nickname.size()));
-  out.Raw(nickname);
-  out.I16(static_cast<int16_t>(species.size()));
-  for (const auto& [name, population] : species) {
-    out.I32(static_cast<int32_t>(name.size()));
-    out.Raw(name);
-    out.I16(population);
-    out.I16(0);
-    out.I32(255);
-    out.EndMarker();
-  }
-  return out.Take();
 }
 
 // Sets a file's modification time to a local date and time.
@@ -84,10 +68,10 @@ void Touch(const fs::path& p, int year, int month, int day, int hour, int minute
   fs::last_write_time(p, std::chrono::file_clock::from_sys(when));
 }
 
-int CountRobots(const engine::World& w, const std::string& name) {
+int CountRobots(const model::World& w, const std::string& name) {
   int n = 0;
   for (int i = 1; i <= w.HighestRobotSlot; ++i) {
-    const engine::Robot& r = w.RobotArray[static_cast<size_t>(i)];
+    const model::Robot& r = w.RobotArray[static_cast<size_t>(i)];
     if (r.exist != kFalse && r.FName == name) ++n;
   }
   return n;
@@ -145,7 +129,7 @@ TEST_F(Inbound, TakesItsQuotaPerPollAtItsUpperMiddle) {
   sharing::InboundPoll(sim.w, t);
   EXPECT_EQ(CountRobots(sim.w, "Visitor"), 3);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
-  const engine::Robot& r = sim.w.RobotArray[static_cast<size_t>(sim.w.HighestRobotSlot)];
+  const model::Robot& r = sim.w.RobotArray[static_cast<size_t>(sim.w.HighestRobotSlot)];
   EXPECT_EQ(r.pos.x, 1045.0f);
   EXPECT_EQ(r.pos.y, 2040.0f);
   sharing::InboundPoll(sim.w, t);
@@ -191,7 +175,7 @@ struct Exchange : ::testing::Test {
     sim.w.ftp = &server;
     server.files[kRiru];
     server.files[kPop];
-    sim.w.svc.Nickname = "Here";
+    sim.w.internet.Nickname = "Here";
     ASSERT_TRUE(sharing::InternetModeOn(sim.w));
     t = 1;
     Tele().pollcountdown = 0;
@@ -251,7 +235,7 @@ TEST_F(Exchange, ProblemsWithPopulationFilesAreLoggedAndShown) {
   sharing::InternetExchange(sim.w, t);
   EXPECT_TRUE(sim.hooks.Logged("Problem uploading population file."));
   EXPECT_EQ(std::count(sim.hooks.pictures.begin(), sim.hooks.pictures.end(),
-                       engine::InternetPicture::PopFileProblem),
+                       model::InternetPicture::PopFileProblem),
             2) << "the collect found no population file either";
   EXPECT_TRUE(sim.hooks.Logged("Problem downloading population files."));
 }
@@ -283,7 +267,7 @@ TEST_F(Exchange, WritesTheLogCaptionOnEveryCycle) {
   Tele().pollcountdown = 7;
   Tele().teleportedout = 12;
   Tele().teleportedin = 3;
-  sim.w.svc.InternetSimCount = 2;
+  sim.w.internet.InternetSimCount = 2;
   sharing::InternetExchange(sim.w, t);
   EXPECT_EQ(sim.hooks.caption, "Internet Log  -  7      Out: 12     In: 3    Sims: 2");
   EXPECT_EQ(Tele().pollcountdown, 6);
@@ -292,10 +276,10 @@ TEST_F(Exchange, WritesTheLogCaptionOnEveryCycle) {
 TEST_F(Exchange, SwitchingOffDuringTheExchangeLetsItEndWithoutTheTeleporter) {
   server.replies = {{}, {.busyPolls = 5}};
   sim.hooks.duringWait = [&] {
-    if (sim.w.svc.InternetMode != kFalse) sharing::InternetModeOff(sim.w);
+    if (sim.w.internet.InternetMode != kFalse) sharing::InternetModeOff(sim.w);
   };
   sharing::TeleporterTransfers(sim.w);
-  EXPECT_EQ(sim.w.svc.InternetMode, kFalse);
+  EXPECT_EQ(sim.w.internet.InternetMode, kFalse);
   EXPECT_EQ(sim.w.TeleporterCount, 0);
   EXPECT_LT(sim.hooks.yields, 10);
 }
@@ -321,7 +305,7 @@ struct Scan : ::testing::Test {
     sim.MakeFolders();
     sim.w.ftp = &server;
     server.files[kPop];
-    sim.w.svc.InternetMode = kTrue;
+    sim.w.internet.InternetMode = kTrue;
     sim.clock.now = {2007, 11, 15, 0, 10, 0, 0};
   }
   void Pop(const std::string& file, const std::string& bytes, int day, int hour, int minute) {
@@ -341,11 +325,11 @@ TEST_F(Scan, FreshFilesFillTheTablesAndStaleOnesGoOnBothSides) {
 
   sharing::ScanPopulationFiles(sim.w);
 
-  EXPECT_EQ(sim.w.svc.InternetSimCount, 3);
-  EXPECT_EQ(sim.w.svc.InternetSpeciesCount, 6);
+  EXPECT_EQ(sim.w.internet.InternetSimCount, 3);
+  EXPECT_EQ(sim.w.internet.InternetSpeciesCount, 6);
   std::map<std::string, int32_t> sims;
-  for (int i = 1; i <= sim.w.svc.InternetSimCount; ++i) {
-    sims[sim.w.svc.InternetSims[static_cast<size_t>(i)].name] = sim.w.svc.InternetSims[static_cast<size_t>(i)].population;
+  for (int i = 1; i <= sim.w.internet.InternetSimCount; ++i) {
+    sims[sim.w.internet.InternetSims[static_cast<size_t>(i)].name] = sim.w.internet.InternetSims[static_cast<size_t>(i)].population;
   }
   EXPECT_EQ(sims, (std::map<std::string, int32_t>{{"A", 15}, {"B", 0}, {"C", 10}}));
   EXPECT_FALSE(fs::exists(sim.Transfers() / "Old.pop"));
@@ -358,11 +342,11 @@ TEST_F(Scan, FreshFilesFillTheTablesAndStaleOnesGoOnBothSides) {
 }
 
 TEST_F(Scan, AMissingFolderFindsNothing) {
-  sim.w.svc.InternetSimCount = 4;
+  sim.w.internet.InternetSimCount = 4;
   fs::remove_all(sim.dir / "Transfers");
   sharing::ScanPopulationFiles(sim.w);
-  EXPECT_EQ(sim.w.svc.InternetSimCount, 0);
-  EXPECT_EQ(sim.w.svc.InternetSpeciesCount, 0);
+  EXPECT_EQ(sim.w.internet.InternetSimCount, 0);
+  EXPECT_EQ(sim.w.internet.InternetSpeciesCount, 0);
 }
 
 // ---- whole simulations ----
@@ -397,12 +381,12 @@ TEST(TwoSimulations, ExchangeOrganismsThroughTheSharingServer) {
     s->clock.now = platform::SystemClock().Now();  // the scan compares file times with it
     Write(s->dir / "sharingserver.ini", "host=" + server.host() + "\r\n");
   }
-  alpha.w.svc.Nickname = "Alpha";
-  beta.w.svc.Nickname = "Beta";
+  alpha.w.internet.Nickname = "Alpha";
+  beta.w.internet.Nickname = "Beta";
   sharing::F1Internet_Click(alpha.w);
   sharing::F1Internet_Click(beta.w);
-  ASSERT_NE(alpha.w.svc.InternetMode, kFalse);
-  ASSERT_NE(beta.w.svc.InternetMode, kFalse);
+  ASSERT_NE(alpha.w.internet.InternetMode, kFalse);
+  ASSERT_NE(beta.w.internet.InternetMode, kFalse);
 
   // A robot enters Alpha's internet teleporter and leaves for the server.
   IntoTheTeleporter(alpha, 1, "Wanderer");
@@ -426,7 +410,7 @@ TEST(TwoSimulations, ExchangeOrganismsThroughTheSharingServer) {
 
   sharing::ScanPopulationFiles(beta.w);
   std::vector<std::string> sims;
-  for (int i = 1; i <= beta.w.svc.InternetSimCount; ++i) sims.push_back(beta.w.svc.InternetSims[static_cast<size_t>(i)].name);
+  for (int i = 1; i <= beta.w.internet.InternetSimCount; ++i) sims.push_back(beta.w.internet.InternetSims[static_cast<size_t>(i)].name);
   std::sort(sims.begin(), sims.end());
   EXPECT_EQ(sims, (std::vector<std::string>{"Alpha", "Beta"}));
 
@@ -443,9 +427,9 @@ TEST(TwoSimulations, ExchangeOrganismsThroughTheSharingServer) {
 
 TEST(NoServer, TheModeSwitchesOnAndTheSimulationGoesOn) {
   SharingSim s("noserver");
-  s.w.svc.Nickname = "Solo";
+  s.w.internet.Nickname = "Solo";
   sharing::F1Internet_Click(s.w);
-  ASSERT_NE(s.w.svc.InternetMode, kFalse);
+  ASSERT_NE(s.w.internet.InternetMode, kFalse);
   s.w.TeleporterArray[1].pollcountdown = 0;
   s.w.TeleporterArray[1].sendquota = 5;
   for (int i = 0; i < 3; ++i) engine::SimCycle(s.w);
@@ -457,7 +441,7 @@ TEST(NoServer, TheModeSwitchesOnAndTheSimulationGoesOn) {
   EXPECT_TRUE(s.hooks.Logged("Homebody teleported within sim."));
   EXPECT_EQ(CountRobots(s.w, "Homebody"), 1);
   sharing::F1Internet_Click(s.w);
-  EXPECT_EQ(s.w.svc.InternetMode, kFalse);
+  EXPECT_EQ(s.w.internet.InternetMode, kFalse);
   engine::SimCycle(s.w);
   EXPECT_EQ(s.w.SimOpts.TotalCycles, 4);
 }

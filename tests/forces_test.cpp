@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/forces.h"
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
 #include "engine/robot_update.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 

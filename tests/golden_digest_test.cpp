@@ -10,9 +10,9 @@
 
 #include "engine/cycle.h"
 #include "engine/digest.h"
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/scenes.h"
-#include "engine/spatial.h"
+#include "model/spatial.h"
 #include "random_scene.h"
 #include "simrun_output.h"
 

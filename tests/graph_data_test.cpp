@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "inspect/graph_data.h"
 
 namespace {
@@ -25,7 +25,7 @@ void AdvanceTo(GraphData& d, int target) {
 }
 
 struct GraphDataTest : ::testing::Test {
-  engine::World w;
+  model::World w;
   GraphData d;
   void SetUp() override {
     d.caption = "Populations";
@@ -85,12 +85,12 @@ TEST_F(GraphDataTest, ASeriesComesIntoBeingWithItsFirstNonZeroValue) {
 }
 
 TEST_F(GraphDataTest, SeriesColoursFollowTheGraphKind) {
-  w.svc.InternetSpeciesCount = 1;
-  w.svc.InternetSpecies[0].Name = "Far.txt";
-  w.svc.InternetSpecies[0].Color = 0x123456;
+  w.internet.InternetSpeciesCount = 1;
+  w.internet.InternetSpecies[0].Name = "Far.txt";
+  w.internet.InternetSpecies[0].Color = 0x123456;
   // An internet species entry past the count is not looked at.
-  w.svc.InternetSpecies[1].Name = "Stale.txt";
-  w.svc.InternetSpecies[1].Color = 0x654321;
+  w.internet.InternetSpecies[1].Name = "Stale.txt";
+  w.internet.InternetSpecies[1].Color = 0x654321;
   struct Case {
     const char* caption;
     const char* name;
@@ -120,7 +120,7 @@ TEST_F(GraphDataTest, SeriesColoursFollowTheGraphKind) {
   }
   // Bounds: a species count beyond the table is not read past it.
   w.SimOpts.SpeciesCount = 500;
-  w.svc.InternetSpeciesCount = 500;
+  w.internet.InternetSpeciesCount = 500;
   GraphData g;
   g.caption = "Populations";
   g.SetValues(w, "Nowhere.txt", 1.0f);
@@ -185,8 +185,8 @@ TEST_F(GraphDataTest, ZeroSumSeriesArePrunedOnlyWhenMoreThanTenExistAtMultiplesO
     GraphData g;
     const int start = c.redrawAt == 0 ? 1000 : c.redrawAt - 1;
     AdvanceTo(g, start);
-    for (int i = 0; i < c.live; ++i) g.AddSeries("L" + std::to_string(i), 0);
-    for (int i = 0; i < c.zero; ++i) g.AddSeries("Z" + std::to_string(i), 0);
+    for (int i = 0; i < c.live; ++i) g.AddSeries(std::string("L").append(std::to_string(i)), 0);
+    for (int i = 0; i < c.zero; ++i) g.AddSeries(std::string("Z").append(std::to_string(i)), 0);
     for (int i = 0; i < c.live; ++i) g.SetValuesP(static_cast<int16_t>(i), 1.0f + i);
     g.NewPoints(200);
     ASSERT_EQ(g.WritePosition(), c.redrawAt);
@@ -196,7 +196,7 @@ TEST_F(GraphDataTest, ZeroSumSeriesArePrunedOnlyWhenMoreThanTenExistAtMultiplesO
 }
 
 TEST_F(GraphDataTest, AFortyFirstSeriesTakesOverSlot39) {
-  for (int i = 0; i < 40; ++i) d.SetValues(w, "S" + std::to_string(i), 100.0f - i);
+  for (int i = 0; i < 40; ++i) d.SetValues(w, std::string("S").append(std::to_string(i)), 100.0f - i);
   d.NewPoints(200);
   ASSERT_EQ(d.SeriesCount(), 40);
   ASSERT_EQ(d.Name(39), "S39");  // the smallest newest value sits last

@@ -11,28 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "inspect/graph_feed.h"
+#include "sharing_hooks.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 using inspect::GraphData;
 using inspect::GraphTable;
-
-class ScanHooks : public engine::EngineHooks {
- public:
-  int scans = 0;
-  std::function<void()> onScan;
-  void ScanPopulationFiles() override {
-    ++scans;
-    if (onScan) onScan();
-  }
-};
 
 struct Bot {
   int16_t slot;
@@ -57,8 +48,8 @@ const Bot kBots[] = {
     {9, "Big.txt", 30000, 30000, 0, 0, 0, 0, 600, 0, 0},
 };
 
-void AddBot(engine::World& w, const Bot& b) {
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(b.slot)];
+void AddBot(model::World& w, const Bot& b) {
+  model::Robot& r = w.RobotArray[static_cast<size_t>(b.slot)];
   r.exist = kTrue;
   r.FName = b.name;
   r.mut = b.mut;
@@ -73,30 +64,60 @@ void AddBot(engine::World& w, const Bot& b) {
   if (b.slot > w.HighestRobotSlot) w.HighestRobotSlot = b.slot;
 }
 
-void KnownWorld(engine::World& w) {
+void KnownWorld(model::World& w) {
   for (const Bot& b : kBots) AddBot(w, b);
   w.RobotArray[4].FName = "Ghost.txt";  // not alive: not counted
   auto& c = w.SimOpts.Costs;
-  c[engine::CostX] = 1.23456f;
-  c[engine::DynamicCostTargetPopulation] = 100;
-  c[engine::DynamicCostsIncludePlants] = 1;
-  c[engine::DynamicCostsRangeU] = 10;
-  c[engine::DynamicCostsRangeL] = 20;
-  c[engine::BotNoCostThreshold] = 50;
-  c[engine::CostReinstate] = 25;
+  c[model::CostX] = 1.23456f;
+  c[model::DynamicCostTargetPopulation] = 100;
+  c[model::DynamicCostsIncludePlants] = 1;
+  c[model::DynamicCostsRangeU] = 10;
+  c[model::DynamicCostsRangeL] = 20;
+  c[model::BotNoCostThreshold] = 50;
+  c[model::CostReinstate] = 25;
   w.LastBotCount = 50;
   w.LastVegCount = 30;
-  w.svc.InternetSpecies[0].Name = "Ant.txt";
-  w.svc.InternetSpecies[0].Population = 10;
-  w.svc.InternetSpecies[1].Name = "Bee.txt";
-  w.svc.InternetSpecies[1].Population = 5;
-  w.svc.InternetSpecies[2].Name = "Ant.txt";
-  w.svc.InternetSpecies[2].Population = 7;
-  w.svc.InternetSpeciesCount = 3;
-  w.svc.InternetSims[1] = {"Sim1", 17};
-  w.svc.InternetSims[2] = {"Sim2", 5};
-  w.svc.InternetSimCount = 2;
+  w.internet.InternetSpecies[0].Name = "Ant.txt";
+  w.internet.InternetSpecies[0].Population = 10;
+  w.internet.InternetSpecies[1].Name = "Bee.txt";
+  w.internet.InternetSpecies[1].Population = 5;
+  w.internet.InternetSpecies[2].Name = "Ant.txt";
+  w.internet.InternetSpecies[2].Population = 7;
+  w.internet.InternetSpeciesCount = 3;
+  w.internet.InternetSims[1] = {"Sim1", 17};
+  w.internet.InternetSims[2] = {"Sim2", 5};
+  w.internet.InternetSimCount = 2;
 }
+
+// A program folder whose exchange folder holds the summaries of other simulations, written now
+// (so fresh), for the scan that every feed of graph 12 runs.
+class OtherSimulations {
+ public:
+  OtherSimulations() {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("vz_others_" + std::to_string(rd()));
+    fs::create_directories(dir_ / "Transfers" / "F1");
+  }
+  ~OtherSimulations() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  OtherSimulations(const OtherSimulations&) = delete;
+  OtherSimulations& operator=(const OtherSimulations&) = delete;
+  // The world's program folder becomes this one.
+  void Home(model::World& w) const { w.MainDir = storage::StoredPath(dir_.string()); }
+  void Summary(const std::string& sim, const std::vector<std::pair<std::string, int16_t>>& species) const {
+    testing_support::Write(dir_ / "Transfers" / "F1" / (sim + ".pop"), testing_support::PopBytes(sim, species));
+  }
+  // The summaries KnownWorld's tables were read from.
+  void Known() const {
+    Summary("Sim1", {{"Ant.txt", 10}, {"Ant.txt", 7}});
+    Summary("Sim2", {{"Bee.txt", 5}});
+  }
+
+ private:
+  fs::path dir_;
+};
 
 // The newest closed value of the named series, if the graph has one.
 std::optional<float> Newest(const GraphData& d, const std::string& name) {
@@ -111,11 +132,9 @@ void OpenAll(GraphTable& t) {
 }
 
 struct GraphFeedTest : ::testing::Test {
-  engine::World w;
-  ScanHooks hooks;
+  model::World w;
   GraphTable graphs;
   void SetUp() override {
-    w.hooks = &hooks;
     w.SimOpts.ChartInterval = 200;
   }
 };
@@ -151,11 +170,13 @@ TEST_F(GraphFeedTest, EveryGraphOnAKnownWorld) {
       {12, "Ant.txt", 17, 17},      {12, "Bee.txt", 5, 5},
       {13, "Sim1", 17, 17},         {13, "Sim2", 5, 5},
   };
+  OtherSimulations others;
+  others.Known();
   for (const bool all : {false, true}) {
-    engine::World world;
-    world.hooks = &hooks;
+    model::World world;
     world.SimOpts.ChartInterval = 200;
     KnownWorld(world);
+    others.Home(world);
     GraphTable t;
     OpenAll(t);
     if (all) {
@@ -183,13 +204,13 @@ TEST_F(GraphFeedTest, EveryGraphOnAKnownWorld) {
 TEST_F(GraphFeedTest, DynamicCostsWithoutATargetShowThePopulationAndLevelsUnscaled) {
   KnownWorld(w);
   auto& c = w.SimOpts.Costs;
-  c[engine::DynamicCostTargetPopulation] = 0;
+  c[model::DynamicCostTargetPopulation] = 0;
   GraphData* d = inspect::OpenGraph(graphs, 10, "Dynamic Costs");
   inspect::FeedGraph(w, graphs, 10);
   EXPECT_EQ(Newest(*d, "Population / Target"), 80.0f);  // bots and vegetables
   EXPECT_EQ(Newest(*d, "Zero Level"), 50.0f);
   EXPECT_EQ(Newest(*d, "Reinstatement Level"), 25.0f);
-  c[engine::DynamicCostsIncludePlants] = 0;
+  c[model::DynamicCostsIncludePlants] = 0;
   inspect::FeedGraph(w, graphs, 10);
   EXPECT_EQ(Newest(*d, "Population / Target"), 50.0f);
 }
@@ -198,13 +219,13 @@ TEST_F(GraphFeedTest, TheNameListTakesTheFirst75NamesInSlotOrder) {
   for (int16_t n = 1; n <= 80; ++n) {
     Bot b{n, "", 0, 0, 0, 0, 0, 0, 10, 0, 0};
     AddBot(w, b);
-    w.RobotArray[static_cast<size_t>(n)].FName = "S" + std::to_string(n) + ".txt";
+    w.RobotArray[static_cast<size_t>(n)].FName = std::string("S").append(std::to_string(n)).append(".txt");
   }
   AddBot(w, Bot{81, "S2.txt", 0, 0, 0, 0, 0, 0, 10, 0, 0});
   auto stats = std::make_unique<inspect::GraphStatistics>();
   inspect::GraphStats(w, graphs, *stats, 1);
   EXPECT_EQ(inspect::CountNames(stats->names), 75);
-  for (int i = 1; i <= 75; ++i) EXPECT_EQ(stats->names[static_cast<size_t>(i)], "S" + std::to_string(i) + ".txt");
+  for (int i = 1; i <= 75; ++i) EXPECT_EQ(stats->names[static_cast<size_t>(i)], std::string("S").append(std::to_string(i)).append(".txt"));
   EXPECT_EQ(stats->names[76], "");
   EXPECT_EQ(stats->At(2, 1), 2.0f);
   EXPECT_EQ(stats->At(0, 1), 5.0f);  // the other five, counted where no graph shows them
@@ -238,7 +259,6 @@ TEST_F(GraphFeedTest, NumbersOutsideTheGraphsChangeNothing) {
   const uint64_t rng = w.rng.state;
   for (int16_t n : {-1, 14, 200}) inspect::FeedGraph(w, graphs, n);
   for (int16_t g = 1; g <= inspect::kGraphCount; ++g) EXPECT_EQ(graphs.Graph(g)->WritePosition(), 0);
-  EXPECT_EQ(hooks.scans, 0);
   EXPECT_EQ(w.rng.state, rng);
   EXPECT_EQ(inspect::OpenGraph(graphs, 0, "x"), nullptr);
   EXPECT_EQ(inspect::OpenGraph(graphs, 14, "x"), nullptr);
@@ -267,39 +287,33 @@ TEST_F(GraphFeedTest, OpeningKeepsTheDataAndResetErasesEveryGraph) {
 // colours included, also while the other simulations' tables change at every scan.
 TEST_F(GraphFeedTest, TheIntervalFeedEqualsFeedingEachKeptGraphAlone) {
   const int16_t kept[] = {1, 5, 9, 10, 12, 13};
-  engine::World a;
+  model::World a;
   KnownWorld(a);
   a.SimOpts.ChartInterval = 200;
-  engine::World b = a;
-  ScanHooks ha, hb;
-  for (auto [world, h] : {std::pair{&a, &ha}, std::pair{&b, &hb}}) {
-    world->hooks = h;
-    engine::World* wp = world;
-    h->onScan = [wp] {
-      wp->svc.InternetSims[1].population += 3;
-      wp->svc.InternetSims[3] = {"Sim3", 4};
-      wp->svc.InternetSimCount = 3;
-      wp->svc.InternetSpecies[3].Name = "Cat.txt";
-      wp->svc.InternetSpecies[3].Population = 9;
-      wp->svc.InternetSpeciesCount = 4;
-    };
-  }
+  OtherSimulations others;
+  others.Home(a);
+  model::World b = a;
+  // The other simulations' summaries change before every feed.
+  auto changeSummaries = [&others](int round) {
+    others.Summary("Sim1", {{"Ant.txt", static_cast<int16_t>(17 + 3 * (round + 1))}});
+    others.Summary("Sim2", {{"Bee.txt", 5}});
+    others.Summary("Sim3", {{"Cat.txt", 4}});
+  };
   GraphTable ta, tb;
   for (int16_t g : kept) {
     inspect::OpenGraph(ta, g, std::string(inspect::GraphCaption(g)));
     inspect::OpenGraph(tb, g, std::string(inspect::GraphCaption(g)));
   }
   for (int round = 0; round < 4; ++round) {
-    for (engine::World* world : {&a, &b}) {
+    for (model::World* world : {&a, &b}) {
       world->RobotArray[3].nrg += 7.5f;
       world->RobotArray[5].son = static_cast<int16_t>(round);
-      world->SimOpts.Costs[engine::CostX] += 0.01234f;
+      world->SimOpts.Costs[model::CostX] += 0.01234f;
     }
+    changeSummaries(round);
     inspect::FeedFilledGraphs(a, ta);
     for (int16_t g : kept) inspect::FeedGraph(b, tb, g);
   }
-  EXPECT_EQ(ha.scans, 4);
-  EXPECT_EQ(hb.scans, 4);
   EXPECT_EQ(a.rng.state, b.rng.state);
   EXPECT_EQ(ta.InternetSpeciesNames, tb.InternetSpeciesNames);
   for (int16_t g : kept) {
@@ -313,29 +327,28 @@ TEST_F(GraphFeedTest, TheIntervalFeedEqualsFeedingEachKeptGraphAlone) {
       for (int p = 0; p < inspect::kGraphPoints; ++p) ASSERT_EQ(x.Value(p, j), y.Value(p, j)) << g << " " << p;
     }
   }
-  // Graph 13 shows the tables as the scan of graph 12 left them.
+  // Graph 13 shows the tables as the scan of the feed left them, graph 12 as the scan of the
+  // feed before.
   EXPECT_EQ(Newest(*ta.Graph(13), "Sim1"), 17.0f + 12.0f);
   EXPECT_EQ(Newest(*ta.Graph(13), "Sim3"), 4.0f);
-  // Graph 12 shows them as the scan before left them.
-  EXPECT_EQ(Newest(*ta.Graph(12), "Cat.txt"), 9.0f);
-  EXPECT_EQ(Newest(*ta.Graph(12), "Ant.txt"), 17.0f);
+  EXPECT_EQ(Newest(*ta.Graph(12), "Cat.txt"), 4.0f);
+  EXPECT_EQ(Newest(*ta.Graph(12), "Ant.txt"), 17.0f + 9.0f);
 }
 
-TEST_F(GraphFeedTest, TheIntervalFeedDoesNothingWithoutGraphsAndScansOnlyForGraph12) {
+TEST_F(GraphFeedTest, TheIntervalFeedDoesNothingWithoutGraphsAndGraph13ReadsTheTablesAtTheFeed) {
   KnownWorld(w);
+  OtherSimulations others;
+  others.Known();
+  others.Home(w);
   inspect::FeedFilledGraphs(w, graphs);
-  EXPECT_EQ(hooks.scans, 0);
   GraphData* d = inspect::OpenGraph(graphs, 13, "Internet Sim Populations");
-  hooks.onScan = [this] { w.svc.InternetSims[1].population = 99; };
   inspect::FeedFilledGraphs(w, graphs);
   inspect::FeedFilledGraphs(w, graphs);
-  // Without graph 12 nothing scans: graph 13 repeats its values.
-  EXPECT_EQ(hooks.scans, 0);
+  // Unchanged tables: graph 13 repeats its values.
   EXPECT_EQ(d->Value(0, 0), d->Value(1, 0));
   EXPECT_EQ(Newest(*d, "Sim1"), 17.0f);
-  // The feed of all graphs scans even when no graph 12 is kept.
+  others.Summary("Sim1", {{"Ant.txt", 99}});
   inspect::FeedGraph(w, graphs, 0);
-  EXPECT_EQ(hooks.scans, 1);
   EXPECT_EQ(Newest(*d, "Sim1"), 99.0f);
   EXPECT_FALSE(graphs.Filled(12));
 }
@@ -366,10 +379,9 @@ struct PopulationFeed : GraphFeedTest {
 };
 
 TEST_F(PopulationFeed, WithoutTheExchangeFolderTheSummaryIsSkippedQuietly) {
-  w.svc.Nickname = "Here";
+  w.internet.Nickname = "Here";
   inspect::OpenGraph(graphs, 12, "Internet Species Populations");
   EXPECT_NO_THROW(inspect::FeedGraph(w, graphs, 12));
-  EXPECT_EQ(hooks.scans, 1);
   EXPECT_TRUE(Files(dir).empty());
   EXPECT_EQ(graphs.Graph(12)->WritePosition(), 1);
   EXPECT_EQ(Newest(*graphs.Graph(12), "Ant.txt"), 17.0f);
@@ -383,7 +395,7 @@ TEST_F(PopulationFeed, Graph12WritesThisSimulationsSummaryIntoTheExchangeFolder)
   };
   const Case cases[] = {{"Here", "Here.pop"}, {"..\\..\\Away", "Away.pop"}, {"a/b:c", "b_c.pop"}};
   for (const Case& c : cases) {
-    w.svc.Nickname = c.nickname;
+    w.internet.Nickname = c.nickname;
     fs::remove_all(dir / "Transfers" / "F1");
     fs::create_directories(dir / "Transfers" / "F1");
     inspect::FeedGraph(w, graphs, 12);  // whether or not graph 12 is kept
@@ -392,12 +404,10 @@ TEST_F(PopulationFeed, Graph12WritesThisSimulationsSummaryIntoTheExchangeFolder)
   }
   const std::string bytes = storage::ReadWholeFile((dir / "Transfers" / "F1" / "b_c.pop").string());
   EXPECT_NE(bytes.find("Alga.txt"), std::string::npos);
-  EXPECT_EQ(hooks.scans, 3);
   // The feed of all graphs writes it too, with no graph kept.
   fs::remove(dir / "Transfers" / "F1" / "b_c.pop");
   inspect::FeedGraph(w, graphs, 0);
   EXPECT_EQ(Files(dir / "Transfers" / "F1"), (std::vector<std::string>{"b_c.pop"}));
-  EXPECT_EQ(hooks.scans, 4);
 }
 
 }  // namespace

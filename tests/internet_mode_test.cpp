@@ -15,8 +15,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 using testing_support::SharingSim;
 
 using testing_support::Read;
@@ -30,25 +30,25 @@ struct InternetMode : ::testing::Test {
     sim.w.ftp = &server;
     server.files["/FTP/Internet/F1/pop"];
   }
-  const engine::Teleporter& Tele(int k) const { return sim.w.TeleporterArray[static_cast<size_t>(k)]; }
+  const model::Teleporter& Tele(int k) const { return sim.w.TeleporterArray[static_cast<size_t>(k)]; }
 };
 
 TEST_F(InternetMode, SwitchingOnMakesTheFoldersTheTeleporterAndTheMarks) {
-  sim.w.svc.Nickname = "Zoo";
+  sim.w.internet.Nickname = "Zoo";
   ASSERT_FALSE(fs::exists(sim.dir / "Transfers"));
   sharing::F1Internet_Click(sim.w);
-  EXPECT_NE(sim.w.svc.InternetMode, kFalse);
-  EXPECT_NE(sim.w.svc.F1InternetChecked, kFalse);
+  EXPECT_NE(sim.w.internet.InternetMode, kFalse);
+  EXPECT_NE(sim.w.internet.F1InternetChecked, kFalse);
   EXPECT_TRUE(fs::is_directory(sim.Transfers() / "in"));
   EXPECT_TRUE(fs::is_directory(sim.Transfers() / "out"));
   EXPECT_FALSE(fs::exists(sim.Transfers() / "foo"));
   EXPECT_TRUE(fs::exists(sim.dir / "sharingserver.ini")) << "the server settings are there to edit";
   EXPECT_EQ(sim.hooks.calls, (std::vector<std::string>{"check on", "show log", "graph 12 Internet Populations",
                                                          "marks on"}));
-  EXPECT_EQ(sim.hooks.pictures.back(), engine::InternetPicture::ServerGood);
+  EXPECT_EQ(sim.hooks.pictures.back(), model::InternetPicture::ServerGood);
 
   ASSERT_EQ(sim.w.TeleporterCount, 1);
-  const engine::Teleporter& t = Tele(1);
+  const model::Teleporter& t = Tele(1);
   EXPECT_NE(t.exists, kFalse);
   EXPECT_NE(t.internet, kFalse);
   EXPECT_EQ(t.inbound | t.outbound | t.intrasim | t.respectshapes, kFalse);
@@ -65,7 +65,7 @@ TEST_F(InternetMode, SwitchingOnMakesTheFoldersTheTeleporterAndTheMarks) {
 TEST_F(InternetMode, AMadeNicknameOpensNeitherLogNorGraph) {
   sim.w.rng.scripted.push_back(0.5f);
   ASSERT_TRUE(sharing::InternetModeOn(sim.w));
-  EXPECT_EQ(sim.w.svc.Nickname, "Newbie 5001");
+  EXPECT_EQ(sim.w.internet.Nickname, "Newbie 5001");
   EXPECT_FALSE(sim.hooks.Called("show log"));
   EXPECT_FALSE(sim.hooks.Called("graph 12 Internet Populations"));
 }
@@ -75,14 +75,14 @@ TEST_F(InternetMode, SwitchingOnEmptiesTheOutboundFolder) {
   Write(sim.Transfers() / "out" / "old1.gnm", "x");
   Write(sim.Transfers() / "out" / "notes.txt", "x");
   Write(sim.Transfers() / "in" / "arrived.gnm", "x");
-  sim.w.svc.Nickname = "Zoo";
+  sim.w.internet.Nickname = "Zoo";
   ASSERT_TRUE(sharing::InternetModeOn(sim.w));
   EXPECT_TRUE(fs::is_empty(sim.Transfers() / "out"));
   EXPECT_TRUE(fs::exists(sim.Transfers() / "in" / "arrived.gnm"));
 }
 
 TEST_F(InternetMode, SwitchingOffUndoesItAndRemovesThePopulationFile) {
-  sim.w.svc.Nickname = "Zoo";
+  sim.w.internet.Nickname = "Zoo";
   server.files["/FTP/Internet/F1/pop"]["Zoo.pop"] = "summary";
   // An inbound teleporter, two internet teleporters next to each other, an outbound one.
   int16_t in = engine::AddTeleporter(sim.w, kTrue, kFalse, 100.0f, kFalse);
@@ -93,8 +93,8 @@ TEST_F(InternetMode, SwitchingOffUndoesItAndRemovesThePopulationFile) {
   sim.hooks.calls.clear();
 
   sharing::F1Internet_Click(sim.w);
-  EXPECT_EQ(sim.w.svc.InternetMode, kFalse);
-  EXPECT_EQ(sim.w.svc.F1InternetChecked, kFalse);
+  EXPECT_EQ(sim.w.internet.InternetMode, kFalse);
+  EXPECT_EQ(sim.w.internet.F1InternetChecked, kFalse);
   ASSERT_EQ(sim.w.TeleporterCount, 2);
   EXPECT_NE(Tele(in).inbound, kFalse);
   EXPECT_NE(Tele(2).outbound, kFalse) << "the others keep their order";
@@ -105,19 +105,19 @@ TEST_F(InternetMode, SwitchingOffUndoesItAndRemovesThePopulationFile) {
 }
 
 TEST_F(InternetMode, QuittingRemovesThePopulationFileOnlyInTheMode) {
-  sim.w.svc.Nickname = "Zoo";
+  sim.w.internet.Nickname = "Zoo";
   server.files["/FTP/Internet/F1/pop"]["Zoo.pop"] = "summary";
   sharing::InternetModeQuit(sim.w);
   EXPECT_TRUE(server.sent.empty()) << "the mode is off: nothing to remove";
   ASSERT_TRUE(sharing::InternetModeOn(sim.w));
   server.replies = {{.busyPolls = 4}, {.busyPolls = 4}};  // its waits hold with the mode off
   sharing::InternetModeQuit(sim.w);
-  EXPECT_EQ(sim.w.svc.InternetMode, kFalse);
+  EXPECT_EQ(sim.w.internet.InternetMode, kFalse);
   EXPECT_EQ(server.files["/FTP/Internet/F1/pop"].count("Zoo.pop"), 0u);
 }
 
 TEST_F(InternetMode, ARemovalThatFailsLeavesNoTrace) {
-  sim.w.svc.Nickname = "Zoo";
+  sim.w.internet.Nickname = "Zoo";
   sharing::NullFtpClient none;
   sim.w.ftp = &none;
   ASSERT_TRUE(sharing::InternetModeOn(sim.w));
@@ -140,11 +140,11 @@ TEST_F(InternetMode, AFailedStepKeepsTheModeOffAndIsLogged) {
   };
   for (const Case& c : cases) {
     SharingSim s("modefail");
-    s.w.svc.Nickname = "Zoo";
+    s.w.internet.Nickname = "Zoo";
     c.prepare(s);
     sharing::F1Internet_Click(s.w);
-    EXPECT_EQ(s.w.svc.InternetMode, kFalse) << c.what;
-    EXPECT_NE(s.w.svc.F1InternetChecked, kFalse) << c.what << ": the check mark stays set";
+    EXPECT_EQ(s.w.internet.InternetMode, kFalse) << c.what;
+    EXPECT_NE(s.w.internet.F1InternetChecked, kFalse) << c.what << ": the check mark stays set";
     ASSERT_EQ(s.hooks.log.size(), 1u) << c.what;
     EXPECT_EQ(s.hooks.log[0].rfind("Internet mode not switched on: ", 0), 0u) << s.hooks.log[0];
     EXPECT_FALSE(s.hooks.Called("marks on")) << c.what;
@@ -163,9 +163,9 @@ TEST_F(InternetMode, IntSettIsWrittenWithLineThreeEmpty) {
             "Zoo\r\nftp.example.org\r\n\r\nProxybox\r\nproxyn\r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n");
   // and it reads back into the same values
   sharing::IntSettBoxes read;
-  sim.w.svc.Nickname.clear();
+  sim.w.internet.Nickname.clear();
   sharing::IntSettLoad(sim.w, read);
-  EXPECT_EQ(sim.w.svc.Nickname, "Zoo");
+  EXPECT_EQ(sim.w.internet.Nickname, "Zoo");
   EXPECT_EQ(read.FtpSrv, "ftp.example.org");
   EXPECT_EQ(read.password, "");
 }
@@ -186,27 +186,27 @@ TEST_F(InternetMode, IntSettIsReadWithOrWithoutItsLastTwoLines) {
   for (const Case& c : cases) {
     SharingSim s("intsett");
     Write(s.dir / "intsett.ini", c.file);
-    s.w.svc.FtpFolder = "kept folder";
-    s.w.svc.FtpLogin = "kept login";
-    s.w.svc.FtpPassword = "kept pass";
+    s.w.internet.FtpFolder = "kept folder";
+    s.w.internet.FtpLogin = "kept login";
+    s.w.internet.FtpPassword = "kept pass";
     sharing::IntSettBoxes boxes;
     sharing::IntSettLoad(s.w, boxes);
-    EXPECT_EQ(s.w.svc.Nickname, "Nick") << c.what;
-    EXPECT_EQ(s.w.svc.FtpServer, "srv") << c.what;
-    EXPECT_EQ(s.w.svc.FtpFolder, c.folder) << c.what;
-    EXPECT_EQ(s.w.svc.FtpLogin, c.login) << c.what;
-    EXPECT_EQ(s.w.svc.FtpPassword, c.password) << c.what;
+    EXPECT_EQ(s.w.internet.Nickname, "Nick") << c.what;
+    EXPECT_EQ(s.w.internet.FtpServer, "srv") << c.what;
+    EXPECT_EQ(s.w.internet.FtpFolder, c.folder) << c.what;
+    EXPECT_EQ(s.w.internet.FtpLogin, c.login) << c.what;
+    EXPECT_EQ(s.w.internet.FtpPassword, c.password) << c.what;
     EXPECT_EQ(boxes.IntName, "Nick") << c.what;
     EXPECT_EQ(boxes.IntFolder, c.folder) << c.what;
     EXPECT_EQ(boxes.Loginname, c.login) << c.what;
   }
   // A missing file changes nothing.
   SharingSim s("intsett");
-  s.w.svc.Nickname = "Before";
+  s.w.internet.Nickname = "Before";
   sharing::IntSettBoxes boxes;
   boxes.IntName = "box";
   sharing::IntSettLoad(s.w, boxes);
-  EXPECT_EQ(s.w.svc.Nickname, "Before");
+  EXPECT_EQ(s.w.internet.Nickname, "Before");
   EXPECT_EQ(boxes.IntName, "box");
 }
 

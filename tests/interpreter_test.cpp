@@ -10,11 +10,11 @@
 #include "dna/interpreter.h"
 #include "dna/robot_dna.h"
 #include "engine/scenes.h"
-#include "engine/world.h"
+#include "model/world.h"
 
-using engine::DNAArray;
-using engine::DNAToken;
-using engine::World;
+using model::DNAArray;
+using model::DNAToken;
+using model::World;
 
 namespace {
 
@@ -67,7 +67,7 @@ std::vector<int16_t> BoolStack(const dna::DnaMachine& m) { return {m.BoolStack, 
 
 struct Outcome {
   dna::DnaMachine m;
-  engine::Robot r;
+  model::Robot r;
 };
 
 // Runs `dna` on robot 1 with both engines, checks that they agree and returns the outcome.
@@ -99,14 +99,21 @@ Outcome RunBoth(World& w, const DNAArray& dna) {
 World& MakeWorld() {
   static World* shared = new World;
   World& w = *shared;
-  w.SimOpts = engine::SimOptions{};
-  w.rng = engine::RandomState{};
+  w.SimOpts = model::SimOptions{};
+  w.rng = model::RandomState{};
   w.SelectedRobot = 0;
   w.UsePlainInterpreter = false;
-  w.svc = engine::ServiceState{};
-  engine::Robot& r = w.RobotArray[1];
-  r = engine::Robot{};
-  r.exist = engine::kTrue;
+  w.optionsform = model::OptionsFormState{};
+  w.scripts = model::ScriptState{};
+  w.shapeDialogs = model::ShapeDialogState{};
+  w.restarts = model::RestartState{};
+  w.inspection = model::InspectionState{};
+  w.contest = model::ContestState{};
+  w.league = model::LeagueState{};
+  w.internet = model::InternetState{};
+  model::Robot& r = w.RobotArray[1];
+  r = model::Robot{};
+  r.exist = model::kTrue;
   r.nrg = 1000.0f;
   r.pos.x = 100.0f;
   r.pos.y = 100.0f;
@@ -260,9 +267,9 @@ TEST(Interpreter, FlowAndStores) {
 
 TEST(Interpreter, ConditionsAndStoresChargeEnergy) {
   World& w = MakeWorld();
-  w.SimOpts.Costs[engine::CostX] = 3.0f;
-  w.SimOpts.Costs[engine::ConditionCost] = 0.5f;
-  w.SimOpts.Costs[engine::StoresCost] = 2.0f;
+  w.SimOpts.Costs[model::CostX] = 3.0f;
+  w.SimOpts.Costs[model::ConditionCost] = 0.5f;
+  w.SimOpts.Costs[model::StoresCost] = 2.0f;
   const float cond = 3.0f * 0.5f, store = 3.0f * 2.0f, inc = store / 10.0f;
   struct Case {
     std::string dna;
@@ -309,7 +316,7 @@ TEST(Interpreter, StacksDropTheOldestAndPopEmptyAsZero) {
   // The same through a DNA: 22 numbers leave the last 21.
   World w = MakeWorld();
   std::string text = "start";
-  for (int i = 1; i <= 22; ++i) text += " " + std::to_string(i);
+  for (int i = 1; i <= 22; ++i) text.append(" ").append(std::to_string(i));
   Outcome run = RunBoth(w, Dna(text));
   EXPECT_EQ(run.m.IntStackPos, 21);
   EXPECT_EQ(run.m.IntStack[0], 2);
@@ -321,10 +328,10 @@ TEST(Interpreter, StacksDropTheOldestAndPopEmptyAsZero) {
 // keeps dropping its oldest value.
 TEST(Interpreter, FoldedTokensBehaveLikeTheTokens) {
   std::string longPush = "start";
-  for (int i = 1; i <= 300; ++i) longPush += " " + std::to_string(i) + " *" + std::to_string(i);
+  for (int i = 1; i <= 300; ++i) longPush.append(" ").append(std::to_string(i)).append(" *").append(std::to_string(i));
   longPush += " add 7 store";
   std::string full = "start";
-  for (int i = 1; i <= 21; ++i) full += " " + std::to_string(i);
+  for (int i = 1; i <= 21; ++i) full.append(" ").append(std::to_string(i));
   const std::vector<std::string> cases = {
       "start 5 7 store 9 inc 11 dec",          // value, cell number, store; inc and dec
       "start 5 0 store 0 inc 0 dec 5 store",   // location 0 does nothing, costs nothing
@@ -346,9 +353,9 @@ TEST(Interpreter, FoldedTokensBehaveLikeTheTokens) {
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 80));
     World& w = MakeWorld();
-    w.SimOpts.Costs[engine::CostX] = 1.0f;
-    w.SimOpts.Costs[engine::StoresCost] = 0.04f;
-    w.SimOpts.Costs[engine::ConditionCost] = 0.004f;
+    w.SimOpts.Costs[model::CostX] = 1.0f;
+    w.SimOpts.Costs[model::StoresCost] = 0.04f;
+    w.SimOpts.Costs[model::ConditionCost] = 0.004f;
     for (int c = 1; c <= 20; ++c) w.RobotArray[1].mem[static_cast<size_t>(c)] = static_cast<int16_t>(c * 100 - 700);
     RunBoth(w, Dna(text));
   }
@@ -384,14 +391,14 @@ TEST(Interpreter, CondNumCountsTheConds) {
   EXPECT_EQ(run.r.condNum, 3);
 }
 
-class RecordingHooks : public engine::EngineHooks {
+class RecordingHooks : public model::EngineHooks {
  public:
   std::vector<std::string> lines;
   std::vector<std::vector<int16_t>> drawn;
   int yields = 0;
   bool activVisible = false;
   void Yield() override { ++yields; }
-  void ConsoleTextOut(engine::ConsoleWindow*, const std::string& text) override { lines.push_back(text); }
+  void ConsoleTextOut(model::ConsoleId, const std::string& text) override { lines.push_back(text); }
   bool GeneActivationWindowVisible() override { return activVisible; }
   void DrawGeneActivations(const std::vector<int16_t>& a) override { drawn.push_back(a); }
 };
@@ -403,10 +410,10 @@ TEST(Interpreter, WatchedRobotsTraceTheirGenes) {
     RecordingHooks hooks;
     w.hooks = &hooks;
     hooks.activVisible = true;
-    engine::Robot& r = w.RobotArray[1];
+    model::Robot& r = w.RobotArray[1];
     r.dna = Dna("cond 1 2 = start 1 .up store stop cond start 2 .dn 0 store stop");
-    r.console = reinterpret_cast<engine::ConsoleWindow*>(&hooks);  // any non-null handle
-    w.svc.ConsoleTrace = engine::kTrue;
+    r.console = 1;  // any console
+    w.inspection.ConsoleTrace = model::kTrue;
     w.SelectedRobot = 1;
     dna::ExecRobs(w);
     EXPECT_EQ(r.gn, 2);
@@ -417,8 +424,8 @@ TEST(Interpreter, WatchedRobotsTraceTheirGenes) {
 
     // Without the trace switch, nothing is written; unwatched robots keep their gene marks.
     hooks.lines.clear();
-    w.svc.ConsoleTrace = engine::kFalse;
-    r.console = nullptr;
+    w.inspection.ConsoleTrace = model::kFalse;
+    r.console = model::kNoConsole;
     w.SelectedRobot = 0;
     r.gn = 9;
     dna::ExecRobs(w);
@@ -433,15 +440,15 @@ TEST(Interpreter, ExecRobsRunsEligibleRobotsAndYieldsEvery250) {
   RecordingHooks hooks;
   w.hooks = &hooks;
   for (int t = 1; t <= 600; ++t) {
-    engine::Robot& r = w.RobotArray[static_cast<size_t>(t)];
-    r.exist = engine::kTrue;
+    model::Robot& r = w.RobotArray[static_cast<size_t>(t)];
+    r.exist = model::kTrue;
     r.dna = Dna("start 1 .up inc");
   }
   w.HighestRobotSlot = 600;
-  w.RobotArray[2].corpse = engine::kTrue;
-  w.RobotArray[3].DisableDNA = engine::kTrue;
-  w.RobotArray[4].exist = engine::kFalse;
-  w.RobotArray[601].exist = engine::kTrue;
+  w.RobotArray[2].corpse = model::kTrue;
+  w.RobotArray[3].DisableDNA = model::kTrue;
+  w.RobotArray[4].exist = model::kFalse;
+  w.RobotArray[601].exist = model::kTrue;
   w.RobotArray[601].dna = Dna("start 1 .up inc");
   dna::ExecRobs(w);
   EXPECT_EQ(hooks.yields, 2);
@@ -464,8 +471,8 @@ TEST(Interpreter, RndDrawsFromTheWorldGenerator) {
 // Compares two worlds robot by robot after runs of both engines.
 void ExpectSameRobots(const World& a, const World& b, int count) {
   for (int t = 1; t <= count; ++t) {
-    const engine::Robot& ra = a.RobotArray[static_cast<size_t>(t)];
-    const engine::Robot& rb = b.RobotArray[static_cast<size_t>(t)];
+    const model::Robot& ra = a.RobotArray[static_cast<size_t>(t)];
+    const model::Robot& rb = b.RobotArray[static_cast<size_t>(t)];
     ASSERT_EQ(ra.mem, rb.mem) << "robot " << t;
     ASSERT_EQ(0, std::memcmp(&ra.nrg, &rb.nrg, sizeof(float))) << "robot " << t;
     ASSERT_EQ(ra.condNum, rb.condNum) << "robot " << t;
@@ -481,7 +488,7 @@ TEST(Interpreter, DecodedFormMatchesThePlainWalkerOnRandomGenomes) {
     World plain;
     engine::scenes::FillWithRandomGenomes(plain, 300, seed, 25);
     plain.SelectedRobot = 7;
-    plain.RobotArray[9].console = reinterpret_cast<engine::ConsoleWindow*>(&plain);
+    plain.RobotArray[9].console = 2;
     World decoded = plain;
     plain.UsePlainInterpreter = true;
     for (int cycle = 0; cycle < 6; ++cycle) {
@@ -505,11 +512,11 @@ TEST(Interpreter, StackEffectsOfRandomGenomesAgree) {
   World w;
   engine::scenes::FillWithRandomGenomes(w, 200, 42, 15);
   for (int t = 1; t <= 200; ++t) {
-    const engine::Robot before = w.RobotArray[static_cast<size_t>(t)];
-    const engine::RandomState rngBefore = w.rng;
+    const model::Robot before = w.RobotArray[static_cast<size_t>(t)];
+    const model::RandomState rngBefore = w.rng;
     dna::DnaMachine ma, mb;
     dna::ExecuteDNAPlain(w, static_cast<int16_t>(t), &ma);
-    const engine::Robot afterPlain = w.RobotArray[static_cast<size_t>(t)];
+    const model::Robot afterPlain = w.RobotArray[static_cast<size_t>(t)];
     w.RobotArray[static_cast<size_t>(t)] = before;
     w.rng = rngBefore;
     dna::ExecuteDNADecoded(w, static_cast<int16_t>(t), &mb);
@@ -525,7 +532,7 @@ TEST(Interpreter, StackEffectsOfRandomGenomesAgree) {
 
 TEST(DecodedDna, RebuiltExactlyWhenTheTokensARunReadsChange) {
   const DNAArray base = Dna("cond *5 1 > start 3 .up store stop");
-  dna::DecodedDna d;
+  model::DecodedDna d;
   dna::BuildDecoded(d, base);
   EXPECT_TRUE(dna::DecodedMatches(d, base));
   DNAArray after = base;

@@ -5,8 +5,8 @@
 
 #include "engine/layouts.h"
 #include "engine/obstacles.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/random.h"
+#include "model/world.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/prompt.h"
 #include "storage/binio.h"
 #include "storage/league_file.h"
@@ -16,9 +16,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::World;
 
 struct LeagueFiles : ::testing::Test {
   World w;
@@ -42,7 +42,7 @@ struct LeagueFiles : ::testing::Test {
     std::ofstream(Leagues() / (league + "leaguetable.txt"), std::ios::binary) << text;
   }
   std::string Read(const fs::path& p) { return storage::ReadWholeFile(p.string()); }
-  engine::SpeciesRecord& Entry(int i) { return w.svc.League[static_cast<size_t>(i)]; }
+  model::SpeciesRecord& Entry(int i) { return w.league.League[static_cast<size_t>(i)]; }
   // The stored path of a file or folder under the program folder.
   std::string Stored(const std::string& rest) { return w.MainDir + "\\" + rest; }
 };
@@ -62,7 +62,7 @@ std::vector<std::string> EntryLines(std::vector<std::string> first) {
 }
 
 TEST_F(LeagueFiles, NewLeagueGetsItsHeaderAndThirtyFreeRanks) {
-  w.svc.League[0].Name = "";  // all ranks free
+  w.league.League[0].Name = "";  // all ranks free
   ASSERT_EQ(storage::SaveLeague(w, "cup"), 0);
   std::vector<std::string> expected = {"'New league created by program.", "#F1"};
   for (const std::string& l : EntryLines({})) expected.push_back(l);
@@ -85,7 +85,7 @@ TEST_F(LeagueFiles, LoadThenSaveKeepsHeaderAndEntryComments) {
   fs::create_directories(Leagues() / "cupleague");
   for (const char* f : {"Alpha.txt", "Beta.txt", "Gamma.txt"})
     std::ofstream(Leagues() / "cupleague" / f) << "cond start stop\n";
-  for (int i = 0; i < engine::kLeagueEntries; ++i) Entry(i).Name = "stale.txt";
+  for (int i = 0; i < model::kLeagueEntries; ++i) Entry(i).Name = "stale.txt";
 
   ASSERT_EQ(storage::LoadLeague(w, "cup"), 0);
   EXPECT_TRUE(prompt.shown.empty());
@@ -99,7 +99,7 @@ TEST_F(LeagueFiles, LoadThenSaveKeepsHeaderAndEntryComments) {
   EXPECT_EQ(Entry(3).Name, "Gamma.txt");  // the blank that ends the line is kept apart
   EXPECT_EQ(Entry(3).Description, " ");
   EXPECT_EQ(Entry(4).Name, "");  // no name clears
-  for (int i = 5; i < engine::kLeagueEntries; ++i) EXPECT_EQ(Entry(i).Name, "") << i;
+  for (int i = 5; i < model::kLeagueEntries; ++i) EXPECT_EQ(Entry(i).Name, "") << i;
 
   ASSERT_EQ(storage::SaveLeague(w, "cup"), 0);
   EXPECT_TRUE(prompt.shown.empty());  // the ranked files are in the league folder already
@@ -112,9 +112,9 @@ TEST_F(LeagueFiles, LoadThenSaveKeepsHeaderAndEntryComments) {
   EXPECT_FALSE(fs::exists(Leagues() / "cupleaguetable.tmp"));
 
   // Read again, the ladder is the same (apart from the skins).
-  const auto before = w.svc.League;
+  const auto before = w.league.League;
   ASSERT_EQ(storage::LoadLeague(w, "cup"), 0);
-  for (int i = 0; i < engine::kLeagueEntries; ++i) {
+  for (int i = 0; i < model::kLeagueEntries; ++i) {
     const std::string name = before[static_cast<size_t>(i)].Name == "EMPTY.TXT" ? "" : before[static_cast<size_t>(i)].Name;
     EXPECT_EQ(Entry(i).Name, name) << i;
     EXPECT_EQ(Entry(i).Description, before[static_cast<size_t>(i)].Description) << i;
@@ -152,7 +152,7 @@ TEST_F(LeagueFiles, ContestConditionsComeOnlyWithTheF1Directive) {
   for (const Case& c : {Case{"#F1", true}, Case{"'comment\r\n#F1 with words", true}, Case{"#F2", false},
                         Case{"#f1", false}, Case{"'#F1 in a comment", false}, Case{" #F1", false}}) {
     SCOPED_TRACE(c.header);
-    w.SimOpts = engine::SimOptions{};
+    w.SimOpts = model::SimOptions{};
     w.SimOpts.FieldWidth = 16000;
     w.SimOpts.FieldHeight = 12000;
     w.SimOpts.MaxPop = 300;
@@ -163,16 +163,16 @@ TEST_F(LeagueFiles, ContestConditionsComeOnlyWithTheF1Directive) {
     w.SimOpts.Brownian = 0.5f;
     WriteTable("f", c.header + "\r\n1 - Bot\r\n");
     ASSERT_EQ(storage::LoadLeague(w, "f"), 0);
-    const engine::SimOptions& o = w.SimOpts;
+    const model::SimOptions& o = w.SimOpts;
     if (c.applied) {
       EXPECT_EQ(o.FieldWidth, 9237);
       EXPECT_EQ(o.FieldHeight, 6928);
       EXPECT_EQ(o.MaxPop, 25);
       EXPECT_EQ(o.F1Conditions, kTrue);
       EXPECT_EQ(o.CorpseMode, kFalse);
-      EXPECT_EQ(o.Costs[engine::ShotFormationCost], 2.0f);
+      EXPECT_EQ(o.Costs[model::ShotFormationCost], 2.0f);
       EXPECT_EQ(o.AcSetting, 0.004f);
-      EXPECT_EQ(o.Costs[engine::StoresCost], 0.04f);
+      EXPECT_EQ(o.Costs[model::StoresCost], 0.04f);
       EXPECT_EQ(o.DayCycles, kFalse);
       EXPECT_EQ(o.FieldSize, 1);
       EXPECT_EQ(o.VegNrg, 40);
@@ -214,7 +214,7 @@ TEST_F(LeagueFiles, ResultsAndMessagesOfTheReader) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     prompt.shown.clear();
-    for (int i = 0; i < engine::kLeagueEntries; ++i) Entry(i).Name = "old" + std::to_string(i) + ".txt";
+    for (int i = 0; i < model::kLeagueEntries; ++i) Entry(i).Name = "old" + std::to_string(i) + ".txt";
     std::error_code ec;
     fs::remove(Leagues() / "rleaguetable.txt", ec);
     if (c.file) WriteTable("r", *c.file);
@@ -227,12 +227,12 @@ TEST_F(LeagueFiles, ResultsAndMessagesOfTheReader) {
       EXPECT_EQ(prompt.shown[0].text, c.message);
     }
     int named = 0;
-    for (int i = 0; i < engine::kLeagueEntries; ++i) named += Entry(i).Name.empty() ? 0 : 1;
+    for (int i = 0; i < model::kLeagueEntries; ++i) named += Entry(i).Name.empty() ? 0 : 1;
     EXPECT_EQ(named, c.filled);
   }
   // The short line stops the reader: what was read stays, what follows keeps its old value.
   WriteTable("r", Lines({"1 - One", "2 - Two", "3", "4 - Four"}));
-  for (int i = 0; i < engine::kLeagueEntries; ++i) Entry(i).Name = "old.txt";
+  for (int i = 0; i < model::kLeagueEntries; ++i) Entry(i).Name = "old.txt";
   EXPECT_EQ(storage::LoadLeague(w, "r"), -5);
   EXPECT_EQ(Entry(0).Name, "One.txt");
   EXPECT_EQ(Entry(1).Name, "Two.txt");
@@ -250,7 +250,7 @@ TEST_F(LeagueFiles, ThirtyOneEntryLinesAreReadAndNoMore) {
 }
 
 TEST_F(LeagueFiles, EntryTakesItsSkinFromEightDrawsInOrder) {
-  engine::SpeciesRecord& e = Entry(4);
+  model::SpeciesRecord& e = Entry(4);
   e.Comment = "kept";
   e.Skin[8] = 77;
   e.Veg = kTrue;

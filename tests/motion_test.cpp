@@ -4,7 +4,7 @@
 
 #include "engine/motion.h"
 #include "engine/robot_table.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 

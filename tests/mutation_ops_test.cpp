@@ -10,13 +10,13 @@
 #include "dna/mutations.h"
 #include "dna/sysvars.h"
 #include "dna/tokens.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 
-using engine::DNAArray;
-using engine::DNAToken;
-using engine::Robot;
+using model::DNAArray;
+using model::DNAToken;
+using model::Robot;
 
 DNAArray Dna(std::vector<DNAToken> tokens) {
   DNAArray d(1);
@@ -38,9 +38,9 @@ class MutationOps : public ::testing::Test {
   void SetUp() override {
     dna::LoadSysVars(w);
     Robot& r = bot();
-    r.exist = engine::kTrue;
+    r.exist = model::kTrue;
     dna::SetDefaultMutationRates(r.Mutables);
-    r.Mutables.MutEnabled = engine::kTrue;
+    r.Mutables.MutEnabled = model::kTrue;
     w.SimOpts.TotalCycles = 250;
   }
 
@@ -64,7 +64,7 @@ class MutationOps : public ::testing::Test {
     return log.substr(0, log.find("\r\n"));
   }
 
-  engine::World w;
+  model::World w;
 };
 
 TEST_F(MutationOps, MakeDnaGap) {
@@ -127,7 +127,7 @@ TEST_F(MutationOps, ChangeDnaOfNothingChangesNothing) {
   SetDna(Numbers(4));
   for (auto [start, length] : {std::pair{1, 0}, {1, -3}, {5, 2}, {7, 1}, {0, 1}, {-4, 2}}) {
     const uint64_t state = w.rng.state;
-    dna::ChangeDNA(w, 1, start, length, 50, engine::MutPoint);
+    dna::ChangeDNA(w, 1, start, length, 50, model::MutPoint);
     EXPECT_EQ(w.rng.state, state) << start;
   }
   EXPECT_EQ(bot().dna, Numbers(4));
@@ -162,7 +162,7 @@ TEST_F(MutationOps, NumberValueChanges) {
     Pin({0.1f});
     for (float u : c.draws) w.rng.scripted.push_back(u);
     if (!std::isnan(c.deviate)) PinDeviate(c.deviate);
-    dna::ChangeDNA(w, 1, 1, 1, 80, engine::MutPoint);
+    dna::ChangeDNA(w, 1, 1, 1, 80, model::MutPoint);
     EXPECT_TRUE(w.rng.scripted.empty());
     EXPECT_EQ(bot().dna[1], (DNAToken{c.token.type, c.want}));
     EXPECT_EQ(bot().dna[2], (DNAToken{0, 3}));
@@ -176,7 +176,7 @@ TEST_F(MutationOps, KeywordValueChangeNeverKeepsTheValue) {
   SetDna(Dna({{dna::kBasicCommand, 1}, {dna::kCondition, 9}}));
   // add: Random(1, 10) gives 1 (the old value), then 2.
   Pin({0.1f, Pick(1, 1, 10), Pick(2, 1, 10), 0.1f, Pick(3, 1, 10)});
-  dna::ChangeDNA(w, 1, 1, 2, 80, engine::MutCopyError);
+  dna::ChangeDNA(w, 1, 1, 2, 80, model::MutCopyError);
   EXPECT_TRUE(w.rng.scripted.empty());
   EXPECT_EQ(bot().dna[1], (DNAToken{dna::kBasicCommand, 2}));
   EXPECT_EQ(bot().dna[2], (DNAToken{dna::kCondition, 3}));
@@ -210,7 +210,7 @@ TEST_F(MutationOps, TypeChanges) {
     bot().mutDetails.clear();
     Pin({0.9f});  // Random(0, 99) = 90: not below 80
     for (int t : c.types) w.rng.scripted.push_back(Pick(t, 0, 20));
-    dna::ChangeDNA(w, 1, 1, 1, 80, engine::MutPoint);
+    dna::ChangeDNA(w, 1, 1, 1, 80, model::MutPoint);
     EXPECT_TRUE(w.rng.scripted.empty());
     EXPECT_EQ(bot().dna[1], c.to);
     EXPECT_EQ(bot().mutDetails, std::string(c.log) + "\r\n");
@@ -222,7 +222,7 @@ TEST_F(MutationOps, BlankTokenEndsAValueChange) {
   Pin({0.1f});
   PinDeviate(0.5f);  // number 4 -> 9
   Pin({0.1f});       // the blank: the call ends there
-  dna::ChangeDNA(w, 1, 1, 3, 80, engine::MutPoint);
+  dna::ChangeDNA(w, 1, 1, 3, 80, model::MutPoint);
   EXPECT_TRUE(w.rng.scripted.empty());
   EXPECT_EQ(bot().dna, Dna({{0, 9}, kBlank, {0, 6}}));
   EXPECT_EQ(bot().mo, 1);
@@ -232,8 +232,8 @@ TEST_F(MutationOps, BlankTokenEndsAValueChange) {
 TEST_F(MutationOps, InsertionAfterPositionFour) {
   SetDna(Numbers(9));
   Robot& r = bot();
-  r.Mutables.Mean[engine::MutInsertion] = 3.0f;
-  r.Mutables.StdDev[engine::MutInsertion] = 0.0f;
+  r.Mutables.Mean[model::MutInsertion] = 3.0f;
+  r.Mutables.StdDev[model::MutInsertion] = 0.0f;
   Pin({0.9f, 0.9f, 0.9f, 0.0f});  // i = 1..3 miss, i = 4 hits
   Pin({0.5f, 0.75f});             // length Gauss(0, 3) = 3; the spare 0 stays
   Pin({0.5f});                    // first pass: value of the first new token Gauss(500, 0) = 0
@@ -260,8 +260,8 @@ TEST_F(MutationOps, InsertionAfterPositionFour) {
 TEST_F(MutationOps, InsertionBeyondTheLimitIsNotMade) {
   SetDna(Numbers(31999));
   Robot& r = bot();
-  r.Mutables.Probs[engine::MutInsertion] = 1.0f;  // every token
-  r.Mutables.Mean[engine::MutInsertion] = 2.0f;
+  r.Mutables.Probs[model::MutInsertion] = 1.0f;  // every token
+  r.Mutables.Mean[model::MutInsertion] = 2.0f;
   dna::Insertion(w, 1);
   EXPECT_EQ(r.DnaLen, 32000);
   EXPECT_EQ(r.dna.size(), 32001u);
@@ -271,7 +271,7 @@ TEST_F(MutationOps, InsertionBeyondTheLimitIsNotMade) {
 
 TEST_F(MutationOps, Reversal) {
   Robot& r = bot();
-  r.Mutables.StdDev[engine::MutReversal] = 0.0f;
+  r.Mutables.StdDev[model::MutReversal] = 0.0f;
   // Centre 1: h becomes 0, nothing reversed or logged. Centre 3 with length 3: 2..4 reversed.
   // Centre 5 (the last token) with length 5: nothing.
   SetDna(Numbers(5));
@@ -284,19 +284,19 @@ TEST_F(MutationOps, Reversal) {
   EXPECT_EQ(r.dna, Dna({{0, 1}, {0, 4}, {0, 3}, {0, 2}, {0, 5}}));
   EXPECT_EQ(r.mutDetails, "Reversal of 3bps centered at  3 during cycle 250\r\n");
   EXPECT_EQ(r.mo, 1);
-  EXPECT_EQ(r.Mutables.Mean[engine::MutReversal], 3.0f);
+  EXPECT_EQ(r.Mutables.Mean[model::MutReversal], 3.0f);
 
   // A mean below 2 becomes 2 (kept); the length is clipped to the tokens around the centre.
   SetDna(Numbers(7));
   r.mutDetails.clear();
-  r.Mutables.Mean[engine::MutReversal] = 0.5f;
-  r.Mutables.StdDev[engine::MutReversal] = 1.0f;
+  r.Mutables.Mean[model::MutReversal] = 0.5f;
+  r.Mutables.StdDev[model::MutReversal] = 1.0f;
   Pin({0.9f, 0.0f});
   PinDeviate(7.0f);  // 2 + 7 = 9: h = 4, clipped to 1 at centre 2
   Pin({0.9f, 0.9f, 0.9f, 0.9f, 0.9f});
   dna::Reversal(w, 1);
   EXPECT_TRUE(w.rng.scripted.empty());
-  EXPECT_EQ(r.Mutables.Mean[engine::MutReversal], 2.0f);
+  EXPECT_EQ(r.Mutables.Mean[model::MutReversal], 2.0f);
   EXPECT_EQ(r.dna, Dna({{0, 3}, {0, 2}, {0, 1}, {0, 4}, {0, 5}, {0, 6}, {0, 7}}));
   EXPECT_EQ(r.mutDetails, "Reversal of 3bps centered at  2 during cycle 250\r\n");
 }
@@ -305,7 +305,7 @@ TEST_F(MutationOps, MinorDeletionClipsAtTheEnd) {
   // End token at 10; a deletion at 8 with a drawn length of 5 deletes 8 and 9.
   SetDna(Numbers(9));
   Robot& r = bot();
-  r.Mutables.StdDev[engine::MutMinorDeletion] = 1.0f;
+  r.Mutables.StdDev[model::MutMinorDeletion] = 1.0f;
   Pin({0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.0f});  // i = 8 hits
   PinDeviate(4.0f);                                       // Gauss(1, 1) = 5
   Pin({0.9f});                                            // i = 9 misses
@@ -320,7 +320,7 @@ TEST_F(MutationOps, MinorDeletionClipsAtTheEnd) {
 TEST_F(MutationOps, MajorDeletionsInOneWalk) {
   SetDna(Numbers(9));
   Robot& r = bot();
-  r.Mutables.StdDev[engine::MutMajorDeletion] = 0.0f;  // length 3 every time
+  r.Mutables.StdDev[model::MutMajorDeletion] = 0.0f;  // length 3 every time
   Pin({0.0f, 0.5f, 0.75f});  // i = 1: deletes 1..3
   Pin({0.0f});               // i = 2 (spare 0: length 3): deletes 5..7, now at 2..4
   Pin({0.0f, 0.5f, 0.75f});  // i = 3: only 9 is left after it: a run of 1
@@ -410,36 +410,36 @@ TEST_F(MutationOps, DeleteDnaRangeMeasuresANegativeLength) {
 // after it, and every token before it a number, a memory read or a keyword of its family.
 TEST_F(MutationOps, RandomOperatorsKeepTheDnaWellFormed) {
   Robot& r = bot();
-  engine::Reseed(w, 12345);
+  model::Reseed(w, 12345);
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
     std::vector<DNAToken> start;
-    const int n = engine::Random(w, 0, 60);
+    const int n = model::Random(w, 0, 60);
     for (int i = 0; i < n; ++i) {
-      const int t = engine::Random(w, 0, 8);
+      const int t = model::Random(w, 0, 8);
       const int16_t type = static_cast<int16_t>(t == 8 ? 9 : t);
       const int fam = dna::TokenFamilySize(type);
-      start.push_back({type, static_cast<int16_t>(fam > 0 ? engine::Random(w, 1, fam) : engine::Random(w, -999, 999))});
+      start.push_back({type, static_cast<int16_t>(fam > 0 ? model::Random(w, 1, fam) : model::Random(w, -999, 999))});
     }
     SetDna(Dna(start));
     r.mutDetails.clear();
     r.mo = 0;
-    r.Mutables.Probs.fill(static_cast<float>(engine::Random(w, 1, 12)));
-    r.Mutables.Mean[engine::MutInsertion] = static_cast<float>(engine::Random(w, 0, 6));
-    r.Mutables.StdDev[engine::MutInsertion] = 2.0f;
-    r.Mutables.StdDev[engine::MutMinorDeletion] = 1.0f;
-    r.Mutables.PointValuePct = static_cast<int16_t>(engine::Random(w, 0, 100));
+    r.Mutables.Probs.fill(static_cast<float>(model::Random(w, 1, 12)));
+    r.Mutables.Mean[model::MutInsertion] = static_cast<float>(model::Random(w, 0, 6));
+    r.Mutables.StdDev[model::MutInsertion] = 2.0f;
+    r.Mutables.StdDev[model::MutMinorDeletion] = 1.0f;
+    r.Mutables.PointValuePct = static_cast<int16_t>(model::Random(w, 0, 100));
     int lines = 0;
     for (int step = 0; step < 12; ++step) {
-      switch (engine::Random(w, 0, 7)) {
+      switch (model::Random(w, 0, 7)) {
         case 0: dna::Insertion(w, 1); break;
         case 1: dna::Reversal(w, 1); break;
         case 2: dna::MinorDeletion(w, 1); break;
         case 3: dna::MajorDeletion(w, 1); break;
         case 4: dna::CopyError(w, 1); break;
-        case 5: dna::ChangeDNA(w, 1, engine::Random(w, -2, r.DnaLen + 2), engine::Random(w, -1, 8), r.Mutables.PointValuePct, 0); break;
-        case 6: dna::DeleteGene(w, 1, static_cast<int16_t>(engine::Random(w, 0, 4))); break;
-        default: r.age = engine::Random(w, 0, 3); dna::MutateBot(w, 1, engine::kFalse); break;
+        case 5: dna::ChangeDNA(w, 1, model::Random(w, -2, r.DnaLen + 2), model::Random(w, -1, 8), r.Mutables.PointValuePct, 0); break;
+        case 6: dna::DeleteGene(w, 1, static_cast<int16_t>(model::Random(w, 0, 4))); break;
+        default: r.age = model::Random(w, 0, 3); dna::MutateBot(w, 1, model::kFalse); break;
       }
       ASSERT_GE(r.DnaLen, 1);
       ASSERT_EQ(r.dna.size(), static_cast<size_t>(r.DnaLen) + 1);

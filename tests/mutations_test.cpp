@@ -13,12 +13,12 @@
 #include "dna/mutations.h"
 #include "dna/sysvars.h"
 #include "dna/tokens.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 
-using engine::DNAToken;
-using engine::Robot;
+using model::DNAToken;
+using model::Robot;
 
 class Mutations : public ::testing::Test {
  protected:
@@ -27,10 +27,10 @@ class Mutations : public ::testing::Test {
     w.SimOpts.SpeciesCount = 1;
     w.SimOpts.Specie[0].Name = "bot.txt";
     Robot& r = bot();
-    r.exist = engine::kTrue;
+    r.exist = model::kTrue;
     r.FName = "bot.txt";
     dna::SetDefaultMutationRates(r.Mutables);
-    r.Mutables.MutEnabled = engine::kTrue;
+    r.Mutables.MutEnabled = model::kTrue;
     r.color = 0x808080;
   }
 
@@ -72,20 +72,20 @@ class Mutations : public ::testing::Test {
     return out;
   }
 
-  engine::World w;
+  model::World w;
 };
 
 TEST_F(Mutations, DefaultRates) {
-  engine::MutationRates m;
-  m.MutEnabled = engine::kTrue;
+  model::MutationRates m;
+  m.MutEnabled = model::kTrue;
   m.Probs.fill(-3.0f);
   dna::SetDefaultMutationRates(m);
-  EXPECT_EQ(m.MutEnabled, engine::kTrue);  // left to the caller
-  for (int t = 0; t < engine::kMutationTypes; ++t) {
+  EXPECT_EQ(m.MutEnabled, model::kTrue);  // left to the caller
+  for (int t = 0; t < model::kMutationTypes; ++t) {
     SCOPED_TRACE(t);
     EXPECT_EQ(m.Probs[t], 5000.0f);
-    const bool lengthy = t == engine::MutReversal || t == engine::MutMajorDeletion;
-    if (t == engine::MutDelta) {
+    const bool lengthy = t == model::MutReversal || t == model::MutMajorDeletion;
+    if (t == model::MutDelta) {
       EXPECT_EQ(m.Mean[t], 500.0f);
       EXPECT_EQ(m.StdDev[t], 150.0f);
     } else {
@@ -126,7 +126,7 @@ TEST_F(Mutations, ScheduleOfPointMutations) {
     SCOPED_TRACE(testing::Message() << "u " << c.u << " rate " << c.rate << " len " << c.dnaLen);
     SetNumbers(c.dnaLen - 1);
     Robot& r = bot();
-    r.Mutables.Probs[engine::MutPoint] = c.rate;
+    r.Mutables.Probs[model::MutPoint] = c.rate;
     r.age = c.age;
     r.pointMutPos = -1;
     r.pointMutAge = -1;
@@ -138,7 +138,7 @@ TEST_F(Mutations, ScheduleOfPointMutations) {
   // A rate so large that the planned age leaves 32 bits: the age is held at its top.
   for (float rate : {1e30f, std::numeric_limits<float>::max()}) {
     SetNumbers(99);
-    bot().Mutables.Probs[engine::MutPoint] = rate;
+    bot().Mutables.Probs[model::MutPoint] = rate;
     dna::SchedulePointMutation(w, 0.999f, 1);
     EXPECT_EQ(bot().pointMutAge, kTop) << rate;
     EXPECT_GE(bot().pointMutPos, 1);
@@ -199,7 +199,7 @@ TEST_F(Mutations, PointMutationPlansOnlyWhenDue) {
 TEST_F(Mutations, PointMutationsAtCertainChanceStopAfterOnePerToken) {
   SetNumbers(4);
   Robot& r = bot();
-  r.Mutables.Probs[engine::MutPoint] = 0.0001f;  // every token every cycle
+  r.Mutables.Probs[model::MutPoint] = 0.0001f;  // every token every cycle
   r.age = 1;
   dna::PointMutation(w, 1);  // must return
   EXPECT_EQ(r.mo, 4);
@@ -211,13 +211,13 @@ TEST_F(Mutations, DeltaMutation) {
   SetNumbers(3);
   Robot& r = bot();
   w.SimOpts.TotalCycles = 77;
-  r.Mutables.StdDev[engine::MutDelta] = 0.0f;  // Mean(7) becomes 50 first
+  r.Mutables.StdDev[model::MutDelta] = 0.0f;  // Mean(7) becomes 50 first
 
   // Below the threshold 1 - 1/(100 * 5000): one draw, nothing else.
   Pin({0.99999f});
   dna::DeltaMutation(w, 1);
   EXPECT_TRUE(w.rng.scripted.empty());
-  EXPECT_EQ(r.Mutables.Mean[engine::MutDelta], 500.0f);
+  EXPECT_EQ(r.Mutables.Mean[model::MutDelta], 500.0f);
   EXPECT_EQ(r.mo, 0);
 
   // Above it: type Random(0, 7) -> 0 (rate 5000); the new rate 5000 + 50 * 0.123.
@@ -225,20 +225,20 @@ TEST_F(Mutations, DeltaMutation) {
   PinDeviate(0.123f);
   dna::DeltaMutation(w, 1);
   EXPECT_TRUE(w.rng.scripted.empty());
-  EXPECT_EQ(r.Mutables.Mean[engine::MutDelta], 50.0f);
-  EXPECT_EQ(r.Mutables.Probs[engine::MutPoint], 5000.0f + 50.0f * 0.123f);
+  EXPECT_EQ(r.Mutables.Mean[model::MutDelta], 50.0f);
+  EXPECT_EQ(r.Mutables.Probs[model::MutPoint], 5000.0f + 50.0f * 0.123f);
   EXPECT_EQ(r.mutDetails, "Delta mutations changed Point Mutation from 1 in 5000 to 1 in 5006.15\r\n");
   EXPECT_EQ(r.mut, 1);
   EXPECT_EQ(r.mo, 1);
 
   // Types whose rate is off are drawn again: 1 (off), then 3.
-  r.Mutables.Probs[engine::MutMinorDeletion] = -5000.0f;
+  r.Mutables.Probs[model::MutMinorDeletion] = -5000.0f;
   Pin({0.9999995f, 1.0f / 8.0f, 3.0f / 8.0f});
   PinDeviate(-2.0f);
   dna::DeltaMutation(w, 1);
   EXPECT_TRUE(w.rng.scripted.empty());
-  EXPECT_EQ(r.Mutables.Probs[engine::MutInsertion], 4900.0f);
-  EXPECT_EQ(r.Mutables.Probs[engine::MutMinorDeletion], -5000.0f);
+  EXPECT_EQ(r.Mutables.Probs[model::MutInsertion], 4900.0f);
+  EXPECT_EQ(r.Mutables.Probs[model::MutMinorDeletion], -5000.0f);
   EXPECT_EQ(dna::MutationTypeName(3), "Insertion");
   EXPECT_EQ(r.mutDetails.substr(0, r.mutDetails.find("\r\n")),
             "Delta mutations changed Insertion from 1 in 5000 to 1 in 4900");
@@ -248,13 +248,13 @@ TEST_F(Mutations, DeltaMutationThatCanOnlyGiveTheOldRateIsGivenUp) {
   SetNumbers(3);
   Robot& r = bot();
   r.Mutables.Probs.fill(-1.0f);
-  r.Mutables.Probs[engine::MutDelta] = 1.0f;    // threshold 0.99; only type 7 qualifies
-  r.Mutables.Mean[engine::MutDelta] = -1.0f;    // Gauss answers 1, the old rate, every time
-  r.Mutables.StdDev[engine::MutDelta] = 150.0f;
+  r.Mutables.Probs[model::MutDelta] = 1.0f;    // threshold 0.99; only type 7 qualifies
+  r.Mutables.Mean[model::MutDelta] = -1.0f;    // Gauss answers 1, the old rate, every time
+  r.Mutables.StdDev[model::MutDelta] = 150.0f;
   Pin({0.995f, 7.5f / 8.0f});
   dna::DeltaMutation(w, 1);
   EXPECT_TRUE(w.rng.scripted.empty());
-  EXPECT_EQ(r.Mutables.Probs[engine::MutDelta], 1.0f);
+  EXPECT_EQ(r.Mutables.Probs[model::MutDelta], 1.0f);
   EXPECT_TRUE(r.mutDetails.empty());
   EXPECT_EQ(r.mo, 0);
 }
@@ -262,7 +262,7 @@ TEST_F(Mutations, DeltaMutationThatCanOnlyGiveTheOldRateIsGivenUp) {
 TEST_F(Mutations, CopyErrorDrawsOncePerToken) {
   SetNumbers(3);
   Robot& r = bot();
-  r.Mutables.Probs[engine::MutCopyError] = 2.0f;
+  r.Mutables.Probs[model::MutCopyError] = 2.0f;
   r.Mutables.CopyErrorValuePct = 100;
   // p = 1: 0.7 misses; p = 2: 0.2 hits (length Gauss(0, 1) = 1 by a polar pair, value change
   // of 2 with the spare 0 (gives 2 again) then deviate 0.5); p = 3 misses.
@@ -279,12 +279,12 @@ TEST_F(Mutations, CopyErrorDrawsOncePerToken) {
 TEST_F(Mutations, DisabledMutationsChangeNothing) {
   SetNumbers(20);
   Robot& r = bot();
-  r.Mutables.MutEnabled = engine::kFalse;
+  r.Mutables.MutEnabled = model::kFalse;
   r.Mutables.Probs.fill(0.001f);
   r.age = 3;
   const Robot before = r;
   const uint64_t state = w.rng.state;
-  for (engine::Bool16 reproducing : {engine::kFalse, engine::kTrue}) {
+  for (model::Bool16 reproducing : {model::kFalse, model::kTrue}) {
     dna::MutateBot(w, 1, reproducing);
     dna::MutateBotBoosted(w, 1);
   }
@@ -302,7 +302,7 @@ TEST_F(Mutations, BirthRunsTheOperatorsInOrder) {
   const std::string order[] = {"Copy Error", "Insertion", "Reversal", "Major Deletion", "Minor Deletion"};
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
-    engine::Reseed(w, seed);
+    model::Reseed(w, seed);
     SetNumbers(60);
     Robot& r = bot();
     r.mutDetails.clear();
@@ -310,7 +310,7 @@ TEST_F(Mutations, BirthRunsTheOperatorsInOrder) {
     r.Mutables.Probs.fill(15.0f);
     r.subspecies = 0;
     w.SimOpts.Specie[0].SubSpeciesCounter = 41;
-    dna::MutateBot(w, 1, engine::kTrue);
+    dna::MutateBot(w, 1, model::kTrue);
     std::vector<std::string> lines = Lines(r.mutDetails);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(static_cast<int>(lines.size()), r.mo);
@@ -333,9 +333,9 @@ TEST_F(Mutations, BoostedBirthPinnedDraws) {
   SetNumbers(2);
   Robot& r = bot();
   r.Mutables.Probs.fill(-50.0f);
-  r.Mutables.Probs[engine::MutInsertion] = 0.0f;
-  r.Mutables.Mean[engine::MutInsertion] = 0.0f;
-  const engine::MutationRates saved = r.Mutables;
+  r.Mutables.Probs[model::MutInsertion] = 0.0f;
+  r.Mutables.Mean[model::MutInsertion] = 0.0f;
+  const model::MutationRates saved = r.Mutables;
   r.color = 0xFFFFFF;
   w.SimOpts.Specie[0].SubSpeciesCounter = 32000;
   // i = 1: 0.0005 < 1/1000; length Gauss(0, 1) = 1 by a polar pair; the new token's value:
@@ -366,7 +366,7 @@ TEST_F(Mutations, CycleMutationsWithoutChangeKeepColourAndSubSpecies) {
   r.pointMutAge = 100;
   r.subspecies = 9;
   Pin({0.1f});  // delta: no
-  dna::MutateBot(w, 1, engine::kFalse);
+  dna::MutateBot(w, 1, model::kFalse);
   EXPECT_TRUE(w.rng.scripted.empty());
   EXPECT_EQ(r.color, 0x808080);
   EXPECT_EQ(r.subspecies, 9);
@@ -385,12 +385,12 @@ TEST_F(Mutations, NewSubSpeciesCountsInTheRobotsSpecies) {
   EXPECT_EQ(dna::NewSubSpecies(w, 1), -31999);
 
   // A full table without the robot's species: nothing is written beyond it.
-  w.SimOpts.SpeciesCount = engine::kSpeciesSlots;
+  w.SimOpts.SpeciesCount = model::kSpeciesSlots;
   bot().FName = "unknown.txt";
   bot().subspecies = 17;
-  const engine::SimOptions before = w.SimOpts;
+  const model::SimOptions before = w.SimOpts;
   EXPECT_EQ(dna::NewSubSpecies(w, 1), 17);
-  for (int i = 0; i < engine::kSpeciesSlots; ++i) {
+  for (int i = 0; i < model::kSpeciesSlots; ++i) {
     EXPECT_EQ(w.SimOpts.Specie[i].SubSpeciesCounter, before.Specie[i].SubSpeciesCounter) << i;
   }
 }
@@ -404,7 +404,7 @@ TEST_F(Mutations, ARunAfterAMutationRunsTheNewDna) {
   EXPECT_EQ(r.mem[60], 7);
   Pin({0.1f});
   PinDeviate(0.2f);  // 7 + 10 * 0.2 = 9
-  dna::ChangeDNA(w, 1, 3, 1, 100, engine::MutPoint);
+  dna::ChangeDNA(w, 1, 3, 1, 100, model::MutPoint);
   ASSERT_EQ(r.dna[3], (DNAToken{dna::kNumber, 9}));
   dna::ExecuteDNADecoded(w, 1);
   EXPECT_EQ(r.mem[60], 9);

@@ -5,8 +5,8 @@
 
 #include "engine/layouts.h"
 #include "engine/obstacles.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/random.h"
+#include "model/world.h"
 
 using namespace engine;
 
@@ -41,12 +41,15 @@ struct Rect {
   int32_t color;
   bool filled;
 };
-class Canvas : public EngineHooks {
+class Canvas : public model::FieldCanvas {
  public:
   std::vector<Rect> rects;
-  void DrawFieldRectangle(float x1, float y1, float x2, float y2, int32_t c, bool f) override {
+  void FieldRectangle(float x1, float y1, float x2, float y2, int32_t c, bool f) override {
     rects.push_back({x1, y1, x2, y2, c, f});
   }
+  void FieldLine(float, float, float, float, int32_t) override {}
+  void FieldCircle(float, float, float, int32_t) override {}
+  void TeleporterFrame(float, float, float, float, int16_t) override {}
 };
 
 }  // namespace
@@ -246,10 +249,9 @@ TEST_F(Obstacles, PickAndDraw) {
   EXPECT_EQ(ObstacleAt(w, 151.0f, 10.0f), 0);
 
   Canvas canvas;
-  w.hooks = &canvas;
   w.SelectedObstacle = 2;
   SetObstacleColors(w, 255);
-  DrawObstacles(w);
+  DrawObstacles(w, canvas);
   ASSERT_EQ(canvas.rects.size(), 3u);
   EXPECT_EQ(canvas.rects[0].color, 255);
   EXPECT_TRUE(canvas.rects[0].filled);

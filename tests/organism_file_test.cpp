@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "storage/binio.h"
 #include "storage/organism_file.h"
 #include "storage/paths.h"
@@ -16,12 +16,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
-using engine::Robot;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::Robot;
+using model::World;
 
-class SpeciesBox : public engine::EngineHooks {
+class SpeciesBox : public model::EngineHooks {
  public:
   std::vector<std::string> added;
   void AddInsertableSpecies(const std::string& name) override { added.push_back(name); }
@@ -40,7 +40,7 @@ struct OrganismFiles : ::testing::Test {
     w->hooks = &hooks;
     w->SimOpts.FieldWidth = 16000;
     w->SimOpts.FieldHeight = 12000;
-    w->svc.Nickname = "Here";
+    w->internet.Nickname = "Here";
   }
   void TearDown() override {
     std::error_code ec;
@@ -64,7 +64,7 @@ struct OrganismFiles : ::testing::Test {
     r.vel = {1.5f, -2.0f, 0.0f};
     r.aim = 0.75f;
     r.FName = name;
-    r.multibot = engine::ToBool16(multibot);
+    r.multibot = model::ToBool16(multibot);
     r.dna = {{}, {1, 5}, {10, 1}};
     if (n > w->HighestRobotSlot) w->HighestRobotSlot = n;
     return n;
@@ -142,7 +142,7 @@ TEST_F(OrganismFiles, ThreeTiedRobotsRoundTrip) {
 
   // One species for all three members, registered once.
   ASSERT_EQ(w->SimOpts.SpeciesCount, 1);
-  const engine::SpeciesRecord& s = w->SimOpts.Specie[0];
+  const model::SpeciesRecord& s = w->SimOpts.Specie[0];
   EXPECT_EQ(s.Name, "Worm.txt");
   EXPECT_EQ(s.Qty, 5);
   EXPECT_EQ(s.StartNrg, 3000);
@@ -207,24 +207,28 @@ TEST_F(OrganismFiles, RefusedFilesPlaceNothing) {
   std::string negative = good;
   negative[0] = '\xFF';
   negative[1] = '\xFF';
+  const std::string endsEarly = storage::kEndsEarly;
   const struct {
     const char* what;
     std::string bytes;
+    std::string problem;
   } cases[] = {
-      {"empty file", ""},
-      {"count only", good.substr(0, 2)},
-      {"no member", noMember},
-      {"negative count", negative},
-      {"more than fifty", tooMany},
-      {"second record cut short", good.substr(0, firstEnd + 40)},
-      {"cut inside the first record", good.substr(0, 100)},
+      {"empty file", "", endsEarly},
+      {"count only", good.substr(0, 2), endsEarly},
+      {"no member", noMember, "The organism file holds no robot"},
+      {"negative count", negative, "The organism file holds no robot"},
+      {"more than fifty", tooMany, "Bad member count in organism file"},
+      {"second record cut short", good.substr(0, firstEnd + 40), endsEarly},
+      {"cut inside the first record", good.substr(0, 100), endsEarly},
   };
   const int live = Live();
   const int16_t highest = w->HighestRobotSlot;
   const int32_t numbers = w->SimOpts.RobotNumberCounter;
   for (const auto& c : cases) {
     Write("bad.gnm", c.bytes);
-    EXPECT_EQ(storage::LoadOrganism(*w, File("bad.gnm"), 50.0f, 50.0f), 0) << c.what;
+    std::string error;
+    EXPECT_EQ(storage::LoadOrganism(*w, File("bad.gnm"), 50.0f, 50.0f, &error), 0) << c.what;
+    EXPECT_EQ(error, c.problem + ": " + Native("bad.gnm")) << c.what;
     EXPECT_EQ(Live(), live) << c.what;
     EXPECT_EQ(w->HighestRobotSlot, highest) << c.what;
     EXPECT_EQ(w->SimOpts.SpeciesCount, 0) << c.what;
@@ -258,7 +262,7 @@ TEST_F(OrganismFiles, FullRobotTableRefusesTheWholeOrganism) {
   Put(3, 200.0f, 100.0f);
   Tie(2, 3);
   ASSERT_TRUE(storage::SaveOrganism(*w, File("two.gnm"), 2));
-  for (int16_t n = 1; n <= engine::kMaxRobots; ++n) {
+  for (int16_t n = 1; n <= model::kMaxRobots; ++n) {
     if (Bot(n).exist == kFalse) Bot(n).exist = kTrue;
   }
   Bot(4000).exist = kFalse;  // room for one member only
@@ -317,7 +321,7 @@ TEST_F(OrganismFiles, NewSpeciesFillTheTableThenReuseTheLastSlot) {
     EXPECT_EQ(w->TmpOtps.Specie[76].Name, name);
     EXPECT_EQ(w->TmpOtps.SpeciesCount, 76);
   }
-  const engine::SpeciesRecord& s = w->SimOpts.Specie[76];
+  const model::SpeciesRecord& s = w->SimOpts.Specie[76];
   EXPECT_EQ(s.Veg, kTrue);
   EXPECT_EQ(s.Color, 0x123456);
   EXPECT_EQ(s.DisableDNA, kTrue);

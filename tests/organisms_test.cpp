@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/organisms.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 using namespace engine;
 

@@ -32,7 +32,7 @@ TEST(Paths, ExtractPathAndName) {
 }
 
 TEST(Paths, RelativeAndAbsolute) {
-  engine::World w;
+  model::World w;
   w.MainDir = "C:\\Program\\Vz";
   const struct {
     const char* in;
@@ -77,7 +77,7 @@ TEST(Paths, NativeFormMatchesKnownFoldersWithoutLetterCase) {
   fs::create_directories(dir / "robots");
   fs::create_directories(dir / "Leagues");
   fs::create_directories(dir / "Data");
-  engine::World w;
+  model::World w;
   w.MainDir = storage::StoredPath(dir.string());
   const std::string d = dir.string();
   EXPECT_EQ(storage::NativePath(w, "&#\\Robots\\a.txt"), d + "/robots/a.txt");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
 #include "storage/population_file.h"
@@ -14,11 +14,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::World;
 
-class Pointer : public engine::EngineHooks {
+class Pointer : public model::EngineHooks {
  public:
   std::vector<bool> busy;
   void SetBusyPointer(bool b) override { busy.push_back(b); }
@@ -48,10 +48,10 @@ struct PopulationFiles : ::testing::Test {
     std::ofstream((dir / name).string(), std::ios::binary) << bytes;
   }
   void Species(int k, const std::string& name, int16_t pop, bool veg, int32_t color) {
-    engine::SpeciesRecord& s = w.SimOpts.Specie[k];
+    model::SpeciesRecord& s = w.SimOpts.Specie[k];
     s.Name = name;
     s.Population = pop;
-    s.Veg = engine::ToBool16(veg);
+    s.Veg = model::ToBool16(veg);
     s.Color = color;
   }
 };
@@ -80,7 +80,7 @@ std::string I16(int16_t v) {
 }
 
 TEST_F(PopulationFiles, LivingSpeciesAreWrittenInTableOrder) {
-  w.svc.Nickname = "Zoo";
+  w.internet.Nickname = "Zoo";
   w.SimOpts.SpeciesCount = 4;
   Species(0, "Ant.txt", 3, false, 0x0000FF);
   Species(1, "Dead.txt", 0, false, 1);
@@ -96,27 +96,27 @@ TEST_F(PopulationFiles, LivingSpeciesAreWrittenInTableOrder) {
 }
 
 TEST_F(PopulationFiles, ExtinctSimulationWritesOnlyItsName) {
-  w.svc.Nickname = "Empty";
+  w.internet.Nickname = "Empty";
   w.SimOpts.SpeciesCount = 1;
   Species(0, "Ant.txt", 0, false, 0);
   storage::SavePopulationFile(w, File("Empty.pop"));
   EXPECT_EQ(Bytes("Empty.pop"), Text32("Empty") + I16(0));
 
-  w.svc.InternetSimCount = 2;
-  w.svc.InternetSims[2].population = 77;
-  w.svc.InternetSpeciesCount = 5;
+  w.internet.InternetSimCount = 2;
+  w.internet.InternetSims[2].population = 77;
+  w.internet.InternetSpeciesCount = 5;
   storage::LoadPopulationFile(w, File("Empty.pop"));
-  EXPECT_EQ(w.svc.InternetSims[2].population, 0);
-  EXPECT_EQ(w.svc.InternetSpeciesCount, 5);
+  EXPECT_EQ(w.internet.InternetSims[2].population, 0);
+  EXPECT_EQ(w.internet.InternetSpeciesCount, 5);
 }
 
 TEST_F(PopulationFiles, SummariesAppendTheirSpeciesAndSumTheirPopulations) {
   Write("a.pop", Text32("A") + I16(2) + Entry("Ant.txt", 3, 0, 11) + Entry("Alga.txt", 40, -1, 22));
   Write("b.pop", Text32("B") + I16(1) + Entry("Bee.txt", 7, 0, 33));
   storage::LoadPopulationFile(w, File("a.pop"));
-  w.svc.InternetSimCount = 1;
+  w.internet.InternetSimCount = 1;
   storage::LoadPopulationFile(w, File("b.pop"));
-  const engine::ServiceState& s = w.svc;
+  const model::InternetState& s = w.internet;
   EXPECT_EQ(s.InternetSims[0].population, 43);
   EXPECT_EQ(s.InternetSims[1].population, 7);
   ASSERT_EQ(s.InternetSpeciesCount, 3);
@@ -132,27 +132,27 @@ TEST_F(PopulationFiles, SummariesAppendTheirSpeciesAndSumTheirPopulations) {
   std::string odd = Text32("C") + I16(1) + Entry("Cat.txt", 1, 0, 0);
   odd[odd.size() - 2] = 'q';
   Write("c.pop", odd);
-  w.svc.InternetSimCount = 2;
+  w.internet.InternetSimCount = 2;
   storage::LoadPopulationFile(w, File("c.pop"));
   EXPECT_EQ(s.InternetSpeciesCount, 4);
 }
 
 TEST_F(PopulationFiles, ReadingNeverRunsPastTheTables) {
   std::string many = Text32("Big") + I16(5);
-  for (int i = 0; i < 5; ++i) many += Entry("S" + std::to_string(i), 10, 0, i);
+  for (int i = 0; i < 5; ++i) many += Entry(std::string("S").append(std::to_string(i)), 10, 0, i);
   Write("big.pop", many);
-  w.svc.InternetSpeciesCount = 99;
+  w.internet.InternetSpeciesCount = 99;
   storage::LoadPopulationFile(w, File("big.pop"));
-  EXPECT_EQ(w.svc.InternetSpeciesCount, 101);  // indices 99 and 100 taken
-  EXPECT_EQ(w.svc.InternetSpecies[100].Name, "S1");
-  EXPECT_EQ(w.svc.InternetSims[0].population, 50);
+  EXPECT_EQ(w.internet.InternetSpeciesCount, 101);  // indices 99 and 100 taken
+  EXPECT_EQ(w.internet.InternetSpecies[100].Name, "S1");
+  EXPECT_EQ(w.internet.InternetSims[0].population, 50);
 
   Write("neg.pop", Text32("Neg") + I16(-3));
-  w.svc.InternetSpeciesCount = 4;
+  w.internet.InternetSpeciesCount = 4;
   storage::LoadPopulationFile(w, File("neg.pop"));
-  EXPECT_EQ(w.svc.InternetSpeciesCount, 4);
+  EXPECT_EQ(w.internet.InternetSpeciesCount, 4);
 
-  w.svc.InternetSimCount = 101;
+  w.internet.InternetSimCount = 101;
   EXPECT_THROW(storage::LoadPopulationFile(w, File("neg.pop")), storage::FileError);
 }
 
@@ -174,16 +174,33 @@ TEST_F(PopulationFiles, DamagedSummariesReachTheCaller) {
   };
   for (const auto& c : cases) {
     Write("bad.pop", c.bytes);
-    w.svc.InternetSpeciesCount = 0;
+    w.internet.InternetSpeciesCount = 0;
     hooks.busy.clear();
     EXPECT_THROW(storage::LoadPopulationFile(w, File("bad.pop")), storage::FileError) << c.what;
-    EXPECT_EQ(w.svc.InternetSpeciesCount, 0) << c.what;
+    EXPECT_EQ(w.internet.InternetSpeciesCount, 0) << c.what;
     EXPECT_EQ(hooks.busy, (std::vector<bool>{true, false})) << c.what;
   }
   // What was read before the damage stays.
-  EXPECT_EQ(w.svc.InternetSpecies[0].Name, "Ant.txt");
+  EXPECT_EQ(w.internet.InternetSpecies[0].Name, "Ant.txt");
   EXPECT_THROW(storage::LoadPopulationFile(w, File("missing.pop")), storage::FileError);
   EXPECT_THROW(storage::SavePopulationFile(w, File("no\\such\\folder.pop")), storage::FileError);
+}
+
+// The seeds of the population fuzz target are summaries as a simulation writes them.
+TEST_F(PopulationFiles, FuzzSeedsLoad) {
+  const fs::path seeds = fs::path(VZ_TEST_DATA) / "fuzz" / "population_file";
+  const struct {
+    const char* file;
+    int species;
+    int32_t population;
+  } cases[] = {{"two.pop", 2, 52}, {"extinct.pop", 0, 0}, {"many.pop", model::kInternetEntries, 7140}};
+  for (const auto& c : cases) {
+    w.internet.InternetSimCount = 0;
+    w.internet.InternetSpeciesCount = 0;
+    storage::LoadPopulationFile(w, storage::StoredPath((seeds / c.file).string()));
+    EXPECT_EQ(w.internet.InternetSpeciesCount, c.species) << c.file;
+    EXPECT_EQ(w.internet.InternetSims[0].population, c.population) << c.file;
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "engine/robot_table.h"
 #include "engine/shots.h"
 #include "engine/ties.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace scene {
 
@@ -42,7 +42,7 @@ struct Spec {
   int shots = 30;
 };
 
-inline void PlaceRobot(engine::World& w, Rand& g, const Spec& s, bool veg, bool fixed) {
+inline void PlaceRobot(model::World& w, Rand& g, const Spec& s, bool veg, bool fixed) {
   using namespace engine;
   const int16_t n = AllocateRobot(w);
   if (n == 0) return;
@@ -69,7 +69,7 @@ inline void PlaceRobot(engine::World& w, Rand& g, const Spec& s, bool veg, bool 
   r.age = g.Int(0, 100);
 }
 
-inline void Build(engine::World& w, uint64_t seed, const Spec& s) {
+inline void Build(model::World& w, uint64_t seed, const Spec& s) {
   using namespace engine;
   Rand g(seed);
   SimOptions& o = w.SimOpts;
@@ -116,7 +116,7 @@ inline void Build(engine::World& w, uint64_t seed, const Spec& s) {
 }
 
 // What a robot's DNA would have written this cycle.
-inline void Drive(engine::World& w, Rand& g) {
+inline void Drive(model::World& w, Rand& g) {
   using namespace engine;
   const int high = w.HighestRobotSlot;
   for (int i = 1; i <= high; ++i) {
@@ -148,7 +148,7 @@ inline void Drive(engine::World& w, Rand& g) {
   }
 }
 
-inline void Step(engine::World& w, Rand& g) {
+inline void Step(model::World& w, Rand& g) {
   Drive(w, g);
   engine::SimCycle(w);
 }

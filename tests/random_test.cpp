@@ -3,13 +3,13 @@
 #include <cmath>
 #include <set>
 
-#include "engine/random.h"
-#include "engine/world.h"
+#include "model/random.h"
+#include "model/world.h"
 
 namespace {
 
-using engine::Vector;
-using engine::World;
+using model::Vector;
+using model::World;
 
 constexpr float kJustBelowOne = 1.0f - 0x1p-24f;  // the largest value the generator returns
 
@@ -46,16 +46,16 @@ TEST(Random, DrawsOfTheRangeRoutines) {
   for (const auto& c : cases) {
     World w;
     Script(w, {c.u});
-    EXPECT_EQ(engine::Random(w, c.lo, c.hi), c.expected) << c.what;
+    EXPECT_EQ(model::Random(w, c.lo, c.hi), c.expected) << c.what;
     EXPECT_TRUE(w.rng.scripted.empty()) << c.what << ": exactly one draw";
   }
 }
 
 TEST(Random, RangeIsInclusiveAndNothingOutside) {
   World w;
-  engine::Reseed(w, 7);
+  model::Reseed(w, 7);
   std::set<int32_t> seen;
-  for (int i = 0; i < 5000; ++i) seen.insert(engine::Random(w, 0, 10));
+  for (int i = 0; i < 5000; ++i) seen.insert(model::Random(w, 0, 10));
   EXPECT_EQ(seen.size(), 11u);
   EXPECT_EQ(*seen.begin(), 0);
   EXPECT_EQ(*seen.rbegin(), 10);
@@ -78,7 +78,7 @@ TEST(RandomLong, RoundsHalfToEvenAndReachesUpperBoundPlusOne) {
   for (const auto& c : cases) {
     World w;
     Script(w, {c.u});
-    EXPECT_EQ(engine::RandomLong(w, c.a, c.b), c.expected) << c.a << ".." << c.b << " u=" << c.u;
+    EXPECT_EQ(model::RandomLong(w, c.a, c.b), c.expected) << c.a << ".." << c.b << " u=" << c.u;
     EXPECT_TRUE(w.rng.scripted.empty());
   }
 }
@@ -87,9 +87,9 @@ TEST(Gauss, OutOfRangeArgumentsGiveOneWithoutADraw) {
   const float cases[][2] = {{-1, 50}, {10, 40000}, {32001, 0}, {0, -0.5f}, {NAN, 10}, {10, NAN}};
   for (const auto& c : cases) {
     World w;
-    engine::Reseed(w, 3);
+    model::Reseed(w, 3);
     uint64_t before = w.rng.state;
-    EXPECT_EQ(engine::Gauss(w, c[0], c[1]), 1.0f) << c[0] << " " << c[1];
+    EXPECT_EQ(model::Gauss(w, c[0], c[1]), 1.0f) << c[0] << " " << c[1];
     EXPECT_EQ(w.rng.state, before);
     EXPECT_EQ(w.rng.GaussSpareHeld, 0);
   }
@@ -100,37 +100,37 @@ TEST(Gauss, PolarMethodWithSpareAndLimits) {
   // (0.5, 0.5) gives w = 0 and (0, 0) gives w = 2: both rejected; (0.75, 0.5) is taken.
   Script(w, {0.5f, 0.5f, 0.0f, 0.0f, 0.75f, 0.5f, 0.9f});
   const float f = std::sqrt(-2.0f * std::log(0.25f) / 0.25f);
-  EXPECT_EQ(engine::GaussDeviate(w), 0.0f);  // f * x2, x2 = 0
+  EXPECT_EQ(model::GaussDeviate(w), 0.0f);  // f * x2, x2 = 0
   EXPECT_EQ(w.rng.scripted.size(), 1u) << "six draws on the first call";
   EXPECT_EQ(w.rng.GaussSpareHeld, 1);
   EXPECT_EQ(w.rng.GaussSpare, f * 0.5f);
   // The spare survives reseeding and is returned without a draw.
-  engine::Reseed(w, 99);
-  EXPECT_EQ(engine::Gauss(w, 2.0f, 100.0f), 100.0f + 2.0f * (f * 0.5f));
+  model::Reseed(w, 99);
+  EXPECT_EQ(model::Gauss(w, 2.0f, 100.0f), 100.0f + 2.0f * (f * 0.5f));
   EXPECT_EQ(w.rng.scripted.size(), 1u) << "no draw on the second call";
   EXPECT_EQ(w.rng.GaussSpareHeld, 0);
 
   // Limits: a deviate of about +1.67 and -1.67 times 32000 are cut at +-32000.
   World hi;
   Script(hi, {0.75f, 0.5f});
-  EXPECT_EQ(engine::Gauss(hi, 32000, 32000), 32000.0f);  // 32000 + 32000 * 0
-  EXPECT_EQ(engine::Gauss(hi, 32000, 32000), 32000.0f);  // spare +1.67: limited
+  EXPECT_EQ(model::Gauss(hi, 32000, 32000), 32000.0f);  // 32000 + 32000 * 0
+  EXPECT_EQ(model::Gauss(hi, 32000, 32000), 32000.0f);  // spare +1.67: limited
   World lo;
   Script(lo, {0.25f, 0.5f});
-  EXPECT_EQ(engine::Gauss(lo, 32000, 0), 0.0f);
-  EXPECT_EQ(engine::Gauss(lo, 32000, 0), -32000.0f);  // spare -1.67: limited
+  EXPECT_EQ(model::Gauss(lo, 32000, 0), 0.0f);
+  EXPECT_EQ(model::Gauss(lo, 32000, 0), -32000.0f);  // spare -1.67: limited
 }
 
 TEST(Generator, SeedingRepeatsAndSeparates) {
   World a, b, c;
-  engine::Reseed(a, 1);
-  engine::Reseed(b, 1);
-  engine::Reseed(c, 2);
+  model::Reseed(a, 1);
+  model::Reseed(b, 1);
+  model::Reseed(c, 2);
   int differ = 0;
   for (int i = 0; i < 1000; ++i) {
-    float ua = engine::NextUniform(a);
-    float ub = engine::NextUniform(b);
-    float uc = engine::NextUniform(c);
+    float ua = model::NextUniform(a);
+    float ub = model::NextUniform(b);
+    float uc = model::NextUniform(c);
     ASSERT_EQ(ua, ub);
     ASSERT_GE(ua, 0.0f);
     ASSERT_LT(ua, 1.0f);
@@ -141,33 +141,33 @@ TEST(Generator, SeedingRepeatsAndSeparates) {
 
   // Reseeding restarts the sequence whatever was drawn before.
   World fresh;
-  engine::Reseed(fresh, 1);
-  float first = engine::NextUniform(fresh);
-  engine::Reseed(a, 1);
-  EXPECT_EQ(engine::NextUniform(a), first);
+  model::Reseed(fresh, 1);
+  float first = model::NextUniform(fresh);
+  model::Reseed(a, 1);
+  EXPECT_EQ(model::NextUniform(a), first);
 
   // Fractional seeds (seconds since midnight) are seeds of their own.
   World f1, f2;
-  engine::Reseed(f1, 43210.0);
-  engine::Reseed(f2, 43210.5);
-  EXPECT_NE(engine::NextUniform(f1), engine::NextUniform(f2));
+  model::Reseed(f1, 43210.0);
+  model::Reseed(f2, 43210.5);
+  EXPECT_NE(model::NextUniform(f1), model::NextUniform(f2));
 
   // Copies of a world continue the same stream; a scripted value takes precedence without
   // advancing the generator.
   World copy = fresh;
   Script(copy, {0.125f});
-  EXPECT_EQ(engine::NextUniform(copy), 0.125f);
-  EXPECT_EQ(engine::NextUniform(copy), engine::NextUniform(fresh));
+  EXPECT_EQ(model::NextUniform(copy), 0.125f);
+  EXPECT_EQ(model::NextUniform(copy), model::NextUniform(fresh));
 }
 
 TEST(Generator, RoughlyUniform) {
   World w;
-  engine::Reseed(w, 12345);
+  model::Reseed(w, 12345);
   int buckets[10] = {};
   double sum = 0;
   const int n = 100000;
   for (int i = 0; i < n; ++i) {
-    float u = engine::NextUniform(w);
+    float u = model::NextUniform(w);
     sum += u;
     ++buckets[static_cast<int>(u * 10)];
   }
@@ -177,78 +177,78 @@ TEST(Generator, RoughlyUniform) {
 
 TEST(Vectors, EdgeCases) {
   Vector v34{3, 4, 7};
-  EXPECT_EQ(engine::VectorInvMagnitude({0, 0, 0}), -1.0f);
-  EXPECT_EQ(engine::VectorInvMagnitude(v34), 0.2f);
+  EXPECT_EQ(model::VectorInvMagnitude({0, 0, 0}), -1.0f);
+  EXPECT_EQ(model::VectorInvMagnitude(v34), 0.2f);
   Vector m = v34;
-  EXPECT_EQ(engine::VectorMagnitude(m), 5.0f);
+  EXPECT_EQ(model::VectorMagnitude(m), 5.0f);
   EXPECT_EQ(m.mag, 5.0f);
-  EXPECT_EQ(engine::VectorMagnitudeSquare(v34), 25.0f);
+  EXPECT_EQ(model::VectorMagnitudeSquare(v34), 25.0f);
 
   struct Case {
     const char* what;
     Vector got, expected;
   } cases[] = {
-      {"set", engine::VectorSet(1, 2), {1, 2, 0}},
-      {"add", engine::VectorAdd({1, 2, 9}, {3, -5, 9}), {4, -3, 0}},
-      {"sub", engine::VectorSub({1, 2, 9}, {3, -5, 9}), {-2, 7, 0}},
-      {"scalar", engine::VectorScalar({1.5f, -2, 9}, 2), {3, -4, 0}},
-      {"unit", engine::VectorUnit(v34), {0.6f, 0.8f, 0}},
-      {"unit of zero", engine::VectorUnit({0, 0, 3}), {0, 0, 0}},
-      {"max", engine::VectorMax({1, 5, 2}, {3, -1, 2}), {3, 5, 0}},
-      {"min", engine::VectorMin({1, 5, 2}, {3, -1, 2}), {1, -1, 0}},
+      {"set", model::VectorSet(1, 2), {1, 2, 0}},
+      {"add", model::VectorAdd({1, 2, 9}, {3, -5, 9}), {4, -3, 0}},
+      {"sub", model::VectorSub({1, 2, 9}, {3, -5, 9}), {-2, 7, 0}},
+      {"scalar", model::VectorScalar({1.5f, -2, 9}, 2), {3, -4, 0}},
+      {"unit", model::VectorUnit(v34), {0.6f, 0.8f, 0}},
+      {"unit of zero", model::VectorUnit({0, 0, 3}), {0, 0, 0}},
+      {"max", model::VectorMax({1, 5, 2}, {3, -1, 2}), {3, 5, 0}},
+      {"min", model::VectorMin({1, 5, 2}, {3, -1, 2}), {1, -1, 0}},
   };
   for (const auto& c : cases) {
     EXPECT_FLOAT_EQ(c.got.x, c.expected.x) << c.what;
     EXPECT_FLOAT_EQ(c.got.y, c.expected.y) << c.what;
     EXPECT_EQ(c.got.mag, 0.0f) << c.what << ": mag is written only by VectorMagnitude";
   }
-  EXPECT_EQ(engine::Dot({1, 2, 0}, {3, 4, 0}), 11.0f);
-  EXPECT_EQ(engine::Cross({1, 2, 0}, {3, 4, 0}), -2.0f);
-  EXPECT_EQ(engine::SngMax(2, 2), 2.0f);
-  EXPECT_EQ(engine::SngMin(-1, 3), -1.0f);
+  EXPECT_EQ(model::Dot({1, 2, 0}, {3, 4, 0}), 11.0f);
+  EXPECT_EQ(model::Cross({1, 2, 0}, {3, 4, 0}), -2.0f);
+  EXPECT_EQ(model::SngMax(2, 2), 2.0f);
+  EXPECT_EQ(model::SngMin(-1, 3), -1.0f);
 }
 
 TEST(Angles, EdgeCases) {
-  const float pi = engine::kPi, twoPi = engine::kTwoPi;
+  const float pi = model::kPi, twoPi = model::kTwoPi;
   struct Case {
     const char* what;
     float got, expected;
   } cases[] = {
-      {"AngleTo right", engine::AngleTo(0, 0, 100, 0), 0.0f},
-      {"AngleTo up on screen", engine::AngleTo(0, 0, 0, -100), pi / 2},
-      {"AngleTo down on screen", engine::AngleTo(0, 0, 0, 100), 3 * pi / 2},
-      {"AngleTo same point", engine::AngleTo(5, 5, 5, 5), 3 * pi / 2},
-      {"AngleTo left", engine::AngleTo(0, 0, -100, 0), pi},
-      {"AngleTo up-right", engine::AngleTo(0, 0, 100, -100), std::atan(1.0f)},
-      {"AngleTo down-left", engine::AngleTo(0, 0, -100, 100), std::atan(1.0f) + pi},
-      {"AngleTo up-left", engine::AngleTo(0, 0, -100, -100), std::atan(-1.0f) + pi},
-      {"AngleTo down-right is negative", engine::AngleTo(0, 0, 100, 100), -std::atan(1.0f)},
-      {"NormaliseAngle negative", engine::NormaliseAngle(-0.5f), -0.5f + twoPi},
-      {"NormaliseAngle far negative", engine::NormaliseAngle(-13.0f), (-13.0f + twoPi) + twoPi + twoPi},
-      {"NormaliseAngle 2pi stays", engine::NormaliseAngle(twoPi), twoPi},
-      {"NormaliseAngle 0 stays", engine::NormaliseAngle(0.0f), 0.0f},
-      {"NormaliseAngle above", engine::NormaliseAngle(7.0f), 7.0f - twoPi},
-      {"NormaliseAngle two turns", engine::NormaliseAngle(2 * twoPi + 0.25f), (2 * twoPi + 0.25f) - twoPi - twoPi},
-      {"AngleDiff across zero", engine::AngleDiff(0.1f, 6.2f), (0.1f - 6.2f) + twoPi},
-      {"AngleDiff across zero, other way", engine::AngleDiff(6.2f, 0.1f), (6.2f - 0.1f) - twoPi},
-      {"AngleDiff small", engine::AngleDiff(1.0f, 0.5f), 0.5f},
-      {"AngleDiff beyond 3pi stays outside", engine::AngleDiff(10.0f, 0.0f), 10.0f - twoPi},
-      {"AngleDiff far negative, one correction", engine::AngleDiff(-10.0f, 0.0f), -10.0f + twoPi},
+      {"AngleTo right", model::AngleTo(0, 0, 100, 0), 0.0f},
+      {"AngleTo up on screen", model::AngleTo(0, 0, 0, -100), pi / 2},
+      {"AngleTo down on screen", model::AngleTo(0, 0, 0, 100), 3 * pi / 2},
+      {"AngleTo same point", model::AngleTo(5, 5, 5, 5), 3 * pi / 2},
+      {"AngleTo left", model::AngleTo(0, 0, -100, 0), pi},
+      {"AngleTo up-right", model::AngleTo(0, 0, 100, -100), std::atan(1.0f)},
+      {"AngleTo down-left", model::AngleTo(0, 0, -100, 100), std::atan(1.0f) + pi},
+      {"AngleTo up-left", model::AngleTo(0, 0, -100, -100), std::atan(-1.0f) + pi},
+      {"AngleTo down-right is negative", model::AngleTo(0, 0, 100, 100), -std::atan(1.0f)},
+      {"NormaliseAngle negative", model::NormaliseAngle(-0.5f), -0.5f + twoPi},
+      {"NormaliseAngle far negative", model::NormaliseAngle(-13.0f), (-13.0f + twoPi) + twoPi + twoPi},
+      {"NormaliseAngle 2pi stays", model::NormaliseAngle(twoPi), twoPi},
+      {"NormaliseAngle 0 stays", model::NormaliseAngle(0.0f), 0.0f},
+      {"NormaliseAngle above", model::NormaliseAngle(7.0f), 7.0f - twoPi},
+      {"NormaliseAngle two turns", model::NormaliseAngle(2 * twoPi + 0.25f), (2 * twoPi + 0.25f) - twoPi - twoPi},
+      {"AngleDiff across zero", model::AngleDiff(0.1f, 6.2f), (0.1f - 6.2f) + twoPi},
+      {"AngleDiff across zero, other way", model::AngleDiff(6.2f, 0.1f), (6.2f - 0.1f) - twoPi},
+      {"AngleDiff small", model::AngleDiff(1.0f, 0.5f), 0.5f},
+      {"AngleDiff beyond 3pi stays outside", model::AngleDiff(10.0f, 0.0f), 10.0f - twoPi},
+      {"AngleDiff far negative, one correction", model::AngleDiff(-10.0f, 0.0f), -10.0f + twoPi},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
-  EXPECT_NEAR(engine::AngleDiff(0.1f, 6.2f), 0.183f, 0.001f);
-  EXPECT_NEAR(engine::AngleDiff(6.2f, 0.1f), -0.183f, 0.001f);
+  EXPECT_NEAR(model::AngleDiff(0.1f, 6.2f), 0.183f, 0.001f);
+  EXPECT_NEAR(model::AngleDiff(6.2f, 0.1f), -0.183f, 0.001f);
 }
 
 TEST(Angles, NormaliseAngleEndsForHugeValues) {
   for (float a : {1e30f, -1e30f, 3e9f, INFINITY, -INFINITY}) {
-    float r = engine::NormaliseAngle(a);
+    float r = model::NormaliseAngle(a);
     if (std::isfinite(a)) {
       EXPECT_GE(r, 0.0f) << a;
-      EXPECT_LE(r, engine::kTwoPi) << a;
+      EXPECT_LE(r, model::kTwoPi) << a;
     }
   }
-  EXPECT_TRUE(std::isnan(engine::NormaliseAngle(NAN)));
+  EXPECT_TRUE(std::isnan(model::NormaliseAngle(NAN)));
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 
 #include "engine/cycle.h"
 #include "engine/motion.h"
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/reproduction.h"
 #include "engine/robot_table.h"
-#include "engine/tables.h"
-#include "engine/world.h"
+#include "model/tables.h"
+#include "model/world.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "dna/tokenizer.h"
 #include "engine/robot_table.h"
 #include "engine/sim_control.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/prompt.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
@@ -18,11 +18,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::World;
 
-class DatabaseControls : public engine::EngineHooks {
+class DatabaseControls : public model::EngineHooks {
  public:
   std::vector<bool> calls;
   void DBOptsEnable(bool enab) override { calls.push_back(enab); }
@@ -65,15 +65,15 @@ struct RobotDatabase : ::testing::Test {
     fs::remove_all(dir, ec);
   }
   void Species(const std::string& name, int qty, bool veg) {
-    engine::SimOptions& o = w.SimOpts;
-    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
+    model::SimOptions& o = w.SimOpts;
+    model::SpeciesRecord& s = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
     s.Name = name;
     s.Path = w.MainDir;
     s.Qty = static_cast<int16_t>(qty);
     s.StartNrg = 3000;
     s.PosRight = 1.0f;
     s.PosBottom = 1.0f;
-    s.Veg = engine::ToBool16(veg);
+    s.Veg = model::ToBool16(veg);
   }
   void StartRecording(const std::string& stored) {
     w.SimOpts.DBEnable = kTrue;
@@ -82,7 +82,7 @@ struct RobotDatabase : ::testing::Test {
   }
   std::string Db(const std::string& name = "run.txt") { return storage::ReadWholeFile((dir / "database" / name).string()); }
   std::string DbPath(const std::string& name = "run.txt") { return w.MainDir + "\\database\\" + name; }
-  engine::Robot& Bot(int n) { return w.RobotArray[static_cast<size_t>(n)]; }
+  model::Robot& Bot(int n) { return w.RobotArray[static_cast<size_t>(n)]; }
   // The rows after the header.
   std::string Rows(const std::string& file) {
     EXPECT_EQ(file.substr(0, Header().size()), Header());
@@ -123,7 +123,7 @@ TEST_F(RobotDatabase, OneRowPerDeathWhileRecording) {
   ASSERT_EQ(w.HighestRobotSlot, 4);
   ASSERT_EQ(Bot(4).veg, kTrue);
 
-  engine::Robot& r = Bot(2);
+  model::Robot& r = Bot(2);
   r.par = 0;
   r.gennum = 3;
   r.birthCycle = 7;
@@ -174,7 +174,7 @@ TEST_F(RobotDatabase, FounderNamesKeepTheirColumn) {
   int slot = 1;
   std::string expected;
   for (const Case& c : cases) {
-    engine::Robot& r = Bot(slot);
+    model::Robot& r = Bot(slot);
     r.FName = c.name;
     r.par = 41;
     const std::string lead = storage::NumText(r.uniqueId) + ",41,";

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "dna/robot_dna.h"
-#include "engine/dna_counts.h"
-#include "engine/world.h"
+#include "storage/dna_file.h"
+#include "dna/dna_counts.h"
+#include "model/world.h"
 
-using engine::DNAArray;
-using engine::DNAToken;
-using engine::World;
+using model::DNAArray;
+using model::DNAToken;
+using model::World;
 
 namespace {
 
@@ -78,29 +79,29 @@ TEST(RobotDna, InitialValuesDrawSixValuesInOrder) {
   w.ScaleHeight = 12000.0f;
   // x, y, heading, then the three colour components.
   w.rng.scripted = {0.5f, 0.25f, 0.75f, 0.0f, 0.5f, 0.999f};
-  w.RobotArray[3] = engine::Robot{};
-  dna::InitLoadedRobot(w, 3, "C:\\dna\\Example.txt");
-  const engine::Robot& r = w.RobotArray[3];
+  w.RobotArray[3] = model::Robot{};
+  storage::InitLoadedRobot(w, 3, "C:\\dna\\Example.txt");
+  const model::Robot& r = w.RobotArray[3];
   EXPECT_EQ(r.pos.x, 8025.0f);  // floor(0.5 * 15951 + 50)
   EXPECT_EQ(r.pos.y, 3037.0f);  // floor(0.25 * 11951 + 50)
   EXPECT_EQ(r.aim, 471.0f / 100.0f);  // floor(0.75 * 629)
   EXPECT_EQ(r.color, 50 * 65536 + 153 * 256 + 255);
-  EXPECT_EQ(r.exist, engine::kTrue);
+  EXPECT_EQ(r.exist, model::kTrue);
   EXPECT_EQ(r.nextDef, 1);
   EXPECT_EQ(r.nrg, 20000.0f);
-  EXPECT_EQ(r.veg, engine::kFalse);
+  EXPECT_EQ(r.veg, model::kFalse);
   EXPECT_EQ(r.FName, "Example.txt");
   EXPECT_FLOAT_EQ(r.aimVector.x, std::cos(r.aim));
   EXPECT_FLOAT_EQ(r.aimVector.y, std::sin(r.aim));
-  dna::InitLoadedRobot(w, 3, "plainname.txt");
+  storage::InitLoadedRobot(w, 3, "plainname.txt");
   EXPECT_EQ(w.RobotArray[3].FName, "plainname.txt");
   w.rng.scripted.clear();
 
   // With the same seed two robots in a row repeat their values.
   auto two = [&]() {
-    engine::Reseed(w, 7);
-    dna::InitLoadedRobot(w, 3, "a.txt");
-    dna::InitLoadedRobot(w, 4, "a.txt");
+    model::Reseed(w, 7);
+    storage::InitLoadedRobot(w, 3, "a.txt");
+    storage::InitLoadedRobot(w, 4, "a.txt");
     return std::vector<float>{w.RobotArray[3].pos.x, w.RobotArray[3].aim, w.RobotArray[4].pos.x,
                               w.RobotArray[4].aim, static_cast<float>(w.RobotArray[4].color)};
   };
@@ -111,24 +112,24 @@ TEST(RobotDna, InitialValuesDrawSixValuesInOrder) {
 
 TEST(RobotDna, UnreadableFileLeavesNoRobot) {
   World& w = SharedWorld();
-  for (int t = 1; t <= w.HighestRobotSlot; ++t) w.RobotArray[static_cast<size_t>(t)].exist = engine::kFalse;
+  for (int t = 1; t <= w.HighestRobotSlot; ++t) w.RobotArray[static_cast<size_t>(t)].exist = model::kFalse;
   w.HighestRobotSlot = 0;
   w.ScaleWidth = 1000.0f;
   w.ScaleHeight = 1000.0f;
   std::string path = "\\no\\such\\folder\\missing.txt";
-  EXPECT_EQ(dna::LoadRobotFromDNA(w, path), -1);
-  EXPECT_EQ(w.RobotArray[1].exist, engine::kFalse);
+  EXPECT_EQ(storage::LoadRobotFromDNA(w, path), -1);
+  EXPECT_EQ(w.RobotArray[1].exist, model::kFalse);
 }
 
 TEST(DnaCounts, CountsCommandsAndCopiesThemIntoMemory) {
   World& w = SharedWorld();
-  engine::Robot& r = w.RobotArray[5];
-  r = engine::Robot{};
+  model::Robot& r = w.RobotArray[5];
+  r = model::Robot{};
   r.dna = Tokens({{0, 5}, {7, 1}, {0, 1}, {7, 1}, {0, 2}, {7, 2}, {1, 501}, {1, 505}, {1, 330}, {1, 824}, {1, 826},
                   {0, 8}, {7, 1}, {0, 3}, {5, 1}, {1, 1501}, {1, 827}, {1, 825}, kEnd, {1, 501}});
   r.occurrences[12] = 9;
   r.occurrences[13] = 4;
-  engine::CountDnaCommands(w, 5);
+  dna::CountDnaCommands(w, 5);
   const std::vector<int> want = {0, 1, 1, 0, 0, 1, 0, 0, 2, 1, 2, 2, 0, 4};
   for (int i = 0; i <= 13; ++i) EXPECT_EQ(r.occurrences[static_cast<size_t>(i)], want[static_cast<size_t>(i)]) << i;
   const std::vector<int> cells = {1, 1, 0, 0, 1, 0, 0, 2, 1, 2, 2};
@@ -137,34 +138,34 @@ TEST(DnaCounts, CountsCommandsAndCopiesThemIntoMemory) {
 
 TEST(DnaCounts, LeagueHooksRaiseTheEyeCountOfChallengers) {
   World& w = SharedWorld();
-  w.svc.LeagueMode = engine::kTrue;
-  engine::Robot& ref = w.RobotArray[11];
-  ref = engine::Robot{};
+  w.league.LeagueMode = model::kTrue;
+  model::Robot& ref = w.RobotArray[11];
+  ref = model::Robot{};
   ref.dna = Tokens({{1, 501}, kEnd});
-  engine::CountDnaCommands(w, 11);
-  EXPECT_EQ(w.svc.LeagueRefCount, 1);
-  engine::Robot& c = w.RobotArray[16];
-  c = engine::Robot{};
+  dna::CountDnaCommands(w, 11);
+  EXPECT_EQ(w.league.LeagueRefCount, 1);
+  model::Robot& c = w.RobotArray[16];
+  c = model::Robot{};
   c.dna = Tokens({{1, 502}, kEnd});
-  engine::CountDnaCommands(w, 16);
+  dna::CountDnaCommands(w, 16);
   EXPECT_EQ(c.occurrences[8], 2);
   EXPECT_EQ(c.mem[728], 2);
   EXPECT_EQ(dna::DnaLength(c.dna), 8);
-  w.svc.LeagueMode = engine::kFalse;
+  w.league.LeagueMode = model::kFalse;
 }
 
 TEST(DnaCounts, SpeciesIndexMatchesNamesExactly) {
   World& w = SharedWorld();
   w.SimOpts.SpeciesCount = 5;
   for (int k = 0; k < 5; ++k) w.SimOpts.Specie[static_cast<size_t>(k)].Name = "sp" + std::to_string(k) + ".txt";
-  engine::Robot& r = w.RobotArray[6];
+  model::Robot& r = w.RobotArray[6];
   r.FName = "sp2.txt";
-  EXPECT_EQ(engine::SpeciesIndex(w, 6), 2);
+  EXPECT_EQ(dna::SpeciesIndex(w, 6), 2);
   r.FName = "SP2.txt";
-  EXPECT_EQ(engine::SpeciesIndex(w, 6), 5);
+  EXPECT_EQ(dna::SpeciesIndex(w, 6), 5);
   w.SimOpts.Specie[7].Name = "beyond.txt";  // a name beyond the count is not a species
   r.FName = "beyond.txt";
-  EXPECT_EQ(engine::SpeciesIndex(w, 6), 5);
+  EXPECT_EQ(dna::SpeciesIndex(w, 6), 5);
   w.SimOpts.SpeciesCount = 0;
 }
 

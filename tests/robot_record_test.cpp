@@ -8,16 +8,16 @@
 #include "engine/motion.h"
 #include "dna/mutations.h"
 #include "dna/robot_dna.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "storage/binio.h"
 #include "storage/robot_record.h"
 
 namespace {
 
-using engine::kFalse;
-using engine::kTrue;
-using engine::Robot;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::Robot;
+using model::World;
 using storage::ByteReader;
 using storage::ByteWriter;
 
@@ -32,8 +32,8 @@ void FillRobot(Robot& r) {
   r.aim = 1.25f;
   r.spin = -0.5f;
   r.spare = 7.0f;
-  for (int t = 0; t < engine::kTieSlots; ++t) {
-    engine::Tie& tie = r.ties[t];
+  for (int t = 0; t < model::kTieSlots; ++t) {
+    model::Tie& tie = r.ties[t];
     tie.id = static_cast<int16_t>(100 + t);
     tie.partner = static_cast<int16_t>(t == 0 ? 0 : (t < 3 ? 4 + t : 0));
     tie.partnerslot = static_cast<int16_t>(t % 3);
@@ -56,10 +56,10 @@ void FillRobot(Robot& r) {
   r.defs[50] = {"last", 7};
   r.defs[51] = {"notstored", 9};
   r.nextDef = 3;
-  for (int i = 0; i < engine::kMemCells; ++i) r.mem[i] = static_cast<int16_t>(i * 7 - 3000);
+  for (int i = 0; i < model::kMemCells; ++i) r.mem[i] = static_cast<int16_t>(i * 7 - 3000);
   r.dna = {{0, 0}, {0, 5}, {1, 10}, {7, 3}, {10, 1}};
   r.Mutables.MutEnabled = kTrue;
-  for (int t = 0; t < engine::kMutationTypes; ++t) {
+  for (int t = 0; t < model::kMutationTypes; ++t) {
     r.Mutables.Probs[t] = 100.0f + t;
     r.Mutables.Mean[t] = 2.0f + t;
     r.Mutables.StdDev[t] = 0.5f * t;
@@ -75,7 +75,7 @@ void FillRobot(Robot& r) {
   r.gn = 2;
   r.gennum = 6;
   r.DnaLen = 4;
-  for (int i = 0; i < engine::kSkinPoints; ++i) r.skin[i] = static_cast<int16_t>(10 * i);
+  for (int i = 0; i < model::kSkinPoints; ++i) r.skin[i] = static_cast<int16_t>(10 * i);
   r.color = 0x123456;
   r.body = 1500.0f;
   r.buoyancy = 0.5f;
@@ -199,7 +199,7 @@ TEST_F(RobotRecordTest, RoundTripKeepsEveryStoredFieldAndRebuildsTheRest) {
   EXPECT_EQ(back.pos.x, r.pos.x);
   EXPECT_EQ(back.vel.y, r.vel.y);
   EXPECT_EQ(back.spare, r.spare);
-  for (int t = 0; t < engine::kTieSlots; ++t) {
+  for (int t = 0; t < model::kTieSlots; ++t) {
     EXPECT_EQ(back.ties[t].id, r.ties[t].id);
     EXPECT_EQ(back.ties[t].presetlength, r.ties[t].presetlength);
     EXPECT_EQ(back.ties[t].shareflag, r.ties[t].shareflag);
@@ -215,7 +215,7 @@ TEST_F(RobotRecordTest, RoundTripKeepsEveryStoredFieldAndRebuildsTheRest) {
   EXPECT_EQ(back.par, 77777);
   EXPECT_EQ(back.skin, r.skin);
   EXPECT_EQ(back.body, 1500.0f);
-  EXPECT_EQ(back.radius, engine::FindRadius(*w, 1500.0f));
+  EXPECT_EQ(back.radius, model::FindRadius(*w, 1500.0f));
   EXPECT_EQ(back.FName, "forager.txt");
   EXPECT_EQ(back.lastown, "someone");
   EXPECT_EQ(back.mutDetails, r.mutDetails);
@@ -345,7 +345,7 @@ TEST_F(RobotRecordTest, PresentCountsWithAbsentCharactersGiveBlanks) {
 TEST_F(RobotRecordTest, OutOfRangeValuesAreCorrected) {
   Robot& r = w->RobotArray[7];
   Layout l = LayoutOf(r);
-  engine::MutationRates defaults;
+  model::MutationRates defaults;
   dna::SetDefaultMutationRates(defaults);
 
   std::string b = Record(*w, 7);
@@ -372,7 +372,7 @@ TEST_F(RobotRecordTest, NegativeLogLengthMendsTheRecord) {
   Layout l = LayoutOf(r);
   std::string b = Record(*w, 7);
   PutI16(b, l.logLength, -5);
-  engine::MutationRates defaults;
+  model::MutationRates defaults;
   dna::SetDefaultMutationRates(defaults);
   size_t consumed = 0;
   Robot back = ReadBack(b + "NEXT", &consumed);
@@ -393,12 +393,12 @@ TEST_F(RobotRecordTest, NegativeLogLengthMendsTheRecord) {
 TEST_F(RobotRecordTest, DnaWithoutEndTokenIsStoredClosed) {
   Robot& r = w->RobotArray[7];
   r.dna = {{0, 0}, {0, 5}, {1, 10}};
-  EXPECT_EQ(ReadBack(Record(*w, 7)).dna, (engine::DNAArray{{0, 0}, {0, 5}, {1, 10}, {10, 1}}));
+  EXPECT_EQ(ReadBack(Record(*w, 7)).dna, (model::DNAArray{{0, 0}, {0, 5}, {1, 10}, {10, 1}}));
   r.dna = {{0, 0}};
-  EXPECT_EQ(ReadBack(Record(*w, 7)).dna, (engine::DNAArray{{0, 0}, {10, 1}}));
+  EXPECT_EQ(ReadBack(Record(*w, 7)).dna, (model::DNAArray{{0, 0}, {10, 1}}));
   // Not even element 0: still stored as a DNA that holds only its end token.
   r.dna.clear();
-  EXPECT_EQ(ReadBack(Record(*w, 7)).dna, (engine::DNAArray{{0, 0}, {10, 1}}));
+  EXPECT_EQ(ReadBack(Record(*w, 7)).dna, (model::DNAArray{{0, 0}, {10, 1}}));
 }
 
 TEST_F(RobotRecordTest, RecordsThatDoNotFitAreRefused) {

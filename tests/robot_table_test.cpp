@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "engine/robot_table.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 
-using engine::kFalse;
-using engine::kTrue;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::World;
 
 // Watches what the robot table asks of the windows.
-struct RecordingHooks : engine::EngineHooks {
-  std::vector<std::pair<engine::ConsoleWindow*, std::string>> consoleLines;
+struct RecordingHooks : model::EngineHooks {
+  std::vector<std::pair<model::ConsoleId, std::string>> consoleLines;
   int robotsMenuDisabled = 0;
-  void ConsoleTextOut(engine::ConsoleWindow* console, const std::string& text) override {
+  void ConsoleTextOut(model::ConsoleId console, const std::string& text) override {
     consoleLines.emplace_back(console, text);
   }
   void DisableRobotsMenu() override { ++robotsMenuDisabled; }
@@ -26,7 +26,7 @@ struct RecordingHooks : engine::EngineHooks {
 
 // A live robot in the next free slot, as a creator makes one.
 int16_t Spawn(World& w) {
-  int16_t n = engine::AllocateRobot(w);
+  int16_t n = model::AllocateRobot(w);
   if (n > 0) w.RobotArray[n].exist = kTrue;
   return n;
 }
@@ -43,11 +43,11 @@ TEST(RobotTable, FirstRobotTakesSlotOne) {
 
 TEST(RobotTable, AllocateLeavesSlotNotLive) {
   auto w = NewWorld();
-  int16_t n = engine::AllocateRobot(*w);
+  int16_t n = model::AllocateRobot(*w);
   EXPECT_EQ(n, 1);
   EXPECT_EQ(w->RobotArray[n].exist, kFalse);
   // Not yet live, so the same slot is handed out again.
-  EXPECT_EQ(engine::AllocateRobot(*w), 1);
+  EXPECT_EQ(model::AllocateRobot(*w), 1);
 }
 
 TEST(RobotTable, HighestSlotFollowsKills) {
@@ -90,20 +90,20 @@ TEST(RobotTable, FreedSlotIsReusedLowestFirst) {
 
 TEST(RobotTable, FullTableReturnsZeroAndChangesNothing) {
   auto w = NewWorld();
-  for (int i = 1; i <= engine::kMaxRobots; ++i) w->RobotArray[i].exist = kTrue;
-  w->HighestRobotSlot = engine::kMaxRobots;
-  w->RobotArray[engine::kMaxRobots].nrg = 123.0f;
+  for (int i = 1; i <= model::kMaxRobots; ++i) w->RobotArray[i].exist = kTrue;
+  w->HighestRobotSlot = model::kMaxRobots;
+  w->RobotArray[model::kMaxRobots].nrg = 123.0f;
   w->SimOpts.RobotNumberCounter = 500;
 
-  EXPECT_EQ(engine::AllocateRobot(*w), 0);
-  EXPECT_EQ(w->HighestRobotSlot, engine::kMaxRobots);
+  EXPECT_EQ(model::AllocateRobot(*w), 0);
+  EXPECT_EQ(w->HighestRobotSlot, model::kMaxRobots);
   EXPECT_EQ(w->SimOpts.RobotNumberCounter, 500);
-  EXPECT_EQ(w->RobotArray[engine::kMaxRobots].nrg, 123.0f);
+  EXPECT_EQ(w->RobotArray[model::kMaxRobots].nrg, 123.0f);
   EXPECT_EQ(w->RobotArray[10000].uniqueId, 0);
 
   // One robot dies: its slot is the next one handed out.
   engine::KillRobot(*w, 5000);
-  EXPECT_EQ(engine::AllocateRobot(*w), 5000);
+  EXPECT_EQ(model::AllocateRobot(*w), 5000);
   EXPECT_EQ(w->SimOpts.RobotNumberCounter, 501);
 }
 
@@ -121,8 +121,8 @@ TEST(RobotTable, NumbersGrowFromTheCounter) {
   EXPECT_EQ(w->RobotArray[a].uniqueId, 44);
 
   // A robot read from a file into a new slot is numbered a second time.
-  int16_t c = engine::AllocateRobot(*w);
-  engine::AssignRobotNumber(*w, c);
+  int16_t c = model::AllocateRobot(*w);
+  model::AssignRobotNumber(*w, c);
   EXPECT_EQ(w->RobotArray[c].uniqueId, 46);
   EXPECT_EQ(w->SimOpts.RobotNumberCounter, 46);
 }
@@ -130,7 +130,7 @@ TEST(RobotTable, NumbersGrowFromTheCounter) {
 TEST(RobotTable, NumberCounterWrapsInsteadOfOverflowing) {
   auto w = NewWorld();
   w->SimOpts.RobotNumberCounter = 2147483647;
-  int16_t n = engine::AllocateRobot(*w);
+  int16_t n = model::AllocateRobot(*w);
   EXPECT_EQ(w->RobotArray[n].uniqueId, -2147483647 - 1);
 }
 
@@ -139,7 +139,7 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
   auto w = NewWorld();
   w->hooks = &hooks;
   int16_t n = Spawn(*w);
-  engine::Robot& r = w->RobotArray[n];
+  model::Robot& r = w->RobotArray[n];
   // Dirty every kind of field.
   r.radius = 60.0f;
   r.shape = 4;
@@ -160,7 +160,7 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
   r.Mutables.MutEnabled = kTrue;
   r.Mutables.Probs[3] = 5000.0f;
   r.Mutables.PointValuePct = 75;
-  r.console = reinterpret_cast<engine::ConsoleWindow*>(&r);
+  r.console = 7;
   r.FName = "Animal_Minimalis.txt";
   r.mutDetails = "a long mutation log";
   r.skin[13] = 40;
@@ -171,9 +171,9 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
   r.subspecies = 9;
 
   engine::KillRobot(*w, n);
-  ASSERT_EQ(engine::AllocateRobot(*w), n);
+  ASSERT_EQ(model::AllocateRobot(*w), n);
 
-  const engine::Robot& f = w->RobotArray[n];
+  const model::Robot& f = w->RobotArray[n];
   EXPECT_EQ(f.exist, kFalse);
   EXPECT_EQ(f.radius, 0.0f);
   EXPECT_EQ(f.shape, 0);
@@ -183,12 +183,12 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
   EXPECT_EQ(f.pos.mag, 0.0f);
   EXPECT_EQ(f.nrg, 0.0f);
   EXPECT_EQ(f.body, 0.0f);
-  for (const engine::Tie& t : f.ties) {
+  for (const model::Tie& t : f.ties) {
     EXPECT_EQ(t.partner, 0);
     EXPECT_EQ(t.kind, 0);
   }
   for (int16_t o : f.occurrences) EXPECT_EQ(o, 0);
-  for (const engine::Variable& v : f.defs) {
+  for (const model::Variable& v : f.defs) {
     EXPECT_TRUE(v.name.empty());
     EXPECT_EQ(v.value, 0);
   }
@@ -197,13 +197,13 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
   EXPECT_EQ(f.dna.size(), 1u);  // element 0 only
   EXPECT_EQ(f.DnaLen, 0);
   EXPECT_EQ(f.Mutables.MutEnabled, kFalse);
-  for (int i = 0; i < engine::kMutationTypes; ++i) {
+  for (int i = 0; i < model::kMutationTypes; ++i) {
     EXPECT_EQ(f.Mutables.Probs[i], 0.0f);
     EXPECT_EQ(f.Mutables.Mean[i], 0.0f);
     EXPECT_EQ(f.Mutables.StdDev[i], 0.0f);
   }
   EXPECT_EQ(f.Mutables.PointValuePct, 0);
-  EXPECT_EQ(f.console, nullptr);
+  EXPECT_EQ(f.console, model::kNoConsole);
   EXPECT_TRUE(f.FName.empty());
   EXPECT_TRUE(f.mutDetails.empty());
   for (int16_t s : f.skin) EXPECT_EQ(s, 0);
@@ -218,7 +218,7 @@ TEST(RobotTable, ReusedSlotIsFreshlyReset) {
 TEST(RobotTable, DeadSlotKeepsItsLastValues) {
   auto w = NewWorld();
   int16_t n = Spawn(*w);
-  engine::Robot& r = w->RobotArray[n];
+  model::Robot& r = w->RobotArray[n];
   r.nrg = 1234.5f;
   r.body = 77.0f;
   r.FName = "Seasnake.txt";
@@ -295,8 +295,7 @@ TEST(RobotTable, OpenConsoleIsToldOfTheDeath) {
   w->hooks = &hooks;
   int16_t a = Spawn(*w);
   int16_t b = Spawn(*w);
-  int token = 0;
-  auto* console = reinterpret_cast<engine::ConsoleWindow*>(&token);
+  const model::ConsoleId console = 3;
   w->RobotArray[a].console = console;
 
   engine::KillRobot(*w, b);
@@ -318,7 +317,7 @@ TEST(RobotTable, StoredVirusShotIsGivenUp) {
     auto w = NewWorld();
     w->nopoff = kTrue;  // no death burst: the test counts shots
     int16_t n = Spawn(*w);
-    for (engine::Shot& s : w->ShotArray) {
+    for (model::Shot& s : w->ShotArray) {
       s.exists = kTrue;
       s.stored = kTrue;
       s.shooter = n;
@@ -332,7 +331,7 @@ TEST(RobotTable, StoredVirusShotIsGivenUp) {
       EXPECT_EQ(w->RobotArray[n].virusShot, c.virusShot);
     }
     int used = 0;
-    for (const engine::Shot& s : w->ShotArray) used += s.exists == kTrue;
+    for (const model::Shot& s : w->ShotArray) used += s.exists == kTrue;
     EXPECT_EQ(used, c.inTable ? 50 : 51);
   }
 }
@@ -342,7 +341,7 @@ TEST(RobotTable, AVirusShotThatIsNoLongerTheRobotsIsKept) {
   w->nopoff = kTrue;
   int16_t n = Spawn(*w);
   int16_t other = Spawn(*w);
-  engine::Shot& s = w->ShotArray[5];
+  model::Shot& s = w->ShotArray[5];
   s.exists = kTrue;
   s.stored = kTrue;
   s.shooter = other;
@@ -376,7 +375,86 @@ TEST(WorldTables, StartValues) {
   EXPECT_EQ(w->ObstacleCount, 0);
   EXPECT_EQ(w->TeleporterArray.size(), 11u);
   EXPECT_EQ(w->TeleporterCount, 0);
-  EXPECT_EQ(w->svc.NewShapeWidth, 0.2f);
+  EXPECT_EQ(w->shapeDialogs.NewShapeWidth, 0.2f);
+}
+
+// Population control and its victim pickers, on robots of known ages.
+struct Population : ::testing::Test {
+  World w;
+  void SetUp() override {
+    w.SimOpts.FieldWidth = 1600;
+    w.SimOpts.FieldHeight = 1200;
+    w.SimOpts.MaxVel = 40;
+  }
+  void AddRobot(int16_t n, int32_t age) {
+    model::Robot& r = w.RobotArray[n];
+    r.exist = kTrue;
+    r.age = age;
+    r.body = 1000;
+    r.nrg = 1000;
+    r.radius = 60;
+    r.pos = model::Vector{100.0f + n, 100.0f, 0};
+    if (n > w.HighestRobotSlot) w.HighestRobotSlot = n;
+  }
+  int LiveRobots() {
+    int n = 0;
+    for (int i = 1; i <= w.HighestRobotSlot; ++i) n += w.RobotArray[i].exist != kFalse ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(Population, OldestRobot) {
+  AddRobot(3, 30000);
+  AddRobot(5, 40000);
+  AddRobot(7, 40000);
+  EXPECT_EQ(engine::PickOldestRobot(w), 5);
+  w.RobotArray[5].exist = kFalse;
+  EXPECT_EQ(engine::PickOldestRobot(w), 7);
+  World young;
+  for (int16_t n : {1, 2}) {
+    young.RobotArray[n].exist = kTrue;
+    young.HighestRobotSlot = n;
+  }
+  EXPECT_EQ(engine::PickOldestRobot(young), 0);
+}
+
+TEST_F(Population, RandomRobotIsAlive) {
+  for (int16_t n = 1; n <= 20; ++n) AddRobot(n, n);
+  for (int16_t n = 1; n <= 20; n += 2) w.RobotArray[n].exist = kFalse;
+  for (int i = 0; i < 50; ++i) {
+    const int16_t n = engine::PickRandomRobot(w);
+    ASSERT_TRUE(n >= 1 && n <= 20);
+    EXPECT_EQ(w.RobotArray[n].exist, kTrue);
+  }
+  for (int16_t n = 2; n <= 20; n += 2) w.RobotArray[n].exist = kFalse;
+  EXPECT_EQ(engine::PickRandomRobot(w), 0);
+}
+
+TEST_F(Population, ControlKillsDownToTheLimit) {
+  for (int16_t mode : {int16_t{1}, int16_t{2}}) {
+    w = World{};
+    SetUp();
+    for (int16_t n = 1; n <= 105; ++n) AddRobot(n, (n * 37) % 105 + 1);
+    w.TotalRobots = 105;
+    w.SimOpts.MaxPop = 100;
+    w.SimOpts.PopLimitMode = mode;
+    engine::popcontrol(w);
+    EXPECT_EQ(LiveRobots(), 100) << mode;
+    if (mode == 2) {
+      // The five oldest (ages 101..105) are gone.
+      for (int16_t n = 1; n <= 105; ++n)
+        EXPECT_EQ(w.RobotArray[n].exist != kFalse, (n * 37) % 105 + 1 <= 100) << n;
+    }
+  }
+  // More robots counted than alive: control ends when no victim is left.
+  w = World{};
+  SetUp();
+  AddRobot(1, 5);
+  w.TotalRobots = 10;
+  w.SimOpts.MaxPop = 2;
+  w.SimOpts.PopLimitMode = 1;
+  engine::popcontrol(w);
+  EXPECT_EQ(LiveRobots(), 0);
 }
 
 }  // namespace

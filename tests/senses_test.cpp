@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/senses.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 using namespace engine;
 

@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "platform/prompt.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
@@ -25,12 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using engine::Bool16;
-using engine::kFalse;
-using engine::kTrue;
-using engine::SimOptions;
-using engine::SpeciesRecord;
-using engine::World;
+using model::Bool16;
+using model::kFalse;
+using model::kTrue;
+using model::SimOptions;
+using model::SpeciesRecord;
+using model::World;
 using storage::ScriptTable;
 using storage::SettingsRead;
 using storage::SettingsReader;
@@ -100,7 +100,7 @@ void FillSpecies(SpeciesRecord& s, int& n) {
   FillF32(s.PosLeft, n);
   FillF32(s.PosBottom, n);
   FillF32(s.PosRight, n);
-  engine::MutationRates& m = s.Mutables;
+  model::MutationRates& m = s.Mutables;
   FillB(m.MutEnabled, n);
   for (auto& p : m.Probs) FillF32(p, n);
   for (auto& p : m.Mean) FillF32(p, n);
@@ -193,7 +193,7 @@ class SettingsFile : public ::testing::Test {
     w_ = std::make_unique<World>();
     w_->MainDir = storage::StoredPath(dir_.string());
     w_->prompt = &prompt_;
-    engine::SetStartupDefaults(w_->TmpOtps);
+    model::SetStartupDefaults(w_->TmpOtps);
   }
   void TearDown() override {
     std::error_code ec;
@@ -218,7 +218,7 @@ TEST_F(SettingsFile, EveryItemReadsBackAsWritten) {
   const SimOptions src = FilledRecord(0, 3);
   const ScriptTable scripts = FilledScripts();
   w_->TmpOtps = src;
-  w_->svc.ScriptArray = scripts;
+  w_->scripts.ScriptArray = scripts;
   ASSERT_TRUE(storage::savesett(*w_, Stored("all.set")));
   const std::string text = Read("all.set");
   ASSERT_EQ(Lines(text).size(), ItemStart(87, 3));
@@ -226,7 +226,7 @@ TEST_F(SettingsFile, EveryItemReadsBackAsWritten) {
 
   // Read into a record that holds other values everywhere, and fields the file does not hold.
   w_->TmpOtps = FilledRecord(5000, 6);
-  w_->svc.ScriptArray = ScriptTable{};
+  w_->scripts.ScriptArray = ScriptTable{};
   SimOptions& dst = w_->TmpOtps;
   dst.TotalCycles = 4242;
   dst.KillDistVegs = kTrue;
@@ -288,10 +288,10 @@ TEST_F(SettingsFile, EveryItemReadsBackAsWritten) {
   EXPECT_EQ(dst.Daytime, kTrue);
 
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(w_->svc.ScriptArray[i].action, scripts[i].action) << i;
-    EXPECT_EQ(w_->svc.ScriptArray[i].condition, scripts[i].condition) << i;
-    EXPECT_EQ(w_->svc.ScriptArray[i].number, scripts[i].number) << i;
-    EXPECT_EQ(w_->svc.ScriptArray[i].item, scripts[i].item) << i;
+    EXPECT_EQ(w_->scripts.ScriptArray[i].action, scripts[i].action) << i;
+    EXPECT_EQ(w_->scripts.ScriptArray[i].condition, scripts[i].condition) << i;
+    EXPECT_EQ(w_->scripts.ScriptArray[i].number, scripts[i].number) << i;
+    EXPECT_EQ(w_->scripts.ScriptArray[i].item, scripts[i].item) << i;
   }
 
   // Writing what was read gives the same file.
@@ -305,7 +305,7 @@ TEST_F(SettingsFile, FileEndingAfterItem37) {
   const std::string path = Put("old.set", Join(lines, ItemStart(38, 1)));
 
   w_->TmpOtps = FilledRecord(7000, 1);
-  w_->svc.ScriptArray = FilledScripts();
+  w_->scripts.ScriptArray = FilledScripts();
   const SimOptions prev = w_->TmpOtps;
   ASSERT_EQ(storage::ReadSett(*w_, path), SettingsRead::Read);
   EXPECT_TRUE(prompt_.shown.empty());
@@ -355,8 +355,8 @@ TEST_F(SettingsFile, FileEndingAfterItem37) {
 
   // The event scripts: a file that ends before them leaves every slot free.
   for (int i = 1; i <= 9; ++i) {
-    EXPECT_EQ(w_->svc.ScriptArray[i].number, 0) << i;
-    EXPECT_EQ(w_->svc.ScriptArray[i].action, "") << i;
+    EXPECT_EQ(w_->scripts.ScriptArray[i].number, 0) << i;
+    EXPECT_EQ(w_->scripts.ScriptArray[i].action, "") << i;
   }
 }
 
@@ -392,14 +392,14 @@ TEST_F(SettingsFile, FilesEndingLaterKeepWhatTheyHold) {
   EXPECT_EQ(w_->TmpOtps.Specie[0].PosLeft, 0.0f);
 
   // Inside the scripts: slot 1 keeps its action and condition, the rest is cleared.
-  w_->svc.ScriptArray = FilledScripts();
+  w_->scripts.ScriptArray = FilledScripts();
   ASSERT_EQ(storage::ReadSett(*w_, Put("cut.set", Join(lines, ItemStart(51, 1) + 2))), SettingsRead::Read);
-  EXPECT_EQ(w_->svc.ScriptArray[1].action, "Kill robot 1");
-  EXPECT_EQ(w_->svc.ScriptArray[1].condition, "Robot gains");
-  EXPECT_EQ(w_->svc.ScriptArray[1].number, 0);
-  EXPECT_EQ(w_->svc.ScriptArray[1].item, "");
-  EXPECT_EQ(w_->svc.ScriptArray[2].action, "");
-  EXPECT_EQ(w_->svc.ScriptArray[2].number, 0);
+  EXPECT_EQ(w_->scripts.ScriptArray[1].action, "Kill robot 1");
+  EXPECT_EQ(w_->scripts.ScriptArray[1].condition, "Robot gains");
+  EXPECT_EQ(w_->scripts.ScriptArray[1].number, 0);
+  EXPECT_EQ(w_->scripts.ScriptArray[1].item, "");
+  EXPECT_EQ(w_->scripts.ScriptArray[2].action, "");
+  EXPECT_EQ(w_->scripts.ScriptArray[2].number, 0);
 }
 
 TEST_F(SettingsFile, FixUps) {
@@ -407,7 +407,7 @@ TEST_F(SettingsFile, FixUps) {
   src.FieldWidth = 0;
   src.FieldHeight = 0;
   src.MaxVel = 0.0f;
-  src.Costs[engine::DynamicCostSensitivity] = 0.0f;
+  src.Costs[model::DynamicCostSensitivity] = 0.0f;
   src.ChartInterval = 0;
   w_->TmpOtps = src;
   ASSERT_TRUE(storage::savesett(*w_, Stored("zero.set")));
@@ -418,7 +418,7 @@ TEST_F(SettingsFile, FixUps) {
   EXPECT_EQ(o.FieldWidth, 16000);
   EXPECT_EQ(o.FieldHeight, 12000);
   EXPECT_EQ(o.MaxVel, 60.0f);
-  EXPECT_EQ(o.Costs[engine::DynamicCostSensitivity], 50.0f);
+  EXPECT_EQ(o.Costs[model::DynamicCostSensitivity], 50.0f);
   EXPECT_EQ(o.ChartInterval, 200);
   EXPECT_EQ(o.DayCounter, 0);
   EXPECT_EQ(o.Daytime, kTrue);
@@ -500,14 +500,14 @@ TEST_F(SettingsFile, TextsLoseQuotesAndLineBreaksSoNothingShifts) {
   scripts[1].action = "\"quoted\"";
   scripts[1].number = 1;
   w_->TmpOtps = o;
-  w_->svc.ScriptArray = scripts;
+  w_->scripts.ScriptArray = scripts;
   ASSERT_TRUE(storage::savesett(*w_, Stored("q.set")));
   EXPECT_EQ(Lines(Read("q.set")).size(), ItemStart(87, 1));
   w_->TmpOtps = SimOptions{};
   ASSERT_EQ(storage::ReadSett(*w_, Stored("q.set")), SettingsRead::Read);
   EXPECT_EQ(w_->TmpOtps.Specie[0].Name, "say hinext");
   EXPECT_EQ(w_->TmpOtps.DBName, "linebreak");
-  EXPECT_EQ(w_->svc.ScriptArray[1].action, "quoted");
+  EXPECT_EQ(w_->scripts.ScriptArray[1].action, "quoted");
   EXPECT_EQ(w_->TmpOtps.MaxVel, o.MaxVel);
   EXPECT_EQ(w_->TmpOtps.ThresholdMode, o.ThresholdMode);
 }
@@ -648,7 +648,7 @@ TEST_F(SettingsFile, FirstLineOtherThanTheMarkerChangesNothing) {
       {"LASTEXIT.SET", "The settings file is incomptable with this version.  Settings not loaded."},
   };
   w_->TmpOtps.Specie[0].Name = "keep.txt";
-  w_->svc.ScriptArray[1].number = 1;
+  w_->scripts.ScriptArray[1].number = 1;
   for (const auto& c : cases) {
     for (const char* first : {"5\r\n", "text\r\n"}) {
       SCOPED_TRACE(std::string(c.name) + " " + first);
@@ -660,7 +660,7 @@ TEST_F(SettingsFile, FirstLineOtherThanTheMarkerChangesNothing) {
       ASSERT_EQ(prompt_.Messages(), std::vector<std::string>{c.message});
       EXPECT_EQ(w_->TmpOtps.Specie[0].Name, "keep.txt");
       EXPECT_EQ(w_->TmpOtps.MaxVel, before.MaxVel);
-      EXPECT_EQ(w_->svc.ScriptArray[1].number, 1);
+      EXPECT_EQ(w_->scripts.ScriptArray[1].number, 1);
     }
   }
 }
@@ -731,13 +731,13 @@ TEST_F(SettingsFile, OtherFailuresOfferAnotherFile) {
     prompt_.shown.clear();
     w_->TmpOtps = good;
     w_->TmpOtps.Specie[0].Name = "keep.txt";
-    w_->svc.ScriptArray[3].number = 3;
+    w_->scripts.ScriptArray[3].number = 3;
     const SimOptions before = w_->TmpOtps;
     EXPECT_EQ(storage::ReadSett(*w_, Put("broken.set", text)), SettingsRead::NotRead);
     ASSERT_EQ(prompt_.Messages(), std::vector<std::string>{kCannotLocate});
     EXPECT_EQ(prompt_.shown.back().kind, platform::ScriptedPrompt::Shown::OpenFile);
     EXPECT_EQ(storage::SettingsText(w_->TmpOtps, ScriptTable{}), storage::SettingsText(before, ScriptTable{}));
-    EXPECT_EQ(w_->svc.ScriptArray[3].number, 3);
+    EXPECT_EQ(w_->scripts.ScriptArray[3].number, 3);
   }
 
   // A chosen file that fails as well brings the warning and the dialog back.

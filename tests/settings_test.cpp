@@ -3,14 +3,14 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 
 namespace {
 
-using engine::MutationRates;
-using engine::SimOptions;
-using engine::SpeciesRecord;
+using model::MutationRates;
+using model::SimOptions;
+using model::SpeciesRecord;
 
 // Every field of the two records, so a test can fill or compare all of them.
 #define VZ_SPECIES_FIELDS(X)                                                                   \
@@ -117,27 +117,27 @@ TEST(Settings, TablesHaveTheirSizes) {
   EXPECT_EQ(o.Specie.size(), 77u);
   EXPECT_EQ(o.Costs.size(), 71u);
   EXPECT_EQ(o.Specie[0].Skin.size(), 14u);
-  EXPECT_EQ(engine::CostX, 54);
-  EXPECT_EQ(engine::DynamicCostTargetPopulation, 53);
-  EXPECT_EQ(engine::DynamicCostsIncludePlants, 61);
-  EXPECT_EQ(engine::AgeCostLog, 51);
-  EXPECT_EQ(engine::FlowCommandCost, 9);
+  EXPECT_EQ(model::CostX, 54);
+  EXPECT_EQ(model::DynamicCostTargetPopulation, 53);
+  EXPECT_EQ(model::DynamicCostsIncludePlants, 61);
+  EXPECT_EQ(model::AgeCostLog, 51);
+  EXPECT_EQ(model::FlowCommandCost, 9);
 }
 
 TEST(Settings, BothRecordsStartEmpty) {
-  engine::World w;
+  model::World w;
   ExpectSame(w.SimOpts, SimOptions{});
   ExpectSame(w.TmpOtps, SimOptions{});
-  EXPECT_EQ(w.SimOpts.Daytime, engine::kFalse);
+  EXPECT_EQ(w.SimOpts.Daytime, model::kFalse);
   EXPECT_EQ(w.SimOpts.FieldWidth, 0);
 }
 
 // Program start without a saved settings file: defaults into the working copy, then the
 // start-up copy. The live record holds exactly the defaults and an empty species table.
 TEST(Settings, StartupCopyYieldsExactlyTheDefaults) {
-  engine::World w;
-  engine::SetStartupDefaults(w.TmpOtps);
-  engine::CopyWorkingToLive(w);
+  model::World w;
+  model::SetStartupDefaults(w.TmpOtps);
+  model::CopyWorkingToLive(w);
   SimOptions live = w.SimOpts;
 
   EXPECT_EQ(live.FieldWidth, 16000);
@@ -147,7 +147,7 @@ TEST(Settings, StartupCopyYieldsExactlyTheDefaults) {
   EXPECT_EQ(live.VegNrg, 100);
   EXPECT_EQ(live.ExchangeFraction, 1.0f);
   EXPECT_EQ(live.ExchangeFixedNrg, 200);
-  EXPECT_EQ(live.ExchangeProp, engine::kTrue);
+  EXPECT_EQ(live.ExchangeProp, model::kTrue);
   EXPECT_EQ(live.Brownian, 0.5f);
   EXPECT_EQ(live.BangEfficiency, 0.66f);  // the single-precision value, not the double
   EXPECT_EQ(live.RepopCooldown, 10);
@@ -159,8 +159,8 @@ TEST(Settings, StartupCopyYieldsExactlyTheDefaults) {
   EXPECT_EQ(live.CostPreset, 2);
   EXPECT_EQ(live.SunUpThreshold, 500000);
   EXPECT_EQ(live.SunDownThreshold, 1000000);
-  EXPECT_EQ(live.Daytime, engine::kTrue);
-  EXPECT_EQ(live.Costs[engine::DynamicCostSensitivity], 50.0f);
+  EXPECT_EQ(live.Daytime, model::kTrue);
+  EXPECT_EQ(live.Costs[model::DynamicCostSensitivity], 50.0f);
 
   // Everything else is zero, False or empty: clear the defaults and compare with a fresh record.
   live.FieldWidth = 0;
@@ -170,7 +170,7 @@ TEST(Settings, StartupCopyYieldsExactlyTheDefaults) {
   live.VegNrg = 0;
   live.ExchangeFraction = 0.0f;
   live.ExchangeFixedNrg = 0;
-  live.ExchangeProp = engine::kFalse;
+  live.ExchangeProp = model::kFalse;
   live.Brownian = 0.0f;
   live.BangEfficiency = 0.0f;
   live.RepopCooldown = 0;
@@ -182,8 +182,8 @@ TEST(Settings, StartupCopyYieldsExactlyTheDefaults) {
   live.CostPreset = 0;
   live.SunUpThreshold = 0;
   live.SunDownThreshold = 0;
-  live.Daytime = engine::kFalse;
-  live.Costs[engine::DynamicCostSensitivity] = 0.0f;
+  live.Daytime = model::kFalse;
+  live.Costs[model::DynamicCostSensitivity] = 0.0f;
   ExpectSame(live, SimOptions{});
   EXPECT_EQ(live.SpeciesCount, 0);
 }
@@ -193,10 +193,10 @@ TEST(Settings, StartupCopyYieldsExactlyTheDefaults) {
 TEST(Settings, DefaultsLeaveOtherFieldsAlone) {
   SimOptions o = Filled(1);
   const SimOptions before = o;
-  engine::SetStartupDefaults(o);
+  model::SetStartupDefaults(o);
   EXPECT_TRUE(Same(o.Specie, before.Specie));
   EXPECT_EQ(o.SpeciesCount, before.SpeciesCount);
-  EXPECT_EQ(o.Costs[engine::CostX], before.Costs[engine::CostX]);
+  EXPECT_EQ(o.Costs[model::CostX], before.Costs[model::CostX]);
   EXPECT_EQ(o.Density, before.Density);
   EXPECT_EQ(o.DBName, before.DBName);
   EXPECT_EQ(o.RobotNumberCounter, before.RobotNumberCounter);
@@ -207,19 +207,19 @@ TEST(Settings, DefaultsLeaveOtherFieldsAlone) {
 TEST(Settings, WholeRecordCopiesShareNothing) {
   struct Case {
     const char* name;
-    void (*copy)(engine::World&);
-    SimOptions engine::World::*from;
-    SimOptions engine::World::*to;
+    void (*copy)(model::World&);
+    SimOptions model::World::*from;
+    SimOptions model::World::*to;
   };
   const Case cases[] = {
-      {"CopyWorkingToLive", engine::CopyWorkingToLive, &engine::World::TmpOtps,
-       &engine::World::SimOpts},
-      {"CopyLiveToWorking", engine::CopyLiveToWorking, &engine::World::SimOpts,
-       &engine::World::TmpOtps},
+      {"CopyWorkingToLive", model::CopyWorkingToLive, &model::World::TmpOtps,
+       &model::World::SimOpts},
+      {"CopyLiveToWorking", model::CopyLiveToWorking, &model::World::SimOpts,
+       &model::World::TmpOtps},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::World w;
+    model::World w;
     w.*c.from = Filled(1);
     w.*c.to = Filled(5000);  // different in every field before the copy
     c.copy(w);
@@ -242,7 +242,7 @@ TEST(Settings, WholeRecordCopiesShareNothing) {
     // And the other way round: changing the copy leaves the source alone.
     const SimOptions srcBefore = src;
     dst.Specie[10].Path[0] = 'Z';
-    dst.Costs[engine::CostX] = 123.0f;
+    dst.Costs[model::CostX] = 123.0f;
     dst.Specie[10].Skin[13] = 777;
     ExpectSame(src, srcBefore);
   }
@@ -250,10 +250,10 @@ TEST(Settings, WholeRecordCopiesShareNothing) {
 
 // Two worlds hold their own settings.
 TEST(Settings, WorldsDoNotShareSettings) {
-  engine::World a;
-  engine::World b;
-  engine::SetStartupDefaults(a.TmpOtps);
-  engine::CopyWorkingToLive(a);
+  model::World a;
+  model::World b;
+  model::SetStartupDefaults(a.TmpOtps);
+  model::CopyWorkingToLive(a);
   EXPECT_EQ(a.SimOpts.FieldWidth, 16000);
   EXPECT_EQ(b.SimOpts.FieldWidth, 0);
   EXPECT_EQ(b.TmpOtps.FieldWidth, 0);

@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "sharing/exchange.h"
 #include "sharing/ftp_client.h"
 #include "sharing/transfers.h"
+#include "storage/binio.h"
 #include "storage/paths.h"
 
 namespace testing_support {
@@ -33,6 +34,25 @@ inline void Write(const std::filesystem::path& p, const std::string& bytes) {
   out << bytes;
 }
 
+// A population summary as another simulation writes it: its nickname, then each species with
+// its population (vegetable flag 0, colour 255).
+inline std::string PopBytes(const std::string& nickname,
+                            const std::vector<std::pair<std::string, int16_t>>& species) {
+  storage::ByteWriter out;
+  out.I32(static_cast<int32_t>(nickname.size()));
+  out.Raw(nickname);
+  out.I16(static_cast<int16_t>(species.size()));
+  for (const auto& [name, population] : species) {
+    out.I32(static_cast<int32_t>(name.size()));
+    out.Raw(name);
+    out.I16(population);
+    out.I16(0);
+    out.I32(255);
+    out.EndMarker();
+  }
+  return out.Take();
+}
+
 // The sharing server's password as a test gives it.
 class FixedPassword : public sharing::PasswordSource {
  public:
@@ -45,16 +65,26 @@ class FixedPassword : public sharing::PasswordSource {
   }
 };
 
-class SharingHooks : public engine::EngineHooks {
+// Records the lines drawn on the field during a cycle.
+class LineCanvas : public model::FieldCanvas {
  public:
-  engine::World* w = nullptr;
+  std::vector<std::string>* calls = nullptr;
+  void FieldRectangle(float, float, float, float, int32_t, bool) override {}
+  void FieldLine(float, float, float, float, int32_t color) override { calls->push_back("line " + std::to_string(color)); }
+  void FieldCircle(float, float, float, int32_t) override {}
+  void TeleporterFrame(float, float, float, float, int16_t) override {}
+};
+
+class SharingHooks : public model::EngineHooks {
+ public:
+  model::World* w = nullptr;
   platform::FixedClock* clock = nullptr;
   bool secTimer = true;
   std::function<void()> duringWait;  // runs at each yield
   int yields = 0;
   std::vector<std::string> log;
   std::vector<std::string> calls;
-  std::vector<engine::InternetPicture> pictures;
+  std::vector<model::InternetPicture> pictures;
   std::string caption;
 
   void Yield() override {
@@ -67,21 +97,19 @@ class SharingHooks : public engine::EngineHooks {
   void SetLogCaption(const std::string& c) override { caption = c; }
   void ShowLogWindow() override { calls.push_back("show log"); }
   void UnloadLogWindow() override { calls.push_back("unload log"); }
-  void ShowInternetPicture(engine::InternetPicture p) override { pictures.push_back(p); }
-  void ShowInternetBackPressure() override { pictures.push_back(engine::InternetPicture::BackPressure); }
+  void ShowInternetPicture(model::InternetPicture p) override { pictures.push_back(p); }
+  void ShowInternetBackPressure() override { pictures.push_back(model::InternetPicture::BackPressure); }
   void SetInternetMenuCheck(bool on) override { calls.push_back(on ? "check on" : "check off"); }
   void ShowInternetMarks(bool on) override { calls.push_back(on ? "marks on" : "marks off"); }
   void NewGraph(int16_t n, const std::string& caption) override {
     calls.push_back("graph " + std::to_string(n) + " " + caption);
   }
   void CloseGraph(int16_t n) override { calls.push_back("close graph " + std::to_string(n)); }
-  void DrawFieldLine(float, float, float, float, int32_t color) override {
-    calls.push_back("line " + std::to_string(color));
+  model::FieldCanvas* FieldSurface() override {
+    canvas.calls = &calls;
+    return &canvas;
   }
-  // The engine reaches the sharing code through these.
-  void TeleporterTransfers() override { sharing::TeleporterTransfers(*w); }
-  std::string MakeUploadName(int16_t r) override { return sharing::MakeUploadName(*w, r); }
-  void ScanPopulationFiles() override { sharing::ScanPopulationFiles(*w); }
+  LineCanvas canvas;
 
   bool Logged(const std::string& text) const {
     for (const std::string& s : log)
@@ -97,7 +125,7 @@ class SharingHooks : public engine::EngineHooks {
 
 // One simulation of the tests: its world, program folder, clock, prompt and hooks.
 struct SharingSim {
-  engine::World w;
+  model::World w;
   SharingHooks hooks;
   platform::FixedClock clock;
   platform::ScriptedPrompt prompt;
@@ -128,9 +156,9 @@ struct SharingSim {
   std::filesystem::path Transfers() const { return dir / "Transfers" / "F1"; }
   // A live robot of one token of DNA in slot n, at (x, y).
   int16_t PutRobot(int16_t n, float x, float y, const std::string& name) {
-    engine::Robot& r = w.RobotArray[static_cast<size_t>(n)];
-    r = engine::Robot{};
-    r.exist = engine::kTrue;
+    model::Robot& r = w.RobotArray[static_cast<size_t>(n)];
+    r = model::Robot{};
+    r.exist = model::kTrue;
     r.body = 1000;
     r.nrg = 3000;
     r.radius = 60.0f;

@@ -5,30 +5,30 @@
 #include <memory>
 #include <string>
 
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace shot_fixture {
 
-inline std::unique_ptr<engine::World> MakeWorld(float shotCost = 2.0f) {
-  auto w = std::make_unique<engine::World>();
-  w->SimOpts.Costs[engine::ShotFormationCost] = shotCost;
-  w->SimOpts.Costs[engine::CostX] = 1.0f;
+inline std::unique_ptr<model::World> MakeWorld(float shotCost = 2.0f) {
+  auto w = std::make_unique<model::World>();
+  w->SimOpts.Costs[model::ShotFormationCost] = shotCost;
+  w->SimOpts.Costs[model::CostX] = 1.0f;
   w->SimOpts.FieldWidth = 16000;
   w->SimOpts.FieldHeight = 12000;
   w->ShotHitRange = 5000.0f;
   return w;
 }
 
-inline int16_t AddRobot(engine::World& w, float x, float y, float radius, const std::string& name) {
-  int16_t n = engine::AllocateRobot(w);
-  engine::Robot& r = w.RobotArray[n];
-  r.exist = engine::kTrue;
+inline int16_t AddRobot(model::World& w, float x, float y, float radius, const std::string& name) {
+  int16_t n = model::AllocateRobot(w);
+  model::Robot& r = w.RobotArray[n];
+  r.exist = model::kTrue;
   r.body = 1000.0f;
   r.nrg = 1000.0f;
   r.radius = radius;
-  r.pos = engine::VectorSet(x, y);
+  r.pos = model::VectorSet(x, y);
   r.FName = name;
   return n;
 }

@@ -7,16 +7,16 @@
 #include <string>
 
 #include "engine/motion.h"
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 
 using namespace engine;
-namespace cells = engine::shotcells;
+namespace cells = model::cells;
 
 std::unique_ptr<World> MakeWorld() { return shot_fixture::MakeWorld(); }
 

@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
 #include "engine/shots.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 
 using namespace engine;
-namespace cells = engine::shotcells;
+namespace cells = model::cells;
 
 using shot_fixture::MakeWorld;
 

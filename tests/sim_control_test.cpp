@@ -9,15 +9,17 @@
 #include <vector>
 
 #include "dna/robot_dna.h"
+#include "storage/dna_file.h"
 #include "engine/motion.h"
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/reproduction.h"
 #include "engine/robot_table.h"
 #include "engine/sim_control.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/prompt.h"
+#include "tests/temp_dir.h"
 
-using engine::World;
+using model::World;
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,8 +28,7 @@ namespace {
 class SimControl : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("simcontrol-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = vztest::MakeTempDir("simcontrol");
     fs::create_directories(dir_);
     std::ofstream(dir_ / "mover.txt") << "cond\nstart\n10 .up store\nstop\n";
     w_ = std::make_unique<World>();
@@ -37,7 +38,7 @@ class SimControl : public ::testing::Test {
     engine::PrepareFieldWindow(w);
     w.SimOpts.FieldWidth = 16000;
     w.SimOpts.FieldHeight = 12000;
-    w.SimOpts.UseUserSeed = engine::kTrue;
+    w.SimOpts.UseUserSeed = model::kTrue;
     w.SimOpts.UserSeedValue = 5;
     w.SimOpts.MaxVel = 60.0f;
   }
@@ -50,23 +51,23 @@ class SimControl : public ::testing::Test {
       if (c == '/') c = '\\';
     return s;
   }
-  engine::SpeciesRecord& AddSpecies(const std::string& name, int qty) {
-    engine::SimOptions& o = w_->SimOpts;
-    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
-    s = engine::SpeciesRecord{};
+  model::SpeciesRecord& AddSpecies(const std::string& name, int qty) {
+    model::SimOptions& o = w_->SimOpts;
+    model::SpeciesRecord& s = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
+    s = model::SpeciesRecord{};
     s.Name = name;
     s.Path = Stored(dir_.string());
     s.Qty = static_cast<int16_t>(qty);
     s.StartNrg = 3000;
     s.PosRight = 1.0f;
     s.PosBottom = 1.0f;
-    s.Native = engine::kTrue;
+    s.Native = model::kTrue;
     return s;
   }
   // Every slot of the robot table taken by a bare live robot.
   static void FillTheTable(World& w) {
-    for (int t = 1; t <= engine::kMaxRobots; ++t) w.RobotArray[static_cast<size_t>(t)].exist = engine::kTrue;
-    w.HighestRobotSlot = static_cast<int16_t>(engine::kMaxRobots);
+    for (int t = 1; t <= model::kMaxRobots; ++t) w.RobotArray[static_cast<size_t>(t)].exist = model::kTrue;
+    w.HighestRobotSlot = static_cast<int16_t>(model::kMaxRobots);
   }
   int LiveRobots() const {
     int n = 0;
@@ -108,49 +109,49 @@ TEST_F(SimControl, StartResetsTheTablesAndTheRangeOfShots) {
   World& w = *w_;
   w.HighestRobotSlot = 3;
   for (int t = 1; t <= 3; ++t) {
-    w.RobotArray[static_cast<size_t>(t)].exist = engine::kTrue;
+    w.RobotArray[static_cast<size_t>(t)].exist = model::kTrue;
     w.RobotArray[static_cast<size_t>(t)].virusShot = 9;
   }
   w.ShotArray.resize(200);
   w.ShotArrayBound = 199;
   w.ObstacleCount = 2;
-  w.ObstacleArray[1].exists = engine::kTrue;
+  w.ObstacleArray[1].exists = model::kTrue;
   w.SimOpts.TotalBorn = 12;
   w.SelectedRobot = 2;
   engine::StartSimulation(w);
   EXPECT_EQ(w.HighestRobotSlot, 0);
-  EXPECT_EQ(w.RobotArray[2].exist, engine::kFalse);
+  EXPECT_EQ(w.RobotArray[2].exist, model::kFalse);
   EXPECT_EQ(w.RobotArray[2].virusShot, 0);
   EXPECT_EQ(w.ShotArray.size(), 51u);
   EXPECT_EQ(w.ShotArrayBound, 50);
   EXPECT_EQ(w.ShotSearchStart, 1);
   EXPECT_EQ(w.ObstacleCount, 0);
-  EXPECT_EQ(w.ObstacleArray[1].exists, engine::kFalse);
+  EXPECT_EQ(w.ObstacleArray[1].exists, model::kFalse);
   EXPECT_EQ(w.SimOpts.TotalBorn, 0);
   EXPECT_EQ(w.SelectedRobot, 0);
   EXPECT_EQ(w.MaxMem, 1000);
-  const float r = engine::FindRadius(w, 32000.0f);
+  const float r = model::FindRadius(w, 32000.0f);
   EXPECT_EQ(w.ShotHitRange, std::sqrt(r * r + 160.0f * 160.0f));
   EXPECT_EQ(w.ShotColors[9], 0x0000FF);
   EXPECT_EQ(w.ShotColors[3], 0xFFFF00);
-  EXPECT_EQ(w.Active, engine::kTrue);
+  EXPECT_EQ(w.Active, model::kTrue);
 }
 
 TEST_F(SimControl, SpeciesInsertion) {
   World& w = *w_;
-  engine::SpeciesRecord& none = AddSpecies("mover.txt", 0);
-  none.Native = engine::kFalse;
-  AddSpecies("mover.txt", 4).Fixed = engine::kTrue;
+  model::SpeciesRecord& none = AddSpecies("mover.txt", 0);
+  none.Native = model::kFalse;
+  AddSpecies("mover.txt", 4).Fixed = model::kTrue;
   AddSpecies("missing.txt", 2);
-  AddSpecies("mover.txt", 3).Veg = engine::kTrue;
+  AddSpecies("mover.txt", 3).Veg = model::kTrue;
   engine::StartSimulation(w);
-  EXPECT_EQ(w.SimOpts.Specie[0].Native, engine::kFalse);  // quantity 0 leaves the flag alone
-  EXPECT_EQ(w.SimOpts.Specie[1].Native, engine::kTrue);
-  EXPECT_EQ(w.SimOpts.Specie[2].Native, engine::kFalse);
-  EXPECT_EQ(w.SimOpts.Specie[3].Native, engine::kTrue);
+  EXPECT_EQ(w.SimOpts.Specie[0].Native, model::kFalse);  // quantity 0 leaves the flag alone
+  EXPECT_EQ(w.SimOpts.Specie[1].Native, model::kTrue);
+  EXPECT_EQ(w.SimOpts.Specie[2].Native, model::kFalse);
+  EXPECT_EQ(w.SimOpts.Specie[3].Native, model::kTrue);
   EXPECT_EQ(LiveRobots(), 7);
   for (int t = 1; t <= w.HighestRobotSlot; ++t) {
-    const engine::Robot& r = w.RobotArray[static_cast<size_t>(t)];
+    const model::Robot& r = w.RobotArray[static_cast<size_t>(t)];
     if (!r.exist) continue;
     SCOPED_TRACE(t);
     EXPECT_GE(r.pos.x, 0.0f);
@@ -167,9 +168,9 @@ TEST_F(SimControl, SpeciesInsertion) {
     EXPECT_LE(r.shape, 5);
     EXPECT_EQ(r.FName, "mover.txt");
   }
-  EXPECT_EQ(w.RobotArray[1].fixed, engine::kTrue);
+  EXPECT_EQ(w.RobotArray[1].fixed, model::kTrue);
   EXPECT_EQ(w.RobotArray[1].mem[216], 1);
-  EXPECT_EQ(w.RobotArray[5].veg, engine::kTrue);
+  EXPECT_EQ(w.RobotArray[5].veg, model::kTrue);
   EXPECT_EQ(w.RobotArray[5].mem[216], 0);
 }
 
@@ -191,29 +192,29 @@ TEST_F(SimControl, SameUserSeedPlacesTheSameRobots) {
 // native mark away, so repopulation can bring the species back once slots are free again.
 TEST_F(SimControl, AFullTableKeepsTheNativeMark) {
   World& w = *w_;
-  AddSpecies("mover.txt", 2).Veg = engine::kTrue;
+  AddSpecies("mover.txt", 2).Veg = model::kTrue;
   AddSpecies("missing.txt", 1);
   engine::StartSimulation(w, [](World& ww) { FillTheTable(ww); });
-  EXPECT_EQ(w.SimOpts.Specie[0].Native, engine::kTrue);
-  EXPECT_EQ(w.SimOpts.Specie[1].Native, engine::kTrue);  // its file was never tried
-  EXPECT_EQ(engine::InsertSpeciesRobot(w, 0), dna::kRobotTableFull);
+  EXPECT_EQ(w.SimOpts.Specie[0].Native, model::kTrue);
+  EXPECT_EQ(w.SimOpts.Specie[1].Native, model::kTrue);  // its file was never tried
+  EXPECT_EQ(engine::InsertSpeciesRobot(w, 0), storage::kRobotTableFull);
 
   // Repopulation with the table full draws its species and place, adds nothing, keeps the mark.
   float x = 0.0f, y = 0.0f;
   engine::AddRobotOfSpecies(w, -1, x, y);
-  EXPECT_EQ(w.SimOpts.Specie[0].Native, engine::kTrue);
+  EXPECT_EQ(w.SimOpts.Specie[0].Native, model::kTrue);
   engine::AddRobotOfSpecies(w, 1, x, y);
-  EXPECT_EQ(w.SimOpts.Specie[1].Native, engine::kTrue);
+  EXPECT_EQ(w.SimOpts.Specie[1].Native, model::kTrue);
 
   // Once a slot is free the vegetable comes back; the missing file then loses its mark.
-  w.RobotArray[77].exist = engine::kFalse;
+  w.RobotArray[77].exist = model::kFalse;
   engine::AddRobotOfSpecies(w, -1, x, y);
-  EXPECT_EQ(w.RobotArray[77].exist, engine::kTrue);
+  EXPECT_EQ(w.RobotArray[77].exist, model::kTrue);
   EXPECT_EQ(w.RobotArray[77].FName, "mover.txt");
-  w.RobotArray[78].exist = engine::kFalse;
+  w.RobotArray[78].exist = model::kFalse;
   engine::AddRobotOfSpecies(w, 1, x, y);
-  EXPECT_EQ(w.RobotArray[78].exist, engine::kFalse);
-  EXPECT_EQ(w.SimOpts.Specie[1].Native, engine::kFalse);
+  EXPECT_EQ(w.RobotArray[78].exist, model::kFalse);
+  EXPECT_EQ(w.SimOpts.Specie[1].Native, model::kFalse);
 }
 
 // A robot of a species at a given point, with the draws of its creation pinned: six for the
@@ -221,13 +222,13 @@ TEST_F(SimControl, AFullTableKeepsTheNativeMark) {
 // shape.
 TEST_F(SimControl, AddRobotOfSpeciesMakesTheSpeciesRobot) {
   World& w = *w_;
-  engine::SpeciesRecord& s = AddSpecies("mover.txt", 0);
-  s.Fixed = engine::kTrue;
-  s.DisableVision = engine::kTrue;
-  s.VirusImmune = engine::kTrue;
+  model::SpeciesRecord& s = AddSpecies("mover.txt", 0);
+  s.Fixed = model::kTrue;
+  s.DisableVision = model::kTrue;
+  s.VirusImmune = model::kTrue;
   s.StartNrg = 1234;
   s.Color = 0x123456;
-  s.Mutables.MutEnabled = engine::kTrue;
+  s.Mutables.MutEnabled = model::kTrue;
   for (int e = 0; e <= 13; ++e) s.Skin[static_cast<size_t>(e)] = static_cast<int16_t>(100 + e);
   w.ScaleWidth = 1000.0f;
   w.ScaleHeight = 1000.0f;
@@ -236,20 +237,20 @@ TEST_F(SimControl, AddRobotOfSpeciesMakesTheSpeciesRobot) {
   engine::AddRobotOfSpecies(w, 0, x, y);
   EXPECT_TRUE(w.rng.scripted.empty());
   ASSERT_EQ(w.HighestRobotSlot, 1);
-  const engine::Robot& r = w.RobotArray[1];
-  EXPECT_EQ(r.exist, engine::kTrue);
+  const model::Robot& r = w.RobotArray[1];
+  EXPECT_EQ(r.exist, model::kTrue);
   EXPECT_EQ(r.FName, "mover.txt");
   EXPECT_EQ(r.pos.x, 4321.0f);
   EXPECT_EQ(r.pos.y, 765.0f);
   EXPECT_EQ(r.nrg, 1234.0f);
   EXPECT_EQ(r.body, 1000.0f);
-  EXPECT_EQ(r.radius, engine::FindRadius(w, 1000.0f));
-  EXPECT_EQ(r.fixed, engine::kTrue);
-  EXPECT_EQ(r.veg, engine::kFalse);
-  EXPECT_EQ(r.DisableVision, engine::kTrue);
-  EXPECT_EQ(r.VirusImmune, engine::kTrue);
-  EXPECT_EQ(r.DisableDNA, engine::kFalse);
-  EXPECT_EQ(r.Mutables.MutEnabled, engine::kTrue);
+  EXPECT_EQ(r.radius, model::FindRadius(w, 1000.0f));
+  EXPECT_EQ(r.fixed, model::kTrue);
+  EXPECT_EQ(r.veg, model::kFalse);
+  EXPECT_EQ(r.DisableVision, model::kTrue);
+  EXPECT_EQ(r.VirusImmune, model::kTrue);
+  EXPECT_EQ(r.DisableDNA, model::kFalse);
+  EXPECT_EQ(r.Mutables.MutEnabled, model::kTrue);
   EXPECT_EQ(r.color, 0x123456);
   EXPECT_EQ(r.skin[0], 0);
   EXPECT_EQ(r.skin[1], 101);
@@ -265,12 +266,28 @@ TEST_F(SimControl, AddRobotOfSpeciesMakesTheSpeciesRobot) {
   EXPECT_EQ(r.mem[468], 32000);
   EXPECT_EQ(r.mem[483], 32000);
   EXPECT_EQ(r.mem[721], 1);                // the DNA's counts, copied after the memory was cleared
-  EXPECT_EQ(w.SimOpts.Specie[0].Native, engine::kTrue);
+  EXPECT_EQ(w.SimOpts.Specie[0].Native, model::kTrue);
 
   // The first heading update turns the robot to the heading the file load drew.
-  w.RobotArray[1].fixed = engine::kFalse;
+  w.RobotArray[1].fixed = model::kFalse;
   engine::UpdateAim(w, 1);
   EXPECT_FLOAT_EQ(w.RobotArray[1].aim, 3.14f);
+}
+
+// The fatal-error save: a missing saves folder is told apart from a save that worked, and a
+// made folder takes the file.
+TEST_F(SimControl, ErrorSimulationNeedsTheSavesFolder) {
+  World& w = *w_;
+  engine::StartSimulation(w);
+  EXPECT_EQ(engine::SaveErrorSimulation(w), engine::ErrorSave::NoSavesFolder);
+  EXPECT_FALSE(fs::exists(dir_ / "saves"));
+  ASSERT_TRUE(engine::CreateSavesFolder(w));
+  EXPECT_EQ(engine::SaveErrorSimulation(w), engine::ErrorSave::Saved);
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "saves" / "error.sim"));
+  engine::ReleaseSimulationTables(w);
+  EXPECT_TRUE(w.RobotArray.empty());
+  EXPECT_EQ(w.HighestRobotSlot, 0);
+  EXPECT_EQ(w.ShotArrayBound, 0);
 }
 
 }  // namespace

@@ -14,49 +14,52 @@
 #include "engine/motion.h"
 #include "engine/robot_table.h"
 #include "engine/sim_control.h"
-#include "engine/dna_counts.h"
-#include "engine/world.h"
+#include "dna/dna_counts.h"
+#include "model/world.h"
+#include "platform/prompt.h"
 #include "storage/binio.h"
+#include "storage/paths.h"
 #include "storage/robot_record.h"
 #include "storage/sim_file.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
-using engine::kFalse;
-using engine::kTrue;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::World;
 
 constexpr size_t kEndOfItem54 = 156;  // with no robots and empty texts
 
 std::unique_ptr<World> NewWorld() {
   auto w = std::make_unique<World>();
   w->MainDir = "C:\\vz";
-  engine::SetStartupDefaults(w->SimOpts);
+  model::SetStartupDefaults(w->SimOpts);
   return w;
 }
 
 // A robot in a slot, with its DNA counts and length as a load rebuilds them.
 void PutRobot(World& w, int16_t slot, const std::string& name) {
-  engine::Robot& r = w.RobotArray[slot];
-  r = engine::Robot{};
+  model::Robot& r = w.RobotArray[slot];
+  r = model::Robot{};
   r.exist = kTrue;
   r.pos = {100.0f * slot, 50.0f, 0.0f};
   r.nrg = 1000.0f + slot;
   r.body = 900.0f;
-  r.radius = engine::FindRadius(w, r.body);
+  r.radius = model::FindRadius(w, r.body);
   r.dna = {{0, 0}, {0, 1}, {1, 2}, {10, 1}};
   r.DnaLen = 3;
   r.FName = name;
   r.lastown = "Local";
   r.mutDetails = "log of " + name;
   r.savedSlot = slot;
-  engine::CountDnaCommands(w, slot);
+  dna::CountDnaCommands(w, slot);
   if (slot > w.HighestRobotSlot) w.HighestRobotSlot = slot;
 }
 
 void Tie(World& w, int16_t a, int16_t b) {
   auto link = [&](int16_t x, int16_t y) {
-    engine::Robot& r = w.RobotArray[x];
+    model::Robot& r = w.RobotArray[x];
     int t = 1;
     while (r.ties[t].partner > 0) ++t;
     r.ties[t].partner = y;
@@ -69,7 +72,7 @@ void Tie(World& w, int16_t a, int16_t b) {
 // A world touching every table of the file: robots, species, costs, teleporters, obstacles and
 // shots with a stored virus shot.
 void FillWorld(World& w, bool packed) {
-  engine::SimOptions& o = w.SimOpts;
+  model::SimOptions& o = w.SimOpts;
   o.AutoSimPath = "&#\\autosave\\sim";
   o.DBName = "db";
   o.ReservedText = "r";
@@ -81,11 +84,11 @@ void FillWorld(World& w, bool packed) {
   o.MaxVel = 80.0f;
   o.ChartInterval = 150;
   o.WasteThreshold = 300;
-  o.Costs[engine::DynamicCostSensitivity] = 20.0f;
-  o.Costs[engine::MovementCost] = 0.05f;
+  o.Costs[model::DynamicCostSensitivity] = 20.0f;
+  o.Costs[model::MovementCost] = 0.05f;
   o.SpeciesCount = 2;
   for (int k = 0; k < 2; ++k) {
-    engine::SpeciesRecord& sp = o.Specie[k];
+    model::SpeciesRecord& sp = o.Specie[k];
     sp.Name = k == 0 ? "veg.txt" : "forager.txt";
     sp.Path = "C:\\vz\\Robots\\set" + std::to_string(k);
     sp.Qty = static_cast<int16_t>(5 + k);
@@ -114,7 +117,7 @@ void FillWorld(World& w, bool packed) {
   w.ObstacleCount = 2;
   w.ObstacleArray[1] = {kTrue, {10.0f, 20.0f, 0.0f}, 30.0f, 40.0f, 0xFF, {1.0f, 0.0f, 0.0f}};
   w.ObstacleArray[2] = {kTrue, {50.0f, 60.0f, 0.0f}, 70.0f, 80.0f, 0xFF00, {0.0f, 0.0f, 0.0f}};
-  engine::Shot& v = w.ShotArray[4];
+  model::Shot& v = w.ShotArray[4];
   v.exists = kTrue;
   v.kind = -7;
   v.shooter = s[2];
@@ -122,7 +125,7 @@ void FillWorld(World& w, bool packed) {
   v.fromspecies = "forager.txt";
   v.dna = {{5, 1}, {0, 3}, {10, 1}};
   w.RobotArray[s[2]].virusShot = 4;
-  engine::Shot& f = w.ShotArray[7];
+  model::Shot& f = w.ShotArray[7];
   f.exists = kTrue;
   f.kind = -1;
   f.shooter = s[0];
@@ -162,7 +165,7 @@ TEST(SimFile, LoadPacksRobotsAndRelinksTiesAndStoredShots) {
   EXPECT_EQ(b->ShotArray[4].shooter, 3);
   EXPECT_EQ(b->ShotArray[4].stored, kTrue);
   EXPECT_EQ(b->RobotArray[3].virusShot, 4);
-  EXPECT_EQ(b->ShotArray[4].dna, (engine::DNAArray{{0, 0}, {0, 3}, {10, 1}}));
+  EXPECT_EQ(b->ShotArray[4].dna, (model::DNAArray{{0, 0}, {0, 3}, {10, 1}}));
   EXPECT_EQ(b->ShotArray[7].shooter, 2);  // not stored: keeps the saved slot
   EXPECT_EQ(b->ObstacleArray[2].width, 70.0f);
   EXPECT_EQ(b->TeleporterArray[1].path, "C:\\out");
@@ -194,11 +197,11 @@ TEST(SimFile, FileEndingAfterItem54TakesDefaults) {
   b->SimOpts.SunUpThreshold = 1;
   b->SimOpts.Daytime = kFalse;
   b->SimOpts.RobotNumberCounter = 900;
-  b->SimOpts.Costs[engine::DynamicCostSensitivity] = 0.0f;
+  b->SimOpts.Costs[model::DynamicCostSensitivity] = 0.0f;
   // One byte short ends inside an unconditional field.
   EXPECT_THROW(storage::LoadSimulationBytes(*b, bytes.substr(0, kEndOfItem54 - 1)), storage::FileError);
   storage::LoadSimulationBytes(*b, bytes.substr(0, kEndOfItem54));
-  const engine::SimOptions& o = b->SimOpts;
+  const model::SimOptions& o = b->SimOpts;
   EXPECT_EQ(o.RepopAmount, 33);  // unchanged
   EXPECT_EQ(o.WasteThreshold, 400);
   EXPECT_EQ(o.ChartInterval, 200);
@@ -210,7 +213,7 @@ TEST(SimFile, FileEndingAfterItem54TakesDefaults) {
   EXPECT_EQ(b->ShotArrayBound, 100);
   EXPECT_EQ(b->ShotArray.size(), 101u);
   EXPECT_EQ(o.RobotNumberCounter, 0);  // N
-  EXPECT_EQ(o.Costs[engine::DynamicCostSensitivity], 500.0f);
+  EXPECT_EQ(o.Costs[model::DynamicCostSensitivity], 500.0f);
   EXPECT_EQ(b->TeleporterCount, 0);
   EXPECT_EQ(b->ObstacleCount, 0);
 }
@@ -231,7 +234,9 @@ TEST(SimFile, EveryCutEitherLoadsOrIsRefusedWithoutTouchingTheWorld) {
       storage::LoadSimulationBytes(*b, bytes.substr(0, cut));
       ++loaded;
       storage::LoadSimulationBytes(*b, before);
-    } catch (const storage::FileError&) {
+    } catch (const storage::FileError& e) {
+      // A cut file is whole up to the cut: it can only end early.
+      EXPECT_EQ(e.Problem(), storage::kEndsEarly) << cut;
       ASSERT_EQ(storage::SimulationBytes(*b), before) << cut;
     }
   }
@@ -259,7 +264,7 @@ TEST(SimFile, CorrectionsOfBadValues) {
     a->SimOpts.FluidSolid = c.fluid;
     a->SimOpts.CostPreset = c.preset;
     a->SimOpts.WasteThreshold = c.waste;
-    a->SimOpts.Costs[engine::DynamicCostSensitivity] = c.sensitivity;
+    a->SimOpts.Costs[model::DynamicCostSensitivity] = c.sensitivity;
     auto b = NewWorld();
     storage::LoadSimulationBytes(*b, storage::SimulationBytes(*a));
     EXPECT_EQ(b->SimOpts.MaxVel, c.wantMaxVel) << c.maxVel;
@@ -267,7 +272,7 @@ TEST(SimFile, CorrectionsOfBadValues) {
     EXPECT_EQ(b->SimOpts.FluidSolid, c.wantFluid);
     EXPECT_EQ(b->SimOpts.CostPreset, c.wantPreset);
     EXPECT_EQ(b->SimOpts.WasteThreshold, c.wantWaste);
-    EXPECT_EQ(b->SimOpts.Costs[engine::DynamicCostSensitivity], c.wantSensitivity);
+    EXPECT_EQ(b->SimOpts.Costs[model::DynamicCostSensitivity], c.wantSensitivity);
   }
 }
 
@@ -300,6 +305,58 @@ TEST(SimFile, SpeciesFoldersAreRebasedOntoTheProgramFolder) {
   EXPECT_EQ(b->TmpOtps.Specie[1].Path, m + "\\Robots\\f");
 }
 
+// Where a loaded species' robots are looked for, when its file lies in the re-based folder,
+// only in the folder it was saved with, only in the program's robots folder, or nowhere.
+TEST(SimFile, LoadedSpeciesFoldersPointWhereTheirFilesAre) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vz_species_folders_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  for (const char* f : {"main/Robots", "elsewhere/mybots", "other/Robots"}) fs::create_directories(dir / f);
+  const std::string dna = "cond\nstart\n10 20 store\nstop\n";
+  for (const char* f : {"elsewhere/mybots/Outside.txt", "main/Robots/Both.txt", "other/Robots/Both.txt",
+                        "main/Robots/Copied.txt"}) {
+    std::ofstream(dir / f) << dna;
+  }
+  auto stored = [&](const std::string& sub) { return storage::StoredPath((dir / sub).string()); };
+  const std::string main = stored("main");
+  struct Case {
+    std::string name, folder, want;
+  };
+  const Case cases[] = {
+      // Saved and loaded on one machine: the folder stays, as the spec's rule would lose it.
+      {"Outside.txt", stored("elsewhere/mybots"), stored("elsewhere/mybots")},
+      {"Both.txt", stored("other/Robots"), main + "\\Robots"},
+      {"Copied.txt", "C:\\gone\\mybots", main + "\\Robots"},
+      {"Nowhere.txt", "C:\\gone\\mybots", main + "\\mybots"},
+      {"Nowhere.txt", stored("elsewhere/mybots"), storage::RebaseSpeciesPath(main, stored("elsewhere/mybots"))},
+      // A name that is no plain file name is never looked for.
+      {"..\\mybots\\Outside.txt", stored("elsewhere/x"), storage::RebaseSpeciesPath(main, stored("elsewhere/x"))},
+  };
+  auto a = NewWorld();
+  a->MainDir = main;
+  a->SimOpts.SpeciesCount = static_cast<int16_t>(std::size(cases));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    a->SimOpts.Specie[k].Name = cases[k].name;
+    a->SimOpts.Specie[k].Path = cases[k].folder;
+    a->SimOpts.Specie[k].Qty = 1;
+  }
+  auto b = NewWorld();
+  b->MainDir = main;
+  platform::ScriptedPrompt prompt;
+  b->prompt = &prompt;
+  engine::PrepareFieldWindow(*b);
+  storage::LoadSimulationBytes(*b, storage::SimulationBytes(*a));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_EQ(b->SimOpts.Specie[k].Path, cases[k].want) << cases[k].name;
+    EXPECT_EQ(b->TmpOtps.Specie[k].Path, cases[k].want) << cases[k].name;
+  }
+  // The species from outside the robots folder brings its robots without asking for its file.
+  engine::ResumeLoadedSimulation(*b);
+  EXPECT_GT(engine::InsertSpeciesRobot(*b, 0), 0);
+  EXPECT_TRUE(prompt.shown.empty());
+  fs::remove_all(dir);
+}
+
 // Loading empties the robot table: no slot keeps anything of the robots that lived before,
 // however the slot came to hold them and wherever HighestRobotSlot stands.
 TEST(SimFile, LoadLeavesNoSlotAboveTheLoadedRobotsHoldingAnything) {
@@ -309,8 +366,8 @@ TEST(SimFile, LoadLeavesNoSlotAboveTheLoadedRobotsHoldingAnything) {
   auto b = NewWorld();
   b->nopoff = kTrue;
   for (int k = 1; k <= 40; ++k) {
-    const int16_t slot = engine::AllocateRobot(*b);
-    engine::Robot& r = b->RobotArray[slot];
+    const int16_t slot = model::AllocateRobot(*b);
+    model::Robot& r = b->RobotArray[slot];
     r.exist = kTrue;
     r.FName = "old.txt";
     r.nrg = 5.0f;
@@ -325,9 +382,9 @@ TEST(SimFile, LoadLeavesNoSlotAboveTheLoadedRobotsHoldingAnything) {
   engine::KillRobot(*b, 800);
   ASSERT_EQ(b->HighestRobotSlot, 700);
   auto emptyAbove = [](const World& w, int from) {
-    const engine::Robot empty;
-    for (int k = from; k < engine::kRobotSlots; ++k) {
-      const engine::Robot& r = w.RobotArray[k];
+    const model::Robot empty;
+    for (int k = from; k < model::kRobotSlots; ++k) {
+      const model::Robot& r = w.RobotArray[k];
       if (r.exist != empty.exist || r.FName != empty.FName || r.nrg != empty.nrg ||
           r.mem != empty.mem || r.uniqueId != empty.uniqueId || r.dna != empty.dna) {
         return k;
@@ -342,7 +399,7 @@ TEST(SimFile, LoadLeavesNoSlotAboveTheLoadedRobotsHoldingAnything) {
     EXPECT_EQ(b->RobotArray[2].FName, "forager.txt");
   }
   // Robots born after a load are emptied by the next one.
-  for (int k = 0; k < 5; ++k) b->RobotArray[engine::AllocateRobot(*b)].exist = kTrue;
+  for (int k = 0; k < 5; ++k) b->RobotArray[model::AllocateRobot(*b)].exist = kTrue;
   engine::KillRobot(*b, 8);
   storage::LoadSimulationBytes(*b, bytes);
   EXPECT_EQ(emptyAbove(*b, 4), 0);
@@ -411,7 +468,7 @@ TEST(SimFile, CountsBeyondTheTablesAreRefusedAndLeaveTheWorld) {
 
 TEST(SimFile, SaveReplacesTheFileWholeAndLoadReadsIt) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("vz_sim_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::path dir = vztest::MakeTempDir("vz_sim");
   fs::create_directories(dir);
   auto a = NewWorld();
   FillWorld(*a, true);
@@ -492,7 +549,7 @@ TEST(ResumeLoadedSimulation, SetsTheRunStateAndKeepsTheWorld) {
   a->SimOpts.UseUserSeed = kTrue;
   a->SimOpts.UserSeedValue = 17;
   a->SimOpts.RepopCooldown = 12;
-  a->SimOpts.Costs[engine::DynamicCostTargetPopulation] = 40.5f;
+  a->SimOpts.Costs[model::DynamicCostTargetPopulation] = 40.5f;
   a->SimOpts.MaxVel = 60.0f;
   const std::string saved = storage::SimulationBytes(*a);
   auto b = NewWorld();
@@ -501,14 +558,21 @@ TEST(ResumeLoadedSimulation, SetsTheRunStateAndKeepsTheWorld) {
     storage::LoadSimulationBytes(*x, saved);
     x->SelectedRobot = 2;
     x->Active = kFalse;
+    // The scale of an earlier, smaller field: robots made after the resume are placed by it.
+    x->ScaleWidth = x->visiblew = 1600.0f;
+    x->ScaleHeight = x->visibleh = 1200.0f;
     engine::ResumeLoadedSimulation(*x);
   }
+  EXPECT_EQ(b->ScaleWidth, 9000.0f);
+  EXPECT_EQ(b->ScaleHeight, 7000.0f);
+  EXPECT_EQ(b->visiblew, 9000.0f);
+  EXPECT_EQ(b->visibleh, 7000.0f);
   EXPECT_EQ(b->Active, kTrue);
   EXPECT_EQ(b->SelectedRobot, 0);
   EXPECT_EQ(b->RepopCounter, -12);
   EXPECT_EQ(b->BotCount, 40);  // half to even
   EXPECT_EQ(b->LastBotCount, 40);
-  const float r = engine::FindRadius(*b, 32000.0f);
+  const float r = model::FindRadius(*b, 32000.0f);
   EXPECT_EQ(b->ShotHitRange, std::sqrt(r * r + 160.0f * 160.0f));
   EXPECT_EQ(b->HighestRobotSlot, 3);
   // The same file resumed with the same seed runs the same way.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -11,9 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings.h"
+#include "model/settings.h"
 #include "storage/binio.h"
 #include "storage/settings_file.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -24,10 +29,12 @@ struct Result {
   std::string out;
 };
 
-// Runs the headless runner with `args`; standard error is dropped.
-Result RunSimrun(const std::string& args) {
+// Runs the headless runner with `args` in the working folder `cwd` (when given); standard error
+// is dropped, or kept after standard output.
+Result RunSimrun(const std::string& args, const std::string& cwd = "", bool keepErrors = false) {
   Result r;
-  const std::string cmd = std::string(VZ_SIMRUN) + " " + args + " 2>/dev/null";
+  const std::string cmd = (cwd.empty() ? std::string() : "cd '" + cwd + "' && ") + VZ_SIMRUN + " " + args +
+                          (keepErrors ? " 2>&1" : " 2>/dev/null");
   FILE* p = popen(cmd.c_str(), "r");
   if (p == nullptr) return r;
   std::array<char, 4096> buf;
@@ -41,8 +48,7 @@ Result RunSimrun(const std::string& args) {
 class Simrun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("simrun-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = vztest::MakeTempDir("simrun-test");
     fs::create_directories(dir_);
     // Writes two cells of its own every cycle and counts cycles in a third.
     std::ofstream(dir_ / "writer.txt") << "' a robot that writes its own cells\n"
@@ -68,6 +74,110 @@ TEST_F(Simrun, UsageErrorsExitWithTwo) {
 TEST_F(Simrun, UnreadableDnaFileExitsWithOne) {
   EXPECT_EQ(RunSimrun("--species " + File("nothere.txt")).status, 1);
   EXPECT_EQ(RunSimrun("--robot " + File("nothere.txt") + "@100,100").status, 1);
+}
+
+TEST_F(Simrun, FilesAreFoundFromTheWorkingFolder) {
+  // The program folder holds a robot of the same name that must never stand in for it.
+  fs::create_directories(dir_ / "main" / "robots");
+  fs::create_directories(dir_ / "sub");
+  std::ofstream(dir_ / "main" / "robots" / "same.txt") << "cond\nstart\n111 970 store\nstop\n";
+  std::ofstream(dir_ / "same.txt") << "cond\nstart\n222 970 store\nstop\n";
+  std::ofstream(dir_ / "sub" / "same.txt") << "cond\nstart\n333 970 store\nstop\n";
+  std::ofstream(dir_ / "main" / "robots" / "only-there.txt") << "cond\nstart\n444 970 store\nstop\n";
+  const std::string main = " --main-dir " + File("main");
+  struct Case {
+    std::string args;
+    int cell;
+  };
+  const Case cases[] = {
+      {"--robot same.txt@500,500", 222},
+      {"--species same.txt:1", 222},
+      {"--robot sub/same.txt@500,500", 333},
+      {"--species ./sub/same.txt", 333},
+      {"--robot ../" + dir_.filename().string() + "/same.txt@500,500", 222},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunSimrun(c.args + main + " --cycles 1 --mem 1", dir_.string());
+    ASSERT_EQ(r.status, 0) << c.args;
+    EXPECT_NE(r.out.find("970\t" + std::to_string(c.cell) + "\n"), std::string::npos) << c.args << "\n" << r.out;
+  }
+  // A bare name is not looked up in the program folder's robots folder.
+  const Result missing = RunSimrun("--species only-there.txt" + main, dir_.string(), true);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "simrun: cannot read DNA file only-there.txt: File not found\n");
+  // Saved and loaded by a relative name, in the working folder.
+  ASSERT_EQ(RunSimrun("--species same.txt:2 --save saved.sim" + main, dir_.string()).status, 0);
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "saved.sim"));
+  EXPECT_FALSE(fs::exists(dir_ / "main" / "saved.sim"));
+  const Result loaded = RunSimrun("--load saved.sim --robots" + main, dir_.string());
+  EXPECT_EQ(loaded.status, 0);
+  EXPECT_NE(loaded.out.find("same.txt"), std::string::npos);
+}
+
+TEST_F(Simrun, InputsThatCannotBeLoadedSayWhatIsWrong) {
+  fs::create_directories(dir_ / "folder.sim");
+  ASSERT_EQ(::mkfifo(File("pipe.sim").c_str(), 0600), 0);
+  ASSERT_EQ(RunSimrun("--robot writer.txt@300,300 --save whole.sim", dir_.string()).status, 0);
+  std::ifstream in(dir_ / "whole.sim", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(dir_ / "cut.sim", std::ios::binary) << whole.substr(0, 1000);
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--load folder.sim", "cannot load simulation file folder.sim: Is a folder, not a file"},
+      {"--load cut.sim", "cannot load simulation file cut.sim: The file ends early"},
+      // Both end at once: the pipe is not waited on, the device not read.
+      {"--load pipe.sim", "cannot load simulation file pipe.sim: Not a regular file"},
+      {"--load /dev/zero", "cannot load simulation file /dev/zero: Not a regular file"},
+      {"--species folder.sim", "cannot read DNA file folder.sim: Is a folder, not a file"},
+      {"--robot pipe.sim@1,1", "cannot read DNA file pipe.sim: Not a regular file"},
+      {"--robot writer.txt@1,1 --save folder.sim", "cannot save simulation file folder.sim: Is a folder, not a file"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunSimrun(c.args, dir_.string(), true);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.out, "simrun: " + c.message + "\n") << c.args;
+  }
+}
+
+TEST_F(Simrun, EndedBySignalItRemovesItsTemporaryProgramFolder) {
+  const fs::path tmp = dir_ / "tmp";
+  fs::create_directories(tmp);
+  const std::string tmpdir = "TMPDIR=" + tmp.string();
+  const std::string writer = File("writer.txt");
+  for (int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    std::vector<std::string> args = {VZ_SIMRUN, "--species", writer + ":20", "--cycles", "1000000000"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp = {const_cast<char*>(tmpdir.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, VZ_SIMRUN, nullptr, nullptr, argv.data(), envp.data()), 0);
+    // Waits until the run has made its folder and is cycling.
+    bool made = false;
+    for (int i = 0; i < 500 && !made; ++i) {
+      made = !fs::is_empty(tmp);
+      if (!made) usleep(10000);
+    }
+    EXPECT_TRUE(made);
+    usleep(100000);
+    kill(pid, sig);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_TRUE(fs::is_empty(tmp));
+  }
+}
+
+TEST_F(Simrun, AFullRobotTableIsReportedAsSuch) {
+  const Result r = RunSimrun("--species writer.txt:10000", dir_.string(), true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "simrun: the robot table is full: 10000 robots were asked for, 9999 fit\n");
+  // Exactly as many as fit is no error.
+  EXPECT_EQ(RunSimrun("--species writer.txt:9999", dir_.string()).status, 0);
 }
 
 TEST_F(Simrun, RunsARobotAndShowsItsMemory) {
@@ -133,16 +243,16 @@ Slot1 ParseSlot1(const std::string& out) {
 TEST_F(Simrun, SettingsFileShapesTheRun) {
   std::ofstream(dir_ / "mover.txt") << "cond\nstart\n30 .up store\nstop\n";
   // A small field that wraps, and a DNA upkeep cost.
-  engine::SimOptions o;
-  engine::SetStartupDefaults(o);
+  model::SimOptions o;
+  model::SetStartupDefaults(o);
   o.FieldWidth = 5000;
   o.FieldHeight = 4000;
-  o.Toroid = engine::kTrue;
-  o.RightLeft = engine::kTrue;
-  o.TopDown = engine::kTrue;
-  o.Costs[engine::CostX] = 1.0f;
-  o.Costs[engine::DnaUpkeepCost] = 1.0f;
-  o.UseUserSeed = engine::kTrue;
+  o.Toroid = model::kTrue;
+  o.RightLeft = model::kTrue;
+  o.TopDown = model::kTrue;
+  o.Costs[model::CostX] = 1.0f;
+  o.Costs[model::DnaUpkeepCost] = 1.0f;
+  o.UseUserSeed = model::kTrue;
   o.UserSeedValue = 5;
   std::ofstream(dir_ / "small.set", std::ios::binary) << storage::SettingsText(o, storage::ScriptTable{});
 
@@ -164,15 +274,15 @@ TEST_F(Simrun, SettingsFileShapesTheRun) {
   // The live settings written at the end are those read, with the robot's species added.
   const std::string out = storage::ReadWholeFile(File("out.set"));
   storage::SettingsReader in(out);
-  engine::SimOptions back;
+  model::SimOptions back;
   platform::NullPrompt quiet;
   storage::ScriptTable scripts{};
   ASSERT_EQ(in.I16(), -1);
   storage::ReadSettFromFile(in, back, scripts, quiet);
   EXPECT_EQ(back.FieldWidth, 5000);
   EXPECT_EQ(back.FieldHeight, 4000);
-  EXPECT_EQ(back.RightLeft, engine::kTrue);
-  EXPECT_EQ(back.Costs[engine::DnaUpkeepCost], 1.0f);
+  EXPECT_EQ(back.RightLeft, model::kTrue);
+  EXPECT_EQ(back.Costs[model::DnaUpkeepCost], 1.0f);
   EXPECT_EQ(back.UserSeedValue, 5);
   EXPECT_EQ(back.SpeciesCount, 1);
   EXPECT_EQ(back.Specie[0].Name, "mover.txt");

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "model/string_table.h"
 
 namespace {
@@ -117,12 +117,12 @@ TEST(ResTextLoad, AMissingNumberKeepsItsTextAndTheOthersStillLoad) {
 }
 
 TEST(ResTextLoad, EveryWorldStartsWithTheTexts) {
-  engine::World w;
+  model::World w;
   for (int n : ResText::kNumbers) {
     std::optional<std::string_view> t = StringTableText(n);
     EXPECT_EQ(w.ResText.Text(n), t ? std::string(*t) : std::string()) << n;
   }
-  engine::World copy = w;  // staged loads work on copies
+  model::World copy = w;  // staged loads work on copies
   EXPECT_EQ(copy.ResText.Text(20001), "Are you sure you want to quit?");
 }
 

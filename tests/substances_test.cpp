@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
 #include "engine/substances.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "engine/cycle.h"
 #include "engine/teleporters.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/clock.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
@@ -18,36 +18,33 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::kFalse;
-using engine::kTrue;
-using engine::Robot;
-using engine::Teleporter;
-using engine::World;
+using model::kFalse;
+using model::kTrue;
+using model::Robot;
+using model::Teleporter;
+using model::World;
 
-class Watch : public engine::EngineHooks {
+// Watches what the teleporters show, and is the field's canvas.
+class Watch : public model::EngineHooks, public model::FieldCanvas {
  public:
   std::vector<std::string> log;
   std::vector<std::string> calls;
-  std::vector<std::string> uploads;  // names handed out by MakeUploadName, in order
-  int uploadIndex = 0;
   void AddLog(const std::string& text) override { log.push_back(text); }
   void DisableDeleteTeleporterMenu() override { calls.push_back("menu"); }
   void ShowInternetBackPressure() override { calls.push_back("backpressure"); }
-  void TeleporterTransfers() override { calls.push_back("transfers"); }
-  void DrawFieldLine(float x1, float y1, float x2, float y2, int32_t color) override {
+  model::FieldCanvas* FieldSurface() override { return this; }
+  void FieldRectangle(float, float, float, float, int32_t, bool) override { calls.push_back("rectangle"); }
+  void FieldLine(float x1, float y1, float x2, float y2, int32_t color) override {
     calls.push_back("line " + Num(x1) + " " + Num(y1) + " " + Num(x2) + " " + Num(y2) + " " +
                     std::to_string(color));
   }
-  void DrawFieldCircle(float x, float y, float r, int32_t color) override {
+  void FieldCircle(float x, float y, float r, int32_t color) override {
     calls.push_back("circle " + Num(x) + " " + Num(y) + " " + Num(r) + " " +
                     std::to_string(color));
   }
-  void DrawTeleporterFrame(float x, float y, float wd, float h, int16_t frame) override {
+  void TeleporterFrame(float x, float y, float wd, float h, int16_t frame) override {
     calls.push_back("frame " + Num(x) + " " + Num(y) + " " + Num(wd) + " " + Num(h) + " " +
                     std::to_string(frame));
-  }
-  std::string MakeUploadName(int16_t) override {
-    return uploadIndex < static_cast<int>(uploads.size()) ? uploads[uploadIndex++] : "";
   }
   static std::string Num(float v) {
     char buf[32];
@@ -122,7 +119,7 @@ struct Teleporters : ::testing::Test {
 };
 
 TEST_F(Teleporters, AddFillsTheSlotAndRefusesAnEleventh) {
-  w.svc.NewTeleporterSize = 300;
+  w.shapeDialogs.NewTeleporterSize = 300;
   w.rng.scripted = {0.5f, 0.25f};
   EXPECT_EQ(engine::AddTeleporter(w, kTrue, kFalse, 200.0f, kFalse), 1);
   const Teleporter& t = w.TeleporterArray[1];
@@ -145,7 +142,7 @@ TEST_F(Teleporters, AddFillsTheSlotAndRefusesAnEleventh) {
   // A slot freed by a deletion comes back clean.
   w.TeleporterArray[10].intrasim = kTrue;
   w.TeleporterArray[10].teleportvegs = kTrue;
-  engine::DeleteTeleporter(w, 10);
+  model::DeleteTeleporter(w, 10);
   EXPECT_EQ(engine::AddTeleporter(w, kFalse, kTrue, 100.0f, kFalse), 10);
   EXPECT_EQ(w.TeleporterArray[10].intrasim, kFalse);
   EXPECT_EQ(w.TeleporterArray[10].teleportvegs, kFalse);
@@ -157,16 +154,16 @@ TEST_F(Teleporters, DeletionShiftsDownAndDisablesTheMenu) {
     w.TeleporterArray[i].pollperiod = static_cast<int16_t>(i);
   }
   w.SelectedTeleporter = 3;
-  engine::DeleteTeleporter(w, 1);
+  model::DeleteTeleporter(w, 1);
   EXPECT_EQ(w.TeleporterCount, 2);
   EXPECT_EQ(w.TeleporterArray[1].pollperiod, 2);
   EXPECT_EQ(w.TeleporterArray[2].pollperiod, 3);
   EXPECT_EQ(w.TeleporterArray[3].exists, kFalse);
   EXPECT_TRUE(hooks.calls.empty());
   w.SelectedTeleporter = 2;
-  engine::DeleteTeleporter(w, 2);
+  model::DeleteTeleporter(w, 2);
   EXPECT_EQ(hooks.calls, std::vector<std::string>{"menu"});
-  engine::DeleteAllTeleporters(w);
+  model::DeleteAllTeleporters(w);
   EXPECT_EQ(w.TeleporterCount, 0);
   EXPECT_EQ(w.TeleporterArray[1].exists, kFalse);
   EXPECT_EQ(hooks.calls.size(), 2u);
@@ -241,15 +238,15 @@ TEST_F(Teleporters, WhatEachKindTakes) {
       w.SimOpts.FieldWidth = 16000;
       w.SimOpts.FieldHeight = 12000;
       Teleporter& t = Place(2000.0f, 2000.0f);
-      t.outbound = engine::ToBool16(outbound);
-      t.intrasim = engine::ToBool16(!outbound);
+      t.outbound = model::ToBool16(outbound);
+      t.intrasim = model::ToBool16(!outbound);
       t.path = w.MainDir + "\\out";
-      t.teleportvegs = engine::ToBool16(c.vegs);
-      t.teleportcorpses = engine::ToBool16(c.corpses);
-      t.teleportheterotrophs = engine::ToBool16(c.heterotrophs);
+      t.teleportvegs = model::ToBool16(c.vegs);
+      t.teleportcorpses = model::ToBool16(c.corpses);
+      t.teleportheterotrophs = model::ToBool16(c.heterotrophs);
       Put(1, 2000.0f, 2000.0f);
-      Bot(1).veg = engine::ToBool16(c.veg);
-      Bot(1).corpse = engine::ToBool16(c.corpse);
+      Bot(1).veg = model::ToBool16(c.veg);
+      Bot(1).corpse = model::ToBool16(c.corpse);
       w.rng.scripted = {0.5f, 0.5f};
       engine::CheckTeleport(w, 1);
       const bool stayed = Bot(1).exist != kFalse && Bot(1).pos.x == 2000.0f;
@@ -309,10 +306,9 @@ TEST_F(Teleporters, InternetSendsItsQuotaThenActsWithinTheField) {
   t.teleportheterotrophs = kFalse;  // no acceptance test while sending
   t.sendallowed = kTrue;
   t.sendquota = 9;
-  for (int i = 1; i <= 9; ++i) hooks.uploads.push_back("up" + std::to_string(i) + ".gnm");
   for (int16_t n = 1; n <= 9; ++n) {
     Put(n, 2000.0f, 2000.0f);
-    engine::CheckTeleport(w, n);
+    engine::SendToInternet(w, t, n, "up" + std::to_string(n) + ".gnm");
     EXPECT_EQ(Bot(n).exist, kFalse) << n;
     EXPECT_EQ(t.sendallowed, n < 9 ? kTrue : kFalse) << n;
   }
@@ -335,16 +331,26 @@ TEST_F(Teleporters, InternetSendsItsQuotaThenActsWithinTheField) {
   EXPECT_EQ(hooks.log.back(), "Bot.txt teleported within sim.");
 }
 
-TEST_F(Teleporters, InternetWithoutAnUploadNameKeepsTheRobot) {
+TEST_F(Teleporters, InternetSendsTheOrganismUnderItsUploadName) {
   Teleporter& t = Place(2000.0f, 2000.0f);
   t.internet = kTrue;
   t.sendallowed = kTrue;
   t.sendquota = 9;
   Put(1, 2000.0f, 2000.0f);
-  engine::CheckTeleport(w, 1);  // headless: no upload name
-  EXPECT_EQ(Bot(1).exist, kTrue);
-  EXPECT_EQ(t.sendquota, 9);
-  EXPECT_TRUE(Files(dir / "Transfers" / "F1" / "out").empty());
+  w.rng.scripted = {0.5f};  // the upload name's random number
+  engine::CheckTeleport(w, 1);
+  EXPECT_EQ(Bot(1).exist, kFalse);
+  EXPECT_EQ(t.sendquota, 8);
+  const auto files = Files(dir / "Transfers" / "F1" / "out");
+  ASSERT_EQ(files.size(), 1u);
+  const std::string name = fs::path(files[0]).filename().string();
+  EXPECT_EQ(name.rfind("dt260304cn00mf", 0), 0u) << name;
+  EXPECT_NE(name.find("rc50000.gnm"), std::string::npos) << name;
+  // Without an upload name nothing leaves.
+  Put(2, 2000.0f, 2000.0f);
+  engine::SendToInternet(w, t, 2, "");
+  EXPECT_EQ(Bot(2).exist, kTrue);
+  EXPECT_EQ(t.sendquota, 8);
 }
 
 TEST_F(Teleporters, DriftStaysBelowAQuarterOfTheTopSpeed) {
@@ -357,12 +363,11 @@ TEST_F(Teleporters, DriftStaysBelowAQuarterOfTheTopSpeed) {
   }
   EXPECT_LE(fastest, 15.0f + 1e-3f);
   EXPECT_GT(fastest, 10.0f);
-  EXPECT_EQ(hooks.calls.size(), 3000u);  // one exchange per step
 
   // With one drift flag the velocity drifts but the teleporter stays.
   t.drifty = kFalse;
   t.velocity = {};
-  const engine::Vector at = t.position;
+  const model::Vector at = t.position;
   w.rng.scripted = {0.9f};
   engine::DriftTeleporter(w, 1);
   engine::MoveTeleporter(w, 1);
@@ -401,7 +406,7 @@ TEST_F(Teleporters, FieldEdges) {
     t.driftx = t.drifty = kFalse;
     t.position = {c.x, c.y, 0.0f};
     t.velocity = {};
-    w.SimOpts.RightLeft = w.SimOpts.TopDown = engine::ToBool16(c.wrap);
+    w.SimOpts.RightLeft = w.SimOpts.TopDown = model::ToBool16(c.wrap);
     engine::MoveTeleporter(w, 1);
     EXPECT_EQ(t.position.x, c.x2) << c.what;
     EXPECT_EQ(t.position.y, c.y2) << c.what;
@@ -443,7 +448,7 @@ TEST_F(Teleporters, PickingAndDrawing) {
   b.highlight = kFalse;
   w.SelectedTeleporter = 2;
   w.SimOpts.TotalCycles = 35;
-  engine::DrawTeleporters(w);
+  engine::DrawTeleporters(w, hooks);
   EXPECT_EQ(hooks.calls, (std::vector<std::string>{
                              "frame 100 200 300 240 3",
                              "circle 250 280 180 16711680",  // inbound and internet: internet
@@ -462,7 +467,6 @@ TEST_F(Teleporters, TheCycleMovesTeleportersAndSendsRobotsThrough) {
   EXPECT_EQ(hooks.log, std::vector<std::string>{"Bot.txt teleported within sim."});
   EXPECT_EQ(t.teleportedout, 1);
   EXPECT_NE(Bot(1).pos.x, 2000.0f);
-  EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "transfers"), 1);
   EXPECT_NE(t.velocity.x, 0.0f);  // it drifted
 }
 

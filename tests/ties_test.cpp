@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
 #include "engine/ties.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 

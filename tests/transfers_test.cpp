@@ -20,9 +20,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::InternetPicture;
-using engine::kFalse;
-using engine::kTrue;
+using model::InternetPicture;
+using model::kFalse;
+using model::kTrue;
 using sharing::FtpCommand;
 using sharing::ScriptedFtpClient;
 using testing_support::SharingSim;
@@ -110,10 +110,10 @@ TEST(MakeUploadName, CodesTheSettingsAndTheDate) {
   };
   for (const Case& c : cases) {
     SharingSim s("upname");
-    engine::SimOptions& o = s.w.SimOpts;
+    model::SimOptions& o = s.w.SimOpts;
     o.BangEfficiency = 0.66f;
     o.Brownian = 0.5f;
-    o.Costs[engine::StoresCost] = c.storesCost;
+    o.Costs[model::StoresCost] = c.storesCost;
     o.ExchangeProp = c.proportional ? kTrue : kFalse;
     o.ExchangeFraction = 1.0f;
     o.ExchangeFixedNrg = c.fixedNrg;
@@ -136,7 +136,7 @@ struct ScriptedServer : ::testing::Test {
   void SetUp() override {
     sim.MakeFolders();
     sim.w.ftp = &server;
-    sim.w.svc.InternetMode = kTrue;
+    sim.w.internet.InternetMode = kTrue;
     server.files[kRiru];
     server.files[kPop];
     t = engine::AddTeleporter(sim.w, kFalse, kFalse, 100.0f, kTrue);
@@ -222,7 +222,7 @@ TEST_F(ScriptedServer, UploadTimeOutsKeepTheLocalFile) {
     EXPECT_FALSE(sharing::UploadFile(sim.w, "b.gnm", Local("b.gnm"), c.subfolder)) << c.what;
     EXPECT_EQ(sim.hooks.log, std::vector<std::string>{c.line}) << c.what;
     EXPECT_TRUE(fs::exists(sim.Transfers() / "out" / "b.gnm")) << c.what;
-    EXPECT_EQ(sim.w.svc.FtpWait, c.line == "Unable to upload organism" ? 30 : 0) << c.what;
+    EXPECT_EQ(sim.w.internet.FtpWait, c.line == "Unable to upload organism" ? 30 : 0) << c.what;
   }
 }
 
@@ -237,10 +237,10 @@ TEST_F(ScriptedServer, UploadDeletesTheLocalFileOnceTheServerHasIt) {
 TEST_F(ScriptedServer, SwitchingOffEndsEveryWaitAtOnce) {
   for (int i = 1; i <= 3; ++i) server.files[kRiru]["a" + std::to_string(i) + ".gnm"] = "bot";
   server.replies = {{}, {.busyPolls = 1000}};  // the listing takes long
-  sim.hooks.duringWait = [&] { sim.w.svc.InternetMode = kFalse; };
+  sim.hooks.duringWait = [&] { sim.w.internet.InternetMode = kFalse; };
   EXPECT_FALSE(sharing::DownloadRiru(sim.w, 10, t));
   EXPECT_LE(sim.hooks.yields, 2);
-  EXPECT_GT(sim.w.svc.FtpWait, 0) << "the countdown still holds time";
+  EXPECT_GT(sim.w.internet.FtpWait, 0) << "the countdown still holds time";
   EXPECT_EQ(server.files[kRiru].size(), 3u);
 }
 
@@ -249,13 +249,13 @@ TEST_F(ScriptedServer, TheCountdownStandsStillWhileTheTimerIsStopped) {
   server.replies = {{.busyPolls = 60, .connectionFailed = true}};  // ended by the client's time-out
   EXPECT_FALSE(sharing::UploadFile(sim.w, "d.gnm", Local("d.gnm"), "/Internet/F1/riru"));
   EXPECT_GE(sim.hooks.yields, 59) << "the wait lasted past the 30 s of the countdown";
-  EXPECT_EQ(sim.w.svc.FtpWait, 30);
+  EXPECT_EQ(sim.w.internet.FtpWait, 30);
   EXPECT_EQ(sim.hooks.log, std::vector<std::string>{"Unable to upload organism"});
 }
 
 TEST_F(ScriptedServer, RemovalWaitsForItsCommandsWithTheModeOff) {
   server.files[kPop]["Me.pop"] = "summary";
-  sim.w.svc.InternetMode = kFalse;
+  sim.w.internet.InternetMode = kFalse;
   server.replies = {{.busyPolls = 3}, {.busyPolls = 3}};
   sharing::DeleteRemotePopFile(sim.w, "Me.pop");
   EXPECT_EQ(server.files[kPop].count("Me.pop"), 0u);
@@ -308,7 +308,7 @@ struct RealServer : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server.ok()) << server.error();
     sim.MakeFolders();
-    sim.w.svc.InternetMode = kTrue;
+    sim.w.internet.InternetMode = kTrue;
     passwords.password = "pw-9f3Kq";
     Configure(server.host(), "try");
     t = engine::AddTeleporter(sim.w, kFalse, kFalse, 100.0f, kTrue);

@@ -2,7 +2,7 @@
 
 #include "engine/motion.h"
 #include "engine/vegetables.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 using namespace engine;
 

@@ -6,18 +6,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/random.h"
+#include "model/random.h"
 #include "engine/robot_table.h"
 #include "dna/mutation_ops.h"
 #include "dna/robot_dna.h"
 #include "engine/shots.h"
 #include "engine/viruses.h"
-#include "engine/world.h"
+#include "model/world.h"
 
 namespace {
 
 using namespace engine;
-namespace cells = engine::shotcells;
+namespace cells = model::cells;
 
 constexpr DNAToken kCond{9, 1}, kStart{9, 2}, kStop{9, 4}, kEnd{10, 1};
 constexpr DNAToken Num(int16_t v) { return DNAToken{0, v}; }
@@ -27,7 +27,6 @@ std::unique_ptr<World> MakeWorld() { return shot_fixture::MakeWorld(); }
 int16_t AddRobot(World& w, float x, float y, const std::string& name = "a.txt") {
   return shot_fixture::AddRobot(w, x, y, 50.0f, name);
 }
-
 
 // Two genes; the second is cond start 2 stop at positions 7..10.
 DNAArray TwoGenes() {

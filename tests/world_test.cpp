@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/world.h"
+#include "model/world.h"
 
 TEST(World, HasTheRobotTable) {
-  engine::World w;
+  model::World w;
   EXPECT_EQ(w.RobotArray.size(), 10001u);
   EXPECT_EQ(w.HighestRobotSlot, 0);
   EXPECT_EQ(w.MaxMem, 1000);

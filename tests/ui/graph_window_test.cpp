@@ -5,29 +5,29 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/prompt.h"
 #include "ui/inspect/graph_window.h"
 #include "ui/main/field_window.h"
 
-using engine::kTrue;
+using model::kTrue;
 
 namespace {
 
-void AddRobot(engine::World& w, int16_t n, const char* name) {
-  engine::Robot& r = w.RobotArray[static_cast<size_t>(n)];
+void AddRobot(model::World& w, int16_t n, const char* name) {
+  model::Robot& r = w.RobotArray[static_cast<size_t>(n)];
   r.exist = kTrue;
   r.FName = name;
   r.body = 1000;
   r.nrg = 1000;
   r.radius = 60;
   r.DnaLen = 10;
-  r.pos = engine::Vector{100.0f + 150.0f * n, 100.0f, 0};
+  r.pos = model::Vector{100.0f + 150.0f * n, 100.0f, 0};
   if (n > w.HighestRobotSlot) w.HighestRobotSlot = n;
 }
 
 struct GraphScene {
-  engine::World w;
+  model::World w;
   platform::ScriptedPrompt prompt;
   GraphScene() {
     w.prompt = &prompt;
@@ -124,16 +124,17 @@ class GraphWindowTest : public QObject {
 
   void closedGraphsKeepTheirDataPlaceAndFeeding() {
     GraphScene s;
-    ui::Form1 form(s.w, nullptr);
-    s.w.hooks = &form;
+    ui::Host host(s.w, nullptr);
+    ui::Form1 form(s.w, nullptr, host);
+    s.w.hooks = &host;
     s.w.Active = kTrue;
     s.w.SimOpts.FieldWidth = 1600;
     s.w.SimOpts.FieldHeight = 1200;
     s.w.SimOpts.MaxVel = 40;
     s.w.SimOpts.ChartInterval = 5;
     form.renderer.Resize(80, 60);
-    ui::GraphWindows& graphs = form.graphWindows();
-    form.NewGraph(1, "Populations");  // the hook the engine reaches graphs through
+    ui::GraphWindows& graphs = host.graphWindows();
+    graphs.NewGraph(1, "Populations");  // the field window's loop reaches them through the host
     ui::grafico* g = graphs.Window(1);
     QVERIFY(g != nullptr);
     g->move(40, 30);
@@ -143,8 +144,8 @@ class GraphWindowTest : public QObject {
     QCOMPARE(kept.height, 4800);
     graphs.CloseGraph(1);
     QVERIFY(!g->isVisible());
-    QVERIFY(form.GraphWindowOpen(1));
-    QVERIFY(!form.GraphWindowOpen(2));
+    QVERIFY(graphs.GraphFilled(1));
+    QVERIFY(!graphs.GraphFilled(2));
     // The main loop feeds the closed graph at every graph interval.
     form.afterPass = [&] {
       if (form.cyclesRun() >= 20) form.RequestQuit();

@@ -16,7 +16,7 @@
 #include "dna/interpreter.h"
 #include "dna/sysvars.h"
 #include "dna/tokenizer.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "ui/inspect/help_window.h"
 
 namespace {
@@ -113,8 +113,8 @@ constexpr int kFirstSystemVariableLine = 57;
 // Words the text names that the language lacks. The text keeps them as it has them.
 const QStringList kNotInLanguage = {};
 
-std::unique_ptr<engine::World> LanguageWorld() {
-  auto w = std::make_unique<engine::World>();
+std::unique_ptr<model::World> LanguageWorld() {
+  auto w = std::make_unique<model::World>();
   dna::LoadSysVars(*w);
   return w;
 }
@@ -292,7 +292,7 @@ void HelpWindowTest::namesAreKnownToTheLanguage() {
 
   QStringList unknown;
   auto isSystemVariable = [&](const QString& name) {
-    return dna::TextToNumber(*w, "." + name.toStdString(), 0) != 0;
+    return dna::TextToNumber(*w, std::string(".").append(name.toStdString()), 0) != 0;
   };
   for (int n = 1; n <= lines.size(); ++n) {
     if (KindOf(lines[n - 1]) != Kind::Head) continue;
@@ -300,7 +300,7 @@ void HelpWindowTest::namesAreKnownToTheLanguage() {
     if (n < kFirstSystemVariableLine) {
       std::string word = head.toStdString();
       std::string text = word;
-      engine::DNAToken token{};
+      model::DNAToken token{};
       dna::ConvertToken(*w, text, token, 0, false);
       const bool command = token.type >= 2 && token.type <= 7;
       if (!command) unknown << head;
@@ -366,10 +366,10 @@ void HelpWindowTest::examplesDoWhatTheTextSays() {
   };
   for (const Example& e : examples) {
     QVERIFY2(text.contains("(" + e.dna + ")"), qPrintable(e.dna));
-    engine::Robot& r = w->RobotArray[1];
-    r = engine::Robot{};
-    r.exist = engine::kTrue;
-    r.pos = engine::Vector{1000.0f, 1000.0f, 0.0f};
+    model::Robot& r = w->RobotArray[1];
+    r = model::Robot{};
+    r.exist = model::kTrue;
+    r.pos = model::Vector{1000.0f, 1000.0f, 0.0f};
     r.nrg = 1000.0f;
     r.mem[689] = 1000;  // refxpos and refypos: the robot seen stands straight above
     r.mem[690] = 200;
@@ -387,10 +387,10 @@ void HelpWindowTest::examplesDoWhatTheTextSays() {
       words.prepend(QStringLiteral("start"));
     }
     words.append(QStringLiteral("stop"));
-    engine::DNAArray dna(1);
+    model::DNAArray dna(1);
     for (const QString& word : words) {
       std::string t = word.toStdString();
-      engine::DNAToken token{};
+      model::DNAToken token{};
       dna::ConvertToken(*w, t, token, 0, false);
       dna.push_back(token);
     }

@@ -1,36 +1,42 @@
 // The field window's main loop on small worlds: pausing, restart requests, drawing cadence,
-// graph feeding, commands queued during a cycle, population control and its victim pickers.
+// graph feeding and commands queued during a cycle.
 #include <QtTest>
 #include <vector>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "ui/main/field_window.h"
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 
 namespace {
 
-// A field window that records what the loop asks of the graph windows and lets a test act
-// inside the engine's yields.
-class ObservedForm : public ui::Form1 {
+// A host that lets a test act inside the engine's yields.
+class ObservedHost : public ui::Host {
  public:
-  explicit ObservedForm(engine::World& w) : ui::Form1(w, nullptr) { w.hooks = this; }
-  int16_t openGraph = 0;
-  std::vector<int32_t> fedAt;
+  explicit ObservedHost(model::World& w) : ui::Host(w, nullptr) { w.hooks = this; }
   std::function<void()> inYield;
-  void FeedGraphsAtInterval() override {
-    if (openGraph != 0) fedAt.push_back(world().SimOpts.TotalCycles);
-  }
   void Yield() override {
     if (inYield) inYield();
-    ui::Form1::Yield();
+    ui::Host::Yield();
+  }
+};
+
+// A field window that records what the loop asks of the graph windows.
+class ObservedForm : public ui::Form1 {
+ public:
+  ObservedForm(model::World& w, ObservedHost& host) : ui::Form1(w, nullptr, host) {}
+  int16_t openGraph = 0;
+  std::vector<int32_t> fedAt;
+  void FeedGraphsAtInterval() override {
+    if (openGraph != 0) fedAt.push_back(world().SimOpts.TotalCycles);
   }
 };
 
 struct LoopScene {
-  engine::World w;
-  ObservedForm f{w};
+  model::World w;
+  ObservedHost host{w};
+  ObservedForm f{w, host};
   LoopScene() {
     w.SimOpts.FieldWidth = 1600;
     w.SimOpts.FieldHeight = 1200;
@@ -51,13 +57,13 @@ struct LoopScene {
     f.MainLoop();
   }
   void AddRobot(int16_t n, int32_t age) {
-    engine::Robot& r = w.RobotArray[n];
+    model::Robot& r = w.RobotArray[n];
     r.exist = kTrue;
     r.age = age;
     r.body = 1000;
     r.nrg = 1000;
     r.radius = 60;
-    r.pos = engine::Vector{100.0f + n, 100.0f, 0};
+    r.pos = model::Vector{100.0f + n, 100.0f, 0};
     if (n > w.HighestRobotSlot) w.HighestRobotSlot = n;
   }
   int LiveRobots() {
@@ -91,13 +97,13 @@ class MainLoopTest : public QObject {
 
   void restartRequestEndsTheLoopUndrawn() {
     LoopScene s;
-    s.w.svc.RestartWhenDead = kTrue;  // an empty field asks for a restart at once
+    s.w.restarts.RestartWhenDead = kTrue;  // an empty field asks for a restart at once
     s.f.openGraph = 1;
     s.w.SimOpts.ChartInterval = 1;
     s.f.afterPass = [&] { s.f.RequestQuit(); };
     s.f.MainLoop();
     QCOMPARE(s.f.cyclesRun(), 1LL);
-    QCOMPARE(s.w.svc.RestartRequest, kTrue);
+    QCOMPARE(s.w.restarts.RestartRequest, kTrue);
     QCOMPARE(s.f.framesDrawn(), 0LL);
     QVERIFY(s.f.fedAt.empty());
     QVERIFY(!s.f.loopRunning());
@@ -113,7 +119,7 @@ class MainLoopTest : public QObject {
     for (const Case& c : cases) {
       LoopScene s;
       s.f.switches().oneonten = c.oneonten;
-      s.w.visualize = engine::ToBool16(c.visualize);
+      s.w.visualize = model::ToBool16(c.visualize);
       s.RunCycles(25);
       QCOMPARE(s.f.cyclesRun(), 25LL);
       QCOMPARE(s.f.framesDrawn(), c.frames);
@@ -146,7 +152,7 @@ class MainLoopTest : public QObject {
     LoopScene s;
     int32_t ranAt = -100;
     bool queued = false;
-    s.f.inYield = [&] {
+    s.host.inYield = [&] {
       if (!queued && s.w.SimOpts.TotalCycles == 2) {
         queued = true;
         s.f.RunBetweenCycles([&] { ranAt = s.w.SimOpts.TotalCycles; });
@@ -171,58 +177,6 @@ class MainLoopTest : public QObject {
     QCOMPARE(s.f.exitCode(), 0);
     // The failing step was the cycle; the pass went on and drew.
     QCOMPARE(s.f.framesDrawn(), 5LL);
-  }
-
-  void oldestRobot() {
-    LoopScene s;
-    s.AddRobot(3, 30000);
-    s.AddRobot(5, 40000);
-    s.AddRobot(7, 40000);
-    QCOMPARE(s.f.PickOldestRobot(), int16_t{5});
-    s.w.RobotArray[5].exist = kFalse;
-    QCOMPARE(s.f.PickOldestRobot(), int16_t{7});
-    LoopScene young;
-    young.AddRobot(1, 0);
-    young.AddRobot(2, 0);
-    QCOMPARE(young.f.PickOldestRobot(), int16_t{0});
-  }
-
-  void randomRobotIsAlive() {
-    LoopScene s;
-    for (int16_t n = 1; n <= 20; ++n) s.AddRobot(n, n);
-    for (int16_t n = 1; n <= 20; n += 2) s.w.RobotArray[n].exist = kFalse;
-    for (int i = 0; i < 50; ++i) {
-      const int16_t n = s.f.PickRandomRobot();
-      QVERIFY(n >= 1 && n <= 20);
-      QCOMPARE(s.w.RobotArray[n].exist, kTrue);
-    }
-    for (int16_t n = 2; n <= 20; n += 2) s.w.RobotArray[n].exist = kFalse;
-    QCOMPARE(s.f.PickRandomRobot(), int16_t{0});
-  }
-
-  void populationControl() {
-    for (int16_t mode : {int16_t{1}, int16_t{2}}) {
-      LoopScene s;
-      for (int16_t n = 1; n <= 105; ++n) s.AddRobot(n, (n * 37) % 105 + 1);
-      s.w.TotalRobots = 105;
-      s.w.SimOpts.MaxPop = 100;
-      s.w.SimOpts.PopLimitMode = mode;
-      s.f.popcontrol();
-      QCOMPARE(s.LiveRobots(), 100);
-      if (mode == 2) {
-        // The five oldest (ages 101..105) are gone.
-        for (int16_t n = 1; n <= 105; ++n)
-          QCOMPARE(s.w.RobotArray[n].exist != kFalse, (n * 37) % 105 + 1 <= 100);
-      }
-    }
-    // More robots counted than alive: control ends when no victim is left.
-    LoopScene e;
-    e.AddRobot(1, 5);
-    e.w.TotalRobots = 10;
-    e.w.SimOpts.MaxPop = 2;
-    e.w.SimOpts.PopLimitMode = 1;
-    e.f.popcontrol();
-    QCOMPARE(e.LiveRobots(), 0);
   }
 };
 

@@ -2,8 +2,8 @@
 // command-line file, cycles of the main loop, a screenshot and the fatal-error path.
 #include <QtTest>
 
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "storage/paths.h"
 #include "engine/sim_control.h"
 #include "storage/sim_file.h"
@@ -27,21 +27,21 @@ struct ProgramDir {
 
 // Writes a small started simulation (foragers and vegetables) and returns its cycle counter.
 int32_t WriteSimulation(const QString& nativePath) {
-  engine::World w;
-  engine::SetStartupDefaults(w.SimOpts);
+  model::World w;
+  model::SetStartupDefaults(w.SimOpts);
   w.SimOpts.FieldWidth = 8000;
   w.SimOpts.FieldHeight = 6000;
-  w.SimOpts.UseUserSeed = engine::kTrue;
+  w.SimOpts.UseUserSeed = model::kTrue;
   w.SimOpts.UserSeedValue = 7;
   w.SimOpts.SpeciesCount = 2;
   const char* names[] = {"Forager.txt", "Sunflower.txt"};
   for (int k = 0; k < 2; ++k) {
-    engine::SpeciesRecord& s = w.SimOpts.Specie[k];
+    model::SpeciesRecord& s = w.SimOpts.Specie[k];
     s.Path = Stored(QString(VZ_ASSETS) + "/robots");
     s.Name = names[k];
     s.Qty = 6;
     s.StartNrg = 3000;
-    s.Veg = engine::ToBool16(k == 1);
+    s.Veg = model::ToBool16(k == 1);
     s.Color = k == 0 ? 0x00A0FF : 0x20C020;
     s.PosLeft = 0.0f;
     s.PosTop = 0.0f;
@@ -81,11 +81,11 @@ Outcome Run(const ProgramDir& d, const QStringList& args, const QMap<QString, QS
 }
 
 int32_t CyclesIn(const QString& nativePath, int* robots = nullptr) {
-  engine::World w;
+  model::World w;
   storage::LoadSimulation(w, Stored(nativePath));
   if (robots != nullptr) {
     *robots = 0;
-    for (int n = 1; n <= w.HighestRobotSlot; ++n) *robots += w.RobotArray[n].exist != engine::kFalse ? 1 : 0;
+    for (int n = 1; n <= w.HighestRobotSlot; ++n) *robots += w.RobotArray[n].exist != model::kFalse ? 1 : 0;
   }
   return w.SimOpts.TotalCycles;
 }

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/obstacles.h"
-#include "engine/world.h"
+#include "model/world.h"
 #include "ui/main/renderer.h"
 #include "ui/main/sprites.h"
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 using ui::BgrColor;
 using ui::FieldRenderer;
 
@@ -17,40 +17,25 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-// Forwards the obstacle pass to the renderer, as the field window does.
-struct DrawHooks : engine::EngineHooks {
-  FieldRenderer* r = nullptr;
-  void DrawFieldRectangle(float x1, float y1, float x2, float y2, int32_t c, bool filled) override {
-    r->FieldRectangle(x1, y1, x2, y2, c, filled);
-  }
-  void DrawFieldCircle(float x, float y, float radius, int32_t c) override { r->FieldCircle(x, y, radius, c); }
-  void DrawTeleporterFrame(float x, float y, float w, float h, int16_t f) override {
-    r->TeleporterFrame(x, y, w, h, f);
-  }
-};
-
 // A field of 1600 x 1200 units shown on 800 x 600 pixels: half a pixel per unit.
 struct Scene {
-  engine::World w;
-  DrawHooks hooks;
+  model::World w;  // with the default hooks: no field window anywhere
   FieldRenderer r{w};
   Scene(float scaleWidth = 1600.0f, float scaleHeight = 1200.0f) {
     w.SimOpts.FieldWidth = 1600;
     w.SimOpts.FieldHeight = 1200;
-    hooks.r = &r;
-    w.hooks = &hooks;
     r.Resize(800, 600);
     r.scale = {0.0f, 0.0f, scaleWidth, scaleHeight};
     r.visiblew = 16000.0f;  // one-pixel robot pens
   }
-  engine::Robot& Add(int16_t n, float x, float y, float radius, int32_t color, float aim = 0.0f) {
-    engine::Robot& b = w.RobotArray[n];
+  model::Robot& Add(int16_t n, float x, float y, float radius, int32_t color, float aim = 0.0f) {
+    model::Robot& b = w.RobotArray[n];
     b.exist = kTrue;
-    b.pos = engine::Vector{x, y, 0};
+    b.pos = model::Vector{x, y, 0};
     b.radius = radius;
     b.color = color;
     b.aim = aim;
-    b.aimVector = engine::Vector{std::cos(aim), std::sin(aim), 0};
+    b.aimVector = model::Vector{std::cos(aim), std::sin(aim), 0};
     if (n > w.HighestRobotSlot) w.HighestRobotSlot = n;
     return b;
   }
@@ -124,8 +109,8 @@ class RendererTest : public QObject {
     QCOMPARE(s.At(200, 200), kBack);
     QCOMPARE(s.At(100, 500), kBack);
     // A robot outside the view is not drawn; one half outside on the left still is.
-    s.w.RobotArray[2].pos = engine::Vector{-30, 300, 0};  // its right half in view
-    s.w.RobotArray[1].pos = engine::Vector{-70, 800, 0};  // wholly outside
+    s.w.RobotArray[2].pos = model::Vector{-30, 300, 0};  // its right half in view
+    s.w.RobotArray[1].pos = model::Vector{-70, 800, 0};  // wholly outside
     s.r.Redraw();
     QVERIFY(s.Near(15, 150, kGreenQ));
     QCOMPARE(s.RunInColumn(0, 350, 450, kRedQ), 0);
@@ -133,7 +118,7 @@ class RendererTest : public QObject {
 
   void tiesHiddenBeneathBodiesFromTheSecondFrame() {
     Scene s;
-    engine::Robot& a = s.Add(1, 400, 400, 100, 0x0000FF);
+    model::Robot& a = s.Add(1, 400, 400, 100, 0x0000FF);
     s.Add(2, 1200, 400, 100, 0x00FF00);
     s.r.sw.displayResourceGuagesToggle = false;
     a.ties[1].partner = 2;
@@ -153,7 +138,7 @@ class RendererTest : public QObject {
 
   void tieFlagsColourOneFrame() {
     Scene s;
-    engine::Robot& a = s.Add(1, 400, 400, 100, 0x0000FF);
+    model::Robot& a = s.Add(1, 400, 400, 100, 0x0000FF);
     s.Add(2, 1200, 400, 100, 0x00FF00);
     a.ties[1].partner = 2;
     s.w.RobotArray[2].ties[1].partner = 1;
@@ -177,7 +162,7 @@ class RendererTest : public QObject {
 
   void gaugesAndVirusTimer() {
     Scene s;
-    engine::Robot& b = s.Add(1, 800, 600, 200, 0x0000FF, kPi);  // 100 px radius, aim left
+    model::Robot& b = s.Add(1, 800, 600, 200, 0x0000FF, kPi);  // 100 px radius, aim left
     const int cx = 400, cy = 300;
     auto onArc = [&](float k, float angle, QColor c) {
       const float rp = k * 100.0f;
@@ -204,7 +189,7 @@ class RendererTest : public QObject {
 
   void ringsOfSelectedAndHighlighted() {
     Scene s;
-    engine::Robot& b = s.Add(1, 400, 400, 100, 0x0000FF);
+    model::Robot& b = s.Add(1, 400, 400, 100, 0x0000FF);
     s.r.sw.displayResourceGuagesToggle = false;
     s.r.sw.showVisionGridToggle = false;
     b.highlight = kTrue;
@@ -218,7 +203,7 @@ class RendererTest : public QObject {
 
   void arrowsAimPointAndClamping() {
     Scene s;
-    engine::Robot& b = s.Add(1, 400, 800, 100, 0x0000FF);  // heading right
+    model::Robot& b = s.Add(1, 400, 800, 100, 0x0000FF);  // heading right
     s.r.sw.displayResourceGuagesToggle = false;
     s.r.Redraw();
     // The aim point is white at the front of the body.
@@ -246,7 +231,7 @@ class RendererTest : public QObject {
 
   void skinCacheFollowsTheHeading() {
     Scene s;
-    engine::Robot& b = s.Add(1, 400, 400, 60, 0x0000FF, 0.0f);
+    model::Robot& b = s.Add(1, 400, 400, 60, 0x0000FF, 0.0f);
     for (int k = 0; k < 4; ++k) {
       b.skin[2 * k] = 30;
       b.skin[2 * k + 1] = static_cast<int16_t>(k * 157);
@@ -269,7 +254,7 @@ class RendererTest : public QObject {
     int16_t slot = engine::AddObstacle(s.w, 0, 0, 1600, 1200);
     QVERIFY(slot > 0);
     s.w.ObstacleArray[slot].color = 0x808080;
-    engine::Robot& v = s.Add(1, 400, 400, 96, 0x0000FF);  // a 96-pixel square
+    model::Robot& v = s.Add(1, 400, 400, 96, 0x0000FF);  // a 96-pixel square
     v.veg = kTrue;
     s.Add(2, 1200, 400, 96, 0x0000FF, 0.0f);
     s.r.Redraw();
@@ -316,9 +301,9 @@ class RendererTest : public QObject {
 
   void teleportersAfterRobots() {
     Scene s;
-    engine::Teleporter& t = s.w.TeleporterArray[1];
+    model::Teleporter& t = s.w.TeleporterArray[1];
     t.exists = kTrue;
-    t.position = engine::Vector{800, 600, 0};
+    t.position = model::Vector{800, 600, 0};
     t.width = 200;
     t.height = 300;
     t.inbound = kTrue;
@@ -342,24 +327,24 @@ class RendererTest : public QObject {
   void shotsAndImpacts() {
     Scene s;
     s.w.ShotColors[9] = 0x0000FF;
-    engine::Shot& hit = s.w.ShotArray[1];
+    model::Shot& hit = s.w.ShotArray[1];
     hit.flash = kTrue;
     hit.kind = -1;
-    hit.prevposition = engine::Vector{400, 400, 0};
-    engine::Shot& odd = s.w.ShotArray[2];
+    hit.prevposition = model::Vector{400, 400, 0};
+    model::Shot& odd = s.w.ShotArray[2];
     odd.flash = kTrue;
     odd.kind = 5;
-    odd.prevposition = engine::Vector{800, 400, 0};
-    engine::Shot& live = s.w.ShotArray[3];
+    odd.prevposition = model::Vector{800, 400, 0};
+    model::Shot& live = s.w.ShotArray[3];
     live.exists = kTrue;
     live.kind = -2;
     live.color = 0x00FF00;
-    live.position = engine::Vector{1200, 400, 0};
-    engine::Shot& stored = s.w.ShotArray[4];
+    live.position = model::Vector{1200, 400, 0};
+    model::Shot& stored = s.w.ShotArray[4];
     stored.exists = kTrue;
     stored.stored = kTrue;
     stored.color = 0x00FF00;
-    stored.position = engine::Vector{1200, 800, 0};
+    stored.position = model::Vector{1200, 800, 0};
     s.r.Redraw();
     QCOMPARE(s.At(200, 200), kRedQ);      // a disc of radius 20 units (10 px)
     QCOMPARE(s.At(207, 200), kRedQ);
@@ -393,7 +378,7 @@ class RendererTest : public QObject {
 
   void visionSectors() {
     Scene s(3200.0f, 2400.0f);  // a quarter pixel per unit
-    engine::Robot& b = s.Add(1, 800, 1200, 60, 0x0000FF, 0.0f);  // at (200, 300) px
+    model::Robot& b = s.Add(1, 800, 1200, 60, 0x0000FF, 0.0f);  // at (200, 300) px
     s.r.sw.displayResourceGuagesToggle = false;
     s.w.SelectedRobot = 1;
     s.r.Redraw();

@@ -34,14 +34,14 @@ int main(int argc, char** argv) {
 
   QTimer::singleShot(EnvInt("VZ_LOOK_DELAY", 1000), &w, [&w, graphs, chart, closeAfter, reopenAfter] {
     if (chart > 0) w.world().SimOpts.ChartInterval = static_cast<int16_t>(chart);
-    ui::GraphWindows& g = w.form1()->graphWindows();
+    ui::GraphWindows& g = w.host().graphWindows();
     for (int16_t n : graphs) g.OpenGraph(n);
     if (closeAfter <= 0 || graphs.empty()) return;
     const int16_t first = graphs.front();
     QTimer::singleShot(closeAfter, &w, [&w, first, reopenAfter] {
-      w.form1()->graphWindows().CloseGraph(first);
+      w.host().graphWindows().CloseGraph(first);
       if (reopenAfter <= 0) return;
-      QTimer::singleShot(reopenAfter, &w, [&w, first] { w.form1()->graphWindows().OpenGraph(first); });
+      QTimer::singleShot(reopenAfter, &w, [&w, first] { w.host().graphWindows().OpenGraph(first); });
     });
   });
   return ui::RunProgram(w, argc, argv);

@@ -3,19 +3,19 @@
 #include <QtTest>
 #include <cmath>
 
-#include "engine/random.h"
-#include "engine/settings.h"
-#include "engine/world.h"
+#include "model/random.h"
+#include "model/settings.h"
+#include "model/world.h"
 #include "storage/paths.h"
 #include "ui/main/field_window.h"
 
-using engine::kFalse;
-using engine::kTrue;
+using model::kFalse;
+using model::kTrue;
 
 namespace {
 
-void SetUpSpecies(engine::World& w) {
-  engine::SetStartupDefaults(w.SimOpts);
+void SetUpSpecies(model::World& w) {
+  model::SetStartupDefaults(w.SimOpts);
   w.SimOpts.FieldWidth = 16000;
   w.SimOpts.FieldHeight = 12000;
   w.SimOpts.UseUserSeed = kTrue;
@@ -23,7 +23,7 @@ void SetUpSpecies(engine::World& w) {
   w.SimOpts.SpeciesCount = 3;
   const char* names[] = {"Forager.txt", "Missing.txt", "Sunflower.txt"};
   for (int k = 0; k < 3; ++k) {
-    engine::SpeciesRecord& s = w.SimOpts.Specie[k];
+    model::SpeciesRecord& s = w.SimOpts.Specie[k];
     s.Path = storage::StoredPath(std::string(VZ_ASSETS) + "/robots");
     s.Name = names[k];
     s.Qty = 3;
@@ -44,17 +44,17 @@ struct Replayed {
 
 // The draws of one placed robot, in the order the field window's start makes them: the
 // loader's position, heading and colour, then the species position, the shape and the timer.
-Replayed Replay(engine::World& r, const engine::SpeciesRecord& s, float fieldW, float fieldH) {
-  engine::Random(r, 50, fieldW);
-  engine::Random(r, 50, fieldH);
+Replayed Replay(model::World& r, const model::SpeciesRecord& s, float fieldW, float fieldH) {
+  model::Random(r, 50, fieldW);
+  model::Random(r, 50, fieldH);
   Replayed out{};
-  out.aim = static_cast<float>(engine::Random(r, 0, 628)) / 100.0f;
-  for (int c = 0; c < 3; ++c) engine::Random(r, 50, 255);
+  out.aim = static_cast<float>(model::Random(r, 0, 628)) / 100.0f;
+  for (int c = 0; c < 3; ++c) model::Random(r, 50, 255);
   const float fw = fieldW - 60, fh = fieldH - 60;
-  out.x = static_cast<float>(engine::Random(r, s.PosLeft * fw, s.PosRight * fw));
-  out.y = static_cast<float>(engine::Random(r, s.PosTop * fh, s.PosBottom * fh));
-  out.shape = static_cast<int16_t>(engine::Random(r, 3, 5));
-  out.timer = static_cast<int16_t>(engine::Random(r, -32000, 32000));
+  out.x = static_cast<float>(model::Random(r, s.PosLeft * fw, s.PosRight * fw));
+  out.y = static_cast<float>(model::Random(r, s.PosTop * fh, s.PosBottom * fh));
+  out.shape = static_cast<int16_t>(model::Random(r, 3, 5));
+  out.timer = static_cast<int16_t>(model::Random(r, -32000, 32000));
   return out;
 }
 
@@ -64,9 +64,10 @@ class StartTest : public QObject {
   Q_OBJECT
  private slots:
   void insertSpeciesInDrawOrder() {
-    engine::World w;
-    ui::Form1 f(w, nullptr);
-    w.hooks = &f;
+    model::World w;
+    ui::Host host(w, nullptr);
+    ui::Form1 f(w, nullptr, host);
+    w.hooks = &host;
     f.resize(400, 300);
     f.Form_Load();
     SetUpSpecies(w);
@@ -84,18 +85,18 @@ class StartTest : public QObject {
 
     // Replay the draws: three robots of species 0, the loader's draws of the missing file
     // (its species then stops), three robots of species 2.
-    engine::World q;
-    engine::Reseed(q, 99);
+    model::World q;
+    model::Reseed(q, 99);
     int slot = 1;
     for (int k : {0, 1, 2}) {
-      const engine::SpeciesRecord& s = w.SimOpts.Specie[k];
+      const model::SpeciesRecord& s = w.SimOpts.Specie[k];
       if (k == 1) {
-        for (int d = 0; d < 6; ++d) engine::NextUniform(q);  // the loader's draws
+        for (int d = 0; d < 6; ++d) model::NextUniform(q);  // the loader's draws
         continue;
       }
       for (int i = 0; i < 3; ++i, ++slot) {
         const Replayed e = Replay(q, s, 16000, 12000);
-        const engine::Robot& b = w.RobotArray[slot];
+        const model::Robot& b = w.RobotArray[slot];
         QCOMPARE(b.FName, s.Name);
         QCOMPARE(b.pos.x, e.x);
         QCOMPARE(b.pos.y, e.y);
@@ -114,9 +115,10 @@ class StartTest : public QObject {
   void sameSeedSameStart() {
     std::vector<float> first;
     for (int run = 0; run < 2; ++run) {
-      engine::World w;
-      ui::Form1 f(w, nullptr);
-      w.hooks = &f;
+      model::World w;
+      ui::Host host(w, nullptr);
+      ui::Form1 f(w, nullptr, host);
+      w.hooks = &host;
       f.Form_Load();
       SetUpSpecies(w);
       w.SimOpts.Specie[1].Qty = 0;

@@ -2,31 +2,37 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <pthread.h>
+#include <signal.h>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "dna/interpreter.h"
 #include "dna/mutations.h"
-#include "engine/cycle.h"
-#include "engine/numeric.h"
-#include "engine/random.h"
 #include "dna/tokenizer.h"
-#include "engine/settings.h"
+#include "engine/cycle.h"
+#include "engine/digest.h"
 #include "engine/sim_control.h"
-#include "engine/spatial.h"
-#include "engine/world.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
+#include "model/random.h"
+#include "model/settings.h"
+#include "model/spatial.h"
+#include "model/world.h"
 #include "platform/prompt.h"
 #include "storage/binio.h"
+#include "storage/paths.h"
 #include "storage/settings_file.h"
 #include "storage/sim_file.h"
-#include "storage/paths.h"
-#include "engine/digest.h"
 
 namespace fs = std::filesystem;
 
@@ -173,9 +179,9 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--robots") {
       o.listRobots = true;
     } else if (a == "--mem") {
-      o.memSlots.push_back(static_cast<int>(IntArg(a, need(i, a), 1, engine::kRobotSlots - 1)));
+      o.memSlots.push_back(static_cast<int>(IntArg(a, need(i, a), 1, model::kRobotSlots - 1)));
     } else if (a == "--dna") {
-      o.dnaSlots.push_back(static_cast<int>(IntArg(a, need(i, a), 1, engine::kRobotSlots - 1)));
+      o.dnaSlots.push_back(static_cast<int>(IntArg(a, need(i, a), 1, model::kRobotSlots - 1)));
     } else if (a == "--digest") {
       o.digest = true;
     } else if (a == "--bench") {
@@ -196,6 +202,13 @@ Options Parse(int argc, char** argv) {
     }
   }
   return o;
+}
+
+// A file argument as the shell user means it: relative to the working folder.
+std::string FromWorkingFolder(const std::string& native) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(native, ec);
+  return ec ? native : p.string();
 }
 
 // Native path to the stored form the path routines expect.
@@ -227,13 +240,13 @@ std::string ReadSpeciesComments(const std::string& nativePath) {
 
 // A new species for a DNA file, made as the species tab's "add" makes one, in the settings
 // in force. Returns its index.
-int AddSpecies(engine::World& w, const std::string& nativePath) {
-  engine::SimOptions& o = w.SimOpts;
-  if (o.SpeciesCount >= engine::kSpeciesSlots) throw std::runtime_error("too many species");
+int AddSpecies(model::World& w, const std::string& nativePath) {
+  model::SimOptions& o = w.SimOpts;
+  if (o.SpeciesCount >= model::kSpeciesSlots) throw std::runtime_error("too many species");
   const std::string stored = StoredForm(nativePath);
   const int n = o.SpeciesCount;
-  engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(n)];
-  s = engine::SpeciesRecord{};
+  model::SpeciesRecord& s = o.Specie[static_cast<size_t>(n)];
+  s = model::SpeciesRecord{};
   s.PosTop = 0.0f;
   s.PosLeft = 0.0f;
   s.PosBottom = 1.0f;
@@ -243,25 +256,25 @@ int AddSpecies(engine::World& w, const std::string& nativePath) {
   s.Path = cut == std::string::npos ? std::string() : stored.substr(0, cut);
   s.Comment = ReadSpeciesComments(nativePath);
   s.Path = storage::RelativePath(w, s.Path);
-  const float r1 = engine::NextUniform(w);
-  const float r2 = engine::NextUniform(w);
-  const float r3 = engine::NextUniform(w);
-  s.Color = engine::RoundToInt32(static_cast<double>(r1) * 65536.0 + static_cast<double>(r2) * 256.0 + r3);
+  const float r1 = model::NextUniform(w);
+  const float r2 = model::NextUniform(w);
+  const float r3 = model::NextUniform(w);
+  s.Color = model::RoundToInt32(static_cast<double>(r1) * 65536.0 + static_cast<double>(r2) * 256.0 + r3);
   dna::SetDefaultMutationRates(s.Mutables);
-  s.Mutables.MutEnabled = engine::kTrue;
+  s.Mutables.MutEnabled = model::kTrue;
   s.Qty = 5;
   s.StartNrg = 3000;
-  s.Native = engine::kTrue;
+  s.Native = model::kTrue;
   for (int k = 0; k < 4; ++k) {
-    s.Skin[static_cast<size_t>(2 * k)] = static_cast<int16_t>(engine::Random(w, 0, 60));
-    s.Skin[static_cast<size_t>(2 * k + 1)] = static_cast<int16_t>(engine::Random(w, 0, 628));
+    s.Skin[static_cast<size_t>(2 * k)] = static_cast<int16_t>(model::Random(w, 0, 60));
+    s.Skin[static_cast<size_t>(2 * k + 1)] = static_cast<int16_t>(model::Random(w, 0, 628));
   }
   o.SpeciesCount = static_cast<int16_t>(n + 1);
   return n;
 }
 
-int FindSpecies(const engine::World& w, const std::string& name) {
-  for (int k = 0; k < w.SimOpts.SpeciesCount && k < engine::kSpeciesSlots; ++k)
+int FindSpecies(const model::World& w, const std::string& name) {
+  for (int k = 0; k < w.SimOpts.SpeciesCount && k < model::kSpeciesSlots; ++k)
     if (w.SimOpts.Specie[static_cast<size_t>(k)].Name == name) return k;
   return -1;
 }
@@ -275,111 +288,177 @@ struct InputError {
   std::string text;
 };
 
-int Run(const Options& opt, const std::string& mainDir) {
-  static engine::World world;  // large: kept off the stack
-  engine::World& w = world;
-  platform::StderrPrompt prompt;
-  w.prompt = &prompt;
-  w.MainDir = StoredForm(mainDir);
-  w.UsePlainInterpreter = opt.plain;
-  engine::SetAccelerated(w, !opt.plain);
+// FileError when the DNA file at the native path cannot be read.
+void CheckDnaFile(const std::string& given, const std::string& native) {
+  try {
+    (void)storage::ByteReader::OpenFile(native);
+  } catch (const storage::FileError& e) {
+    throw InputError{"cannot read DNA file " + given + ": " + e.Problem()};
+  }
+}
 
+int LiveRobots(const model::World& w) {
+  int n = 0;
+  for (int t = 1; t <= w.HighestRobotSlot; ++t) n += w.RobotArray[static_cast<size_t>(t)].exist ? 1 : 0;
+  return n;
+}
+
+// After a placement fell short of `asked` robots: an error when the table is why.
+void CheckTableRoom(const model::World& w, long long asked) {
+  const int live = LiveRobots(w);
+  if (live >= model::kMaxRobots && asked > live) {
+    throw InputError{"the robot table is full: " + std::to_string(asked) + " robots were asked for, " +
+                     std::to_string(model::kMaxRobots) + " fit"};
+  }
+}
+
+// ---- the steps of a run ----
+
+// The world as start-up leaves it, with the settings file, the loaded simulation, the field and
+// the seed of the command line.
+void StartWorld(model::World& w, const Options& opt) {
   engine::PrepareFieldWindow(w);
-  engine::SetStartupDefaults(w.TmpOtps);
+  model::SetStartupDefaults(w.TmpOtps);
   // As start-up reads the settings of the last exit: into the working copy, then in force.
-  if (opt.settings && storage::ReadSett(w, StoredForm(*opt.settings)) != storage::SettingsRead::Read)
+  if (opt.settings && storage::ReadSett(w, StoredForm(FromWorkingFolder(*opt.settings))) != storage::SettingsRead::Read)
     throw InputError{"cannot read settings file " + *opt.settings};
-  engine::CopyWorkingToLive(w);
-  engine::SimOptions& o = w.SimOpts;
+  model::CopyWorkingToLive(w);
+  model::SimOptions& o = w.SimOpts;
   if (opt.load) {
     try {
-      storage::LoadSimulation(w, StoredForm(*opt.load));
+      storage::LoadSimulation(w, StoredForm(FromWorkingFolder(*opt.load)));
     } catch (const storage::FileError& e) {
-      throw InputError{"cannot load simulation file " + *opt.load + ": " + e.what()};
+      throw InputError{"cannot load simulation file " + *opt.load + ": " + e.Problem()};
     }
   } else if (!opt.settings || opt.fieldGiven) {
     o.FieldWidth = opt.fieldW;
     o.FieldHeight = opt.fieldH;
   }
   if (!opt.settings || opt.seedGiven) {
-    o.UseUserSeed = engine::kTrue;
+    o.UseUserSeed = model::kTrue;
     o.UserSeedValue = opt.seed;
   }
-  const int firstNewSpecies = o.SpeciesCount;
+}
+
+// What the command line adds to the species table: its species, and a species for every single
+// robot whose file has none.
+struct AddedSpecies {
+  int firstNewSpecies = 0;         // the first species of the command line
+  int loadedRobots = 0;            // live robots of a loaded world
+  std::vector<int> robotSpecies;   // the species of each single robot
+};
+
+AddedSpecies AddSpeciesOfTheCommandLine(model::World& w, const Options& opt) {
+  model::SimOptions& o = w.SimOpts;
+  AddedSpecies added;
+  added.firstNewSpecies = o.SpeciesCount;
+  added.loadedRobots = LiveRobots(w);
   for (const SpeciesArg& a : opt.species) {
-    if (!fs::is_regular_file(a.file)) throw InputError{"cannot read DNA file " + a.file};
-    engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(AddSpecies(w, a.file))];
+    const std::string native = FromWorkingFolder(a.file);
+    CheckDnaFile(a.file, native);
+    model::SpeciesRecord& s = o.Specie[static_cast<size_t>(AddSpecies(w, native))];
     s.Qty = static_cast<int16_t>(a.qty);
     s.StartNrg = static_cast<int16_t>(a.nrg);
-    s.Veg = engine::ToBool16(a.veg);
+    s.Veg = model::ToBool16(a.veg);
   }
-  std::vector<int> robotSpecies;
   for (const RobotArg& a : opt.robots) {
-    if (!fs::is_regular_file(a.file)) throw InputError{"cannot read DNA file " + a.file};
-    int k = FindSpecies(w, BaseName(StoredForm(a.file)));
+    const std::string native = FromWorkingFolder(a.file);
+    CheckDnaFile(a.file, native);
+    int k = FindSpecies(w, BaseName(StoredForm(native)));
     if (k < 0) {
-      k = AddSpecies(w, a.file);
+      k = AddSpecies(w, native);
       o.Specie[static_cast<size_t>(k)].Qty = 0;
     }
-    robotSpecies.push_back(k);
+    added.robotSpecies.push_back(k);
   }
   if (opt.noMutations)
-    for (auto& s : o.Specie) s.Mutables.MutEnabled = engine::kFalse;
+    for (auto& s : o.Specie) s.Mutables.MutEnabled = model::kFalse;
 
+  return added;
+}
+
+// Starts the simulation (or resumes the loaded one) with the single robots and the species'
+// robots placed; an input error when a file could not be read or the table has no room.
+void PlaceRobots(model::World& w, const Options& opt, const AddedSpecies& added) {
+  model::SimOptions& o = w.SimOpts;
+  const int firstNewSpecies = added.firstNewSpecies;
+  const std::vector<int>& robotSpecies = added.robotSpecies;
   std::string failed;
-  auto placeRobots = [&](engine::World& ww) {
+  bool tableFull = false;
+  auto placeRobots = [&](model::World& ww) {
     for (size_t i = 0; i < opt.robots.size() && failed.empty(); ++i) {
       const int16_t slot = engine::InsertSpeciesRobot(ww, robotSpecies[i]);
       if (slot < 0) {
         failed = opt.robots[i].file;
+        tableFull = LiveRobots(ww) >= model::kMaxRobots;
         break;
       }
-      engine::Robot& r = ww.RobotArray[static_cast<size_t>(slot)];
+      model::Robot& r = ww.RobotArray[static_cast<size_t>(slot)];
       r.pos.x = opt.robots[i].x;
       r.pos.y = opt.robots[i].y;
       r.aim = opt.robots[i].aim;
       r.aimVector.x = std::cos(r.aim);
       r.aimVector.y = std::sin(r.aim);
-      const int16_t cell = static_cast<int16_t>(engine::RoundToInt32(r.aim * 200.0f));
-      r.mem[18] = cell;  // aim
-      r.mem[19] = cell;  // setaim
+      const int16_t cell = static_cast<int16_t>(model::RoundToInt32(r.aim * 200.0f));
+      r.mem[model::cells::kAim] = cell;
+      r.mem[model::cells::kSetAim] = cell;
     }
   };
+  // The robots asked for: those of the loaded world, the single robots and the species'.
+  long long asked = static_cast<long long>(opt.robots.size());
   if (opt.load) {
     engine::ResumeLoadedSimulation(w);
     placeRobots(w);
-    // Species added to a loaded world bring their robots now.
+    // Species added to a loaded world bring their robots now, as the insertion places them.
+    asked += added.loadedRobots;
     for (int k = firstNewSpecies; k < firstNewSpecies + static_cast<int>(opt.species.size()); ++k) {
-      for (int q = 0; q < o.Specie[static_cast<size_t>(k)].Qty; ++q) {
-        if (engine::InsertSpeciesRobot(w, k) < 0) {
-          o.Specie[static_cast<size_t>(k)].Native = engine::kFalse;
-          break;
-        }
+      asked += o.Specie[static_cast<size_t>(k)].Qty;
+      for (int q = 0; q < o.Specie[static_cast<size_t>(k)].Qty && failed.empty(); ++q) {
+        if (engine::InsertSpeciesRobot(w, k) < 0) break;
       }
     }
   } else {
+    for (int k = 0; k < o.SpeciesCount && k < model::kSpeciesSlots; ++k) asked += o.Specie[static_cast<size_t>(k)].Qty;
     engine::StartSimulation(w, placeRobots);
   }
-  if (!failed.empty()) throw InputError{"cannot read DNA file " + failed};
+  if (!failed.empty()) {
+    if (tableFull) CheckTableRoom(w, asked);
+    throw InputError{"cannot read DNA file " + failed};
+  }
+  CheckTableRoom(w, asked);
   for (size_t i = 0; i < opt.species.size(); ++i) {
-    const engine::SpeciesRecord& s = o.Specie[static_cast<size_t>(firstNewSpecies) + i];
+    const model::SpeciesRecord& s = o.Specie[static_cast<size_t>(firstNewSpecies) + i];
     if (s.Qty > 0 && !s.Native) throw InputError{"cannot read DNA file " + opt.species[i].file};
   }
   if (opt.noMutations)
-    for (int t = 1; t <= w.HighestRobotSlot; ++t) w.RobotArray[static_cast<size_t>(t)].Mutables.MutEnabled = engine::kFalse;
+    for (int t = 1; t <= w.HighestRobotSlot; ++t) w.RobotArray[static_cast<size_t>(t)].Mutables.MutEnabled = model::kFalse;
 
+}
+
+// The cycles asked for, timed, with the robot-cycles run.
+struct Timing {
   long long robotCycles = 0;
+  double secs = 0.0;
+};
+
+Timing RunCycles(model::World& w, const Options& opt) {
+  Timing timing;
   const auto t0 = std::chrono::steady_clock::now();
   for (long long c = 0; c < opt.cycles; ++c) {
     for (int t = 1; t <= w.HighestRobotSlot; ++t)
-      if (w.RobotArray[static_cast<size_t>(t)].exist) ++robotCycles;
+      if (w.RobotArray[static_cast<size_t>(t)].exist) ++timing.robotCycles;
     engine::SimCycle(w);
   }
-  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  timing.secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
+  return timing;
+}
+
+// The robot lines, memory cells and DNA listings asked for.
+void PrintRobots(model::World& w, const Options& opt) {
   if (opt.listRobots) {
     for (int t = 1; t <= w.HighestRobotSlot; ++t) {
-      const engine::Robot& r = w.RobotArray[static_cast<size_t>(t)];
+      const model::Robot& r = w.RobotArray[static_cast<size_t>(t)];
       if (!r.exist) continue;
       std::printf("%d\t%d\t%s\t%s\t%s\t%s\t%s\t%s\t%d\t%d\t%d\t%d\t%d\n", t, r.uniqueId, r.FName.c_str(),
                   FloatText(r.pos.x).c_str(), FloatText(r.pos.y).c_str(), FloatText(r.aim).c_str(),
@@ -388,7 +467,7 @@ int Run(const Options& opt, const std::string& mainDir) {
     }
   }
   for (int slot : opt.memSlots) {
-    const engine::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
+    const model::Robot& r = w.RobotArray[static_cast<size_t>(slot)];
     std::printf("robot %d\n", slot);
     for (int c = 1; c <= 1000; ++c)
       if (r.mem[static_cast<size_t>(c)] != 0) std::printf("%d\t%d\n", c, r.mem[static_cast<size_t>(c)]);
@@ -398,25 +477,79 @@ int Run(const Options& opt, const std::string& mainDir) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
   }
+}
+
+// The simulation and settings files asked for.
+void SaveFiles(model::World& w, const Options& opt) {
   if (opt.save) {
     try {
-      storage::SaveSimulation(w, StoredForm(*opt.save));
+      storage::SaveSimulation(w, StoredForm(FromWorkingFolder(*opt.save)));
     } catch (const storage::FileError& e) {
-      throw InputError{"cannot save simulation file " + *opt.save + ": " + e.what()};
+      throw InputError{"cannot save simulation file " + *opt.save + ": " + e.Problem()};
     }
   }
   if (opt.saveSettings) {
-    engine::CopyLiveToWorking(w);
-    if (!storage::savesett(w, StoredForm(*opt.saveSettings)))
+    model::CopyLiveToWorking(w);
+    if (!storage::savesett(w, StoredForm(FromWorkingFolder(*opt.saveSettings))))
       throw InputError{"cannot save settings file " + *opt.saveSettings};
   }
+}
+
+// The digest and speed lines asked for.
+void PrintSums(model::World& w, const Options& opt, const Timing& timing) {
   if (opt.digest) std::printf("digest %016llx\n", static_cast<unsigned long long>(engine::WorldDigest(w)));
   if (opt.bench) {
-    const double s = secs > 0 ? secs : 1e-9;
+    const double s = timing.secs > 0 ? timing.secs : 1e-9;
     std::printf("cycles/s %.6g\n", static_cast<double>(opt.cycles) / s);
-    std::printf("robot-cycles/s %.6g\n", static_cast<double>(robotCycles) / s);
+    std::printf("robot-cycles/s %.6g\n", static_cast<double>(timing.robotCycles) / s);
   }
+}
+
+int Run(const Options& opt, const std::string& mainDir) {
+  static model::World world;  // large: kept off the stack
+  model::World& w = world;
+  platform::StderrPrompt prompt;
+  w.prompt = &prompt;
+  w.MainDir = StoredForm(mainDir);
+  w.UsePlainInterpreter = opt.plain;
+  model::SetAccelerated(w, !opt.plain);
+
+  StartWorld(w, opt);
+  const AddedSpecies added = AddSpeciesOfTheCommandLine(w, opt);
+  PlaceRobots(w, opt, added);
+  const Timing timing = RunCycles(w, opt);
+  PrintRobots(w, opt);
+  SaveFiles(w, opt);
+  PrintSums(w, opt, timing);
   return 0;
+}
+
+// The signals that end a run from outside: Ctrl-C, kill, a closed terminal.
+sigset_t EndingSignals() {
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, SIGINT);
+  sigaddset(&s, SIGTERM);
+  sigaddset(&s, SIGHUP);
+  return s;
+}
+
+// A thread that waits for one of the (blocked) signals, removes the temporary program folder
+// and then ends the process by that signal, as it would have ended without the watch.
+void RemoveOnSignal(const std::string& folder, const sigset_t& signals) {
+  std::thread([folder, signals] {
+    int sig = 0;
+    if (sigwait(&signals, &sig) != 0) return;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    std::signal(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+  }).detach();
 }
 
 }  // namespace
@@ -435,14 +568,21 @@ int main(int argc, char** argv) {
   if (opt.mainDir) {
     mainDir = fs::absolute(*opt.mainDir, ec).string();
   } else {
-    char templ[] = "/tmp/simrun-XXXXXX";
-    const char* made = mkdtemp(templ);
+    // The signals are held from before the folder exists, so none can end the run between
+    // its making and the watch that removes it.
+    const sigset_t signals = EndingSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string templ = (base / "simrun-XXXXXX").string();
+    const char* made = mkdtemp(templ.data());
     if (made == nullptr) {
       std::fprintf(stderr, "simrun: cannot create a temporary program folder\n");
       return 1;
     }
     mainDir = made;
     temporary = true;
+    RemoveOnSignal(mainDir, signals);
   }
   int rc = 0;
   try {

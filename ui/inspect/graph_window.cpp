@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/numeric.h"
-#include "engine/world.h"
+#include "model/numeric.h"
+#include "model/world.h"
 #include "ui/main/qt_prompt.h"
 #include "ui/main/renderer.h"
 
@@ -29,11 +29,11 @@ constexpr int kMinLayoutWidth = 120;
 constexpr int kMinLayoutHeight = 53;
 
 int ToPixels(int32_t twips) { return static_cast<int>(twips / kTwipsPerPixel); }
-int32_t ToTwips(int pixels) { return engine::RoundToInt32(pixels * kTwipsPerPixel); }
+int32_t ToTwips(int pixels) { return model::RoundToInt32(pixels * kTwipsPerPixel); }
 
 }  // namespace
 
-grafico::grafico(engine::World& w, inspect::GraphData& data, QWidget* parent)
+grafico::grafico(model::World& w, inspect::GraphData& data, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), w_(w), data_(data),
       updateNow_(new QPushButton("Update Now", this)) {
   setWindowTitle(FromBytes(data_.caption));
@@ -248,7 +248,7 @@ bool grafico::event(QEvent* e) {
 
 // ---- the table of graph windows ----
 
-GraphWindows::GraphWindows(engine::World& w, QWidget* owner) : w_(w), owner_(owner) {}
+GraphWindows::GraphWindows(model::World& w, QWidget* owner) : w_(w), owner_(owner) {}
 
 GraphWindows::~GraphWindows() {
   for (QPointer<grafico>& g : windows_) delete g.data();

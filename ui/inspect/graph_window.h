@@ -18,7 +18,7 @@
 
 class QPushButton;
 
-namespace engine {
+namespace model {
 struct World;
 }
 
@@ -28,7 +28,7 @@ class grafico : public QWidget {
   Q_OBJECT
  public:
   // The window shows `data`, which must outlive it; its geometry comes from the data.
-  grafico(engine::World& w, inspect::GraphData& data, QWidget* parent = nullptr);
+  grafico(model::World& w, inspect::GraphData& data, QWidget* parent = nullptr);
 
   inspect::GraphData& data() { return data_; }
 
@@ -65,7 +65,7 @@ class grafico : public QWidget {
   void KeepGeometry();
   void PaintSurface();
 
-  engine::World& w_;
+  model::World& w_;
   inspect::GraphData& data_;
   QPixmap surface_;
   QRectF frame_;
@@ -79,7 +79,7 @@ class grafico : public QWidget {
 class GraphWindows {
  public:
   // Graph windows are top-level windows owned by `owner` (may be null).
-  GraphWindows(engine::World& w, QWidget* owner);
+  GraphWindows(model::World& w, QWidget* owner);
   ~GraphWindows();
   GraphWindows(const GraphWindows&) = delete;
   GraphWindows& operator=(const GraphWindows&) = delete;
@@ -111,7 +111,7 @@ class GraphWindows {
   // Repaints the shown windows of graphs first..last from their data.
   void Repaint(int16_t first, int16_t last);
 
-  engine::World& w_;
+  model::World& w_;
   QWidget* owner_;
   inspect::GraphTable table_;
   std::array<QPointer<grafico>, inspect::kStatColumns> windows_;

@@ -10,13 +10,13 @@
 #include <filesystem>
 
 #include "engine/cycle.h"
-#include "engine/numeric.h"
 #include "engine/obstacles.h"
-#include "engine/random.h"
 #include "engine/robot_table.h"
 #include "engine/sim_control.h"
-#include "storage/sim_file.h"
+#include "model/numeric.h"
+#include "model/random.h"
 #include "storage/paths.h"
+#include "storage/sim_file.h"
 #include "ui/main/main_window.h"
 #include "ui/main/sprites.h"
 
@@ -27,9 +27,10 @@ namespace {
 constexpr float kTwipsPerPixel = 15.0f;
 }  // namespace
 
-Form1::Form1(engine::World& w, MDIForm1* main, QWidget* parent)
-    : QWidget(parent), renderer(w), w_(w), main_(main),
-      switches_(main != nullptr ? &main->switches : &ownSwitches_), graphs_(w, this) {
+Form1::Form1(model::World& w, MDIForm1* main, Host& host, QWidget* parent)
+    : QWidget(parent), renderer(w), w_(w), host_(host), main_(main),
+      switches_(main != nullptr ? &main->switches : &ownSwitches_) {
+  host_.SetField(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   SecTimer.setInterval(1000);
   Timer2.setInterval(60000);
@@ -38,15 +39,15 @@ Form1::Form1(engine::World& w, MDIForm1* main, QWidget* parent)
 void Form1::Form_Load() {
   // The window's size gives the first field size; start-up then replaces the settings.
   const QSize inner = size();
-  w_.SimOpts.FieldWidth = engine::RoundToInt32(inner.width() * kTwipsPerPixel);
-  w_.SimOpts.FieldHeight = engine::RoundToInt32(inner.height() * kTwipsPerPixel);
+  w_.SimOpts.FieldWidth = model::RoundToInt32(inner.width() * kTwipsPerPixel);
+  w_.SimOpts.FieldHeight = model::RoundToInt32(inner.height() * kTwipsPerPixel);
   w_.visiblew = static_cast<float>(w_.SimOpts.FieldWidth);
   w_.visibleh = static_cast<float>(w_.SimOpts.FieldHeight);
   renderer.LoadBackPicture();
   renderer.sw.dispskin = true;
   engine::PrepareFieldWindow(w_);
-  FillScriptCombos();
-  DisableRobotsMenu();
+  host_.FillScriptCombos();
+  host_.DisableRobotsMenu();
 }
 
 void Form1::SetFieldScale() {
@@ -68,17 +69,17 @@ void Form1::StartSimul() {
   renderer.LoadBackPicture();
   show();
   SetFieldScale();
-  DisableRobotsMenu();
-  FillScriptCombos();
-  ResetGraph();
+  host_.DisableRobotsMenu();
+  host_.FillScriptCombos();
+  host_.ResetGraph();
   engine::StartSimulation(w_);
   SyncView();
-  if (w_.Active != engine::kFalse) {
+  if (w_.Active != model::kFalse) {
     Timer2.start();
     SecTimer.start();
   }
   w_.SimOpts.TimeRunning = 0;
-  if (w_.visualize != engine::kFalse) DrawAllRobs();
+  if (w_.visualize != model::kFalse) DrawAllRobs();
   if (main_ != nullptr) main_->enablesim();
   MainLoop();
 }
@@ -86,12 +87,12 @@ void Form1::StartSimul() {
 void Form1::startloaded() {
   renderer.LoadBackPicture();
   SetFieldScale();
-  DisableRobotsMenu();
+  host_.DisableRobotsMenu();
   engine::ResumeLoadedSimulation(w_);
   SetFieldScale();
   Timer2.start();
   SecTimer.start();
-  if (w_.visualize != engine::kFalse) DrawAllRobs();
+  if (w_.visualize != model::kFalse) DrawAllRobs();
   if (main_ != nullptr) main_->enablesim();
   show();
   MainLoop();
@@ -125,10 +126,10 @@ void Form1::MainLoop() {
     try {
       RunPendingCommand();
     } catch (const std::exception& e) {
-      w_.Ask().Message(std::string("An Error Occurred.  Vozizidur cannot continue.  Sorry.  ") + e.what() + ".");
+      w_.Ask().Message(std::string(kCannotContinue) + e.what() + ".");
     }
     if (quitRequested_) break;
-    if (w_.Active != engine::kFalse) {
+    if (w_.Active != model::kFalse) {
       const bool ignore = switches_->ignoreerror;
       try {
         RunPass();
@@ -143,7 +144,7 @@ void Form1::MainLoop() {
           return;
         }
       }
-      if (w_.svc.RestartRequest != engine::kFalse) return;
+      if (w_.restarts.RestartRequest != model::kFalse) return;
     }
     if (afterPass) {
       try {
@@ -154,7 +155,7 @@ void Form1::MainLoop() {
     if (quitRequested_) break;
     // Paused, the loop sleeps until an event arrives (the one-second timer keeps it awake).
     QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
-    if (w_.Active == engine::kFalse && !pending_) flags |= QEventLoop::WaitForMoreEvents;
+    if (w_.Active == model::kFalse && !pending_) flags |= QEventLoop::WaitForMoreEvents;
     QCoreApplication::processEvents(flags);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (switches_->limitgraphics) {
@@ -192,15 +193,15 @@ void Form1::RunPass() {
     if (switches_->failAtCycle > 0 && cyclesRun_ == switches_->failAtCycle)
       throw std::runtime_error("Test failure at cycle " + std::to_string(cyclesRun_));
   });
-  if (w_.svc.RestartRequest != engine::kFalse) return;
+  if (w_.restarts.RestartRequest != model::kFalse) return;
   step([&] {
-    if (w_.visualize == engine::kFalse) return;
+    if (w_.visualize == model::kFalse) return;
     if (main_ != nullptr) main_->HideVideoOffLabel();
     if (!switches_->oneonten || w_.SimOpts.TotalCycles % 10 == 0) Redraw();
   });
   step([&] {
-    if (InfoWindowVisible() && w_.svc.datirob.ShowMemoryEarlyCycle == engine::kFalse)
-      InfoUpdate(w_.SelectedRobot);
+    if (host_.InfoWindowVisible() && w_.inspection.datirob.ShowMemoryEarlyCycle == model::kFalse)
+      host_.InfoUpdate(w_.SelectedRobot);
   });
   step([&] {
     // A chart interval of 0 feeds no graph (there is no multiple of 0 to wait for).
@@ -210,83 +211,24 @@ void Form1::RunPass() {
 }
 
 void Form1::ErrorPath(const std::string& description) {
-  engine::World& w = w_;
+  model::World& w = w_;
   w.Ask().Message("Error. " + description + ".  Saving sim in saves directory as error.sim");
-  const std::string savesDir = w.MainDir + "\\saves";
-  const std::string path = savesDir + "\\error.sim";
-  for (;;) {
-    try {
-      storage::SaveSimulation(w, path);
+  // Without a saves folder the user may have one made, and the save is tried again.
+  while (engine::SaveErrorSimulation(w) == engine::ErrorSave::NoSavesFolder) {
+    const platform::Answer a = w.Ask().Question(
+        "Cannot find the Saves Directory to save error.sim.  \nWould you like me to create one?   \n\n"
+        "If this is a new install, choose OK.",
+        platform::Buttons::OKCancel);
+    if (a != platform::Answer::OK) {
+      w.Ask().Message("Exiting without saving error.sim.");
       break;
-    } catch (const std::exception&) {
-      std::error_code ec;
-      const bool missing = !std::filesystem::is_directory(storage::NativePath(w, savesDir), ec);
-      if (!missing) break;
-      const platform::Answer a = w.Ask().Question(
-          "Cannot find the Saves Directory to save error.sim.  \nWould you like me to create one?   \n\n"
-          "If this is a new install, choose OK.",
-          platform::Buttons::OKCancel);
-      if (a != platform::Answer::OK) {
-        w.Ask().Message("Exiting without saving error.sim.");
-        break;
-      }
-      std::filesystem::create_directories(storage::NativePath(w, w.MainDir) + "/saves", ec);
-      if (ec) break;
     }
+    if (!engine::CreateSavesFolder(w)) break;
   }
-  // Release the robot and shot tables and end the program.
-  w.RobotArray.clear();
-  w.RobotArray.shrink_to_fit();
-  w.HighestRobotSlot = 0;
-  w.ShotArray.clear();
-  w.ShotArray.shrink_to_fit();
-  w.ShotArrayBound = 0;
+  engine::ReleaseSimulationTables(w);
   exitCode_ = 1;
   quitRequested_ = true;
   if (main_ != nullptr) main_->EndProgram(exitCode_);
-}
-
-void Form1::popcontrol() {
-  int32_t count = w_.TotalRobots;
-  while (count > w_.SimOpts.MaxPop) {
-    int16_t victim = 0;
-    if (w_.SimOpts.PopLimitMode == 1) victim = PickRandomRobot();
-    if (w_.SimOpts.PopLimitMode == 2) victim = PickOldestRobot();
-    if (victim > 0) engine::KillRobot(w_, victim);
-    // Without a victim nothing more can be killed.
-    if (victim <= 0) break;
-    --count;
-  }
-}
-
-int16_t Form1::PickRandomRobot() {
-  // Draws until a live robot is found; with none left, 0 (the draws would never end).
-  bool any = false;
-  for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
-    if (w_.RobotArray[n].exist != engine::kFalse) {
-      any = true;
-      break;
-    }
-  }
-  if (!any) return 0;
-  for (;;) {
-    const int32_t n = engine::Random(w_, 1, w_.HighestRobotSlot);
-    if (n >= 1 && n <= w_.HighestRobotSlot && w_.RobotArray[n].exist != engine::kFalse)
-      return static_cast<int16_t>(n);
-  }
-}
-
-int16_t Form1::PickOldestRobot() {
-  int16_t best = 0;
-  int32_t bestAge = 0;
-  for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
-    const engine::Robot& r = w_.RobotArray[n];
-    if (r.exist != engine::kFalse && r.age > bestAge) {
-      best = static_cast<int16_t>(n);
-      bestAge = r.age;
-    }
-  }
-  return best;
 }
 
 void Form1::Redraw() {
@@ -302,41 +244,7 @@ void Form1::DrawAllRobs() {
   update();
 }
 
-void Form1::Yield() {
-  // Commands that replace the world wait for the end of the cycle (RunBetweenCycles).
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-void Form1::DisableRobotsMenu() {
-  if (main_ != nullptr) main_->DisableRobotsMenu();
-}
-
-void Form1::DrawFieldRectangle(float x1, float y1, float x2, float y2, int32_t color, bool filled) {
-  renderer.FieldRectangle(x1, y1, x2, y2, color, filled);
-}
-
-void Form1::DrawFieldLine(float x1, float y1, float x2, float y2, int32_t color) {
-  renderer.FieldLine(x1, y1, x2, y2, color);
-  update();
-}
-
-void Form1::DrawFieldCircle(float cx, float cy, float r, int32_t color) {
-  renderer.FieldCircle(cx, cy, r, color);
-}
-
-void Form1::DrawTeleporterFrame(float x, float y, float width, float height, int16_t frame) {
-  renderer.TeleporterFrame(x, y, width, height, frame);
-}
-
-void Form1::FeedGraphsAtInterval() { graphs_.FeedFilledGraphs(); }
-
-bool Form1::GraphWindowOpen(int16_t n) { return graphs_.GraphFilled(n); }
-
-void Form1::FeedGraph(int16_t n) { graphs_.FeedGraph(n); }
-
-void Form1::NewGraph(int16_t n, const std::string& YLab) { graphs_.NewGraph(n, YLab); }
-
-void Form1::ResetGraphs() { graphs_.ResetGraphs(); }
+void Form1::FeedGraphsAtInterval() { host_.graphWindows().FeedFilledGraphs(); }
 
 void Form1::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -346,7 +254,7 @@ void Form1::paintEvent(QPaintEvent*) {
 void Form1::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   renderer.Resize(e->size().width(), e->size().height());
-  if (w_.visualize != engine::kFalse && !inCycle_) renderer.Redraw();
+  if (w_.visualize != model::kFalse && !inCycle_) renderer.Redraw();
 }
 
 void Form1::closeEvent(QCloseEvent* e) {

@@ -1,5 +1,6 @@
 // The field window: shows the field and owns the life of a running simulation — its start,
-// its resumption after a load, the main loop and the fatal-error path.
+// its resumption after a load, the main loop and the fatal-error path. What the core shows
+// goes through the host (ui/main/host.h), not through this window.
 #pragma once
 
 #include <QTimer>
@@ -8,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/world.h"
-#include "ui/inspect/graph_window.h"
+#include "model/world.h"
+#include "ui/main/host.h"
 #include "ui/main/renderer.h"
 
 namespace ui {
@@ -25,21 +26,20 @@ struct LoopSwitches {
   long long failAtCycle = 0;
 };
 
-class Form1 : public QWidget, public engine::EngineHooks {
+class Form1 : public QWidget {
   Q_OBJECT
  public:
-  Form1(engine::World& w, MDIForm1* main, QWidget* parent = nullptr);
+  // Registers itself with the host, which the world's hooks should point to.
+  Form1(model::World& w, MDIForm1* main, Host& host, QWidget* parent = nullptr);
 
-  engine::World& world() { return w_; }
+  model::World& world() { return w_; }
+  Host& host() { return host_; }
   FieldRenderer renderer;
 
   void Form_Load();
   void StartSimul();
   void startloaded();
   void MainLoop();
-  void popcontrol();
-  int16_t PickRandomRobot();
-  int16_t PickOldestRobot();
   void Redraw();
   void DrawAllRobs();
 
@@ -56,25 +56,11 @@ class Form1 : public QWidget, public engine::EngineHooks {
   long long cyclesRun() const { return cyclesRun_; }
   long long framesDrawn() const { return framesDrawn_; }
   LoopSwitches& switches() { return *switches_; }
-  // The graph windows 1..13 (the graph menu opens and resets them here).
-  GraphWindows& graphWindows() { return graphs_; }
   // The main loop's graph step: feeds every graph opened during the run.
   virtual void FeedGraphsAtInterval();
 
   // A hook for tests of the program: called after every pass of the main loop.
   std::function<void()> afterPass;
-
-  // ---- EngineHooks ----
-  void Yield() override;
-  void DisableRobotsMenu() override;
-  void DrawFieldRectangle(float x1, float y1, float x2, float y2, int32_t color, bool filled) override;
-  void DrawFieldLine(float x1, float y1, float x2, float y2, int32_t color) override;
-  void DrawFieldCircle(float cx, float cy, float r, int32_t color) override;
-  void DrawTeleporterFrame(float x, float y, float width, float height, int16_t frame) override;
-  bool GraphWindowOpen(int16_t n) override;
-  void FeedGraph(int16_t n) override;
-  void NewGraph(int16_t n, const std::string& YLab) override;
-  void ResetGraphs() override;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -89,7 +75,8 @@ class Form1 : public QWidget, public engine::EngineHooks {
   void ErrorPath(const std::string& description);
   void RunPendingCommand();
 
-  engine::World& w_;
+  model::World& w_;
+  Host& host_;
   MDIForm1* main_;
   QTimer SecTimer;  // the one-second timer
   QTimer Timer2;    // the one-minute timer
@@ -102,7 +89,6 @@ class Form1 : public QWidget, public engine::EngineHooks {
   LoopSwitches ownSwitches_;
   LoopSwitches* switches_;
   std::function<void()> pending_;
-  GraphWindows graphs_;
 };
 
 }  // namespace ui

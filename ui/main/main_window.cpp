@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/settings.h"
-#include "storage/paths.h"
 #include "engine/sim_control.h"
+#include "model/settings.h"
+#include "storage/paths.h"
 #include "storage/sim_file.h"
 #include "ui/main/field_window.h"
 
@@ -41,13 +41,15 @@ int RunProgram(MDIForm1& w, int argc, char** argv) {
   return std::max(rc, w.exitCode());
 }
 
-MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), prompt_(this), mdi_(new QMdiArea(this)) {
+MDIForm1::MDIForm1(QWidget* parent)
+    : QMainWindow(parent), host_(world_, this), prompt_(this), mdi_(new QMdiArea(this)) {
+  host_.SetMainWindow(this);
+  world_.hooks = &host_;
   world_.prompt = &prompt_;
   world_.clock = &clock_;
   setWindowTitle(kCaption);
   setCentralWidget(mdi_);
-  form1_ = new Form1(world_, this);
-  world_.hooks = form1_;
+  form1_ = new Form1(world_, this, host_);
   sub_ = mdi_->addSubWindow(form1_, Qt::SubWindow | Qt::WindowTitleHint);
   sub_->setWindowTitle("Field");
   QMenu* file = menuBar()->addMenu("&File");
@@ -59,8 +61,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), prompt_(this), mdi_(n
 }
 
 MDIForm1::~MDIForm1() {
-  // The field window goes with the MDI area; the world must not call into it afterwards.
+  // The host and the field window go before the world; it must not call into them afterwards.
   world_.hooks = &noHooks_;
+  host_.SetField(nullptr);
 }
 
 void MDIForm1::MDIForm_Load(const QString& args) {
@@ -71,12 +74,12 @@ void MDIForm1::MDIForm_Load(const QString& args) {
   sub_->setGeometry(mdi_->viewport()->rect());
   sub_->show();
   form1_->Form_Load();
-  world_.svc.InternetMode = engine::kFalse;
-  world_.svc.MazeCorridor = 500;
-  world_.svc.MazeWall = 50;
-  engine::SetStartupDefaults(world_.TmpOtps);
+  world_.internet.InternetMode = model::kFalse;
+  world_.shapeDialogs.MazeCorridor = 500;
+  world_.shapeDialogs.MazeWall = 50;
+  model::SetStartupDefaults(world_.TmpOtps);
   EnableRobotsMenu();
-  engine::CopyWorkingToLive(world_);
+  model::CopyWorkingToLive(world_);
   const std::string line = args.toLocal8Bit().toStdString();
   if (!line.empty()) {
     OpenSimulation(CommandLineFile(world_.MainDir, line));
@@ -91,7 +94,7 @@ void MDIForm1::loadsim_Click() {
     try {
       OpenSimulation(std::string());
     } catch (const std::exception& e) {
-      world_.Ask().Message(std::string("An Error Occurred.  Vozizidur cannot continue.  Sorry.  ") + e.what() +
+      world_.Ask().Message(std::string(kCannotContinue) + e.what() +
                            " VozizIdur 0 0.");
     }
   });
@@ -108,12 +111,12 @@ void MDIForm1::OpenSimulation(std::string path) {
   try {
     storage::LoadSimulation(world_, path);
   } catch (const std::exception& e) {
-    world_.Ask().Message(std::string("An Error Occurred.  Vozizidur cannot continue.  Sorry.  ") + e.what() +
+    world_.Ask().Message(std::string(kCannotContinue) + e.what() +
                          " VozizIdur 0 0.");
     return;
   }
   setWindowTitle(QString(kCaption) + " " + FromBytes(path));
-  world_.svc.ConsoleTrace = engine::kFalse;
+  world_.inspection.ConsoleTrace = model::kFalse;
   form1_->startloaded();
 }
 

@@ -7,9 +7,10 @@
 #include <QMdiSubWindow>
 #include <string>
 
-#include "engine/world.h"
+#include "model/world.h"
 #include "platform/clock.h"
 #include "ui/main/field_window.h"
+#include "ui/main/host.h"
 #include "ui/main/qt_prompt.h"
 
 namespace ui {
@@ -22,7 +23,9 @@ class MDIForm1 : public QMainWindow {
 
   QMdiArea* mdiArea() const { return mdi_; }
   Form1* form1() const { return form1_; }
-  engine::World& world() { return world_; }
+  model::World& world() { return world_; }
+  // What the core shows goes to the windows through the host.
+  Host& host() { return host_; }
 
   // Switches read by the main loop (oneonten, limitgraphics, ignoreerror).
   LoopSwitches switches;
@@ -46,8 +49,9 @@ class MDIForm1 : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  engine::EngineHooks noHooks_;  // what the world calls once the field window is gone
-  engine::World world_;
+  model::EngineHooks noHooks_;  // what the world calls once the host is gone
+  model::World world_;
+  Host host_;
   QtPrompt prompt_;
   platform::SystemClock clock_;
   QMdiArea* mdi_;
@@ -65,5 +69,7 @@ std::string CommandLineFile(const std::string& mainDir, const std::string& args)
 int RunProgram(MDIForm1& w, int argc, char** argv);
 
 inline constexpr const char* kCaption = "VozizIdur 2.43r";
+// The start of the message of an error that stops a command or a loop pass.
+inline constexpr const char* kCannotContinue = "An Error Occurred.  Vozizidur cannot continue.  Sorry.  ";
 
 }  // namespace ui

@@ -40,17 +40,21 @@ QMessageBox::StandardButtons QtButtons(platform::Buttons b) {
 }
 
 void PlainText(QMessageBox& box) { box.setTextFormat(Qt::PlainText); }
+
+QString BoxTitle(const std::string& title) {
+  return title.empty() ? QString::fromLatin1(kApplicationName) : FromBytes(title);
+}
 }  // namespace
 
 void QtPrompt::Message(const std::string& text, const std::string& title) {
-  QMessageBox box(QMessageBox::NoIcon, FromBytes(title), FromBytes(text), QMessageBox::Ok, parent_);
+  QMessageBox box(QMessageBox::NoIcon, BoxTitle(title), FromBytes(text), QMessageBox::Ok, parent_);
   PlainText(box);
   box.exec();
 }
 
 platform::Answer QtPrompt::Question(const std::string& text, platform::Buttons buttons,
                                     const std::string& title) {
-  QMessageBox box(QMessageBox::Question, FromBytes(title), FromBytes(text), QtButtons(buttons), parent_);
+  QMessageBox box(QMessageBox::Question, BoxTitle(title), FromBytes(text), QtButtons(buttons), parent_);
   PlainText(box);
   switch (box.exec()) {
     case QMessageBox::Ok: return platform::Answer::OK;

@@ -7,6 +7,10 @@
 
 namespace ui {
 
+// The application's name: the title of every message box whose caller gives none, and the
+// name Qt shows for the program.
+inline constexpr const char* kApplicationName = "VozizIdur";
+
 class QtPrompt : public platform::Prompt {
  public:
   explicit QtPrompt(QWidget* parent) : parent_(parent) {}

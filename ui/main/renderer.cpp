@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/colors.h"
-#include "engine/numeric.h"
 #include "engine/obstacles.h"
 #include "engine/teleporters.h"
+#include "model/colors.h"
+#include "model/memory_map.h"
+#include "model/numeric.h"
 #include "ui/main/sprites.h"
 
 namespace ui {
 
 namespace {
 
-using namespace engine::colors;
+using namespace model::colors;
 constexpr float kPi = 3.1415927f;
 
 // Pen widths beyond this many pixels are treated as this many (a zero-sized view would
@@ -57,21 +58,21 @@ int ShotPenWidth(float scaleWidth) {
 }
 
 int TiePenWidth(int w, bool birthTie) {
-  int pen = engine::RoundToInt32(w / 4.0);
+  int pen = model::RoundToInt32(w / 4.0);
   if (pen == 0) pen = 1;
   if (w < 2) w = 2;
-  if (birthTie) pen = engine::RoundToInt32(w / 2.0);
+  if (birthTie) pen = model::RoundToInt32(w / 2.0);
   return pen;
 }
 
 int SpriteFrame(float aim) {
-  const int32_t k = engine::RoundToInt32(static_cast<double>(aim / (kPi / 4.0f) + 5.0f));
+  const int32_t k = model::RoundToInt32(static_cast<double>(aim / (kPi / 4.0f) + 5.0f));
   int f = 7 - static_cast<int>(k % 8);
   if (f > 7) f -= 8;
   return f;
 }
 
-FieldRenderer::FieldRenderer(engine::World& w) : w_(w) { Resize(800, 600); }
+FieldRenderer::FieldRenderer(model::World& w) : w_(w) { Resize(800, 600); }
 
 void FieldRenderer::Resize(int widthPx, int heightPx) {
   image_ = QImage(std::max(widthPx, 1), std::max(heightPx, 1), QImage::Format_RGB32);
@@ -229,16 +230,16 @@ void FieldRenderer::Redraw() {
     // normal way and shown whole.
     if (w_.ObstacleCount > 0) {
       BeginTransparentPass();
-      engine::DrawObstacles(w_);
+      engine::DrawObstacles(w_, *this);
       EndTransparentPass();
     }
-    if (w_.SimOpts.EGridEnabled != engine::kFalse) DrawEgrid();
+    if (w_.SimOpts.EGridEnabled != model::kFalse) DrawEgrid();
     DrawFieldEdge();
     DrawAllTies();
     DrawAllRobs();
     if (w_.TeleporterCount > 0) {
       BeginTransparentPass();
-      engine::DrawTeleporters(w_);
+      engine::DrawTeleporters(w_, *this);
       EndTransparentPass();
     }
     DrawShots();
@@ -264,62 +265,62 @@ void FieldRenderer::DrawFieldEdge() {
   Line(W, 0, 0, 0, kWhite);
 }
 
-bool FieldRenderer::InView(const engine::Robot& r, int left, int right, int top, int bottom) const {
+bool FieldRenderer::InView(const model::Robot& r, int left, int right, int top, int bottom) const {
   return r.pos.x + r.radius > left && r.pos.x - r.radius < right && r.pos.y + r.radius > top &&
          r.pos.y - r.radius < bottom;
 }
 
 void FieldRenderer::DrawAllTies() {
-  const int left = engine::RoundToInt32(scale.left);
-  const int right = engine::RoundToInt32(static_cast<double>(scale.left) + scale.width);
-  const int top = engine::RoundToInt32(scale.top);
-  const int bottom = engine::RoundToInt32(static_cast<double>(scale.top) + scale.height);
+  const int left = model::RoundToInt32(scale.left);
+  const int right = model::RoundToInt32(static_cast<double>(scale.left) + scale.width);
+  const int top = model::RoundToInt32(scale.top);
+  const int bottom = model::RoundToInt32(static_cast<double>(scale.top) + scale.height);
   const float p = GetTwipWidth();
   for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
-    const engine::Robot& r = w_.RobotArray[n];
-    if (r.exist == engine::kFalse) continue;
+    const model::Robot& r = w_.RobotArray[n];
+    if (r.exist == model::kFalse) continue;
     if (r.pos.x > left && r.pos.x < right && r.pos.y > top && r.pos.y < bottom) {
-      const int32_t wpx = engine::RoundToInt32(static_cast<double>(p * 2.0f * r.radius));
+      const int32_t wpx = model::RoundToInt32(static_cast<double>(p * 2.0f * r.radius));
       DrawRobTies(static_cast<int16_t>(n), static_cast<int16_t>(std::clamp(wpx, 0, 32767)));
     }
   }
 }
 
 void FieldRenderer::DrawRobTies(int16_t n, int16_t w) {
-  engine::Robot& r = w_.RobotArray[n];
-  for (int k = 1; k < engine::kTieSlots && r.ties[k].partner > 0; ++k) {
-    engine::Tie& t = r.ties[k];
-    if (t.passive != engine::kFalse) continue;
+  model::Robot& r = w_.RobotArray[n];
+  for (int k = 1; k < model::kTieSlots && r.ties[k].partner > 0; ++k) {
+    model::Tie& t = r.ties[k];
+    if (t.passive != model::kFalse) continue;
     penWidth_ = TiePenWidth(w, t.countdown > 0);
     int32_t color = r.color;
-    if (t.memoryflag != engine::kFalse) {
-      t.memoryflag = engine::kFalse;
+    if (t.memoryflag != model::kFalse) {
+      t.memoryflag = model::kFalse;
       color = kWhite;
     }
-    if (t.transferflag != engine::kFalse) {
-      t.transferflag = engine::kFalse;
+    if (t.transferflag != model::kFalse) {
+      t.transferflag = model::kFalse;
       color = kRed;
     }
-    if (t.shareflag != engine::kFalse) {
-      t.shareflag = engine::kFalse;
+    if (t.shareflag != model::kFalse) {
+      t.shareflag = model::kFalse;
       color = kYellow;
     }
-    if (t.partner >= engine::kRobotSlots) continue;
-    const engine::Robot& q = w_.RobotArray[t.partner];
+    if (t.partner >= model::kRobotSlots) continue;
+    const model::Robot& q = w_.RobotArray[t.partner];
     raster_ = Raster::Copy;
     Line(r.pos.x, r.pos.y, q.pos.x, q.pos.y, color);
   }
 }
 
 void FieldRenderer::DrawVisionSectors(int16_t s) {
-  const engine::Robot& r = w_.RobotArray[s];
+  const model::Robot& r = w_.RobotArray[s];
   const float a = r.aim;
   const float pi = kPi;
   for (int e = 0; e <= 8; ++e) {
-    float h = static_cast<float>(r.mem[531 + e] % 1256) / 400.0f;
+    float h = static_cast<float>(r.mem[model::cells::kEyeWidth0 + 1 + e] % 1256) / 400.0f;
     while (h > pi - pi / 36.0f) h -= pi;
     while (h < -pi / 36.0f) h += pi;
-    float A = a + pi / 4.0f - e * pi / 18.0f + static_cast<float>(r.mem[521 + e] % 1256) / 200.0f + h;
+    float A = a + pi / 4.0f - e * pi / 18.0f + static_cast<float>(r.mem[model::cells::kEyeDir0 + 1 + e] % 1256) / 200.0f + h;
     float B = A - pi / 18.0f - 2.0f * h;
     // Headings far outside one turn are not wrapped by these loops in reasonable time.
     if (!std::isfinite(A) || !std::isfinite(B) || std::fabs(A) > 1e4f || std::fabs(B) > 1e4f) continue;
@@ -327,7 +328,7 @@ void FieldRenderer::DrawVisionSectors(int16_t s) {
     while (B > 2 * pi) B -= 2 * pi;
     while (B < 0) B += 2 * pi;
     while (A < 0) A += 2 * pi;
-    const int16_t v = r.mem[501 + e];
+    const int16_t v = r.mem[model::cells::kEye1 + e];
     float R;
     if (v > 0) {
       raster_ = Raster::InvertedMerge;
@@ -337,7 +338,7 @@ void FieldRenderer::DrawVisionSectors(int16_t s) {
       R = 1440.0f;
     }
     Pie(r.pos.x, r.pos.y, R, B, A, kCyan);
-    if (std::abs(r.mem[511] + 4) % 9 == e) Arc(r.pos.x, r.pos.y, R, B, A, kRed);
+    if (std::abs(r.mem[model::cells::kFocusEye] + 4) % 9 == e) Arc(r.pos.x, r.pos.y, R, B, A, kRed);
   }
   raster_ = Raster::Copy;
 }
@@ -346,10 +347,10 @@ void FieldRenderer::DrawAllRobs() {
   if (!Drawable()) return;
   QPainter& p = painter_;
   PainterScope scope(p, image_);
-  const int left = engine::RoundToInt32(scale.left);
-  const int right = engine::RoundToInt32(static_cast<double>(scale.left) + scale.width);
-  const int top = engine::RoundToInt32(scale.top);
-  const int bottom = engine::RoundToInt32(static_cast<double>(scale.top) + scale.height);
+  const int left = model::RoundToInt32(scale.left);
+  const int right = model::RoundToInt32(static_cast<double>(scale.left) + scale.width);
+  const int top = model::RoundToInt32(scale.top);
+  const int bottom = model::RoundToInt32(static_cast<double>(scale.top) + scale.height);
   twipWidth = GetTwipWidth();
   TwipHeight = GetTwipHeight();
   FortyEightOverTwipWidth = 48.0f / twipWidth;
@@ -357,37 +358,37 @@ void FieldRenderer::DrawAllRobs() {
   const int d = RobotPenWidth(visiblew);
   raster_ = Raster::Copy;
   penWidth_ = d;
-  if (sw.showVisionGridToggle && w_.SelectedRobot > 0 && w_.SelectedRobot < engine::kRobotSlots) {
+  if (sw.showVisionGridToggle && w_.SelectedRobot > 0 && w_.SelectedRobot < model::kRobotSlots) {
     DrawVisionSectors(w_.SelectedRobot);
   }
   raster_ = Raster::Copy;
   fillColor_ = kBackColor;
   for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
-    const engine::Robot& r = w_.RobotArray[n];
-    if (r.exist != engine::kFalse && InView(r, left, right, top, bottom)) DrawRob(static_cast<int16_t>(n));
+    const model::Robot& r = w_.RobotArray[n];
+    if (r.exist != model::kFalse && InView(r, left, right, top, bottom)) DrawRob(static_cast<int16_t>(n));
   }
   if (sw.dispskin) {
     for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
-      const engine::Robot& r = w_.RobotArray[n];
-      if (r.exist != engine::kFalse && InView(r, left, right, top, bottom))
+      const model::Robot& r = w_.RobotArray[n];
+      if (r.exist != model::kFalse && InView(r, left, right, top, bottom))
         DrawRobSkin(static_cast<int16_t>(n));
     }
   }
   penWidth_ = 2 * d;
   for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
-    const engine::Robot& r = w_.RobotArray[n];
-    if (r.exist != engine::kFalse && InView(r, left, right, top, bottom))
+    const model::Robot& r = w_.RobotArray[n];
+    if (r.exist != model::kFalse && InView(r, left, right, top, bottom))
       DrawRobAimAndVectors(static_cast<int16_t>(n));
   }
 }
 
 void FieldRenderer::DrawSprite(int16_t n) {
-  const engine::Robot& r = w_.RobotArray[n];
-  const float x = static_cast<float>(engine::RoundToInt32(r.pos.x));
-  const float y = static_cast<float>(engine::RoundToInt32(r.pos.y));
+  const model::Robot& r = w_.RobotArray[n];
+  const float x = static_cast<float>(model::RoundToInt32(r.pos.x));
+  const float y = static_cast<float>(model::RoundToInt32(r.pos.y));
   const float rad = r.radius;
   const Sprites& sp = Sprites::Get();
-  if (r.veg != engine::kFalse) {
+  if (r.veg != model::kFalse) {
     MaskedPicture(sp.plant, sp.plantMask, sp.plant.rect(), x - rad, y - rad, 2 * rad, 2 * rad);
   } else {
     const int f = SpriteFrame(r.aim);
@@ -396,11 +397,11 @@ void FieldRenderer::DrawSprite(int16_t n) {
 }
 
 void FieldRenderer::DrawRob(int16_t n) {
-  const engine::Robot& r = w_.RobotArray[n];
-  const float x = static_cast<float>(engine::RoundToInt32(r.pos.x));
-  const float y = static_cast<float>(engine::RoundToInt32(r.pos.y));
+  const model::Robot& r = w_.RobotArray[n];
+  const float x = static_cast<float>(model::RoundToInt32(r.pos.x));
+  const float y = static_cast<float>(model::RoundToInt32(r.pos.y));
   const float rad = r.radius;
-  if (r.highlight != engine::kFalse) Circle(x, y, 1.2f * rad, kYellow);
+  if (r.highlight != model::kFalse) Circle(x, y, 1.2f * rad, kYellow);
   if (n == w_.SelectedRobot) Circle(x, y, 1.2f * rad, kWhite);
   fillColor_ = kBackColor;
   if (sw.Smileys) {
@@ -430,16 +431,16 @@ void FieldRenderer::DrawRob(int16_t n) {
 }
 
 void FieldRenderer::DrawRobSkin(int16_t n) {
-  engine::Robot& r = w_.RobotArray[n];
-  if (r.corpse != engine::kFalse || sw.Smileys) return;
+  model::Robot& r = w_.RobotArray[n];
+  if (r.corpse != model::kFalse || sw.Smileys) return;
   const float a = r.aim;
   const float rad = r.radius;
   if (r.skinCacheAim != a) {
     for (int k = 0; k < 4; ++k) {
       const float ang = r.skin[2 * k + 1] / 100.0f - a;
       const float dist = r.skin[2 * k] * rad / 60.0f;
-      r.skinCache[2 * k] = engine::RoundToInt16(std::cos(ang) * dist);
-      r.skinCache[2 * k + 1] = engine::RoundToInt16(std::sin(ang) * dist);
+      r.skinCache[2 * k] = model::RoundToInt16(std::cos(ang) * dist);
+      r.skinCache[2 * k + 1] = model::RoundToInt16(std::sin(ang) * dist);
     }
     r.skinCacheAim = a;
   }
@@ -464,8 +465,8 @@ void FieldRenderer::Arrow(float sx, float sy, float tx, float ty, float ax, floa
 }
 
 void FieldRenderer::DrawRobAimAndVectors(int16_t n) {
-  engine::Robot& r = w_.RobotArray[n];
-  if (r.corpse != engine::kFalse) return;
+  model::Robot& r = w_.RobotArray[n];
+  if (r.corpse != model::kFalse) return;
   const float cx = r.pos.x, cy = r.pos.y, rad = r.radius;
   float ux = r.aimVector.x, uy = -r.aimVector.y;
   const float len = std::sqrt(ux * ux + uy * uy);
@@ -517,12 +518,12 @@ void FieldRenderer::DrawShots() {
   raster_ = Raster::Copy;
   const int32_t bound = std::min<int32_t>(w_.ShotArrayBound, static_cast<int32_t>(w_.ShotArray.size()) - 1);
   for (int32_t i = 1; i <= bound; ++i) {
-    const engine::Shot& s = w_.ShotArray[i];
-    if (sw.displayShotImpactsToggle && s.flash != engine::kFalse) {
+    const model::Shot& s = w_.ShotArray[i];
+    if (sw.displayShotImpactsToggle && s.flash != model::kFalse) {
       const int32_t color = (s.kind >= -7 && s.kind <= -1) ? w_.ShotColors[s.kind + 10] : kBlack;
       fillColor_ = color;
       Circle(s.prevposition.x, s.prevposition.y, 20.0f, color);
-    } else if (s.exists != engine::kFalse && s.stored == engine::kFalse) {
+    } else if (s.exists != model::kFalse && s.stored == model::kFalse) {
       Point(s.position.x, s.position.y, s.color);
     }
   }

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/world.h"
+#include "model/field_canvas.h"
+#include "model/world.h"
 
 namespace ui {
 
@@ -49,11 +50,12 @@ QColor BgrColor(int32_t bgr);
 constexpr int32_t kBackColor = 0x400000;
 constexpr int32_t kForeColor = 0x511206;
 
-class FieldRenderer {
+// The canvas the engine draws obstacles and teleporters on.
+class FieldRenderer : public model::FieldCanvas {
  public:
-  explicit FieldRenderer(engine::World& w);
+  explicit FieldRenderer(model::World& w);
 
-  engine::World& world() { return w_; }
+  model::World& world() { return w_; }
   // The image drawn into; its size in pixels is the window's inner area.
   QImage& image() { return image_; }
   void Resize(int widthPx, int heightPx);
@@ -86,17 +88,17 @@ class FieldRenderer {
   float GetTwipHeight() const;
 
   // Drawing for the obstacle and teleporter passes, in field units.
-  void FieldRectangle(float x1, float y1, float x2, float y2, int32_t color, bool filled);
+  void FieldRectangle(float x1, float y1, float x2, float y2, int32_t color, bool filled) override;
   // Draws a picture (with its mask) stretched onto a field rectangle by the sprite raster
   // operations; `source` selects the part of the pictures used.
   void MaskedPicture(const QImage& picture, const QImage& mask, const QRect& source, float x,
                      float y, float width, float height);
   // A circle in field units with the current fill (the teleporter highlights).
-  void FieldCircle(float cx, float cy, float r, int32_t color);
+  void FieldCircle(float cx, float cy, float r, int32_t color) override;
   // A line in field units at the current pen width.
-  void FieldLine(float x1, float y1, float x2, float y2, int32_t color);
+  void FieldLine(float x1, float y1, float x2, float y2, int32_t color) override;
   // Frame 0..15 of the teleporter animation stretched onto a field rectangle.
-  void TeleporterFrame(float x, float y, float width, float height, int16_t frame);
+  void TeleporterFrame(float x, float y, float width, float height, int16_t frame) override;
   // Begins and ends a pass that draws its objects unfilled (obstacles, teleporters); the
   // fill style is solid afterwards.
   void BeginTransparentPass() { fillSolid_ = false; }
@@ -121,9 +123,9 @@ class FieldRenderer {
   void DrawSprite(int16_t n);
   void Arrow(float sx, float sy, float tx, float ty, float ax, float ay, float qx, float qy,
              int32_t color);
-  bool InView(const engine::Robot& r, int left, int right, int top, int bottom) const;
+  bool InView(const model::Robot& r, int left, int right, int top, int bottom) const;
 
-  engine::World& w_;
+  model::World& w_;
   QImage image_;
   QImage backPicture_;
   QPainter painter_;  // open on image_ for the span of a drawing call

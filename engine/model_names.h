@@ -1,0 +1,9 @@
+// Code of engine/ names the records and base helpers of the model floor (model/) without
+// qualification: World, Robot, Bool16, Random, RoundToInt32 and the rest.
+#pragma once
+
+#include "model/fwd.h"
+
+namespace engine {
+using namespace model;
+}  // namespace engine

@@ -1,0 +1,69 @@
+// The decoded form of a DNA, as the world caches it per robot slot: the tokens that a run can
+// execute, as dense opcodes with their operands worked out once (memory cells already reduced to
+// 1..1000), and every flow word knowing where the next flow word is, so a gene whose body does
+// not run is jumped over. dna/decoded.h builds and checks it; the interpreter runs it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/records.h"
+
+namespace model {
+
+enum DecodedOpCode : uint8_t {
+  kOpNumber,   // push imm
+  kOpRead,     // push memory cell imm
+  // basic commands
+  kOpAdd, kOpSub, kOpMult, kOpDiv, kOpRnd, kOpDeref, kOpMod, kOpSgn, kOpAbs, kOpDup,
+  // advanced commands
+  kOpAngle, kOpDist, kOpCeil, kOpFloor, kOpSqr, kOpPow, kOpPyth,
+  // bit commands
+  kOpBitNot, kOpBitAnd, kOpBitOr, kOpBitXor, kOpBitInc, kOpBitDec, kOpBitNeg, kOpShiftLeft,
+  kOpShiftRight,
+  // conditions
+  kOpLess, kOpGreater, kOpEqual, kOpNotEqual, kOpPercentEqual, kOpNotPercentEqual,
+  kOpCustomEqual, kOpNotCustomEqual, kOpGreaterOrEqual, kOpLessOrEqual,
+  kOpConditionOther,  // a condition value without an operator: only its cost is charged
+  // logic
+  kOpAnd, kOpOr, kOpXor, kOpNot, kOpTrue, kOpFalse,
+  // stores
+  kOpStore, kOpInc, kOpDec,
+  kOpStoreOther,  // a store value without an operator: admitted (and marked) but does nothing
+  // stores whose location is a number right before them: imm is its cell (0 for location 0),
+  // preImm[1] the number itself, pushed instead when the store is not admitted
+  kOpStoreAt, kOpIncAt, kOpDecAt,
+  // flow words; imm is the index of the next flow word (or of the end)
+  kOpCond, kOpStart, kOpElse, kOpStop,
+  kOpFlowOther,  // a flow value without a word: only cell 341 is written
+  kOpStopCond,   // a stop right before a cond: both in one; the run goes on after the cond
+  // a start or else whose next flow word is a kOpStopCond: when its body does not run, it
+  // runs that one itself
+  kOpStartThenCond, kOpElseThenCond,
+  kOpEnd,
+};
+
+// Up to two pushes that an opcode carries in front of itself, to save dispatches (never on
+// flow words). Every operand fits 16 bits: numbers are 16-bit tokens, cells lie in 1..1000 and
+// a program has at most 32001 opcodes.
+struct DecodedOp {
+  uint8_t code = kOpEnd;
+  uint8_t pre = 0;           // bits 0-1: pushes carried (0..2, oldest first); bit 2 + i: push i
+                             // reads memory cell preImm[i] instead of pushing the number
+  int16_t imm = 0;           // number, cell, or index of the next flow word
+  int16_t preImm[2] = {0, 0};
+};
+static_assert(sizeof(DecodedOp) == 8, "opcodes stay dense");
+
+struct DecodedDna {
+  bool built = false;
+  // The tokens 1..n the program was built from, token n being the one that stopped the walk
+  // (the end token) when there was one; element 0 unused.
+  model::DNAArray source;
+  bool stoppedAtEndToken = false;
+  bool stoppedAtLimit = false;  // position 32000 reached
+  std::vector<DecodedOp> ops;   // ends with kOpEnd
+  int32_t entry = 0;            // index of the first flow word (or of the end)
+};
+
+}  // namespace model

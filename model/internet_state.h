@@ -1,0 +1,38 @@
+// The internet-sharing state that the engine reads (sharing/internet and sharing/transfers own
+// its behaviour). The values are those the program starts with.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/records.h"
+#include "model/settings.h"
+
+namespace model {
+
+// A simulation seen in the internet-sharing mode.
+struct InternetSim {
+  std::string name;
+  int32_t population = 0;
+};
+
+constexpr int kInternetEntries = 101;  // InternetSpecies and InternetSims 0..100
+
+struct InternetState {
+  Bool16 InternetMode = kFalse;
+  std::string Nickname;
+  int16_t FtpWait = 0;  // seconds left for the sharing server's pending command
+  Bool16 F1InternetChecked = kFalse;  // the check mark of "F1 Internet Mode": decides the switch
+  // Texts of the options dialog's internet page kept in "intsett.ini"; stored and shown only.
+  std::string FtpServer;
+  std::string FtpPassword;
+  std::string FtpFolder;
+  std::string FtpLogin;
+  std::array<SpeciesRecord, kInternetEntries> InternetSpecies{};
+  int16_t InternetSpeciesCount = 0;
+  std::array<InternetSim, kInternetEntries> InternetSims{};
+  int16_t InternetSimCount = 0;
+};
+
+}  // namespace model

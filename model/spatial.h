@@ -1,0 +1,114 @@
+// A uniform grid over the robots' positions that answers "which robots may be near this box".
+// It only narrows the candidates: callers still run their exact test on each candidate, in
+// ascending slot order, so results are the same as scanning the whole table.
+//
+// The index is built at the start of each phase that queries it and dropped at its end.
+// Within a phase every position change goes through SpatialMoved (the one setter), and a
+// slot handed out goes through SpatialAdded. Outside a phase every query rebuilds it first,
+// so direct calls (tests, tools, the user moving a robot) always see the current table.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace model {
+
+struct World;
+struct Robot;
+
+// The merged arcs at heading 0 of one robot, made from its eye direction and width cells and
+// kept while those cells stay; the culling data for any heading is this turned by the heading.
+struct EyeCullCache {
+  bool valid = false;
+  bool all = false;
+  int count = 0;
+  std::array<int16_t, 18> cells{};  // the direction cells, then the width cells, of eyes 1..9
+  std::array<double, 16> cosC{}, sinC{}, cosH{}, sinH{};
+};
+
+// A robot in a cell: its slot with a copy of its position and radius as the last rebuild or
+// setter saw them, so that far robots are rejected without touching their records. The copy
+// is exact while every move goes through the setter, as the cells themselves are. Loose
+// robots just added carry NaN coordinates, stale entries an infinite x.
+struct SpatialEntry {
+  float x = 0.0f;
+  float y = 0.0f;
+  float r = 0.0f;
+  int16_t slot = 0;
+};
+
+struct SpatialIndex {
+  bool enabled = true;   // false: the plain whole-table scans
+  bool built = false;
+  int depth = 0;         // nesting of SpatialPhase scopes
+  float originX = 0.0f;
+  float originY = 0.0f;
+  float cell = 512.0f;   // side of a cell
+  int cols = 0;
+  int rows = 0;
+  float maxAbsRadius = 0.0f;            // over the indexed robots; grows, never shrinks, in a phase
+  // The cells in one array, row by row: cell c holds entries[cellStart[c] .. cellStart[c + 1]).
+  std::vector<int32_t> cellStart;
+  std::vector<SpatialEntry> entries;
+  // Robots off the grid, moved to another cell or added during the phase: always visited.
+  // Their old cell entries are marked stale (x = +infinity).
+  std::vector<SpatialEntry> loose;
+  std::vector<int32_t> where;       // per slot: entry index, -3 - loose index, -2 not indexed
+  std::vector<int32_t> cellOfSlot;  // per slot: the cell at the last rebuild, -1 off the grid
+  std::vector<int32_t> fill;        // rebuild scratch
+  std::vector<int16_t> picked;          // the callers' filtered candidates
+  std::vector<SpatialEntry> gathered;   // the eyes' candidates in sight range
+  std::vector<SpatialEntry> sighted;    // the eyes' targets, with their copies
+  std::vector<EyeCullCache> eyeCulls;   // per slot
+  // Checking: when on, the eyes compare every copy they use with the record and count the
+  // copies that differ (tests switch it on; a difference would mean a move missed the setter).
+  bool checkCopies = false;
+  int64_t copyMismatches = 0;
+};
+
+// The side of a cell, unless the area to cover needs more cells than kMaxSpatialCells: the cells
+// are then made larger (doubling), so the index's memory and rebuild cost stay bounded whatever
+// the field's size.
+constexpr float kSpatialCell = 512.0f;
+constexpr size_t kMaxSpatialCells = size_t{1} << 16;
+
+// Whether the accelerated algorithms are used (the run-time switch).
+bool Accelerated(const World& w);
+void SetAccelerated(World& w, bool on);
+
+// Builds the index from the table as it stands.
+void RebuildSpatialIndex(World& w);
+// Drops the index; the next query rebuilds it.
+void InvalidateSpatialIndex(World& w);
+
+// Resets the sight buckets when a simulation starts or resumes: the index is rebuilt from the
+// robot table at its next use.
+void InitBuckets(World& w);
+
+// The setter: robot n's position (or radius) has just changed.
+void SpatialMoved(World& w, int16_t n);
+// Slot n has just been handed out (its position is not known yet).
+void SpatialAdded(World& w, int16_t n);
+// Robot n has just left the table.
+void SpatialRemoved(World& w, int16_t n);
+
+// A phase of queries over a table whose positions change only through the setter.
+class SpatialPhase {
+ public:
+  explicit SpatialPhase(World& w);
+  ~SpatialPhase();
+  SpatialPhase(const SpatialPhase&) = delete;
+  SpatialPhase& operator=(const SpatialPhase&) = delete;
+
+ private:
+  World& w_;
+};
+
+// ForEachNear (engine/spatial_query.h) visits the robots near a box with their copies.
+
+// The largest |radius| among the robots, for boxes that must reach every possible contact.
+float SpatialMaxRadius(World& w);
+
+}  // namespace model

@@ -1,0 +1,57 @@
+// Visiting the robots near a box through the grid's compact copies.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/spatial.h"
+#include "model/world.h"
+
+namespace model {
+
+void EnsureSpatialIndex(World& w);
+
+// Calls f(begin, end) for the entries of the cells that meet [x0, x1] x [y0, y1], a row at a
+// time, and for the loose entries. Stale entries (x = +infinity) are among them: a coarse
+// distance test rejects them. A box that is not finite gives false and calls nothing:
+// the caller then scans the table.
+template <class F>
+bool ForEachNearSpan(World& w, float x0, float y0, float x1, float y1, F&& f) {
+  if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return false;
+  EnsureSpatialIndex(w);
+  const SpatialIndex& s = w.Spatial;
+  const float fc = static_cast<float>(s.cols - 1);
+  const float fr = static_cast<float>(s.rows - 1);
+  const int cx0 = static_cast<int>(std::clamp(std::floor((x0 - s.originX) / s.cell), 0.0f, fc));
+  const int cx1 = static_cast<int>(std::clamp(std::floor((x1 - s.originX) / s.cell), 0.0f, fc));
+  const int cy0 = static_cast<int>(std::clamp(std::floor((y0 - s.originY) / s.cell), 0.0f, fr));
+  const int cy1 = static_cast<int>(std::clamp(std::floor((y1 - s.originY) / s.cell), 0.0f, fr));
+  for (int cy = cy0; cy <= cy1; ++cy) {
+    // The cells cx0..cx1 of a row are one run of entries.
+    const size_t row = static_cast<size_t>(cy) * static_cast<size_t>(s.cols);
+    const int32_t b = s.cellStart[row + static_cast<size_t>(cx0)];
+    const int32_t e = s.cellStart[row + static_cast<size_t>(cx1) + 1];
+    if (b < e) f(s.entries.data() + b, s.entries.data() + e);
+  }
+  if (!s.loose.empty()) f(s.loose.data(), s.loose.data() + s.loose.size());
+  return true;
+}
+
+// Calls f(slot, x, y, r) for every entry ForEachNearSpan gives, or for every slot up to
+// HighestRobotSlot with NaN coordinates when the box is not finite. Slots come in no
+// particular order and may be dead. A caller's coarse test must reject only when it is
+// certain ("reject if far", which NaN never is).
+template <class F>
+void ForEachNear(World& w, float x0, float y0, float x1, float y1, F&& f) {
+  const bool grid = ForEachNearSpan(w, x0, y0, x1, y1, [&](const SpatialEntry* b, const SpatialEntry* e) {
+    for (; b != e; ++b)
+      if (b->x != std::numeric_limits<float>::infinity()) f(b->slot, b->x, b->y, b->r);
+  });
+  if (grid) return;
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
+  for (int i = 1; i <= high; ++i) f(static_cast<int16_t>(i), kNaN, kNaN, kNaN);
+}
+
+}  // namespace model
