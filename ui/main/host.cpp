@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
 
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
@@ -33,9 +34,14 @@ class Host::FieldMarks : public model::FieldCanvas {
 };
 
 Host::Host(model::World& w, QWidget* windowOwner)
-    : marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner) {}
+    : w_(w), marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner), passwords_(windowOwner),
+      ftp_(&passwords_) {
+  w.ftp = &ftp_;
+}
 
-Host::~Host() = default;
+Host::~Host() {
+  if (w_.ftp == &ftp_) w_.ftp = nullptr;
+}
 
 // ---- the main loop ----
 
@@ -56,7 +62,34 @@ void Host::EGridMenuOff() {}
 
 void Host::SetEgridMenu(int16_t /*size*/) {}
 
-void Host::ShowInternetBackPressure() {}
+void Host::ShowInternetBackPressure() { ShowInternetPicture(model::InternetPicture::BackPressure); }
+
+void Host::ShowInternetPicture(model::InternetPicture picture) { internetPicture_ = picture; }
+
+void Host::SetInternetMenuCheck(bool checked) { internetMenuChecked_ = checked; }
+
+void Host::ShowInternetMarks(bool on) {
+  static const QString kSuffix = QStringLiteral("    Internet Mode");
+  if (main_ != nullptr) {
+    const QString caption = main_->windowTitle();
+    if (on) main_->setWindowTitle(caption + kSuffix);
+    else if (caption.endsWith(kSuffix)) main_->setWindowTitle(caption.chopped(kSuffix.size()));
+  }
+  if (field_ == nullptr) return;
+  if (internetLabel_ == nullptr) {
+    internetLabel_ = new QLabel(QStringLiteral("Internet Mode"), field_);
+    internetLabel_->setObjectName(QStringLiteral("InternetMode"));
+    QFont font = internetLabel_->font();
+    font.setPointSize(24);
+    font.setBold(true);
+    internetLabel_->setFont(font);
+    internetLabel_->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
+    internetLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    internetLabel_->move(8, 8);
+    internetLabel_->adjustSize();
+  }
+  internetLabel_->setVisible(on);
+}
 
 void Host::AddInsertableSpecies(const std::string& /*name*/) {}
 
@@ -82,14 +115,35 @@ bool Host::GeneActivationWindowVisible() { return false; }
 
 void Host::DrawGeneActivations(const std::vector<int16_t>& /*activity*/) {}
 
+// ---- the graph windows ----
+
+void Host::NewGraph(int16_t n, const std::string& caption) { graphs_.NewGraph(n, caption); }
+
+void Host::CloseGraph(int16_t n) { graphs_.CloseGraph(n); }
+
 // ---- the options dialog ----
 
 void Host::DBOptsEnable(bool /*enab*/) {}
 
 void Host::FillScriptCombos() {}
 
-// ---- contests, leagues and internet sharing ----
+// ---- the internet log window ----
 
-void Host::AddLog(const std::string& /*text*/) {}
+InternetLogWindows& Host::internetLogs() {
+  if (!logs_) logs_ = std::make_unique<InternetLogWindows>(w_.Time());
+  return *logs_;
+}
+
+void Host::AddLog(const std::string& text) { internetLogs().AddLog(text); }
+
+void Host::SetLogCaption(const std::string& caption) {
+  if (logs_) logs_->SetLogCaption(caption);
+}
+
+void Host::ShowLogWindow() { internetLogs().ShowLogWindow(); }
+
+void Host::UnloadLogWindow() {
+  if (logs_) logs_->UnloadLogWindow();
+}
 
 }  // namespace ui

@@ -14,7 +14,12 @@
 
 #include "model/hooks.h"
 #include "model/world.h"
+#include "sharing/curl_ftp_client.h"
 #include "ui/inspect/graph_window.h"
+#include "ui/sharing/log_window.h"
+#include "ui/sharing/password_source.h"
+
+class QLabel;
 
 namespace ui {
 
@@ -41,8 +46,17 @@ class Host : public model::EngineHooks {
   void DisableDeleteTeleporterMenu() override;                  // not built yet
   void EGridMenuOff() override;                                 // not built yet
   void SetEgridMenu(int16_t size) override;                     // not built yet
-  void ShowInternetBackPressure() override;                     // not built yet
+  void ShowInternetBackPressure() override;
   void AddInsertableSpecies(const std::string& name) override;  // not built yet
+  // The internet toolbar button's picture and the check mark of "F1 Internet Mode": kept here
+  // until the toolbar and the menus show them.
+  void ShowInternetPicture(model::InternetPicture picture) override;  // not built yet: kept
+  void SetInternetMenuCheck(bool checked) override;                   // not built yet: kept
+  model::InternetPicture internetPicture() const { return internetPicture_; }
+  bool internetMenuChecked() const { return internetMenuChecked_; }
+  // The caption suffix and the field window's label "Internet Mode"; the graph menu's two
+  // internet entries are not built yet.
+  void ShowInternetMarks(bool on) override;
 
   // ---- the field window ----
   void SetBusyPointer(bool busy) override;  // not built yet
@@ -61,6 +75,8 @@ class Host : public model::EngineHooks {
 
   // ---- the graph windows ----
   GraphWindows& graphWindows() { return graphs_; }
+  void NewGraph(int16_t n, const std::string& caption) override;
+  void CloseGraph(int16_t n) override;
   // A new simulation starts: the graphs keep their data, so nothing is reset.
   void ResetGraph() {}
 
@@ -69,18 +85,33 @@ class Host : public model::EngineHooks {
   // Refills the dialog's event-script combo boxes.
   void FillScriptCombos();  // not built yet
 
-  // ---- contests, leagues and internet sharing ----
-  void AddLog(const std::string& text) override;  // not built yet: the internet log window
+  // ---- the internet log window ----
+  void AddLog(const std::string& text) override;
+  void SetLogCaption(const std::string& caption) override;
+  void ShowLogWindow() override;  // also the Internet menu's "Show Internet logs"
+  void UnloadLogWindow() override;
+  // The log with its window and the notice window (made on first use).
+  InternetLogWindows& internetLogs();
+  // The notice window, which every command that opens the options dialog dismisses first.
+  NetEvent& netEvent() { return internetLogs().netEvent(); }
 
  private:
   // The field window's surface for marks made during a cycle: drawn by its renderer, then the
   // window is repainted.
   class FieldMarks;
 
+  model::World& w_;
   MDIForm1* main_ = nullptr;
   Form1* field_ = nullptr;
   std::unique_ptr<FieldMarks> marks_;
   GraphWindows graphs_;
+  // The sharing server's client (the world's) with the password it asks for; the log.
+  KeychainPasswordSource passwords_;
+  sharing::CurlFtpClient ftp_;
+  std::unique_ptr<InternetLogWindows> logs_;
+  model::InternetPicture internetPicture_ = model::InternetPicture::ServerGood;
+  bool internetMenuChecked_ = false;
+  QLabel* internetLabel_ = nullptr;
 };
 
 }  // namespace ui
