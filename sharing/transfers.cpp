@@ -222,6 +222,7 @@ bool UploadFile(World& w, const std::string& remote, const std::string& localPat
   InetSetup(w);
   FtpClient& c = Client(w);
   try {
+    if (!SafeExchangeName(remote)) throw Raised{};  // no other simulation would take it
     Command(w, FtpCommand::Cd(std::string(kRemoteRoot) + subfolder));
     if (w.internet.FtpWait == 0) {
       FtpClose(w);
