@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include "engine/layouts.h"
+#include "engine/obstacles.h"
+#include "engine/teleporters.h"
+#include "model/settings.h"
 #include "model/world.h"
 
 namespace engine::scenes {
@@ -139,6 +143,68 @@ void FillWithGenomeFamilies(World& w, int count, uint64_t seed, int genes, int a
     }
     w.RobotArray[static_cast<size_t>(t)].dna = std::move(d);
   }
+}
+
+void FillWithShapesAndTeleporters(World& w, uint64_t seed, int robots) {
+  SetStartupDefaults(w.SimOpts);
+  w.SimOpts.DriftRate = 20;
+  w.SimOpts.HorizontalDrift = kTrue;
+  w.SimOpts.VerticalDrift = kTrue;
+  w.SimOpts.ShapesVisible = kTrue;
+  FillWithRandomGenomes(w, robots, seed, 8);
+  for (int t = 1; t <= w.HighestRobotSlot; ++t) {
+    Robot& r = w.RobotArray[static_cast<size_t>(t)];
+    r.radius = 60.0f;
+    r.mass = 1.0f;
+    r.veg = t % 4 == 0 ? kTrue : kFalse;
+  }
+
+  SceneRng g{seed ^ 0x7E1E9047ull};
+  // Black shapes take no colour draw from the world; their colours come from the scene.
+  w.SimOpts.ShapesBlack = kTrue;
+  for (int k = 0; k < 6; ++k) {
+    const float x = static_cast<float>(g.Range(0, 14000));
+    const float y = static_cast<float>(g.Range(0, 10000));
+    const int16_t o = AddObstacle(w, x, y, static_cast<float>(g.Range(300, 2000)),
+                                  static_cast<float>(g.Range(300, 2000)));
+    if (o > 0) w.ObstacleArray[static_cast<size_t>(o)].color = g.Range(0, 0xFFFFFF);
+  }
+  MakeTrashCompactor(w);
+  w.SimOpts.ShapesBlack = kFalse;
+
+  struct Kind {
+    Bool16 inbound, outbound, intrasim, drift;
+    float size;
+    const char* path;
+  };
+  const Kind kinds[] = {{kFalse, kFalse, kTrue, kTrue, 300.0f, ""},
+                        {kTrue, kFalse, kFalse, kFalse, 500.0f, "&#\\exchange\\in"},
+                        {kFalse, kTrue, kFalse, kTrue, 400.0f, "&#\\exchange\\out"}};
+  for (const Kind& kind : kinds) {
+    if (w.TeleporterCount >= kMaxTeleporters) break;
+    w.TeleporterCount = static_cast<int16_t>(w.TeleporterCount + 1);
+    Teleporter& t = w.TeleporterArray[static_cast<size_t>(w.TeleporterCount)];
+    t = Teleporter{};
+    t.exists = kTrue;
+    t.position = Vector{static_cast<float>(g.Range(1000, 13000)), static_cast<float>(g.Range(1000, 9000)), 0.0f};
+    t.color = 0xFFFFFF;
+    t.inbound = kind.inbound;
+    t.outbound = kind.outbound;
+    t.intrasim = kind.intrasim;
+    t.driftx = kind.drift;
+    t.drifty = kind.drift;
+    t.teleportvegs = kTrue;
+    t.teleportcorpses = kTrue;
+    t.teleportheterotrophs = kind.outbound != kFalse ? kFalse : kTrue;
+    t.highlight = kTrue;
+    t.path = kind.path;
+    t.pollperiod = 10;
+    t.botsperpoll = 10;
+    t.pollcountdown = 10;
+    SetTeleporterSize(w, w.TeleporterCount, kind.size);
+  }
+  w.Active = kTrue;
+  CopyLiveToWorking(w);
 }
 
 }  // namespace engine::scenes

@@ -25,5 +25,13 @@ void FillWithRandomGenomes(World& w, int count, uint64_t seed, int genes);
 // with mutations has them.
 void FillWithGenomeFamilies(World& w, int count, uint64_t seed, int genes, int ancestors);
 
+// A running 16000 x 12000 world of the start-up settings with `robots` robots of random
+// genomes (as FillWithRandomGenomes), shapes and teleporters: six shapes of random size and
+// colour, the trash compactor's two walls closing in, and three teleporters — a drifting
+// intra-simulation one, a fixed inbound one of size 500 and an outbound one that takes only
+// vegetables and corpses. Shape drift is on. Built from `seed` without drawing from the
+// world's random stream; working settings equal the live ones.
+void FillWithShapesAndTeleporters(World& w, uint64_t seed, int robots);
+
 }  // namespace scenes
 }  // namespace engine

@@ -102,11 +102,13 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies)
   if (beforeSpecies) beforeSpecies(w);
   InsertSpecies(w);
   o.TimeRunning = 0;
+  // A run records into a new file, unless the user chose to append to this one. A file that
+  // cannot be made is reported and the run goes on without recording.
+  const bool keepRecords = !o.DBName.empty() && w.Database.keepRecordsOf == o.DBName;
+  w.Database.keepRecordsOf.clear();
   if (o.DBEnable) {
-    // Every run records into a new file. One that cannot be made is reported and the run goes
-    // on without recording.
     try {
-      storage::CreateDatabaseFile(w, o.DBName);
+      if (!keepRecords) storage::CreateDatabaseFile(w, o.DBName);
       storage::OpenDatabaseAppend(w, o.DBName);
     } catch (const storage::FileError& e) {
       storage::CloseDatabase(w);

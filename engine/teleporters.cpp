@@ -46,6 +46,13 @@ std::string Stamp(World& w) {
          TwoDigits(t.minute) + TwoDigits(t.second);
 }
 
+// The centre of the circle that catches robots, from the rectangle as it stands.
+void PlaceCatchCircle(Teleporter& t) {
+  t.center.x = t.position.x + 0.5f * t.width;
+  t.center.y = t.position.y + 0.3f * t.height;
+  t.center.mag = 0.0f;
+}
+
 void SendOut(World& w, Teleporter& t, int16_t k, int16_t r) {
   if (t.path.empty()) return;  // no folder chosen: the file would land in the root folder
   t.teleportedout = static_cast<int32_t>(static_cast<int64_t>(t.teleportedout) + 1);
@@ -85,6 +92,16 @@ void SendToInternet(World& w, Teleporter& t, int16_t r, const std::string& uploa
     t.sendallowed = kFalse;
     w.Hooks().ShowInternetBackPressure();
   }
+}
+
+void SetTeleporterSize(World& w, int16_t k, float size) {
+  if (k < 1 || k > UsedSlots(w)) return;
+  Teleporter& t = w.TeleporterArray[k];
+  const float fw = static_cast<float>(w.SimOpts.FieldWidth);
+  const float fh = static_cast<float>(w.SimOpts.FieldHeight);
+  t.height = size;
+  t.width = fw != 0.0f ? size * fh / fw : size;
+  PlaceCatchCircle(t);
 }
 
 bool BotInTeleporter(World& w, int16_t robot, int16_t teleporter) {
@@ -144,9 +161,7 @@ void MoveTeleporter(World& w, int16_t k) {
     t.position.x += t.velocity.x;
     t.position.y += t.velocity.y;
   }
-  t.center.x = t.position.x + 0.5f * t.width;
-  t.center.y = t.position.y + 0.3f * t.height;
-  t.center.mag = 0.0f;
+  PlaceCatchCircle(t);
 
   if (t.position.x < 0.0f) {
     if (t.position.x + t.width < 0.0f) t.position.x = 0.0f;

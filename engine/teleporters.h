@@ -13,6 +13,13 @@
 
 namespace engine {
 
+// Gives teleporter k (1..TeleporterCount; others are ignored) the size `size`: its height, and
+// a width of size x FieldHeight / FieldWidth in single precision. Its catch circle is moved onto
+// the new rectangle at once, so robots are caught where the teleporter now is, not where the
+// previous size (or, for a new one, the field's corner) put the circle. Every change of a
+// teleporter's size from outside the cycle goes through here.
+void SetTeleporterSize(World& w, int16_t k, float size);
+
 // Whether the robot touches the teleporter's circle (centre distance below half its width plus
 // the robot's radius).
 bool BotInTeleporter(World& w, int16_t robot, int16_t teleporter);

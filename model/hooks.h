@@ -46,6 +46,8 @@ class EngineHooks {
   virtual void ShowInternetMarks(bool /*on*/) {}
   // Adds a species name to the toolbar's box of species offered for robot insertion.
   virtual void AddInsertableSpecies(const std::string& /*name*/) {}
+  // The contest indicator picture (F1Piccy): hidden when a contest cannot run.
+  virtual void SetContestIndicator(bool /*visible*/) {}
 
   // ---- the field window ----
   // The pointer: the hourglass while a file is read or written (true), the arrow afterwards.
@@ -53,6 +55,8 @@ class EngineHooks {
   // The field's surface for what the cycle draws between two frames (the line of a robot
   // teleported within the field); none headless.
   virtual FieldCanvas* FieldSurface() { return nullptr; }
+  // Stops the one-second timer (SecTimer): a finished league pauses the simulation.
+  virtual void StopSecTimer() {}
 
   // ---- robot consoles ----
   // Appends a line to a robot's console (Robot.console; never kNoConsole).
@@ -77,6 +81,12 @@ class EngineHooks {
   // ---- the options dialog ----
   // Enables or disables the robot-database controls.
   virtual void DBOptsEnable(bool /*enab*/) {}
+
+  // ---- the contest results window and the league table window ----
+  // Each follows its model (ContestState::Contest_Form, LeagueState::LeagueForm): shown or
+  // hidden, texts, colours, highlights; repainted at once, since contests run inside a cycle.
+  virtual void RefreshContestForm() {}
+  virtual void RefreshLeagueForm() {}
 
   // ---- the internet log window ----
   // A line of the internet log (the window adds date and time).

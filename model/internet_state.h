@@ -22,13 +22,13 @@ constexpr int kInternetEntries = 101;  // InternetSpecies and InternetSims 0..10
 struct InternetState {
   Bool16 InternetMode = kFalse;
   std::string Nickname;
-  int16_t FtpWait = 0;  // seconds left for the sharing server's pending command
-  Bool16 F1InternetChecked = kFalse;  // the check mark of "F1 Internet Mode": decides the switch
-  // Texts of the options dialog's internet page kept in "intsett.ini"; stored and shown only.
+  // The sharing server's texts of the options dialog, kept and shown only.
   std::string FtpServer;
-  std::string FtpPassword;
   std::string FtpFolder;
   std::string FtpLogin;
+  std::string FtpPassword;  // never written into a file
+  int16_t FtpWait = 0;  // seconds left for the sharing server's pending command
+  Bool16 F1InternetChecked = kFalse;  // the check mark of "F1 Internet Mode": decides the switch
   std::array<SpeciesRecord, kInternetEntries> InternetSpecies{};
   int16_t InternetSpeciesCount = 0;
   std::array<InternetSim, kInternetEntries> InternetSims{};

@@ -56,12 +56,68 @@ std::string NumberForm(int64_t v) {
   return s;
 }
 
+namespace {
+
+// Number form of the scientific text that std::to_chars wrote ("-1.2345e-05"): its digits and
+// decimal exponent rearranged as the shown form wants them.
+std::string NumberFormOfScientific(std::string_view sci, bool negative) {
+  std::string digits;
+  size_t i = 0;
+  if (i < sci.size() && sci[i] == '-') ++i;
+  for (; i < sci.size() && sci[i] != 'e'; ++i) {
+    if (sci[i] != '.') digits += sci[i];
+  }
+  int exp10 = 0;
+  if (i < sci.size()) std::from_chars(sci.data() + i + 1 + (sci[i + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exp10);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = negative ? "-" : " ";
+  if (digits == "0") return " 0";
+  if (exp10 >= -6 && exp10 < 15) {
+    if (exp10 < 0) {
+      out += '.';
+      out.append(static_cast<size_t>(-exp10 - 1), '0');
+      out += digits;
+    } else {
+      const size_t whole = static_cast<size_t>(exp10) + 1;
+      if (digits.size() <= whole) {
+        out += digits;
+        out.append(whole - digits.size(), '0');
+      } else {
+        out += digits.substr(0, whole);
+        out += '.';
+        out += digits.substr(whole);
+      }
+    }
+    return out;
+  }
+  out += digits.substr(0, 1);
+  if (digits.size() > 1) out += "." + digits.substr(1);
+  const int e = exp10 < 0 ? -exp10 : exp10;
+  out += exp10 < 0 ? "E-" : "E+";
+  if (e < 10) out += '0';
+  out += std::to_string(e);
+  return out;
+}
+
+std::string NumberFormOfSpecial(double v) {
+  if (std::isnan(v)) return " NaN";
+  return v < 0 ? "-Inf" : " Inf";
+}
+
+}  // namespace
+
 std::string NumberFormReal(double v) {
+  if (!std::isfinite(v)) return NumberFormOfSpecial(v);
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, res.ptr);
-  if (!(v < 0)) s.insert(s.begin(), ' ');
-  return s;
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+  return NumberFormOfScientific(std::string_view(buf, static_cast<size_t>(res.ptr - buf)), v < 0);
+}
+
+std::string NumberFormSingle(float v) {
+  if (!std::isfinite(v)) return NumberFormOfSpecial(v);
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  return NumberFormOfScientific(std::string_view(buf, static_cast<size_t>(res.ptr - buf)), v < 0);
 }
 
 }  // namespace model

@@ -87,8 +87,13 @@ double ReadLenientNumber(std::string_view text);
 // sign otherwise. Integers only; see NumberFormReal for reals.
 std::string NumberForm(int64_t v);
 
-// The "number form" of a real: shortest decimal text that reads back to the same value, with a
-// leading blank when not negative. Whole values are shown without a decimal point.
+// The "number form" of a real: decimal text with a leading blank when not negative, no zero
+// before the point of a fraction (" .5", "-.25") and no trailing zeros; whole values have no
+// point. Magnitudes from 1e-6 up to 1e15 are written out; others in scientific form
+// (" 1.5E-07", "-2E+20"). Infinities and NaN read " Inf", "-Inf" and " NaN".
+// A double shows 15 significant digits, so arithmetic noise in the last bits stays hidden.
 std::string NumberFormReal(double v);
+// The same for a single float, with the fewest digits that read back to the same float.
+std::string NumberFormSingle(float v);
 
 }  // namespace model

@@ -21,7 +21,11 @@ int16_t AddTeleporter(World& w, int16_t inbound, int16_t outbound, float size, i
   w.TeleporterCount = static_cast<int16_t>(UsedSlots(w) + 1);
   const int16_t k = w.TeleporterCount;
   Teleporter& t = w.TeleporterArray[k];
-  t = Teleporter{};  // nothing of a teleporter deleted from this slot lingers
+  // Nothing of a teleporter deleted from this slot lingers, except the highlight: the menu's
+  // "Hilight Teleporters" sets it on all ten slots, so a new teleporter follows that choice.
+  const Bool16 highlight = t.highlight;
+  t = Teleporter{};
+  t.highlight = highlight;
   t.exists = kTrue;
   const double fw = w.SimOpts.FieldWidth;
   const double fh = w.SimOpts.FieldHeight;

@@ -166,9 +166,12 @@ struct World {
   // The robot database while recording: the file open for appending (copies of the world
   // share it; never digested) and whether the last row failed, so that a run of failed rows
   // is reported once.
+  // keepRecordsOf: the database file whose records the next simulation start keeps (the user
+  // chose to append to it); that start alone reads it, and clears it.
   struct RobotDatabase {
     std::shared_ptr<std::FILE> file;
     bool failing = false;
+    std::string keepRecordsOf;
   } Database;
 
   // ---- spatial index (a cache of positions: never saved, never digested) ----

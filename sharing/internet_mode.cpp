@@ -164,8 +164,8 @@ bool ClearFolder(World& w, const std::string& folder) {
 
 std::string IntSettPath(const World& w) { return w.MainDir + "\\intsett.ini"; }
 
-bool IntSettSave(World& w, const IntSettBoxes& boxes) {
-  std::string text = boxes.IntName + "\r\n" + boxes.FtpSrv + "\r\n" + "\r\n" + "Proxybox\r\n" + "proxyn\r\n";
+bool IntSettSave(World& w) {
+  std::string text = w.internet.Nickname + "\r\n" + w.internet.FtpServer + "\r\n" + "\r\n" + "Proxybox\r\n" + "proxyn\r\n";
   for (int i = 0; i < 5; ++i) text += " 1 \r\n";
   try {
     storage::SaveFileAtomically(storage::NativePath(w, IntSettPath(w)), text);
@@ -176,7 +176,7 @@ bool IntSettSave(World& w, const IntSettBoxes& boxes) {
   }
 }
 
-void IntSettLoad(World& w, IntSettBoxes& boxes) {
+void IntSettLoad(World& w) {
   std::string text;
   try {
     text = storage::ReadWholeFile(storage::NativePath(w, IntSettPath(w)));
@@ -184,19 +184,15 @@ void IntSettLoad(World& w, IntSettBoxes& boxes) {
     return;
   }
   const std::vector<std::string> lines = Lines(text);
-  auto line = [&](size_t n, std::string& into) {
+  const auto line = [&](size_t n, std::string& into) {
     if (n <= lines.size()) into = lines[n - 1];
   };
   line(1, w.internet.Nickname);
   line(2, w.internet.FtpServer);
-  line(3, w.internet.FtpPassword);
-  boxes.IntName = w.internet.Nickname;
-  boxes.FtpSrv = w.internet.FtpServer;
-  boxes.password = w.internet.FtpPassword;
+  // The file holds no password; one that older files hold on line 3 is taken.
+  if (lines.size() >= 3 && !lines[2].empty()) w.internet.FtpPassword = lines[2];
   line(11, w.internet.FtpFolder);
-  if (!w.internet.FtpFolder.empty()) boxes.IntFolder = w.internet.FtpFolder;
   line(12, w.internet.FtpLogin);
-  if (!w.internet.FtpLogin.empty()) boxes.Loginname = w.internet.FtpLogin;
 }
 
 }  // namespace sharing

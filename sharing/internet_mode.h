@@ -32,25 +32,17 @@ void InternetModeQuit(World& w);
 bool ClearFolder(World& w, const std::string& folder);
 
 // ---- "intsett.ini" ----
-// The boxes of the options dialog's internet page.
-struct IntSettBoxes {
-  std::string IntName;    // the nickname
-  std::string FtpSrv;     // the server
-  std::string password;   // the password, shown only; never written
-  std::string IntFolder;  // the folder
-  std::string Loginname;  // the login
-};
-
 // MainDir + "\intsett.ini" in stored form.
 std::string IntSettPath(const World& w);
-// Writes the file from the boxes: the nickname, the server, an empty line (no password is
-// ever written), "Proxybox", "proxyn" and five lines " 1 ", each ended by CR LF, replacing the
-// earlier file whole. When it cannot be written the user is told and false returned.
-bool IntSettSave(World& w, const IntSettBoxes& boxes);
-// Reads the file, when there is one, into Nickname, FtpServer, FtpPassword (a password that
-// older files hold on line 3), and, from lines 11 and 12 when present, FtpFolder and FtpLogin;
-// then puts them into the boxes (folder and login only when not empty). A missing line leaves
-// its value as it was.
-void IntSettLoad(World& w, IntSettBoxes& boxes);
+// Writes the file from Nickname and FtpServer: the nickname, the server, an empty line (no
+// password is ever written), "Proxybox", "proxyn" and five lines " 1 ", each ended by CR LF,
+// replacing the earlier file whole. When it cannot be written the user is told and false
+// returned. The options dialog calls it at "OK" and "Start new", after copying its boxes.
+bool IntSettSave(World& w);
+// Reads the file, when there is one, into Nickname, FtpServer, FtpPassword (only a password
+// that older files hold on line 3; an empty line leaves it as it was), and, from lines 11 and 12 when present, FtpFolder and FtpLogin.
+// A missing line leaves its value as it was. The options dialog calls it when it loads and
+// shows the values in its boxes.
+void IntSettLoad(World& w);
 
 }  // namespace sharing

@@ -16,6 +16,7 @@
 #include "sharing_hooks.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -93,11 +94,7 @@ void KnownWorld(model::World& w) {
 // (so fresh), for the scan that every feed of graph 12 runs.
 class OtherSimulations {
  public:
-  OtherSimulations() {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("vz_others_" + std::to_string(rd()));
-    fs::create_directories(dir_ / "Transfers" / "F1");
-  }
+  OtherSimulations() : dir_(vztest::MakeTempDir("vz-others")) { fs::create_directories(dir_ / "Transfers" / "F1"); }
   ~OtherSimulations() {
     std::error_code ec;
     fs::remove_all(dir_, ec);

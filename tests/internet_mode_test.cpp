@@ -154,20 +154,18 @@ TEST_F(InternetMode, AFailedStepKeepsTheModeOffAndIsLogged) {
 // ---- "intsett.ini" ----
 
 TEST_F(InternetMode, IntSettIsWrittenWithLineThreeEmpty) {
-  sharing::IntSettBoxes boxes;
-  boxes.IntName = "Zoo";
-  boxes.FtpSrv = "ftp.example.org";
-  boxes.password = "secret";
-  ASSERT_TRUE(sharing::IntSettSave(sim.w, boxes));
+  sim.w.internet.Nickname = "Zoo";
+  sim.w.internet.FtpServer = "ftp.example.org";
+  sim.w.internet.FtpPassword = "secret";
+  ASSERT_TRUE(sharing::IntSettSave(sim.w));
   EXPECT_EQ(Read(sim.dir / "intsett.ini"),
             "Zoo\r\nftp.example.org\r\n\r\nProxybox\r\nproxyn\r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n");
-  // and it reads back into the same values
-  sharing::IntSettBoxes read;
+  // and it reads back into the same values; the password in memory stays as it was
   sim.w.internet.Nickname.clear();
-  sharing::IntSettLoad(sim.w, read);
+  sharing::IntSettLoad(sim.w);
   EXPECT_EQ(sim.w.internet.Nickname, "Zoo");
-  EXPECT_EQ(read.FtpSrv, "ftp.example.org");
-  EXPECT_EQ(read.password, "");
+  EXPECT_EQ(sim.w.internet.FtpServer, "ftp.example.org");
+  EXPECT_EQ(sim.w.internet.FtpPassword, "secret");
 }
 
 TEST_F(InternetMode, IntSettIsReadWithOrWithoutItsLastTwoLines) {
@@ -180,7 +178,7 @@ TEST_F(InternetMode, IntSettIsReadWithOrWithoutItsLastTwoLines) {
   const std::vector<Case> cases = {
       {"12 lines", ten + "Folder\r\nLogin\r\n", "Folder", "Login", "old-pass"},
       {"10 lines", ten, "kept folder", "kept login", "old-pass"},
-      {"LF line ends", "Nick\nsrv\n\nP\np\n1\n1\n1\n1\n1\nF\nL\n", "F", "L", ""},
+      {"LF line ends, line 3 empty", "Nick\nsrv\n\nP\np\n1\n1\n1\n1\n1\nF\nL\n", "F", "L", "kept pass"},
       {"cut after line 2", "Nick\r\nsrv\r\n", "kept folder", "kept login", "kept pass"},
   };
   for (const Case& c : cases) {
@@ -189,25 +187,18 @@ TEST_F(InternetMode, IntSettIsReadWithOrWithoutItsLastTwoLines) {
     s.w.internet.FtpFolder = "kept folder";
     s.w.internet.FtpLogin = "kept login";
     s.w.internet.FtpPassword = "kept pass";
-    sharing::IntSettBoxes boxes;
-    sharing::IntSettLoad(s.w, boxes);
+    sharing::IntSettLoad(s.w);
     EXPECT_EQ(s.w.internet.Nickname, "Nick") << c.what;
     EXPECT_EQ(s.w.internet.FtpServer, "srv") << c.what;
     EXPECT_EQ(s.w.internet.FtpFolder, c.folder) << c.what;
     EXPECT_EQ(s.w.internet.FtpLogin, c.login) << c.what;
     EXPECT_EQ(s.w.internet.FtpPassword, c.password) << c.what;
-    EXPECT_EQ(boxes.IntName, "Nick") << c.what;
-    EXPECT_EQ(boxes.IntFolder, c.folder) << c.what;
-    EXPECT_EQ(boxes.Loginname, c.login) << c.what;
   }
   // A missing file changes nothing.
   SharingSim s("intsett");
   s.w.internet.Nickname = "Before";
-  sharing::IntSettBoxes boxes;
-  boxes.IntName = "box";
-  sharing::IntSettLoad(s.w, boxes);
+  sharing::IntSettLoad(s.w);
   EXPECT_EQ(s.w.internet.Nickname, "Before");
-  EXPECT_EQ(boxes.IntName, "box");
 }
 
 }  // namespace

@@ -287,10 +287,13 @@ TEST(RobotUpdate, ContestClockCountsCyclesInContestMode) {
   w.contest.ContestRounds = 5;
   w.contest.ContestNumber = 5;
   for (int i = 0; i < 5; ++i) UpdateRiru(w);
-  EXPECT_EQ(w.contest.ContestTimer, 5.0f);  // the round check (sharing/contest) leaves it while unbuilt
+  // The round check ran at the third update, when the timer equalled the period, and set it
+  // back to 0; it showed the results window.
+  EXPECT_EQ(w.contest.ContestTimer, 2.0f);
+  EXPECT_TRUE(w.contest.Contest_Form.visible);
   w.contest.ContestMode = kFalse;
   UpdateRiru(w);
-  EXPECT_EQ(w.contest.ContestTimer, 5.0f);
+  EXPECT_EQ(w.contest.ContestTimer, 2.0f);
 }
 
 }  // namespace

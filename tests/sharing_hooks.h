@@ -9,7 +9,6 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "sharing/transfers.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
+#include "temp_dir.h"
 
 namespace testing_support {
 
@@ -132,9 +132,7 @@ struct SharingSim {
   std::filesystem::path dir;
 
   explicit SharingSim(const std::string& tag) {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("vz_" + tag + "_" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
+    dir = vztest::MakeTempDir("vz-" + tag);
     w.MainDir = storage::StoredPath(dir.string());
     hooks.w = &w;
     hooks.clock = &clock;

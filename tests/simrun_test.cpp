@@ -65,7 +65,8 @@ class Simrun : public ::testing::Test {
 TEST_F(Simrun, UsageErrorsExitWithTwo) {
   for (const char* args : {"--bogus", "--cycles", "--cycles -3", "--field 100", "--seed x", "--robot a.txt",
                            "--species a.txt:x", "--species a.txt:1:2:herb", "--load", "--save", "--settings",
-                           "--save-settings"}) {
+                           "--save-settings", "--contest -1", "--league \"\"", "--contest 5 --load x.sim",
+                           "--league cup --robot a.txt@1,1", "--max-rounds-to-draw x"}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(RunSimrun(args).status, 2);
   }

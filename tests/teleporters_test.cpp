@@ -445,6 +445,13 @@ TEST_F(Teleporters, PickingAndDrawing) {
   engine::UnhighlightTeleporters(w);
   engine::HighlightTeleporters(w);
   EXPECT_EQ(w.TeleporterArray[10].highlight, kTrue);
+  // A teleporter made while highlighting is on is highlighted too.
+  engine::DeleteTeleporter(w, 2);
+  engine::AddTeleporter(w, kFalse, kTrue, 100.0f, kFalse);
+  EXPECT_EQ(b.highlight, kTrue);
+  b.position = {300.0f, 300.0f, 0.0f};
+  b.width = 300.0f;
+  b.height = 240.0f;
   b.highlight = kFalse;
   w.SelectedTeleporter = 2;
   w.SimOpts.TotalCycles = 35;

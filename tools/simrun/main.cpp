@@ -28,11 +28,13 @@
 #include "model/settings.h"
 #include "model/spatial.h"
 #include "model/world.h"
+#include "options/species.h"
 #include "platform/prompt.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
 #include "storage/settings_file.h"
 #include "storage/sim_file.h"
+#include "tools/simrun/contest_run.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +52,18 @@ const char* const kUsage =
     "  --save-settings FILE.set  write the live settings at the end\n"
     "  --no-mutations            switch mutations off for every species and robot\n"
     "  --plain                   use the plain algorithms instead of the accelerated ones\n"
-    "  --cycles N                cycles to run (default 0)\n"
+    "  --cycles N                cycles to run (default 0); with --contest or --league, in all rounds together\n"
+    "  --contest ROUNDS          a contest of ROUNDS rounds between the non-vegetable species, each round a new\n"
+    "                            start of the simulation; prints \"round K NAME\" for each round won and\n"
+    "                            \"result KIND: TEXT\" for the results window's result; ends once it is decided\n"
+    "  --max-rounds-to-draw N    a drawn contest ends once its rounds reach 10 and exceed N, a league match\n"
+    "                            going to its defender (default 0: never)\n"
+    "  --league NAME             plays the league NAME (table MAIN-DIR/Leagues/NAMEleaguetable.txt) with the\n"
+    "                            non-vegetable species as challengers, a contest per match; prints\n"
+    "                            \"match CHALLENGER DEFENDER\" and \"won NAME\" for each match and, at the end,\n"
+    "                            \"rank N NAME\" per entrant and \"league finished\" once it has finished\n"
+    "  --rerun-league            the league's own entrants challenge again instead of the species\n"
+    "  --yes                     answer every question with Yes (or OK) instead of No (or Cancel)\n"
     "  --robots                  one line per live robot\n"
     "  --mem SLOT                the robot's non-zero memory cells, after a line \"robot SLOT\" (repeatable)\n"
     "  --dna SLOT                the robot's DNA in the file form of the DNA listing\n"
@@ -90,6 +103,8 @@ struct Options {
   std::optional<std::string> save;
   std::optional<std::string> settings;
   std::optional<std::string> saveSettings;
+  simrun::ContestArgs contest;
+  bool yes = false;
 };
 
 struct UsageError {
@@ -194,6 +209,17 @@ Options Parse(int argc, char** argv) {
       o.settings = need(i, a);
     } else if (a == "--save-settings") {
       o.saveSettings = need(i, a);
+    } else if (a == "--contest") {
+      o.contest.rounds = static_cast<int>(IntArg(a, need(i, a), 0, 32767));
+    } else if (a == "--max-rounds-to-draw") {
+      o.contest.maxRoundsToDraw = static_cast<int>(IntArg(a, need(i, a), 0, 32767));
+    } else if (a == "--league") {
+      o.contest.league = need(i, a);
+      if (o.contest.league->empty()) throw UsageError{"No league name.  League must have a name."};
+    } else if (a == "--rerun-league") {
+      o.contest.rerunLeague = true;
+    } else if (a == "--yes") {
+      o.yes = true;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -201,6 +227,8 @@ Options Parse(int argc, char** argv) {
       throw UsageError{"unknown option " + a};
     }
   }
+  if (o.contest.Plays() && o.load) throw UsageError{"--contest and --league start a new simulation, not --load"};
+  if (o.contest.league && !o.robots.empty()) throw UsageError{"--league takes its species from --species, not --robot"};
   return o;
 }
 
@@ -225,50 +253,15 @@ std::string FloatText(float v) {
   return std::string(buf, r.ptr);
 }
 
-// The leading comment lines of a DNA file, as the species list keeps them.
-std::string ReadSpeciesComments(const std::string& nativePath) {
-  std::ifstream in(nativePath, std::ios::binary);
-  if (!in || fs::is_directory(nativePath)) return "ATTENTION!  NOT A VALID BOT FILE.";
-  std::string text, line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || (line[0] != '\'' && line[0] != '/')) break;
-    text += line.substr(1) + "\r\n";
-  }
-  return text;
-}
-
 // A new species for a DNA file, made as the species tab's "add" makes one, in the settings
 // in force. Returns its index.
 int AddSpecies(model::World& w, const std::string& nativePath) {
   model::SimOptions& o = w.SimOpts;
   if (o.SpeciesCount >= model::kSpeciesSlots) throw std::runtime_error("too many species");
-  const std::string stored = StoredForm(nativePath);
+  std::optional<model::SpeciesRecord> s = options::NewSpeciesRecord(w, StoredForm(nativePath));
+  if (!s) throw std::runtime_error("cannot read DNA file " + nativePath);
   const int n = o.SpeciesCount;
-  model::SpeciesRecord& s = o.Specie[static_cast<size_t>(n)];
-  s = model::SpeciesRecord{};
-  s.PosTop = 0.0f;
-  s.PosLeft = 0.0f;
-  s.PosBottom = 1.0f;
-  s.PosRight = 1.0f;
-  const size_t cut = stored.rfind('\\');
-  s.Name = cut == std::string::npos ? stored : stored.substr(cut + 1);
-  s.Path = cut == std::string::npos ? std::string() : stored.substr(0, cut);
-  s.Comment = ReadSpeciesComments(nativePath);
-  s.Path = storage::RelativePath(w, s.Path);
-  const float r1 = model::NextUniform(w);
-  const float r2 = model::NextUniform(w);
-  const float r3 = model::NextUniform(w);
-  s.Color = model::RoundToInt32(static_cast<double>(r1) * 65536.0 + static_cast<double>(r2) * 256.0 + r3);
-  dna::SetDefaultMutationRates(s.Mutables);
-  s.Mutables.MutEnabled = model::kTrue;
-  s.Qty = 5;
-  s.StartNrg = 3000;
-  s.Native = model::kTrue;
-  for (int k = 0; k < 4; ++k) {
-    s.Skin[static_cast<size_t>(2 * k)] = static_cast<int16_t>(model::Random(w, 0, 60));
-    s.Skin[static_cast<size_t>(2 * k + 1)] = static_cast<int16_t>(model::Random(w, 0, 628));
-  }
+  o.Specie[static_cast<size_t>(n)] = std::move(*s);
   o.SpeciesCount = static_cast<int16_t>(n + 1);
   return n;
 }
@@ -378,8 +371,10 @@ AddedSpecies AddSpeciesOfTheCommandLine(model::World& w, const Options& opt) {
 }
 
 // Starts the simulation (or resumes the loaded one) with the single robots and the species'
-// robots placed; an input error when a file could not be read or the table has no room.
-void PlaceRobots(model::World& w, const Options& opt, const AddedSpecies& added) {
+// robots placed; an input error when a file could not be read or the table has no room. A
+// contest starts it again for every round; its species are checked at the first start only,
+// and a league's not at all, since its matches take their species from the ladder.
+void PlaceRobots(model::World& w, const Options& opt, const AddedSpecies& added, bool firstStart = true) {
   model::SimOptions& o = w.SimOpts;
   const int firstNewSpecies = added.firstNewSpecies;
   const std::vector<int>& robotSpecies = added.robotSpecies;
@@ -426,7 +421,7 @@ void PlaceRobots(model::World& w, const Options& opt, const AddedSpecies& added)
     throw InputError{"cannot read DNA file " + failed};
   }
   CheckTableRoom(w, asked);
-  for (size_t i = 0; i < opt.species.size(); ++i) {
+  for (size_t i = 0; firstStart && !opt.contest.league && i < opt.species.size(); ++i) {
     const model::SpeciesRecord& s = o.Specie[static_cast<size_t>(firstNewSpecies) + i];
     if (s.Qty > 0 && !s.Native) throw InputError{"cannot read DNA file " + opt.species[i].file};
   }
@@ -437,12 +432,14 @@ void PlaceRobots(model::World& w, const Options& opt, const AddedSpecies& added)
 
 // The cycles asked for, timed, with the robot-cycles run.
 struct Timing {
+  long long cycles = 0;
   long long robotCycles = 0;
   double secs = 0.0;
 };
 
 Timing RunCycles(model::World& w, const Options& opt) {
   Timing timing;
+  timing.cycles = opt.cycles;
   const auto t0 = std::chrono::steady_clock::now();
   for (long long c = 0; c < opt.cycles; ++c) {
     for (int t = 1; t <= w.HighestRobotSlot; ++t)
@@ -451,6 +448,24 @@ Timing RunCycles(model::World& w, const Options& opt) {
   }
   timing.secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
+  return timing;
+}
+
+// A contest or a league: the simulation starts again for every round, in one driver loop, for
+// at most the cycles asked for in all.
+Timing RunContest(model::World& w, const Options& opt, const AddedSpecies& added, simrun::ContestPrinter& printer) {
+  Timing timing;
+  simrun::BeginContest(w, opt.contest);
+  bool first = true;
+  const auto t0 = std::chrono::steady_clock::now();
+  const simrun::Played played = simrun::PlayContest(w, opt.contest, opt.cycles, [&] {
+        PlaceRobots(w, opt, added, first);
+        first = false;
+      },
+      printer);
+  timing.secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  timing.cycles = played.cycles;
+  timing.robotCycles = played.robotCycles;
   return timing;
 }
 
@@ -500,7 +515,7 @@ void PrintSums(model::World& w, const Options& opt, const Timing& timing) {
   if (opt.digest) std::printf("digest %016llx\n", static_cast<unsigned long long>(engine::WorldDigest(w)));
   if (opt.bench) {
     const double s = timing.secs > 0 ? timing.secs : 1e-9;
-    std::printf("cycles/s %.6g\n", static_cast<double>(opt.cycles) / s);
+    std::printf("cycles/s %.6g\n", static_cast<double>(timing.cycles) / s);
     std::printf("robot-cycles/s %.6g\n", static_cast<double>(timing.robotCycles) / s);
   }
 }
@@ -508,16 +523,24 @@ void PrintSums(model::World& w, const Options& opt, const Timing& timing) {
 int Run(const Options& opt, const std::string& mainDir) {
   static model::World world;  // large: kept off the stack
   model::World& w = world;
-  platform::StderrPrompt prompt;
-  w.prompt = &prompt;
+  platform::StderrPrompt plainPrompt;
+  simrun::YesPrompt yesPrompt;
+  w.prompt = opt.yes ? &yesPrompt : &plainPrompt;
+  simrun::ContestPrinter contestHooks(w);
+  if (opt.contest.Plays()) w.hooks = &contestHooks;
   w.MainDir = StoredForm(mainDir);
   w.UsePlainInterpreter = opt.plain;
   model::SetAccelerated(w, !opt.plain);
 
   StartWorld(w, opt);
   const AddedSpecies added = AddSpeciesOfTheCommandLine(w, opt);
-  PlaceRobots(w, opt, added);
-  const Timing timing = RunCycles(w, opt);
+  Timing timing;
+  if (opt.contest.Plays()) {
+    timing = RunContest(w, opt, added, contestHooks);
+  } else {
+    PlaceRobots(w, opt, added);
+    timing = RunCycles(w, opt);
+  }
   PrintRobots(w, opt);
   SaveFiles(w, opt);
   PrintSums(w, opt, timing);

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ui/inspect/form_parts.h"
 #include "ui/inspect/info_pictures.h"
 #include "ui/main/localise.h"
 #include "ui/main/twips.h"
@@ -14,26 +15,7 @@ namespace ui {
 
 namespace {
 
-QFont BoxFont(const QStringList& families, double points, bool bold) {
-  QFont f;
-  f.setFamilies(families);
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
-}
-QFont Arial(double points, bool bold = false) { return BoxFont({"Arial", "Liberation Sans", "DejaVu Sans"}, points, bold); }
-QFont Small() { return BoxFont({"Small Fonts", "DejaVu Sans"}, 6.75, false); }
-
-QLabel* AddLabel(QWidget* box, const char* name, const QString& text, const QFont& font, QRect place,
-                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-  auto* l = new QLabel(text, box);
-  l->setObjectName(name);
-  l->setTextFormat(Qt::PlainText);
-  l->setFont(font);
-  l->setAlignment(align);
-  l->setGeometry(place);
-  return l;
-}
+QFont Arial(double points, bool bold = false) { return FormFont({"Arial", "Liberation Sans", "DejaVu Sans"}, points, bold); }
 
 }  // namespace
 
@@ -94,7 +76,7 @@ frmAbout::frmAbout(QWidget* owner, const model::TextLookup& lookup)
   QLabel* invite = AddLabel(this, "Label2",
                             "Se volete segnalare errori, o semplicemente commentare questo programma: conoscete la "
                             "mia email!",
-                            Small(), TwipRect(120, 3480, 3060, 540));
+                            SmallFont(), TwipRect(120, 3480, 3060, 540));
   invite->setWordWrap(true);
   SetTag(*invite, 12006);
 
@@ -106,7 +88,7 @@ frmAbout::frmAbout(QWidget* owner, const model::TextLookup& lookup)
   SetTag(*ok, 12008);
   connect(ok, &QPushButton::clicked, this, &QWidget::hide);
 
-  AddLabel(this, "Label8", "(C) the VozizIdur developers", Small(), TwipRect(120, 4080, 2370, 225));
+  AddLabel(this, "Label8", "(C) the VozizIdur developers", SmallFont(), TwipRect(120, 4080, 2370, 225));
 
   LocaliseForm(*this, lookup);
   text1_->clear();

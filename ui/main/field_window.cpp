@@ -66,6 +66,32 @@ void Form1::SyncView() {
 }
 
 void Form1::StartSimul() {
+  BeginSimul();
+  if (loopRunning_) return;  // the running loop goes on with the new world
+  MainLoop();
+  RestartLoop();
+}
+
+void Form1::RestartLoop() {
+  // A running loop sees the request at its next pass and returns to the loop below.
+  if (loopRunning_ || restarting_) return;
+  restarting_ = true;
+  struct Done {
+    bool& f;
+    ~Done() { f = false; }
+  } done{restarting_};
+  while (w_.restarts.RestartRequest != model::kFalse && !quitRequested_) {
+    w_.restarts.RestartRequest = model::kFalse;
+    // The program stays responsive even when every new simulation asks for the next at once;
+    // commands that replace the world wait for the next main loop (RunBetweenCycles).
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (quitRequested_) break;
+    BeginSimul();
+    MainLoop();
+  }
+}
+
+void Form1::BeginSimul() {
   renderer.LoadBackPicture();
   show();
   SetFieldScale();
@@ -81,7 +107,6 @@ void Form1::StartSimul() {
   w_.SimOpts.TimeRunning = 0;
   if (w_.visualize != model::kFalse) DrawAllRobs();
   if (main_ != nullptr) main_->enablesim();
-  MainLoop();
 }
 
 void Form1::startloaded() {
@@ -95,11 +120,13 @@ void Form1::startloaded() {
   if (w_.visualize != model::kFalse) DrawAllRobs();
   if (main_ != nullptr) main_->enablesim();
   show();
+  if (loopRunning_) return;
   MainLoop();
+  RestartLoop();
 }
 
 void Form1::RunBetweenCycles(std::function<void()> command) {
-  if (loopRunning_) {
+  if (loopRunning_ || restarting_) {
     // The running loop carries it out at its next pass and then goes on with the world it
     // leaves, so the earlier simulation never resumes and loops never nest.
     pending_ = std::move(command);
@@ -129,6 +156,8 @@ void Form1::MainLoop() {
       w_.Ask().Message(std::string(kCannotContinue) + e.what() + ".");
     }
     if (quitRequested_) break;
+    // A restart asked for between two cycles ("Start new") ends the loop at once.
+    if (w_.restarts.RestartRequest != model::kFalse) return;
     if (w_.Active != model::kFalse) {
       const bool ignore = switches_->ignoreerror;
       try {

@@ -37,7 +37,13 @@ class Form1 : public QWidget {
   FieldRenderer renderer;
 
   void Form_Load();
+  // A new simulation from the live settings, run by the main loop (with every restart it asks
+  // for) unless a main loop runs already, which then goes on with the new world.
   void StartSimul();
+  // The one restart loop: while RestartRequest is set, clears it and starts the simulation
+  // again from the live settings. While a main loop runs, that loop ends at its next pass and
+  // the driver that runs it restarts, so restarts follow one another and never nest.
+  void RestartLoop();
   void startloaded();
   void MainLoop();
   void Redraw();
@@ -50,17 +56,29 @@ class Form1 : public QWidget {
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   bool loopRunning() const { return loopRunning_; }
+  // Whether the main loop's cycle is under way (events run in its yields).
+  bool cycleRunning() const { return inCycle_; }
   // The exit status the program ends with (1 after the fatal-error path).
   int exitCode() const { return exitCode_; }
   // Cycles run by the main loop since the program started, and frames drawn by it.
   long long cyclesRun() const { return cyclesRun_; }
   long long framesDrawn() const { return framesDrawn_; }
   LoopSwitches& switches() { return *switches_; }
+  // Stops the one-second timer (a finished league pauses the simulation).
+  void StopSecTimer() { SecTimer.stop(); }
   // The main loop's graph step: feeds every graph opened during the run.
   virtual void FeedGraphsAtInterval();
 
+  // The main loop's error path: the message, the save of "error.sim" and the end of the
+  // program (also taken by an error in cycles a console runs).
+  void ErrorPath(const std::string& description);
+
   // A hook for tests of the program: called after every pass of the main loop.
   std::function<void()> afterPass;
+
+  // The one-second timer and the minute timer, for the settings dialog.
+  QTimer& secTimer() { return SecTimer; }
+  QTimer& timer2() { return Timer2; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -68,11 +86,12 @@ class Form1 : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // StartSimul's set-up of the new simulation, without running it.
+  void BeginSimul();
   void SetFieldScale();
   // The renderer's scale follows the world's view.
   void SyncView();
   void RunPass();
-  void ErrorPath(const std::string& description);
   void RunPendingCommand();
 
   model::World& w_;
@@ -82,6 +101,7 @@ class Form1 : public QWidget {
   QTimer Timer2;    // the one-minute timer
   bool inCycle_ = false;
   bool loopRunning_ = false;
+  bool restarting_ = false;  // the restart loop runs
   bool quitRequested_ = false;
   int exitCode_ = 0;
   long long cyclesRun_ = 0;

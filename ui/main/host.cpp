@@ -4,8 +4,13 @@
 #include <QEventLoop>
 #include <QLabel>
 
+#include "engine/robot_table.h"
+#include "ui/inspect/family_window.h"
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
+#include "ui/options/options_form.h"
+#include "ui/options/options_host.h"
+#include "ui/options/subdialogs.h"
 
 namespace ui {
 
@@ -34,13 +39,57 @@ class Host::FieldMarks : public model::FieldCanvas {
 };
 
 Host::Host(model::World& w, QWidget* windowOwner)
-    : w_(w), marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner), passwords_(windowOwner),
+    : w_(w), windowOwner_(windowOwner), marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner),
+      contests_(w, windowOwner),
+      robots_(w, windowOwner),
+      passwords_(windowOwner),
       ftp_(&passwords_) {
   w.ftp = &ftp_;
+  LinkRobotWindows();
+}
+
+void Host::LinkRobotWindows() {
+  FieldLink& link = robots_.link;
+  link.Redraw = [this] {
+    if (field_ != nullptr) field_->Redraw();
+  };
+  // The marks show with the robots of a full redraw.
+  link.RedrawMarked = link.Redraw;
+  link.DrawOverlay = [this](const inspect::FamilyDrawing& d) {
+    if (model::FieldCanvas* canvas = FieldSurface()) DrawFamilyLines(*canvas, d);
+  };
+  link.EnableRobotsMenu = [this] {
+    if (main_ != nullptr) main_->EnableRobotsMenu();
+  };
+  link.MainCycleRunning = [this] { return field_ != nullptr && field_->cycleRunning(); };
+  // Not built yet: the status bar's cycle count and speed display (Form1.cyc, cyccaption).
+  link.CountCycle = nullptr;
+  link.ShowSpeed = nullptr;
+  link.PopControl = [this] { engine::popcontrol(w_); };
+  link.Yield = [this] { Yield(); };
+  link.StopCycles = [this] { return field_ != nullptr && field_->quitRequested(); };
+  link.ErrorPath = [this](const std::string& description) {
+    if (field_ != nullptr && !field_->switches().ignoreerror) field_->ErrorPath(description);
+  };
 }
 
 Host::~Host() {
   if (w_.ftp == &ftp_) w_.ftp = nullptr;
+}
+
+void Host::SetField(Form1* field) {
+  field_ = field;
+  if (field == nullptr) {
+    options_ = nullptr;
+    ownOptions_.reset();
+    optionsHost_.reset();
+    return;
+  }
+  if (!ownOptions_) {
+    optionsHost_ = std::make_unique<FieldOptionsHost>(*field, main_);
+    ownOptions_ = std::make_unique<OptionsForm>(w_, *optionsHost_, windowOwner_);
+    options_ = ownOptions_.get();
+  }
 }
 
 // ---- the main loop ----
@@ -93,27 +142,33 @@ void Host::ShowInternetMarks(bool on) {
 
 void Host::AddInsertableSpecies(const std::string& /*name*/) {}
 
+void Host::SetContestIndicator(bool /*visible*/) {}
+
 // ---- the field window ----
 
 void Host::SetBusyPointer(bool /*busy*/) {}
 
 model::FieldCanvas* Host::FieldSurface() { return field_ != nullptr ? marks_.get() : nullptr; }
 
+void Host::StopSecTimer() {
+  if (field_ != nullptr) field_->StopSecTimer();
+}
+
 // ---- robot consoles ----
 
-void Host::ConsoleTextOut(model::ConsoleId /*console*/, const std::string& /*text*/) {}
+void Host::ConsoleTextOut(model::ConsoleId console, const std::string& text) { robots_.ConsoleTextOut(console, text); }
 
 // ---- the robot information window ----
 
-bool Host::InfoWindowVisible() { return false; }
+bool Host::InfoWindowVisible() { return robots_.InfoWindowVisible(); }
 
-void Host::InfoUpdate(int16_t /*robot*/) {}
+void Host::InfoUpdate(int16_t robot) { robots_.InfoUpdate(robot); }
 
 // ---- the gene activation window ----
 
-bool Host::GeneActivationWindowVisible() { return false; }
+bool Host::GeneActivationWindowVisible() { return robots_.GeneActivationWindowVisible(); }
 
-void Host::DrawGeneActivations(const std::vector<int16_t>& /*activity*/) {}
+void Host::DrawGeneActivations(const std::vector<int16_t>& activity) { robots_.DrawGeneActivations(activity); }
 
 // ---- the graph windows ----
 
@@ -123,9 +178,21 @@ void Host::CloseGraph(int16_t n) { graphs_.CloseGraph(n); }
 
 // ---- the options dialog ----
 
-void Host::DBOptsEnable(bool /*enab*/) {}
+void Host::DBOptsEnable(bool enab) {
+  if (options_ != nullptr) options_->DBOptsEnable(enab);
+}
 
-void Host::FillScriptCombos() {}
+void Host::FillScriptCombos() {
+  if (options_ != nullptr) options_->FillScriptCombos();
+}
+
+// ---- the shapes and teleporter dialogs ----
+
+ObstacleForm* Host::ShowShapesDialog() { return ui::ShowShapesDialog(w_, windowOwner_); }
+
+TeleportForm* Host::ShowTeleporterDialog(bool properties) {
+  return ui::ShowTeleporterDialog(w_, properties, windowOwner_);
+}
 
 // ---- the internet log window ----
 

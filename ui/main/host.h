@@ -16,6 +16,8 @@
 #include "model/world.h"
 #include "sharing/curl_ftp_client.h"
 #include "ui/inspect/graph_window.h"
+#include "ui/sharing/contest_windows.h"
+#include "ui/inspect/robot_windows.h"
 #include "ui/sharing/log_window.h"
 #include "ui/sharing/password_source.h"
 
@@ -25,6 +27,10 @@ namespace ui {
 
 class Form1;
 class MDIForm1;
+class OptionsForm;
+class FieldOptionsHost;
+class ObstacleForm;
+class TeleportForm;
 
 class Host : public model::EngineHooks {
  public:
@@ -36,7 +42,9 @@ class Host : public model::EngineHooks {
 
   // The windows that register themselves (both may stay null).
   void SetMainWindow(MDIForm1* main) { main_ = main; }
-  void SetField(Form1* field) { field_ = field; }
+  // The field window also serves the options dialog (its timers and its driver), so the dialog
+  // is made when the field window registers and goes with it.
+  void SetField(Form1* field);
 
   // ---- the main loop ----
   void Yield() override;
@@ -48,6 +56,7 @@ class Host : public model::EngineHooks {
   void SetEgridMenu(int16_t size) override;                     // not built yet
   void ShowInternetBackPressure() override;
   void AddInsertableSpecies(const std::string& name) override;  // not built yet
+  void SetContestIndicator(bool visible) override;              // not built yet: the toolbar picture
   // The internet toolbar button's picture and the check mark of "F1 Internet Mode": kept here
   // until the toolbar and the menus show them.
   void ShowInternetPicture(model::InternetPicture picture) override;  // not built yet: kept
@@ -61,17 +70,24 @@ class Host : public model::EngineHooks {
   // ---- the field window ----
   void SetBusyPointer(bool busy) override;  // not built yet
   model::FieldCanvas* FieldSurface() override;
+  void StopSecTimer() override;
 
   // ---- robot consoles: ConsoleId -> console window ----
-  void ConsoleTextOut(model::ConsoleId console, const std::string& text) override;  // not built yet
+  void ConsoleTextOut(model::ConsoleId console, const std::string& text) override;
 
   // ---- the robot information window ----
-  bool InfoWindowVisible() override;         // not built yet: never shown
-  void InfoUpdate(int16_t robot) override;   // not built yet
+  bool InfoWindowVisible() override;
+  void InfoUpdate(int16_t robot) override;
 
   // ---- the gene activation window ----
-  bool GeneActivationWindowVisible() override;                                  // not built yet
-  void DrawGeneActivations(const std::vector<int16_t>& activity) override;      // not built yet
+  bool GeneActivationWindowVisible() override;
+  void DrawGeneActivations(const std::vector<int16_t>& activity) override;
+
+  // ---- the robot windows (information, consoles, family ties, gene activations) ----
+  // What the robot menu, the toolbar and the field's mouse commands open and drive:
+  // ShowRobotInfo, ShowRobotOnDoubleClick, HideRobotInfo, NoFocus, OpenConsole, SingleCycle,
+  // ShowFamilyTies, ShowGeneActivations, Unload. "Find best" takes inspect::fittest(world).
+  RobotWindows& robotWindows() { return robots_; }
 
   // ---- the graph windows ----
   GraphWindows& graphWindows() { return graphs_; }
@@ -81,9 +97,29 @@ class Host : public model::EngineHooks {
   void ResetGraph() {}
 
   // ---- the options dialog ----
-  void DBOptsEnable(bool enab) override;  // not built yet
-  // Refills the dialog's event-script combo boxes.
-  void FillScriptCombos();  // not built yet
+  // The dialog and its openers; null until the field window registers.
+  OptionsForm* optionsForm() const { return options_; }
+  // Tests: a dialog of their own (with a host of their own) takes the routes.
+  void SetOptionsForm(OptionsForm* form) { options_ = form; }
+  // The database controls, while the dialog is loaded.
+  void DBOptsEnable(bool enab) override;
+  // Loads the dialog hidden when it is not loaded and refills its event-script combo boxes
+  // (the field window's load and every simulation start).
+  void FillScriptCombos();
+
+  // ---- the shapes and teleporter dialogs: modeless, one of each, kept while hidden ----
+  // "New Shape...": the shapes dialog filled from the current values.
+  ObstacleForm* ShowShapesDialog();
+  // "New Teleporter..." (properties false) and a double click on the selected teleporter
+  // (properties true).
+  TeleportForm* ShowTeleporterDialog(bool properties);
+
+  // ---- the contest results window and the league table window ----
+  void RefreshContestForm() override { contests_.RefreshContestForm(); }
+  void RefreshLeagueForm() override { contests_.RefreshLeagueForm(); }
+  // Both windows; the league window's "Reset" runs what SetStartNew gives it (the options
+  // dialog's StartNew_Click).
+  ContestWindows& contestWindows() { return contests_; }
 
   // ---- the internet log window ----
   void AddLog(const std::string& text) override;
@@ -100,11 +136,20 @@ class Host : public model::EngineHooks {
   // window is repainted.
   class FieldMarks;
 
+  // What the robot windows ask of the field and main windows.
+  void LinkRobotWindows();
+
   model::World& w_;
+  QWidget* windowOwner_;
   MDIForm1* main_ = nullptr;
   Form1* field_ = nullptr;
+  std::unique_ptr<FieldOptionsHost> optionsHost_;
+  std::unique_ptr<OptionsForm> ownOptions_;
+  OptionsForm* options_ = nullptr;
   std::unique_ptr<FieldMarks> marks_;
   GraphWindows graphs_;
+  ContestWindows contests_;
+  RobotWindows robots_;
   // The sharing server's client (the world's) with the password it asks for; the log.
   KeychainPasswordSource passwords_;
   sharing::CurlFtpClient ftp_;

@@ -12,6 +12,7 @@
 #include "ui/main/field_window.h"
 #include "ui/main/host.h"
 #include "ui/main/qt_prompt.h"
+#include "ui/options/options_form.h"
 
 namespace ui {
 
@@ -26,6 +27,8 @@ class MDIForm1 : public QMainWindow {
   model::World& world() { return world_; }
   // What the core shows goes to the windows through the host.
   Host& host() { return host_; }
+  // The settings dialog "Simulation Settings" and its openers.
+  OptionsForm* optionsform() const { return host_.optionsForm(); }
 
   // Switches read by the main loop (oneonten, limitgraphics, ignoreerror).
   LoopSwitches switches;

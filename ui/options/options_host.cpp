@@ -1,0 +1,24 @@
+#include "ui/options/options_host.h"
+
+#include "ui/main/field_window.h"
+#include "ui/main/main_window.h"
+
+namespace ui {
+
+void FieldOptionsHost::StopSecTimer() { field_.secTimer().stop(); }
+
+void FieldOptionsHost::StartSecTimer() { field_.secTimer().start(); }
+
+void FieldOptionsHost::StartTimer2() { field_.timer2().start(); }
+
+bool FieldOptionsHost::FieldWindowVisible() { return field_.isVisible(); }
+
+void FieldOptionsHost::HideVideoOffLabel() {
+  if (main_ != nullptr) main_->HideVideoOffLabel();
+}
+
+void FieldOptionsHost::RunBetweenCycles(std::function<void()> command) { field_.RunBetweenCycles(std::move(command)); }
+
+void FieldOptionsHost::RestartLoop() { field_.RestartLoop(); }
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+// The settings dialog's host in the desktop program: the field window's timers and driver and
+// the main window's controls that the dialog's commits touch. Entries whose windows or
+// controls do not exist yet do nothing (marked below).
+#pragma once
+
+#include "options/options_model.h"
+
+namespace ui {
+
+class Form1;
+class MDIForm1;
+
+class FieldOptionsHost : public options::OptionsHost {
+ public:
+  FieldOptionsHost(Form1& field, MDIForm1* main) : field_(field), main_(main) {}
+
+  void StopSecTimer() override;
+  void StartSecTimer() override;
+  void StartTimer2() override;
+  bool FieldWindowVisible() override;
+
+  // Not built yet: the toolbar's species box, the contest picture, the league window and the
+  // league start, the internet notice window.
+  void FillSpeciesChooser(const std::vector<std::string>&) override {}
+  void ShowContestPicture(bool) override {}
+  void ShowLeagueForm() override {}
+  void LoadChallengers() override {}
+  void StartLeague() override {}
+  void F1ChallengeOption_Click() override {}
+  void HideNetEvent() override {}
+
+  void HideVideoOffLabel() override;
+  void RunBetweenCycles(std::function<void()> command) override;
+  void RestartLoop() override;
+
+ private:
+  Form1& field_;
+  MDIForm1* main_;
+};
+
+}  // namespace ui
