@@ -1,5 +1,5 @@
-// The internet-sharing state that the engine reads (sharing/internet and sharing/transfers own
-// its behaviour). The values are those the program starts with.
+// The internet-sharing state that the engine reads (sharing/internet_mode, sharing/transfers and
+// sharing/exchange own its behaviour). The values are those the program starts with.
 #pragma once
 
 #include <array>

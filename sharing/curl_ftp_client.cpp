@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -256,7 +255,6 @@ bool CurlFtpClient::Start(const FtpCommand& command) {
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, seconds);
   curl_easy_setopt(e, CURLOPT_ACCEPTTIMEOUT_MS, seconds * 1000L);
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-  if (std::getenv("VZ_CURL_VERBOSE") != nullptr) curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
   if (curl_multi_add_handle(Multi(multi_), e) != CURLM_OK) return false;
   transfer_ = t.release();
   int running = 0;
