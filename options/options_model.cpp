@@ -188,7 +188,7 @@ bool OptionsModel::OKButton_Click() {
     w.ScaleWidth = static_cast<float>(w.SimOpts.FieldWidth);
     w.ScaleHeight = static_cast<float>(w.SimOpts.FieldHeight);
     w.visiblew = w.ScaleWidth;
-    w.visibleh = w.ScaleHeight;
+    w.visibleh = w.SimOpts.FieldHeight;
     host.StartSecTimer();
     w.Active = kTrue;
   });

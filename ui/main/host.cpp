@@ -1,13 +1,17 @@
 #include "ui/main/host.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
 
 #include "engine/robot_table.h"
 #include "ui/inspect/family_window.h"
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
+#include "ui/main/qt_prompt.h"
+#include "ui/options/options_dialog.h"
 #include "ui/options/options_form.h"
 #include "ui/options/options_host.h"
 #include "ui/options/subdialogs.h"
@@ -101,8 +105,25 @@ void Host::Yield() {
 
 // ---- the main window ----
 
+void Host::EnableRobotsMenu() {
+  if (main_ != nullptr) main_->EnableRobotsMenu();
+}
+
 void Host::DisableRobotsMenu() {
   if (main_ != nullptr) main_->DisableRobotsMenu();
+}
+
+void Host::PopupRobotsMenu(const QPoint& globalPos) {
+  if (main_ != nullptr && main_->popup != nullptr) main_->popup->popup(globalPos);
+}
+
+void Host::EnableDeleteShapeMenu(bool /*enabled*/) {}
+
+bool Host::InsertionMode() { return main_ != nullptr && main_->insrob; }
+
+std::string Host::InsertionSpecies() {
+  if (main_ == nullptr) return std::string();
+  return ToBytes(main_->Combo1->currentText());
 }
 
 void Host::DisableDeleteTeleporterMenu() {}
@@ -140,7 +161,9 @@ void Host::ShowInternetMarks(bool on) {
   internetLabel_->setVisible(on);
 }
 
-void Host::AddInsertableSpecies(const std::string& /*name*/) {}
+void Host::AddInsertableSpecies(const std::string& name) {
+  if (main_ != nullptr) main_->Combo1->addItem(FromBytes(name));
+}
 
 void Host::SetContestIndicator(bool /*visible*/) {}
 
@@ -164,11 +187,17 @@ bool Host::InfoWindowVisible() { return robots_.InfoWindowVisible(); }
 
 void Host::InfoUpdate(int16_t robot) { robots_.InfoUpdate(robot); }
 
+void Host::ShowRobotOnDoubleClick() { robots_.ShowRobotOnDoubleClick(); }
+
+void Host::HideInfoWindow() { robots_.HideRobotInfo(); }
+
 // ---- the gene activation window ----
 
 bool Host::GeneActivationWindowVisible() { return robots_.GeneActivationWindowVisible(); }
 
 void Host::DrawGeneActivations(const std::vector<int16_t>& activity) { robots_.DrawGeneActivations(activity); }
+
+void Host::ClearGeneActivations() { robots_.NoFocus(); }
 
 // ---- the graph windows ----
 
@@ -184,6 +213,10 @@ void Host::DBOptsEnable(bool enab) {
 
 void Host::FillScriptCombos() {
   if (options_ != nullptr) options_->FillScriptCombos();
+}
+
+void Host::HideOptionsDialog() {
+  if (options_ != nullptr && options_->dialog() != nullptr) options_->dialog()->hide();
 }
 
 // ---- the shapes and teleporter dialogs ----

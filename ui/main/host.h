@@ -6,6 +6,7 @@
 // (the graph windows, ...) are reached through the accessors.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -50,12 +51,20 @@ class Host : public model::EngineHooks {
   void Yield() override;
 
   // ---- the main window: menus, toolbar and the species box ----
+  virtual void EnableRobotsMenu();
   void DisableRobotsMenu() override;
+  // Shows the "Robots" menu at a point of the screen (the main window's `popup` menu).
+  virtual void PopupRobotsMenu(const QPoint& globalPos);
+  // The "Delete Shape" entry follows whether an obstacle is picked.
+  virtual void EnableDeleteShapeMenu(bool enabled);  // not built yet
+  // Insertion mode (the main window's insrob) and the text of the species box (Combo1).
+  virtual bool InsertionMode();
+  virtual std::string InsertionSpecies();
   void DisableDeleteTeleporterMenu() override;                  // not built yet
   void EGridMenuOff() override;                                 // not built yet
   void SetEgridMenu(int16_t size) override;                     // not built yet
   void ShowInternetBackPressure() override;
-  void AddInsertableSpecies(const std::string& name) override;  // not built yet
+  void AddInsertableSpecies(const std::string& name) override;
   void SetContestIndicator(bool visible) override;              // not built yet: the toolbar picture
   // The internet toolbar button's picture and the check mark of "F1 Internet Mode": kept here
   // until the toolbar and the menus show them.
@@ -78,10 +87,16 @@ class Host : public model::EngineHooks {
   // ---- the robot information window ----
   bool InfoWindowVisible() override;
   void InfoUpdate(int16_t robot) override;
+  // A double click on the selected robot: the window shows it, its DNA refreshed, in front.
+  virtual void ShowRobotOnDoubleClick();
+  // A click on an empty spot of the field: the window hides.
+  virtual void HideInfoWindow();
 
   // ---- the gene activation window ----
   bool GeneActivationWindowVisible() override;
   void DrawGeneActivations(const std::vector<int16_t>& activity) override;
+  // The selection was lost: the strips blank while the window is visible.
+  virtual void ClearGeneActivations();
 
   // ---- the robot windows (information, consoles, family ties, gene activations) ----
   // What the robot menu, the toolbar and the field's mouse commands open and drive:
@@ -106,13 +121,15 @@ class Host : public model::EngineHooks {
   // Loads the dialog hidden when it is not loaded and refills its event-script combo boxes
   // (the field window's load and every simulation start).
   void FillScriptCombos();
+  // Hides the dialog (a simulation file is about to be chosen).
+  virtual void HideOptionsDialog();
 
   // ---- the shapes and teleporter dialogs: modeless, one of each, kept while hidden ----
   // "New Shape...": the shapes dialog filled from the current values.
   ObstacleForm* ShowShapesDialog();
   // "New Teleporter..." (properties false) and a double click on the selected teleporter
   // (properties true).
-  TeleportForm* ShowTeleporterDialog(bool properties);
+  virtual TeleportForm* ShowTeleporterDialog(bool properties);
 
   // ---- the contest results window and the league table window ----
   void RefreshContestForm() override { contests_.RefreshContestForm(); }

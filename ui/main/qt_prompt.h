@@ -26,9 +26,11 @@ class QtPrompt : public platform::Prompt {
   QWidget* parent_;
 };
 
-// "Simulation(*.sim)|*.sim" as a Qt file-dialog filter.
+// "Simulation(*.sim)|*.sim" as a Qt file-dialog filter: "Simulation (*.sim)".
 QString QtFilter(const std::string& filter);
 // Text from the core (Windows-1252 bytes) for display.
 QString FromBytes(const std::string& bytes);
+// Text shown in a window back to the core's bytes (the inverse of FromBytes).
+std::string ToBytes(const QString& text);
 
 }  // namespace ui
