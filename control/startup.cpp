@@ -6,7 +6,6 @@
 #include "engine/teleporters.h"
 #include "model/settings.h"
 #include "model/world.h"
-#include "sharing/internet.h"
 #include "storage/paths.h"
 #include "storage/settings_file.h"
 #include "storage/sim_file.h"
@@ -42,17 +41,6 @@ bool SaveAtShutdown(World& w, bool optionsDialogVisible) {
     w.Ask().Message(std::string("Saving sim failed.  ") + e.what());
   }
   return settings && simulation;
-}
-
-void QuitInternetCleanUp(World& w) {
-  if (w.internet.InternetMode == kFalse) return;
-  w.internet.InternetMode = kFalse;
-  try {
-    sharing::DeleteRemotePopFile(w, w.internet.Nickname + ".pop");
-    sharing::FtpClose(w);
-  } catch (const std::exception&) {
-    // Errors of the clean-up are ignored; the shut-down still runs.
-  }
 }
 
 }  // namespace control

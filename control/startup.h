@@ -1,5 +1,5 @@
 // The world's side of starting and ending the program: the state start-up sets, the files of
-// the last exit, the saves at shut-down and the internet clean-up of "Quit".
+// the last exit and the saves at shut-down.
 #pragma once
 
 #include <string>
@@ -26,10 +26,5 @@ bool HasLastExitSimulation(const World& w);
 // cannot be written is reported in a message (the settings writer shows its own); the other is
 // still written. Returns whether both were written.
 bool SaveAtShutdown(World& w, bool optionsDialogVisible);
-
-// The internet clean-up of "Quit" answered No and then Yes: with internet mode on, it goes off
-// and this simulation's population file is removed from the sharing server before the
-// connection is closed. A failure skips the rest of the clean-up and is not reported.
-void QuitInternetCleanUp(World& w);
 
 }  // namespace control

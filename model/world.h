@@ -28,6 +28,10 @@
 #include "platform/clock.h"
 #include "platform/prompt.h"
 
+namespace sharing {
+class FtpClient;  // the sharing server's client (sharing/ftp_client.h)
+}
+
 namespace model {
 
 constexpr int kRobotSlots = 10001;  // RobotArray slots 0..10000
@@ -181,6 +185,7 @@ struct World {
   EngineHooks* hooks = nullptr;
   platform::Prompt* prompt = nullptr;
   platform::Clock* clock = nullptr;
+  sharing::FtpClient* ftp = nullptr;  // none: no sharing server, every command fails
 
   EngineHooks& Hooks() { return *hooks; }
   platform::Prompt& Ask() { return *prompt; }

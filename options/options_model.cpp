@@ -9,7 +9,7 @@
 #include "model/world.h"
 #include "options/presets.h"
 #include "platform/prompt.h"
-#include "sharing/internet_settings_stub.h"
+#include "sharing/internet_mode.h"
 #include "storage/paths.h"
 #include "storage/robot_database.h"
 #include "storage/settings_file.h"

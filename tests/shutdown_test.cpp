@@ -135,14 +135,3 @@ TEST_F(Shutdown, StartupState) {
   EXPECT_EQ(storage::SettingsText(w.TmpOtps, w.scripts.ScriptArray),
             storage::SettingsText(defaults, w.scripts.ScriptArray));
 }
-
-TEST_F(Shutdown, QuitCleanUpSwitchesInternetModeOff) {
-  World& w = *w_;
-  control::QuitInternetCleanUp(w);
-  EXPECT_EQ(w.internet.InternetMode, kFalse);
-  w.internet.InternetMode = kTrue;
-  w.internet.Nickname = "Newbie 731";
-  control::QuitInternetCleanUp(w);
-  EXPECT_EQ(w.internet.InternetMode, kFalse);
-  EXPECT_TRUE(prompt_.shown.empty());
-}

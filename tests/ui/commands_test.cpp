@@ -207,20 +207,42 @@ class CommandsTest : public QObject {
     QCOMPARE(p.world().RobotArray[alive].exist, kTrue);
   }
 
-  void entriesOfWindowsNotBuiltYetAreDisabled() {
+  void everyEntryIsThereToChoose() {
     Program p;
-    for (const char* c : {"F1Internet", "showlogs", "AdHocInternet"}) QVERIFY2(!p.menus().action(c)->isEnabled(), c);
-    for (const char* c : {"newsim", "loadsim", "pause", "autos", "quit", "Species", "fisica", "costi",
-                          "moltiplicatore", "Leagues", "Recording", "listcont", "fittest", "LoadPiccy",
-                          "SaveSim", "SaveSimWithoutMutations", "inssp",
-                          "NewTeleportMenu", "shapes", "DeleteAllShapes", "HorizontalMaze", "about",
-                          "DNAexp", "EGridEnabled"})
-      QVERIFY2(p.menus().action(c)->isEnabled(), c);
-    for (const char* k : {"newsim", "loadsim", "savesim", "play", "cycle", "stop", "best", "snapshot", "Stealth"})
-      QVERIFY2(p.toolbar().button(k)->isEnabled(), k);
-    QVERIFY(!p.toolbar().F1InternetButton->isEnabled());
-    QVERIFY(p.toolbar().czin->isEnabled());
-    QVERIFY(p.toolbar().czo->isEnabled());
+    // After a start no robot and no shape is picked; "Ad Hoc Mode" offers no command.
+    QStringList off = ui::MainMenus::RobotCommands();
+    off << "DeleteShape" << "AdHocInternet";
+    int entries = 0;
+    for (QAction* a : p.w->menuBar()->findChildren<QAction*>()) {
+      if (a->objectName().isEmpty() || !a->isVisible()) continue;
+      ++entries;
+      QVERIFY2(a->isEnabled() != off.contains(a->objectName()), qPrintable(a->objectName()));
+    }
+    QCOMPARE(entries, 59);
+    for (const QString& key : ui::MainToolbar::Positions())
+      if (QAction* a = p.toolbar().button(key)) QVERIFY2(a->isEnabled(), qPrintable(key));
+    for (QWidget* control : std::initializer_list<QWidget*>{p.toolbar().SunButton, p.toolbar().F1InternetButton,
+                                                            p.toolbar().ZoomLock, p.toolbar().czin, p.toolbar().czo})
+      QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+  }
+
+  void internetModeFromTheToolbarAndTheMenu() {
+    Program p;
+    model::World& w = p.world();
+    const QString caption = p.w->windowTitle();
+    p.toolbar().F1InternetButton->click();
+    QCOMPARE(w.internet.InternetMode, kTrue);
+    QVERIFY(p.menus().Checked("F1Internet"));
+    QVERIFY(p.w->windowTitle().endsWith("    Internet Mode"));
+    for (const char* k : {"internetpopulation", "internetsimpopulations"}) QVERIFY(p.toolbar().graphEntry(k)->isEnabled());
+    QCOMPARE(w.TeleporterCount, int16_t{1});
+    // The menu entry switches it off again: its check mark decides the direction.
+    p.Choose("F1Internet");
+    QCOMPARE(w.internet.InternetMode, kFalse);
+    QVERIFY(!p.menus().Checked("F1Internet"));
+    QCOMPARE(p.w->windowTitle(), caption);
+    for (const char* k : {"internetpopulation", "internetsimpopulations"}) QVERIFY(!p.toolbar().graphEntry(k)->isEnabled());
+    QCOMPARE(w.TeleporterCount, int16_t{0});
   }
 
   void shortcutsAreUniqueAndButtonsReadable() {

@@ -108,10 +108,11 @@ class MainWindowTest : public QObject {
       QCOMPARE(storage::SettingsText(p.world().TmpOtps, {}), storage::SettingsText(expected, {}));
       QCOMPARE(p.world().TmpOtps.FieldWidth, Defaults().FieldWidth);
       QCOMPARE(p.world().TmpOtps.MaxPop, Defaults().MaxPop);
-      // A new simulation started, and the getting-started window shows.
+      // A new simulation started in internet mode, and the getting-started window shows.
       QVERIFY(p.GettingStartedShown());
       QCOMPARE(p.field().cyclesRun(), 1LL);
-      QCOMPARE(p.w->windowTitle(), QString("VozizIdur 2.43r"));
+      QCOMPARE(p.world().internet.InternetMode, kTrue);
+      QCOMPARE(p.w->windowTitle(), QString("VozizIdur 2.43r    Internet Mode"));
       CloseGettingStarted();
     }
   }
@@ -139,7 +140,7 @@ class MainWindowTest : public QObject {
     };
     const Case cases[] = {
         {"saves/lastexit.sim", false, "", "/saves/lastexit.sim", false},
-        {"saves/lastexit.sim", true, "", "VozizIdur 2.43r", true},
+        {"saves/lastexit.sim", true, "", "VozizIdur 2.43r    Internet Mode", true},
         {"saves/start.sim", false, "start.sim", "/saves/start.sim", false},
         {"saves/start.sim", false, "\"start.sim\"", "/saves/start.sim", false},
     };
@@ -154,6 +155,7 @@ class MainWindowTest : public QObject {
       p.Start(c.args);
       QVERIFY2(p.w->windowTitle().endsWith(c.titleEnd), qPrintable(p.w->windowTitle()));
       QCOMPARE(p.GettingStartedShown(), c.firstStart);
+      QCOMPARE(p.world().internet.InternetMode != kFalse, c.firstStart);
       QCOMPARE(p.field().cyclesRun(), 1LL);
       QCOMPARE(p.world().HighestRobotSlot > 0, !c.firstStart);
       CloseGettingStarted();

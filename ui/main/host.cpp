@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMenu>
 
 #include "engine/robot_table.h"
@@ -46,7 +47,10 @@ class Host::FieldMarks : public model::FieldCanvas {
 Host::Host(model::World& w, QWidget* windowOwner)
     : w_(w), windowOwner_(windowOwner), marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner),
       contests_(w, windowOwner),
-      robots_(w, windowOwner) {
+      robots_(w, windowOwner),
+      passwords_(windowOwner),
+      ftp_(&passwords_) {
+  w.ftp = &ftp_;
   LinkRobotWindows();
 }
 
@@ -80,7 +84,9 @@ void Host::LinkRobotWindows() {
   };
 }
 
-Host::~Host() = default;
+Host::~Host() {
+  if (w_.ftp == &ftp_) w_.ftp = nullptr;
+}
 
 void Host::SetField(Form1* field) {
   field_ = field;
@@ -133,6 +139,40 @@ void Host::DisableDeleteTeleporterMenu() {
   if (main_ != nullptr) main_->DisableDeleteTeleporterMenu();
 }
 
+void Host::ShowInternetPicture(model::InternetPicture picture) {
+  internetPicture_ = picture;
+  if (main_ != nullptr) main_->toolbar().SetInternetPicture(picture);
+}
+
+void Host::SetInternetMenuCheck(bool checked) {
+  internetMenuChecked_ = checked;
+  if (main_ != nullptr) main_->menus().SetChecked("F1Internet", checked);
+}
+
+void Host::ShowInternetMarks(bool on) {
+  static const QString kSuffix = QStringLiteral("    Internet Mode");
+  if (main_ != nullptr) {
+    const QString caption = main_->windowTitle();
+    if (on) main_->setWindowTitle(caption + kSuffix);
+    else if (caption.endsWith(kSuffix)) main_->setWindowTitle(caption.chopped(kSuffix.size()));
+    main_->SetInternetGraphEntriesEnabled(on);
+  }
+  if (field_ == nullptr) return;
+  if (internetLabel_ == nullptr) {
+    internetLabel_ = new QLabel(QStringLiteral("Internet Mode"), field_);
+    internetLabel_->setObjectName(QStringLiteral("InternetMode"));
+    QFont font = internetLabel_->font();
+    font.setPointSize(24);
+    font.setBold(true);
+    internetLabel_->setFont(font);
+    internetLabel_->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
+    internetLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    internetLabel_->move(8, 8);
+    internetLabel_->adjustSize();
+  }
+  internetLabel_->setVisible(on);
+}
+
 void Host::EGridMenuOff() {
   if (main_ != nullptr) main_->EGridMenuOff();
 }
@@ -141,9 +181,7 @@ void Host::SetEgridMenu(int16_t size) {
   if (main_ != nullptr) main_->SetEgridMenu(size);
 }
 
-void Host::ShowInternetBackPressure() {
-  if (main_ != nullptr) main_->ShowInternetPicture(InternetPicture::BackPressure);
-}
+void Host::ShowInternetBackPressure() { ShowInternetPicture(model::InternetPicture::BackPressure); }
 
 void Host::AddInsertableSpecies(const std::string& name) {
   if (main_ != nullptr) main_->AddInsertableSpecies(name);
@@ -185,6 +223,12 @@ void Host::DrawGeneActivations(const std::vector<int16_t>& activity) { robots_.D
 
 void Host::ClearGeneActivations() { robots_.NoFocus(); }
 
+// ---- the graph windows ----
+
+void Host::NewGraph(int16_t n, const std::string& caption) { graphs_.NewGraph(n, caption); }
+
+void Host::CloseGraph(int16_t n) { graphs_.CloseGraph(n); }
+
 // ---- the options dialog ----
 
 void Host::DBOptsEnable(bool enab) {
@@ -207,25 +251,30 @@ TeleportForm* Host::ShowTeleporterDialog(bool properties) {
   return ui::ShowTeleporterDialog(w_, properties, windowOwner_);
 }
 
-// ---- contests, leagues and internet sharing ----
+// ---- the internet log window ----
 
-void Host::AddLog(const std::string& /*text*/) {}
+InternetLogWindows& Host::internetLogs() {
+  if (!logs_) logs_ = std::make_unique<InternetLogWindows>(w_.Time());
+  return *logs_;
+}
+
+void Host::AddLog(const std::string& text) { internetLogs().AddLog(text); }
+
+void Host::SetLogCaption(const std::string& caption) {
+  if (logs_) logs_->SetLogCaption(caption);
+}
+
+void Host::ShowLogWindow() { internetLogs().ShowLogWindow(); }
+
+void Host::UnloadLogWindow() {
+  if (logs_) logs_->UnloadLogWindow();
+}
 
 }  // namespace ui
 
 namespace ui {
 
 // ---- what the main window's menus and toolbar open in other windows ----
-
-bool Host::Built(Route route) const {
-  switch (route) {
-    case Route::InternetMode:
-    case Route::InternetLog:
-      return false;  // not built yet
-    default:
-      return true;
-  }
-}
 
 bool Host::OpenOptionsDialog(int16_t tab, bool modal) {
   if (options_ == nullptr) return false;
@@ -259,9 +308,5 @@ void Host::ConsoleCycle() { robots_.SingleCycle(); }
 void Host::ShowGeneActivations() { robots_.ShowGeneActivations(); }
 
 int16_t Host::Fittest() { return inspect::fittest(w_); }
-
-void Host::SwitchInternetMode(bool /*on*/) {}
-
-void Host::ShowInternetLog() {}
 
 }  // namespace ui

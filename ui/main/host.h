@@ -16,9 +16,14 @@
 
 #include "model/hooks.h"
 #include "model/world.h"
+#include "sharing/curl_ftp_client.h"
 #include "ui/inspect/graph_window.h"
 #include "ui/sharing/contest_windows.h"
 #include "ui/inspect/robot_windows.h"
+#include "ui/sharing/log_window.h"
+#include "ui/sharing/password_source.h"
+
+class QLabel;
 
 namespace ui {
 
@@ -62,6 +67,15 @@ class Host : public model::EngineHooks {
   void ShowInternetBackPressure() override;
   void AddInsertableSpecies(const std::string& name) override;
   void SetContestIndicator(bool visible) override;
+  // The internet toolbar button's picture and the check mark of "F1 Internet Mode" (also kept
+  // here for tests without a main window).
+  void ShowInternetPicture(model::InternetPicture picture) override;
+  void SetInternetMenuCheck(bool checked) override;
+  model::InternetPicture internetPicture() const { return internetPicture_; }
+  bool internetMenuChecked() const { return internetMenuChecked_; }
+  // The caption suffix, the field window's label "Internet Mode" and the graph menu's two
+  // internet entries.
+  void ShowInternetMarks(bool on) override;
 
   // ---- the field window ----
   void SetBusyPointer(bool busy) override;  // not built yet
@@ -93,6 +107,8 @@ class Host : public model::EngineHooks {
 
   // ---- the graph windows ----
   GraphWindows& graphWindows() { return graphs_; }
+  void NewGraph(int16_t n, const std::string& caption) override;
+  void CloseGraph(int16_t n) override;
   // A new simulation starts: the graphs keep their data, so nothing is reset.
   void ResetGraph() {}
 
@@ -123,27 +139,17 @@ class Host : public model::EngineHooks {
   // dialog's StartNew_Click).
   ContestWindows& contestWindows() { return contests_; }
 
-  // ---- contests, leagues and internet sharing ----
-  void AddLog(const std::string& text) override;  // not built yet: the internet log window
+  // ---- the internet log window ----
+  void AddLog(const std::string& text) override;
+  void SetLogCaption(const std::string& caption) override;
+  void ShowLogWindow() override;  // also the Internet menu's "Show Internet logs"
+  void UnloadLogWindow() override;
+  // The log with its window and the notice window (made on first use).
+  InternetLogWindows& internetLogs();
+  // The notice window, which every command that opens the options dialog dismisses first.
+  NetEvent& netEvent() { return internetLogs().netEvent(); }
 
   // ---- what the main window's menus and toolbar open in other windows ----
-  // A route that is not built yet does nothing, and the entries that reach it stay disabled:
-  // Built() tells the menus and the toolbar which routes have a window behind them.
-  enum class Route {
-    OptionsDialog,     // the options dialog with its tabs
-    RobotInfo,         // the robot information window
-    FamilyTies,        // the family-ties window
-    MutationRates,     // the mutation-rates dialog
-    ColourPicker,      // the colour picker
-    Console,           // robot consoles and their cycle command
-    GeneActivations,   // the gene activation window
-    Fittest,           // the lineage score's best robot
-    TeleporterDialog,  // the teleporter dialog
-    ShapesDialog,      // the shapes dialog
-    InternetMode,      // the internet-mode switch
-    InternetLog,       // the internet log window
-  };
-  virtual bool Built(Route route) const;
   // The options dialog on tab 0..6, modal or modeless; tab -1 is the toolbar's "Start a new
   // simulation" (modal, on the tab shown last): it returns whether the dialog was left with a
   // commit.
@@ -170,10 +176,6 @@ class Host : public model::EngineHooks {
   virtual void ShowGeneActivations();
   // The living non-vegetable robot with the best lineage score; 0 when there is none.
   virtual int16_t Fittest();
-  // The internet-sharing mode's switch on or off (what it prepares and undoes).
-  virtual void SwitchInternetMode(bool on);  // not built yet
-  // Shows the internet log window (modeless).
-  virtual void ShowInternetLog();            // not built yet
 
  private:
   // The field window's surface for marks made during a cycle: drawn by its renderer, then the
@@ -194,6 +196,13 @@ class Host : public model::EngineHooks {
   GraphWindows graphs_;
   ContestWindows contests_;
   RobotWindows robots_;
+  // The sharing server's client (the world's) with the password it asks for; the log.
+  KeychainPasswordSource passwords_;
+  sharing::CurlFtpClient ftp_;
+  std::unique_ptr<InternetLogWindows> logs_;
+  model::InternetPicture internetPicture_ = model::InternetPicture::ServerGood;
+  bool internetMenuChecked_ = false;
+  QLabel* internetLabel_ = nullptr;
 };
 
 }  // namespace ui

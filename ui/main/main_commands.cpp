@@ -17,6 +17,7 @@
 #include "engine/teleporters.h"
 #include "engine/vegetables.h"
 #include "model/teleporter_slots.h"
+#include "sharing/internet_mode.h"
 #include "storage/robot_database.h"
 #include "ui/inspect/about_window.h"
 #include "ui/inspect/graph_window.h"
@@ -136,7 +137,7 @@ void MDIForm1::DoMenuCommand(const QString& control, bool checked) {
   // Internet
   else if (control == "F1Internet") F1Internet_Click();
   else if (control == "listcont") OpenOptions(5, true);
-  else if (control == "showlogs") host_.ShowInternetLog();
+  else if (control == "showlogs") host_.ShowLogWindow();
   // Help
   else if (control == "about") ShowAboutBox(this);
   else if (control == "DNAexp") ShowDnaHelp(this);
@@ -231,9 +232,8 @@ void MDIForm1::changerobcol() {
 }
 
 void MDIForm1::F1Internet_Click() {
-  // The menu entry's check mark alone decides the direction.
-  menus_->SetChecked("F1Internet", !menus_->Checked("F1Internet"));
-  host_.SwitchInternetMode(menus_->Checked("F1Internet"));
+  // The menu entry's check mark alone decides the direction; the switch sets it.
+  sharing::F1Internet_Click(world_);
 }
 
 void MDIForm1::SetEgridMenu(int16_t size) {
@@ -258,8 +258,6 @@ void MDIForm1::SetInternetGraphEntriesEnabled(bool enabled) {
   for (const char* key : {"internetpopulation", "internetsimpopulations"})
     toolbar_->graphEntry(key)->setEnabled(enabled);
 }
-
-void MDIForm1::ShowInternetPicture(InternetPicture picture) { toolbar_->SetInternetPicture(picture); }
 
 void MDIForm1::AddInsertableSpecies(const std::string& name) { toolbar_->Combo1->addItem(FromBytes(name)); }
 

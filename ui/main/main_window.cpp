@@ -91,8 +91,6 @@ MDIForm1::MDIForm1(QWidget* parent)
 
   form1_->renderer.onBackPictureUnreadable = [this](const QString& file) { BackPictureUnreadable(file); };
 
-  menus_->ApplyAvailability();
-  toolbar_->ApplyAvailability();
   resize(1024, 768);
 }
 

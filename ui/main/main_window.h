@@ -135,7 +135,6 @@ class MDIForm1 : public QMainWindow {
   // "Delete Shape" is enabled while an obstacle is selected in the field.
   void SetDeleteShapeEnabled(bool enabled);
   void SetInternetGraphEntriesEnabled(bool enabled);
-  void ShowInternetPicture(InternetPicture picture);
   void AddInsertableSpecies(const std::string& name);
   // The sun button follows the sun (the vegetable feeding sets the world's state).
   void SyncSunButton();

@@ -10,8 +10,6 @@ namespace ui {
 
 namespace {
 
-using Route = Host::Route;
-
 QKeySequence Ctrl(int key) { return QKeySequence(Qt::CTRL | key); }
 
 }  // namespace
@@ -30,7 +28,7 @@ QAction* MainMenus::Add(QMenu* menu, const char* control, const char* caption, Q
   a->setCheckable(checkable);
   const QString name = a->objectName();
   QObject::connect(a, &QAction::triggered, &main_, [this, name] { main_.MenuCommand(name); });
-  entries_[name].action = a;
+  entries_[name] = a;
   return a;
 }
 
@@ -47,7 +45,6 @@ MainMenus::MainMenus(MDIForm1& main, QMenuBar& bar) : main_(main) {
     menus_[m->objectName()] = m;
     return m;
   };
-  auto route = [&](const char* control, Route r) { entries_[QString::fromLatin1(control)].route = r; };
 
   QMenu* file = top("file", "&File");
   Add(file, "newsim", "New Simulation", Qt::Key_F1);
@@ -58,8 +55,6 @@ MainMenus::MainMenus(MDIForm1& main, QMenuBar& bar) : main_(main) {
   Add(file, "autos", "Autosave...", Qt::Key_F4);
   file->addSeparator();
   Add(file, "quit", "Quit", Ctrl(Qt::Key_Q));
-  route("newsim", Route::OptionsDialog);
-  route("autos", Route::OptionsDialog);
 
   QMenu* edit = top("edit", "&Edit");
   Add(edit, "inssp", "Insert organism...", Ctrl(Qt::Key_I));
@@ -70,8 +65,6 @@ MainMenus::MainMenus(MDIForm1& main, QMenuBar& bar) : main_(main) {
   Add(edit, "moltiplicatore", "Global mutation rates...", Ctrl(Qt::Key_G));
   Add(edit, "Leagues", "Restart and Leagues...", Ctrl(Qt::Key_F));
   Add(edit, "Recording", "Recording options...", Ctrl(Qt::Key_V));
-  for (const char* c : {"Species", "fisica", "costi", "moltiplicatore", "Leagues", "Recording"})
-    route(c, Route::OptionsDialog);
 
   QMenu* view = top("Backgrounds", "&View");
   Add(view, "LoadPiccy", "Import Background Picture");
@@ -107,13 +100,6 @@ MainMenus::MainMenus(MDIForm1& main, QMenuBar& bar) : main_(main) {
   Add(robots, "killorg", "Kill entire organism", Ctrl(Qt::Key_E));
   robots->addSeparator();
   Add(robots, "fittest", "Find best", Ctrl(Qt::Key_B));
-  route("robinf", Route::RobotInfo);
-  route("par", Route::FamilyTies);
-  route("mutrat", Route::MutationRates);
-  route("col", Route::ColourPicker);
-  route("cons", Route::Console);
-  route("genact", Route::GeneActivations);
-  route("fittest", Route::Fittest);
 
   QMenu* objects = top("Objects", "&Objects");
   QMenu* shots = sub(objects, "Shots", "Shots");
@@ -125,14 +111,12 @@ MainMenus::MainMenus(MDIForm1& main, QMenuBar& bar) : main_(main) {
   Add(teleporters, "HighLightTeleportersMenu", "Hilight Teleporters", {}, true);
   Add(teleporters, "DeleteTeleporterMenu", "Delete Teleporter");
   Add(teleporters, "DeleteTeleportersMenu", "Delete All Teleporters");
-  route("NewTeleportMenu", Route::TeleporterDialog);
   QMenu* shapes = sub(objects, "Shapes", "Shapes");
   Add(shapes, "shapes", "New Shape...");
   Add(shapes, "AddTenObstacles", "Add Ten Random Shapes");
   Add(shapes, "DeleteTenObstacles", "Delete 10 Random Shapes");
   Add(shapes, "DeleteShape", "Delete Shape");
   Add(shapes, "DeleteAllShapes", "Delete All Shapes");
-  route("shapes", Route::ShapesDialog);
   QMenu* mazes = sub(objects, "Mazes", "Mazes");
   Add(mazes, "HorizontalMaze", "Simple Horizontal Maze");
   Add(mazes, "VerticaMaze", "Simple Vertical Maze");
@@ -153,31 +137,18 @@ MainMenus::MainMenus(MDIForm1& main, QMenuBar& bar) : main_(main) {
   Add(internet, "AdHocInternet", "Ad Hoc Mode");
   Add(internet, "listcont", "Show Internet options", Ctrl(Qt::Key_O));
   Add(internet, "showlogs", "Show Internet logs", Ctrl(Qt::Key_L));
-  route("F1Internet", Route::InternetMode);
-  route("listcont", Route::OptionsDialog);
-  route("showlogs", Route::InternetLog);
 
   QMenu* help = top("help", "&Help");
   Add(help, "about", "About", Ctrl(Qt::Key_A));
   Add(help, "DNAexp", "DNA Help", Ctrl(Qt::Key_D));
 }
 
-QAction* MainMenus::action(const QString& control) const {
-  auto it = entries_.find(control);
-  return it != entries_.end() ? it->action : nullptr;
-}
+QAction* MainMenus::action(const QString& control) const { return entries_.value(control, nullptr); }
 
 QMenu* MainMenus::menu(const QString& control) const { return menus_.value(control, nullptr); }
 
-bool CommandEntry::Available(MDIForm1& main) const { return !route || main.host().Built(*route); }
-
-bool MainMenus::Available(const QString& control) const {
-  auto it = entries_.find(control);
-  return it != entries_.end() && it->Available(main_);
-}
-
 void MainMenus::SetEnabled(const QString& control, bool enabled) {
-  if (QAction* a = action(control)) a->setEnabled(enabled && Available(control));
+  if (QAction* a = action(control)) a->setEnabled(enabled);
 }
 
 void MainMenus::SetChecked(const QString& control, bool checked) {
@@ -187,11 +158,6 @@ void MainMenus::SetChecked(const QString& control, bool checked) {
 bool MainMenus::Checked(const QString& control) const {
   QAction* a = action(control);
   return a != nullptr && a->isChecked();
-}
-
-void MainMenus::ApplyAvailability() {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it)
-    if (!Available(it.key())) it->action->setEnabled(false);
 }
 
 }  // namespace ui

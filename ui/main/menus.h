@@ -1,17 +1,14 @@
 // The main window's menu bar: File, Edit, View, Robots, Objects, E-Grid, Internet and Help,
 // every entry with its caption, shortcut and check mark. Each entry is a QAction named after
 // its control ("newsim", "robinf", "DeleteShape", ...); choosing it runs
-// MDIForm1::MenuCommand with that name. An entry whose window is not built yet (a host route
-// that Host::Built denies) stays disabled.
+// MDIForm1::MenuCommand with that name.
 #pragma once
 
 #include <QHash>
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
-#include "ui/main/host.h"
 
 class QAction;
 class QMenu;
@@ -20,14 +17,6 @@ class QMenuBar;
 namespace ui {
 
 class MDIForm1;
-
-// An entry of the menus or a button of the toolbar, with the window it needs: available while
-// the host route to that window is built.
-struct CommandEntry {
-  QAction* action = nullptr;
-  std::optional<Host::Route> route;
-  bool Available(MDIForm1& main) const;
-};
 
 class MainMenus {
  public:
@@ -41,16 +30,11 @@ class MainMenus {
   // The "Robots" menu, which also pops up on a right click on a robot.
   QMenu* RobotsMenu() const { return menu("popup"); }
 
-  // Enables or disables an entry; an entry that is not available stays disabled.
+  // Enables or disables an entry.
   void SetEnabled(const QString& control, bool enabled);
   // Sets a check mark without running the entry's command.
   void SetChecked(const QString& control, bool checked);
   bool Checked(const QString& control) const;
-  // Whether the entry's window is built.
-  bool Available(const QString& control) const;
-  // Disables every entry that is not available.
-  void ApplyAvailability();
-
   // The eleven robot commands that EnableRobotsMenu and DisableRobotsMenu switch.
   static const QStringList& RobotCommands();
 
@@ -59,7 +43,7 @@ class MainMenus {
                bool checkable = false);
 
   MDIForm1& main_;
-  QHash<QString, CommandEntry> entries_;
+  QHash<QString, QAction*> entries_;
   QHash<QString, QMenu*> menus_;
 };
 

@@ -9,6 +9,7 @@
 #include "control/startup.h"
 #include "model/settings.h"
 #include "model/string_table.h"
+#include "sharing/internet_mode.h"
 #include "storage/paths.h"
 #include "storage/settings_file.h"
 #include "ui/inspect/getting_started_window.h"
@@ -73,7 +74,7 @@ void MDIForm1::MDIForm_Load(const QString& args) {
     return;
   }
   // 14. A first start: internet sharing on, the getting-started window, a new simulation.
-  if (host_.Built(Host::Route::InternetMode)) toolbar_->F1InternetButton->click();
+  toolbar_->F1InternetButton->click();
   ShowGettingStarted(this);
   form1_->StartSimul();
 }
@@ -111,7 +112,11 @@ void MDIForm1::quit_Click() {
     return;
   }
   if (!MDIForm_QueryUnload()) return;
-  control::QuitInternetCleanUp(world_);
+  // The internet clean-up: an error in it skips the rest, and the shut-down still runs.
+  try {
+    sharing::InternetModeQuit(world_);
+  } catch (const std::exception&) {
+  }
   MDIForm_Unload();
 }
 

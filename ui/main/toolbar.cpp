@@ -14,8 +14,6 @@ namespace ui {
 
 namespace {
 
-using Route = Host::Route;
-
 enum class Style { Plain, Check, State };
 
 struct ButtonRow {
@@ -152,16 +150,13 @@ MainToolbar::MainToolbar(MDIForm1& main, QToolBar& bar) : main_(main), bar_(bar)
       bar_.addAction(a);
       QObject::connect(a, &QAction::triggered, &main_, [this, key] { main_.Toolbar1_ButtonClick(key); });
     }
-    buttons_[key].action = a;
+    buttons_[key] = a;
   }
-  buttons_["newsim"].route = Route::OptionsDialog;
-  buttons_["cycle"].route = Route::Console;
-  buttons_["best"].route = Route::Fittest;
 
   bar_.addSeparator();
   SunButton = ControlButton(bar_, "SunButton", ToolbarIcon("sun"), "Toggles the Sun", true);
   F1InternetButton =
-      ControlButton(bar_, "F1InternetButton", InternetButtonIcon(InternetPicture::Plain), "Toggles Internet Mode", true);
+      ControlButton(bar_, "F1InternetButton", ToolbarIcon("internet"), "Toggles Internet Mode", true);
   ZoomLock = ControlButton(bar_, "ZoomLock", ToolbarIcon("zoomlock"),
                            "Locks and unlocks being able to lock at areas outside of the arena.", true);
   czin = ControlButton(bar_, "czin", ToolbarIcon("czin"), "Zoom in", false);
@@ -185,10 +180,7 @@ MainToolbar::MainToolbar(MDIForm1& main, QToolBar& bar) : main_(main), bar_(bar)
   QObject::connect(czo, &QToolButton::released, &main_, [this] { main_.czo_MouseUp(); });
 }
 
-QAction* MainToolbar::button(const QString& key) const {
-  auto it = buttons_.find(key);
-  return it != buttons_.end() ? it->action : nullptr;
-}
+QAction* MainToolbar::button(const QString& key) const { return buttons_.value(key, nullptr); }
 
 void MainToolbar::SetPressed(const QString& key, bool pressed) {
   if (QAction* a = button(key)) {
@@ -202,22 +194,11 @@ bool MainToolbar::Pressed(const QString& key) const {
   return a != nullptr && a->isChecked();
 }
 
-bool MainToolbar::Available(const QString& key) const {
-  auto it = buttons_.find(key);
-  return it != buttons_.end() && it->Available(main_);
-}
-
-void MainToolbar::ApplyAvailability() {
-  for (auto it = buttons_.begin(); it != buttons_.end(); ++it)
-    if (!Available(it.key())) it->action->setEnabled(false);
-  F1InternetButton->setEnabled(main_.host().Built(Route::InternetMode));
-}
-
 void MainToolbar::SetContestPictureVisible(bool visible) { piccyAction_->setVisible(visible); }
 
 bool MainToolbar::ContestPictureVisible() const { return piccyAction_->isVisible(); }
 
-void MainToolbar::SetInternetPicture(InternetPicture picture) {
+void MainToolbar::SetInternetPicture(model::InternetPicture picture) {
   F1InternetButton->setIcon(InternetButtonIcon(picture));
   F1InternetButton->update();
 }

@@ -9,11 +9,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <optional>
 
-#include "ui/main/host.h"
-#include "ui/main/menus.h"
+#include "model/hooks.h"
 #include "ui/main/toolbar_icons.h"
 
 class QAction;
@@ -45,11 +42,6 @@ class MainToolbar {
   QMenu* graphMenu() const { return graphMenu_; }
   QAction* graphEntry(const QString& key) const { return graphEntries_.value(key, nullptr); }
 
-  // Whether the button's window or command is there; an unavailable button stays disabled.
-  bool Available(const QString& key) const;
-  // Disables every button that is not available; called once the field commands are connected.
-  void ApplyAvailability();
-
   // The extra controls.
   QToolButton* SunButton = nullptr;         // pressed means night
   QToolButton* F1InternetButton = nullptr;  // the internet mode
@@ -63,12 +55,12 @@ class MainToolbar {
   void SetContestPictureVisible(bool visible);
   bool ContestPictureVisible() const;
   // The picture of the internet button (the sharing code shows the server's state on it).
-  void SetInternetPicture(InternetPicture picture);
+  void SetInternetPicture(model::InternetPicture picture);
 
  private:
   MDIForm1& main_;
   QToolBar& bar_;
-  QHash<QString, CommandEntry> buttons_;
+  QHash<QString, QAction*> buttons_;
   QMenu* graphMenu_ = nullptr;
   QAction* piccyAction_ = nullptr;
   QHash<QString, QAction*> graphEntries_;

@@ -375,13 +375,13 @@ QIcon ToolbarIcon(const QString& key) {
   return IconOf([key](QPainter& p, bool on) { Drawing(key, on)(p); }, twoStates);
 }
 
-QIcon InternetButtonIcon(InternetPicture picture) {
+QIcon InternetButtonIcon(model::InternetPicture picture) {
   return IconOf(
       [picture](QPainter& p, bool) {
         Globe(p);
         const QPointF c(25, 25);
+        using model::InternetPicture;
         switch (picture) {
-          case InternetPicture::Plain: return;
           case InternetPicture::ServerGood:
             p.setPen(Outline(1.2));
             p.setBrush(QColor(0x4e, 0xc0, 0x3a));

@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QString>
 
+#include "model/hooks.h"
+
 namespace ui {
 
 // The picture of a toolbar button or control by its key ("newsim", "loadsim", ..., "sun",
@@ -13,8 +15,7 @@ namespace ui {
 // an empty icon.
 QIcon ToolbarIcon(const QString& key);
 
-// The pictures of the internet button that the sharing code shows.
-enum class InternetPicture { Plain, ServerGood, ServerBad, PopFileProblem, BackPressure };
-QIcon InternetButtonIcon(InternetPicture picture);
+// The pictures of the internet button that the sharing code shows: the globe with a mark.
+QIcon InternetButtonIcon(model::InternetPicture picture);
 
 }  // namespace ui

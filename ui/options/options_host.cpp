@@ -1,9 +1,13 @@
 #include "ui/options/options_host.h"
 
+#include "sharing/league.h"
 #include "ui/main/field_window.h"
+#include "ui/main/host.h"
 #include "ui/main/main_window.h"
 
 namespace ui {
+
+void FieldOptionsHost::HideNetEvent() { field_.host().netEvent().Dismiss(); }
 
 void FieldOptionsHost::StopSecTimer() { field_.timers.SetSecTimerEnabled(false); }
 
@@ -20,6 +24,14 @@ void FieldOptionsHost::FillSpeciesChooser(const std::vector<std::string>& entrie
 void FieldOptionsHost::ShowContestPicture(bool visible) {
   if (main_ != nullptr) main_->toolbar().SetContestPictureVisible(visible);
 }
+
+void FieldOptionsHost::ShowLeagueForm() { sharing::ShowLeagueForm(field_.world()); }
+
+void FieldOptionsHost::LoadChallengers() { sharing::LoadChallengers(field_.world()); }
+
+void FieldOptionsHost::StartLeague() { sharing::StartLeague(field_.world()); }
+
+void FieldOptionsHost::F1ChallengeOption_Click() { sharing::F1ChallengeOption_Click(field_.world()); }
 
 void FieldOptionsHost::HideVideoOffLabel() {
   if (main_ != nullptr) main_->HideVideoOffLabel();

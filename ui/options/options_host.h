@@ -21,12 +21,13 @@ class FieldOptionsHost : public options::OptionsHost {
 
   void FillSpeciesChooser(const std::vector<std::string>& entries) override;
   void ShowContestPicture(bool visible) override;
-  // Not built yet: the league window and the league start, the internet notice window.
-  void ShowLeagueForm() override {}
-  void LoadChallengers() override {}
-  void StartLeague() override {}
-  void F1ChallengeOption_Click() override {}
-  void HideNetEvent() override {}
+  // The league: its window, its challengers and its start.
+  void ShowLeagueForm() override;
+  void LoadChallengers() override;
+  void StartLeague() override;
+  void F1ChallengeOption_Click() override;
+  // The internet notice window: its timer stopped, hidden.
+  void HideNetEvent() override;
 
   void HideVideoOffLabel() override;
   void RunBetweenCycles(std::function<void()> command) override;
