@@ -86,7 +86,8 @@ MDIForm1::MDIForm1(QWidget* parent)
       "QLabel { color: white; background-color: #202048; border: 1px solid #8080c0; font-weight: bold; "
       "padding: 8px; }");
   videoOffLabel_->setText(FromBytes(world_.ResText.Text(30000)));
-  videoOffLabel_->setGeometry(8, 8, 420, 60);
+  // Below the internet mode's label, which stands in the top left corner.
+  videoOffLabel_->setGeometry(8, 56, 420, 60);
   videoOffLabel_->hide();
 
   form1_->renderer.onBackPictureUnreadable = [this](const QString& file) { BackPictureUnreadable(file); };
