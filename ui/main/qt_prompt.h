@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
+#include <string_view>
 
 #include "platform/prompt.h"
 
@@ -29,6 +31,11 @@ class QtPrompt : public platform::Prompt {
 // "Simulation(*.sim)|*.sim" as a Qt file-dialog filter.
 QString QtFilter(const std::string& filter);
 // Text from the core (Windows-1252 bytes) for display.
-QString FromBytes(const std::string& bytes);
+QString FromBytes(std::string_view bytes);
+// The same for text whose lines end in CR LF: each line end becomes a plain line break.
+QString FromByteLines(std::string_view bytes);
+// Text the user typed, as the core keeps it: the bytes FromBytes shows as this text; a
+// character no byte shows becomes "?".
+std::string ToBytes(const QString& text);
 
 }  // namespace ui
