@@ -9,7 +9,7 @@
 #include "model/world.h"
 #include "options/presets.h"
 #include "platform/prompt.h"
-#include "sharing/internet_settings_stub.h"
+#include "sharing/internet_mode.h"
 #include "sharing/league.h"
 #include "storage/paths.h"
 #include "storage/robot_database.h"
@@ -189,7 +189,7 @@ bool OptionsModel::OKButton_Click() {
     w.ScaleWidth = static_cast<float>(w.SimOpts.FieldWidth);
     w.ScaleHeight = static_cast<float>(w.SimOpts.FieldHeight);
     w.visiblew = w.ScaleWidth;
-    w.visibleh = w.ScaleHeight;
+    w.visibleh = w.SimOpts.FieldHeight;
     host.StartSecTimer();
     w.Active = kTrue;
   });

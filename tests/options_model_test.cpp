@@ -101,7 +101,16 @@ class OptionsModelTest : public ::testing::Test {
   View view;
   options::OptionsModel model{w, host};
 
+  // A program folder of its own: the dialog writes "intsett.ini" there.
+  std::filesystem::path dir = vztest::MakeTempDir("vz-options");
+
+  ~OptionsModelTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
   OptionsModelTest() {
+    w.MainDir = storage::StoredPath(dir.string());
     w.prompt = &prompt;
     w.hooks = &shown;
     w.clock = &clock;
@@ -246,6 +255,7 @@ TEST_F(OptionsModelTest, StartNewAsksOnlyWhileTheFieldWindowIsVisible) {
   };
   for (const Case& c : cases) {
     model::World w2;
+    w2.MainDir = w.MainDir;
     platform::ScriptedPrompt p;
     p.answers.assign(c.answers.begin(), c.answers.end());
     w2.prompt = &p;

@@ -31,6 +31,7 @@ namespace {
 
 // Routes the dialog's hooks as the field window does.
 struct Scene {
+  QTemporaryDir programDir;  // "OK" writes the internet settings file here
   model::World w;
   platform::ScriptedPrompt prompt;
   StandaloneOptionsHost host{w};
@@ -38,6 +39,7 @@ struct Scene {
   QWidget owner;
   ui::OptionsForm form{w, host, &owner};
   Scene() {
+    w.MainDir = storage::StoredPath(programDir.path().toLocal8Bit().toStdString());
     uiHost.SetOptionsForm(&form);
     w.hooks = &uiHost;
     w.prompt = &prompt;
@@ -692,7 +694,9 @@ class OptionsDialogTest : public QObject {
   }
 
   void startNewReplacesTheRunningSimulationBetweenCycles() {
+    QTemporaryDir programDir;  // "Start new" writes the internet settings file here
     model::World w;
+    w.MainDir = storage::StoredPath(programDir.path().toLocal8Bit().toStdString());
     platform::ScriptedPrompt prompt;
     w.prompt = &prompt;
     dna::LoadSysVars(w);

@@ -7,6 +7,7 @@
 #include "storage/paths.h"
 #include "engine/sim_control.h"
 #include "storage/sim_file.h"
+#include "tests/ui/sample_world.h"
 #include "ui/main/main_window.h"
 
 namespace {
@@ -28,26 +29,7 @@ struct ProgramDir {
 // Writes a small started simulation (foragers and vegetables) and returns its cycle counter.
 int32_t WriteSimulation(const QString& nativePath) {
   model::World w;
-  model::SetStartupDefaults(w.SimOpts);
-  w.SimOpts.FieldWidth = 8000;
-  w.SimOpts.FieldHeight = 6000;
-  w.SimOpts.UseUserSeed = model::kTrue;
-  w.SimOpts.UserSeedValue = 7;
-  w.SimOpts.SpeciesCount = 2;
-  const char* names[] = {"Forager.txt", "Sunflower.txt"};
-  for (int k = 0; k < 2; ++k) {
-    model::SpeciesRecord& s = w.SimOpts.Specie[k];
-    s.Path = Stored(QString(VZ_ASSETS) + "/robots");
-    s.Name = names[k];
-    s.Qty = 6;
-    s.StartNrg = 3000;
-    s.Veg = model::ToBool16(k == 1);
-    s.Color = k == 0 ? 0x00A0FF : 0x20C020;
-    s.PosLeft = 0.0f;
-    s.PosTop = 0.0f;
-    s.PosRight = 1.0f;
-    s.PosBottom = 1.0f;
-  }
+  vztest::SetUpSampleWorld(w, Stored(QString(VZ_ASSETS) + "/robots"));
   engine::PrepareFieldWindow(w);
   engine::StartSimulation(w);
   storage::SaveSimulation(w, Stored(nativePath));

@@ -3,11 +3,14 @@
 // goes through the host (ui/main/host.h), not through this window.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/world.h"
 #include "ui/main/host.h"
@@ -76,6 +79,31 @@ class Form1 : public QWidget {
   // A hook for tests of the program: called after every pass of the main loop.
   std::function<void()> afterPass;
 
+  // ---- the view and the mouse (field_mouse.cpp) ----
+  // Mouse events in field coordinates; button is 1 left, 2 right, 4 middle (for a move, the
+  // buttons held). Qt's events arrive here through the widget's handlers, which also make the
+  // click of a press and release on one spot and the double click.
+  void Form_MouseDown(int button, int shift, float x, float y);
+  void Form_MouseMove(int button, int shift, float x, float y);
+  void Form_MouseUp();
+  void Form_Click();
+  void Form_DblClick();
+  // The window's size changed: the view is drawn anew in the field's proportions.
+  void Form_Resize();
+  int16_t RobotAtPoint(float x, float y) const;
+  void ClearHighlights();
+  void unfocus();
+  // The field point under a point of the window.
+  QPointF FieldPoint(QPointF windowPos) const;
+  // Where in the window the view is drawn: the largest rectangle of the view's proportions,
+  // centred.
+  QRect fieldArea() const { return area_; }
+  // Gives the yield of a held zoom (the middle button, the toolbar's buttons): events are
+  // handled for this many milliseconds between two steps, so a step is taken about as often
+  // whatever the machine's speed; 0 handles the pending events only.
+  void ZoomYield();
+  int zoomPauseMs = 20;
+
   // The one-second timer and the minute timer, for the settings dialog.
   QTimer& secTimer() { return SecTimer; }
   QTimer& timer2() { return Timer2; }
@@ -84,6 +112,10 @@ class Form1 : public QWidget {
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   // StartSimul's set-up of the new simulation, without running it.
@@ -93,6 +125,10 @@ class Form1 : public QWidget {
   void SyncView();
   void RunPass();
   void RunPendingCommand();
+  // Fits the drawing area to the window and the view's proportions.
+  void FitDrawingArea();
+  // The selection is lost: the robot commands and the windows showing the robot follow.
+  void Deselect();
 
   model::World& w_;
   Host& host_;
@@ -108,7 +144,22 @@ class Form1 : public QWidget {
   long long framesDrawn_ = 0;
   LoopSwitches ownSwitches_;
   LoopSwitches* switches_;
-  std::function<void()> pending_;
+  std::vector<std::function<void()>> pending_;
+  QRect area_;
+
+  // The mouse.
+  int32_t lastMouseX_ = 0;  // the field point of the last move with no button held
+  int32_t lastMouseY_ = 0;
+  bool panning_ = false;
+  bool middleZoomHeld_ = false;
+  bool draggingRobot_ = false;
+  // A press that becomes a click when released on the same spot.
+  bool clickArmed_ = false;
+  int pressButton_ = 0;
+  QPoint pressPos_;
+  QPoint pressGlobal_;
+  QPoint lastMovePos_;
+  bool hadMove_ = false;
 };
 
 }  // namespace ui

@@ -1,12 +1,17 @@
 #include "ui/main/host.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
+#include <QMenu>
 
 #include "engine/robot_table.h"
 #include "ui/inspect/family_window.h"
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
+#include "ui/main/qt_prompt.h"
+#include "ui/options/options_dialog.h"
 #include "ui/options/options_form.h"
 #include "ui/options/options_host.h"
 #include "ui/options/subdialogs.h"
@@ -40,7 +45,10 @@ class Host::FieldMarks : public model::FieldCanvas {
 Host::Host(model::World& w, QWidget* windowOwner)
     : w_(w), windowOwner_(windowOwner), marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner),
       contests_(w, windowOwner),
-      robots_(w, windowOwner) {
+      robots_(w, windowOwner),
+      passwords_(windowOwner),
+      ftp_(&passwords_) {
+  w.ftp = &ftp_;
   LinkRobotWindows();
 }
 
@@ -69,7 +77,9 @@ void Host::LinkRobotWindows() {
   };
 }
 
-Host::~Host() = default;
+Host::~Host() {
+  if (w_.ftp == &ftp_) w_.ftp = nullptr;
+}
 
 void Host::SetField(Form1* field) {
   field_ = field;
@@ -103,8 +113,25 @@ void Host::Yield() {
 
 // ---- the main window ----
 
+void Host::EnableRobotsMenu() {
+  if (main_ != nullptr) main_->EnableRobotsMenu();
+}
+
 void Host::DisableRobotsMenu() {
   if (main_ != nullptr) main_->DisableRobotsMenu();
+}
+
+void Host::PopupRobotsMenu(const QPoint& globalPos) {
+  if (main_ != nullptr && main_->popup != nullptr) main_->popup->popup(globalPos);
+}
+
+void Host::EnableDeleteShapeMenu(bool /*enabled*/) {}
+
+bool Host::InsertionMode() { return main_ != nullptr && main_->insrob; }
+
+std::string Host::InsertionSpecies() {
+  if (main_ == nullptr) return std::string();
+  return ToBytes(main_->Combo1->currentText());
 }
 
 void Host::DisableDeleteTeleporterMenu() {}
@@ -113,9 +140,38 @@ void Host::EGridMenuOff() {}
 
 void Host::SetEgridMenu(int16_t /*size*/) {}
 
-void Host::ShowInternetBackPressure() {}
+void Host::ShowInternetBackPressure() { ShowInternetPicture(model::InternetPicture::BackPressure); }
 
-void Host::AddInsertableSpecies(const std::string& /*name*/) {}
+void Host::ShowInternetPicture(model::InternetPicture picture) { internetPicture_ = picture; }
+
+void Host::SetInternetMenuCheck(bool checked) { internetMenuChecked_ = checked; }
+
+void Host::ShowInternetMarks(bool on) {
+  static const QString kSuffix = QStringLiteral("    Internet Mode");
+  if (main_ != nullptr) {
+    const QString caption = main_->windowTitle();
+    if (on) main_->setWindowTitle(caption + kSuffix);
+    else if (caption.endsWith(kSuffix)) main_->setWindowTitle(caption.chopped(kSuffix.size()));
+  }
+  if (field_ == nullptr) return;
+  if (internetLabel_ == nullptr) {
+    internetLabel_ = new QLabel(QStringLiteral("Internet Mode"), field_);
+    internetLabel_->setObjectName(QStringLiteral("InternetMode"));
+    QFont font = internetLabel_->font();
+    font.setPointSize(24);
+    font.setBold(true);
+    internetLabel_->setFont(font);
+    internetLabel_->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
+    internetLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    internetLabel_->move(8, 8);
+    internetLabel_->adjustSize();
+  }
+  internetLabel_->setVisible(on);
+}
+
+void Host::AddInsertableSpecies(const std::string& name) {
+  if (main_ != nullptr) main_->Combo1->addItem(FromBytes(name));
+}
 
 void Host::SetContestIndicator(bool /*visible*/) {}
 
@@ -139,11 +195,23 @@ bool Host::InfoWindowVisible() { return robots_.InfoWindowVisible(); }
 
 void Host::InfoUpdate(int16_t robot) { robots_.InfoUpdate(robot); }
 
+void Host::ShowRobotOnDoubleClick() { robots_.ShowRobotOnDoubleClick(); }
+
+void Host::HideInfoWindow() { robots_.HideRobotInfo(); }
+
 // ---- the gene activation window ----
 
 bool Host::GeneActivationWindowVisible() { return robots_.GeneActivationWindowVisible(); }
 
 void Host::DrawGeneActivations(const std::vector<int16_t>& activity) { robots_.DrawGeneActivations(activity); }
+
+void Host::ClearGeneActivations() { robots_.NoFocus(); }
+
+// ---- the graph windows ----
+
+void Host::NewGraph(int16_t n, const std::string& caption) { graphs_.NewGraph(n, caption); }
+
+void Host::CloseGraph(int16_t n) { graphs_.CloseGraph(n); }
 
 // ---- the options dialog ----
 
@@ -155,6 +223,10 @@ void Host::FillScriptCombos() {
   if (options_ != nullptr) options_->FillScriptCombos();
 }
 
+void Host::HideOptionsDialog() {
+  if (options_ != nullptr && options_->dialog() != nullptr) options_->dialog()->hide();
+}
+
 // ---- the shapes and teleporter dialogs ----
 
 ObstacleForm* Host::ShowShapesDialog() { return ui::ShowShapesDialog(w_, windowOwner_); }
@@ -163,8 +235,23 @@ TeleportForm* Host::ShowTeleporterDialog(bool properties) {
   return ui::ShowTeleporterDialog(w_, properties, windowOwner_);
 }
 
-// ---- contests, leagues and internet sharing ----
+// ---- the internet log window ----
 
-void Host::AddLog(const std::string& /*text*/) {}
+InternetLogWindows& Host::internetLogs() {
+  if (!logs_) logs_ = std::make_unique<InternetLogWindows>(w_.Time());
+  return *logs_;
+}
+
+void Host::AddLog(const std::string& text) { internetLogs().AddLog(text); }
+
+void Host::SetLogCaption(const std::string& caption) {
+  if (logs_) logs_->SetLogCaption(caption);
+}
+
+void Host::ShowLogWindow() { internetLogs().ShowLogWindow(); }
+
+void Host::UnloadLogWindow() {
+  if (logs_) logs_->UnloadLogWindow();
+}
 
 }  // namespace ui

@@ -49,9 +49,13 @@ MDIForm1::MDIForm1(QWidget* parent)
   world_.clock = &clock_;
   setWindowTitle(kCaption);
   setCentralWidget(mdi_);
+  // Without a parent until the toolbar takes it, so that it never shows on its own.
+  Combo1 = new QComboBox;
   form1_ = new Form1(world_, this, host_);
-  sub_ = mdi_->addSubWindow(form1_, Qt::SubWindow | Qt::WindowTitleHint);
+  // The field window fills the main window's client area, following its resizes.
+  sub_ = mdi_->addSubWindow(form1_, Qt::FramelessWindowHint);
   sub_->setWindowTitle("Field");
+  sub_->showMaximized();
   QMenu* file = menuBar()->addMenu("&File");
   QAction* load = file->addAction("Load Simulation", this, &MDIForm1::loadsim_Click);
   load->setShortcut(Qt::Key_F2);
@@ -64,15 +68,14 @@ MDIForm1::~MDIForm1() {
   // The host and the field window go before the world; it must not call into them afterwards.
   world_.hooks = &noHooks_;
   host_.SetField(nullptr);
+  if (Combo1->parent() == nullptr) delete Combo1;
 }
 
 void MDIForm1::MDIForm_Load(const QString& args) {
   setWindowTitle(kCaption);
   world_.MainDir = storage::StoredPath(QCoreApplication::applicationDirPath().toLocal8Bit().toStdString());
   showMaximized();
-  // The field window fills the client area.
-  sub_->setGeometry(mdi_->viewport()->rect());
-  sub_->show();
+  sub_->showMaximized();
   form1_->Form_Load();
   world_.internet.InternetMode = model::kFalse;
   world_.shapeDialogs.MazeCorridor = 500;
@@ -86,38 +89,6 @@ void MDIForm1::MDIForm_Load(const QString& args) {
     return;
   }
   form1_->StartSimul();
-}
-
-void MDIForm1::loadsim_Click() {
-  // Nothing thrown may leave a menu command into Qt's event dispatch.
-  form1_->RunBetweenCycles([this] {
-    try {
-      OpenSimulation(std::string());
-    } catch (const std::exception& e) {
-      world_.Ask().Message(std::string(kCannotContinue) + e.what() +
-                           " VozizIdur 0 0.");
-    }
-  });
-}
-
-void MDIForm1::OpenSimulation(std::string path) {
-  if (path.empty()) {
-    const auto chosen =
-        world_.Ask().OpenFile("Load simulation", storage::NativePath(world_, world_.MainDir + "\\saves"),
-                              "Simulation(*.sim)|*.sim");
-    if (!chosen) return;
-    path = *chosen;
-  }
-  try {
-    storage::LoadSimulation(world_, path);
-  } catch (const std::exception& e) {
-    world_.Ask().Message(std::string(kCannotContinue) + e.what() +
-                         " VozizIdur 0 0.");
-    return;
-  }
-  setWindowTitle(QString(kCaption) + " " + FromBytes(path));
-  world_.inspection.ConsoleTrace = model::kFalse;
-  form1_->startloaded();
 }
 
 void MDIForm1::EndProgram(int code) {

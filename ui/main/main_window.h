@@ -2,13 +2,16 @@
 // start-up sequence and the File menu.
 #pragma once
 
+#include <QComboBox>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <string>
 
 #include "model/world.h"
 #include "platform/clock.h"
+#include "ui/main/field_view.h"
 #include "ui/main/field_window.h"
 #include "ui/main/host.h"
 #include "ui/main/qt_prompt.h"
@@ -35,10 +38,46 @@ class MDIForm1 : public QMainWindow {
 
   // The start-up sequence; `args` is the whole command line after the program name.
   void MDIForm_Load(const QString& args);
+
+  // ---- simulation, organism and DNA files (file_commands.cpp) ----
   // Opens and runs a simulation file (stored-form path); an empty path asks for one first.
-  void OpenSimulation(std::string path);
-  // The File menu's "Load Simulation".
+  // False when nothing was loaded: the dialog was cancelled, or the file could not be read,
+  // which is reported and leaves the running simulation as it was.
+  bool OpenSimulation(std::string path);
+  // File: "Load Simulation", "Save Simulation", "Save Sim Without Mutations"; the toolbar's
+  // save button calls SaveSimulationAs, which leaves SaveWithoutMutations as it is.
   void loadsim_Click();
+  void SaveSim_Click();
+  void SaveSimWithoutMutations_Click();
+  void SaveSimulationAs();
+  // Edit: "Insert organism..."; Robots: "Save entire organism", "Save robot's DNA".
+  void inssp_Click();
+  void saveorg_Click();
+  void sdna_Click();
+  void SaveRobotDna();
+
+  // ---- the view (field_mouse.cpp) ----
+  // One zoom step each; the toolbar's zoom buttons zoom while they are held.
+  void ZoomIn();
+  void ZoomOut();
+  void czin_MouseDown();
+  void czin_MouseUp();
+  void czo_MouseDown();
+  void czo_MouseUp();
+  void ZoomInWhilePressed();
+  void ZoomOutWhilePressed();
+  // The zoom-lock box changed: while set, the view may leave the field and grow beyond it.
+  void ZoomLock_Click(bool checked);
+  bool zoomLocked() const;
+  ZoomCentre zoomCentre;  // xc, yc: the centre of the last toolbar zoom step
+  // Insertion mode (the toolbar's "insert"): a click on empty field inserts a robot of the
+  // species named in the species box.
+  bool insrob = false;
+  // The species box: the names offered for insertion. It belongs to the main window until the
+  // toolbar takes it (QToolBar::addWidget).
+  QComboBox* Combo1;
+  // The "Robots" menu, which a right click on a robot shows; set by whoever builds it.
+  QMenu* popup = nullptr;
 
   void EnableRobotsMenu() {}
   void DisableRobotsMenu() {}
@@ -61,6 +100,7 @@ class MDIForm1 : public QMainWindow {
   QMdiSubWindow* sub_ = nullptr;
   Form1* form1_ = nullptr;
   int exitCode_ = 0;
+  bool zoomButtonHeld_ = false;
 };
 
 // The file a command-line argument names, in stored form: without double quotes; a path when

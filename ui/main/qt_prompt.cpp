@@ -16,7 +16,10 @@ QString FromBytes(std::string_view bytes) {
 
 QString FromByteLines(std::string_view bytes) { return FromBytes(bytes).replace("\r\n", "\n"); }
 
-std::string ToBytes(const QString& text) { return text.toLatin1().toStdString(); }
+std::string ToBytes(const QString& text) {
+  const QByteArray bytes = text.toLatin1();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
 
 QString QtFilter(const std::string& filter) {
   const QStringList parts = FromBytes(filter).split('|');
@@ -24,7 +27,15 @@ QString QtFilter(const std::string& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
-    out << parts[i] + " (" + patterns + ")";
+    // Descriptions that already show their patterns ("Simulation(*.sim)") show them once.
+    QString description = parts[i];
+    for (const QString& own : {"(" + parts[i + 1] + ")", "(" + patterns + ")"})
+      if (description.endsWith(own)) {
+        description.chop(own.size());
+        break;
+      }
+    const QString shown = "(" + patterns + ")";
+    out << description.trimmed() + " " + shown;
   }
   return out.join(";;");
 }

@@ -86,6 +86,12 @@ QPointF FieldRenderer::ToPixels(float x, float y) const {
   return QPointF((x - scale.left) * GetTwipWidth(), (y - scale.top) * GetTwipHeight());
 }
 
+QPointF FieldRenderer::ToField(QPointF pixel) const {
+  const float px = static_cast<float>(pixel.x());
+  const float py = static_cast<float>(pixel.y());
+  return QPointF(scale.left + px / GetTwipWidth(), scale.top + py / GetTwipHeight());
+}
+
 QPen FieldRenderer::Pen(int32_t color) const {
   QPen pen(BgrColor(color));
   pen.setWidth(std::max(penWidth_, 1));

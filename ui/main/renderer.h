@@ -72,6 +72,8 @@ class FieldRenderer : public model::FieldCanvas {
 
   // Whether the scale shows some of the field (a view of no size draws nothing).
   bool Drawable() const { return scale.width > 0.0f && scale.height > 0.0f; }
+  // The field point drawn at a pixel of the image: the inverse of the drawing's mapping.
+  QPointF ToField(QPointF pixel) const;
   void Redraw();
   void DrawAllRobs();
   // The window's picture: the file BackPic names, or none when it is empty.

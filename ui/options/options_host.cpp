@@ -1,9 +1,12 @@
 #include "ui/options/options_host.h"
 
 #include "ui/main/field_window.h"
+#include "ui/main/host.h"
 #include "ui/main/main_window.h"
 
 namespace ui {
+
+void FieldOptionsHost::HideNetEvent() { field_.host().netEvent().Dismiss(); }
 
 void FieldOptionsHost::StopSecTimer() { field_.secTimer().stop(); }
 

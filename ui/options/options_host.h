@@ -19,9 +19,10 @@ class FieldOptionsHost : public options::OptionsHost {
   void StartTimer2() override;
   bool FieldWindowVisible() override;
 
-  // Not built yet: the toolbar's species box and the internet notice window.
+  // Not built yet: the toolbar's species box.
   void FillSpeciesChooser(const std::vector<std::string>&) override {}
-  void HideNetEvent() override {}
+  // The internet notice window: its timer stopped, hidden.
+  void HideNetEvent() override;
 
   void HideVideoOffLabel() override;
   void RunBetweenCycles(std::function<void()> command) override;
