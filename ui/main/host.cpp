@@ -99,8 +99,16 @@ void Host::SetField(Form1* field) {
   if (!ownOptions_) {
     optionsHost_ = std::make_unique<FieldOptionsHost>(*field, main_);
     ownOptions_ = std::make_unique<OptionsForm>(w_, *optionsHost_, windowOwner_);
-    options_ = ownOptions_.get();
+    SetOptionsForm(ownOptions_.get());
   }
+}
+
+void Host::SetOptionsForm(OptionsForm* form) {
+  options_ = form;
+  // The league window's "Reset" starts everything again through the dialog's "Start new".
+  contests_.SetStartNew([this] {
+    if (options_ != nullptr) options_->StartNew_Click();
+  });
 }
 
 // ---- the main loop ----

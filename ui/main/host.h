@@ -116,7 +116,7 @@ class Host : public model::EngineHooks {
   // The dialog and its openers; null until the field window registers.
   OptionsForm* optionsForm() const { return options_; }
   // Tests: a dialog of their own (with a host of their own) takes the routes.
-  void SetOptionsForm(OptionsForm* form) { options_ = form; }
+  void SetOptionsForm(OptionsForm* form);
   // The database controls, while the dialog is loaded.
   void DBOptsEnable(bool enab) override;
   // Loads the dialog hidden when it is not loaded and refills its event-script combo boxes
@@ -135,8 +135,7 @@ class Host : public model::EngineHooks {
   // ---- the contest results window and the league table window ----
   void RefreshContestForm() override { contests_.RefreshContestForm(); }
   void RefreshLeagueForm() override { contests_.RefreshLeagueForm(); }
-  // Both windows; the league window's "Reset" runs what SetStartNew gives it (the options
-  // dialog's StartNew_Click).
+  // Both windows; the league window's "Reset" runs the options dialog's StartNew_Click.
   ContestWindows& contestWindows() { return contests_; }
 
   // ---- the internet log window ----

@@ -8,11 +8,13 @@
 
 namespace ui {
 
-QString FromBytes(const std::string& bytes) {
+QString FromBytes(std::string_view bytes) {
   // Windows-1252 is Latin-1 apart from 0x80..0x9F; the few typographic characters there are
   // shown as their Latin-1 code points, which keeps every byte visible.
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
+
+QString FromByteLines(std::string_view bytes) { return FromBytes(bytes).replace("\r\n", "\n"); }
 
 std::string ToBytes(const QString& text) {
   const QByteArray bytes = text.toLatin1();

@@ -1,6 +1,5 @@
 #include "ui/options/options_host.h"
 
-#include "sharing/league.h"
 #include "ui/main/field_window.h"
 #include "ui/main/host.h"
 #include "ui/main/main_window.h"
@@ -20,18 +19,6 @@ bool FieldOptionsHost::FieldWindowVisible() { return field_.isVisible(); }
 void FieldOptionsHost::FillSpeciesChooser(const std::vector<std::string>& entries) {
   if (main_ != nullptr) main_->FillSpeciesChooser(entries);
 }
-
-void FieldOptionsHost::ShowContestPicture(bool visible) {
-  if (main_ != nullptr) main_->toolbar().SetContestPictureVisible(visible);
-}
-
-void FieldOptionsHost::ShowLeagueForm() { sharing::ShowLeagueForm(field_.world()); }
-
-void FieldOptionsHost::LoadChallengers() { sharing::LoadChallengers(field_.world()); }
-
-void FieldOptionsHost::StartLeague() { sharing::StartLeague(field_.world()); }
-
-void FieldOptionsHost::F1ChallengeOption_Click() { sharing::F1ChallengeOption_Click(field_.world()); }
 
 void FieldOptionsHost::HideVideoOffLabel() {
   if (main_ != nullptr) main_->HideVideoOffLabel();

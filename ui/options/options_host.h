@@ -20,12 +20,6 @@ class FieldOptionsHost : public options::OptionsHost {
   bool FieldWindowVisible() override;
 
   void FillSpeciesChooser(const std::vector<std::string>& entries) override;
-  void ShowContestPicture(bool visible) override;
-  // The league: its window, its challengers and its start.
-  void ShowLeagueForm() override;
-  void LoadChallengers() override;
-  void StartLeague() override;
-  void F1ChallengeOption_Click() override;
   // The internet notice window: its timer stopped, hidden.
   void HideNetEvent() override;
 
