@@ -79,7 +79,7 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies)
   w.ScaleWidth = static_cast<float>(o.FieldWidth);
   w.ScaleHeight = static_cast<float>(o.FieldHeight);
   w.visiblew = static_cast<float>(o.FieldWidth);
-  w.visibleh = static_cast<float>(o.FieldHeight);
+  w.visibleh = o.FieldHeight;
   o.TotalBorn = 0;
   w.MaxMem = 1000;
   w.SelectedRobot = 0;
@@ -192,7 +192,7 @@ void ResumeLoadedSimulation(World& w) {
   w.ScaleWidth = static_cast<float>(o.FieldWidth);
   w.ScaleHeight = static_cast<float>(o.FieldHeight);
   w.visiblew = static_cast<float>(o.FieldWidth);
-  w.visibleh = static_cast<float>(o.FieldHeight);
+  w.visibleh = o.FieldHeight;
   w.visualize = kTrue;
   w.Active = kTrue;
   w.MaxMem = 1000;

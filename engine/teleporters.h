@@ -10,15 +10,8 @@
 #include "model/field_canvas.h"
 #include "model/tables.h"
 #include "model/teleporter_slots.h"
-#include "sharing/internet.h"
 
 namespace engine {
-
-// Appends a teleporter at a random place of the field (the room left for it is taken from the
-// dialog's NewTeleporterSize); returns its slot, or -1 when there are already 10. The caller
-// sets the path, the intra-simulation flag, drift flags, what it takes and the polling. The
-// slot's highlight (set on all slots by "Hilight Teleporters") is kept.
-int16_t AddTeleporter(World& w, int16_t inbound, int16_t outbound, float size, int16_t internet);
 
 // Gives teleporter k (1..TeleporterCount; others are ignored) the size `size`: its height, and
 // a width of size x FieldHeight / FieldWidth in single precision. Its catch circle is moved onto

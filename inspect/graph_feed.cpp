@@ -8,6 +8,7 @@
 #include "engine/teleporters.h"
 #include "model/numeric.h"
 #include "model/world.h"
+#include "sharing/exchange.h"
 #include "sharing/transfers.h"
 #include "storage/paths.h"
 #include "storage/population_file.h"
@@ -224,8 +225,7 @@ void PublishAndScanPopulations(model::World& w) {
   const std::string folder = w.MainDir + "\\Transfers\\F1";
   std::error_code ec;
   if (std::filesystem::is_directory(storage::NativePath(w, folder), ec)) {
-    const std::string base = w.internet.Nickname.empty() ? std::string() : storage::SafeFileBaseName(w.internet.Nickname);
-    storage::SavePopulationFile(w, folder + "\\" + base + ".pop");
+    storage::SavePopulationFile(w, folder + "\\" + sharing::PopFileName(w));
   }
   sharing::ScanPopulationFiles(w);
 }

@@ -54,7 +54,9 @@ struct ContestState {
   Bool16 ContestDecided = kFalse;
   std::array<ContestEntry, kContestEntries> ContestTally{};
   int16_t ContestSpecies = 0;   // entries of ContestTally in use
-  int16_t MaxRoundsToDraw = 0;  // a drawn contest ends after this many rounds; 0 never
+  // A statistical draw that takes the rounds to 10 or more and past this number ends the
+  // contest instead of adding a round (a league match goes to its defender); 0: no limit.
+  int16_t MaxRoundsToDraw = 0;
   ContestFormModel Contest_Form;
   int32_t MaxCycles = 0;        // set by the options dialog; nothing reads it
 };

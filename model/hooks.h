@@ -14,6 +14,9 @@
 
 namespace model {
 
+// Pictures of the main window's internet toolbar button.
+enum class InternetPicture { ServerGood, ServerBad, PopFileProblem, BackPressure };
+
 class EngineHooks {
  public:
   virtual ~EngineHooks() = default;
@@ -33,6 +36,14 @@ class EngineHooks {
   virtual void SetEgridMenu(int16_t /*size*/) {}
   // The internet-mode toolbar button shows the back-pressure picture (send quota used up).
   virtual void ShowInternetBackPressure() {}
+  // The internet-mode toolbar button shows a picture, then is refreshed.
+  virtual void ShowInternetPicture(InternetPicture /*picture*/) {}
+  // The check mark of "F1 Internet Mode".
+  virtual void SetInternetMenuCheck(bool /*checked*/) {}
+  // The marks of the internet mode: the field window's label "Internet Mode", the caption
+  // suffix "    Internet Mode" (removed only when the caption ends with it) and the graph
+  // menu's two internet entries.
+  virtual void ShowInternetMarks(bool /*on*/) {}
   // Adds a species name to the toolbar's box of species offered for robot insertion.
   virtual void AddInsertableSpecies(const std::string& /*name*/) {}
   // The contest indicator picture (F1Piccy): hidden when a contest cannot run.
@@ -61,6 +72,12 @@ class EngineHooks {
   virtual bool GeneActivationWindowVisible() { return false; }
   virtual void DrawGeneActivations(const std::vector<int16_t>& /*activity*/) {}
 
+  // ---- the graph windows ----
+  // Opens graph window n (1..13) with its caption, made on first use; closes it (its data
+  // stays).
+  virtual void NewGraph(int16_t /*n*/, const std::string& /*caption*/) {}
+  virtual void CloseGraph(int16_t /*n*/) {}
+
   // ---- the options dialog ----
   // Enables or disables the robot-database controls.
   virtual void DBOptsEnable(bool /*enab*/) {}
@@ -74,6 +91,11 @@ class EngineHooks {
   // ---- the internet log window ----
   // A line of the internet log (the window adds date and time).
   virtual void AddLog(const std::string& /*text*/) {}
+  // Its caption (applied only while it is visible), showing it, and unloading it (the log
+  // stays).
+  virtual void SetLogCaption(const std::string& /*caption*/) {}
+  virtual void ShowLogWindow() {}
+  virtual void UnloadLogWindow() {}
 };
 
 }  // namespace model

@@ -1,5 +1,5 @@
-// The internet-sharing state that the engine reads (sharing/internet and sharing/transfers own
-// its behaviour). The values are those the program starts with.
+// The internet-sharing state that the engine reads (sharing/internet_mode, sharing/transfers and
+// sharing/exchange own its behaviour). The values are those the program starts with.
 #pragma once
 
 #include <array>
@@ -28,6 +28,7 @@ struct InternetState {
   std::string FtpLogin;
   std::string FtpPassword;  // never written into a file
   int16_t FtpWait = 0;  // seconds left for the sharing server's pending command
+  Bool16 F1InternetChecked = kFalse;  // the check mark of "F1 Internet Mode": decides the switch
   std::array<SpeciesRecord, kInternetEntries> InternetSpecies{};
   int16_t InternetSpeciesCount = 0;
   std::array<InternetSim, kInternetEntries> InternetSims{};

@@ -1,5 +1,7 @@
 #include "model/teleporter_slots.h"
 
+#include "model/colors.h"
+#include "model/random.h"
 #include "model/world.h"
 
 namespace model {
@@ -13,6 +15,36 @@ int16_t UsedSlots(const World& w) {
 }
 
 }  // namespace
+
+int16_t AddTeleporter(World& w, int16_t inbound, int16_t outbound, float size, int16_t internet) {
+  if (UsedSlots(w) + 1 > kMaxTeleporters) return -1;
+  w.TeleporterCount = static_cast<int16_t>(UsedSlots(w) + 1);
+  const int16_t k = w.TeleporterCount;
+  Teleporter& t = w.TeleporterArray[k];
+  // Nothing of a teleporter deleted from this slot lingers, except the highlight: the menu's
+  // "Hilight Teleporters" sets it on all ten slots, so a new teleporter follows that choice.
+  const Bool16 highlight = t.highlight;
+  t = Teleporter{};
+  t.highlight = highlight;
+  t.exists = kTrue;
+  const double fw = w.SimOpts.FieldWidth;
+  const double fh = w.SimOpts.FieldHeight;
+  const double a = fw != 0.0 ? fh / fw : 0.0;
+  t.position.x = static_cast<float>(Random(w, 0, fw - w.shapeDialogs.NewTeleporterSize * a));
+  t.position.y = static_cast<float>(Random(w, 0, fh - w.shapeDialogs.NewTeleporterSize));
+  t.width = static_cast<float>(a * size);
+  t.height = size;
+  t.velocity = Vector{};
+  t.color = colors::kWhite;
+  t.inbound = inbound;
+  t.outbound = outbound;
+  t.internet = internet;
+  t.driftx = kTrue;
+  t.drifty = kTrue;
+  t.teleportedout = 0;
+  t.teleportedin = 0;
+  return k;
+}
 
 void DeleteTeleporter(World& w, int16_t i) {
   if (i < 1 || i > w.TeleporterCount || w.TeleporterCount > kMaxTeleporters) return;

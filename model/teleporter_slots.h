@@ -1,4 +1,4 @@
-// Removing teleporters from their table (slots 1..TeleporterCount, without gaps).
+// Adding teleporters to their table and removing them (slots 1..TeleporterCount, without gaps).
 #pragma once
 
 #include <cstdint>
@@ -6,6 +6,12 @@
 namespace model {
 
 struct World;
+
+// Appends a teleporter at a random place of the field (the room left for it is taken from the
+// dialog's NewTeleporterSize); returns its slot, or -1 when there are already 10. The caller
+// sets the path, the intra-simulation flag, drift flags, what it takes and the polling. The
+// slot's highlight (set on all slots by "Hilight Teleporters") is kept.
+int16_t AddTeleporter(World& w, int16_t inbound, int16_t outbound, float size, int16_t internet);
 
 // Removes teleporter i (1..TeleporterCount): the later ones move down by one, the freed last
 // slot is marked free. When i is the selected teleporter the "Delete Teleporter" menu entry is

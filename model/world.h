@@ -28,6 +28,10 @@
 #include "platform/clock.h"
 #include "platform/prompt.h"
 
+namespace sharing {
+class FtpClient;  // the sharing server's client (sharing/ftp_client.h)
+}
+
 namespace model {
 
 constexpr int kRobotSlots = 10001;  // RobotArray slots 0..10000
@@ -123,11 +127,14 @@ struct World {
   std::vector<DecodedDna> DecodedDnaCache;
 
   // ---- simulation control ----
-  // The field window's drawing scale in field units (set to the field size at a start).
+  // The field window's drawing scale in field units: the field point at the window's top left
+  // and the units across and down it (the size is set to the field's at a start).
+  float ScaleLeft = 0.0f;
+  float ScaleTop = 0.0f;
   float ScaleWidth = 0.0f;
   float ScaleHeight = 0.0f;
   float visiblew = 0.0f;  // Form1.visiblew, Form1.visibleh: the visible part of the field
-  float visibleh = 0.0f;
+  int32_t visibleh = 0;
 
   // ---- mutations ----
 
@@ -178,6 +185,7 @@ struct World {
   EngineHooks* hooks = nullptr;
   platform::Prompt* prompt = nullptr;
   platform::Clock* clock = nullptr;
+  sharing::FtpClient* ftp = nullptr;  // none: no sharing server, every command fails
 
   EngineHooks& Hooks() { return *hooks; }
   platform::Prompt& Ask() { return *prompt; }

@@ -9,7 +9,8 @@
 #include "model/world.h"
 #include "options/presets.h"
 #include "platform/prompt.h"
-#include "sharing/internet_settings_stub.h"
+#include "sharing/internet_mode.h"
+#include "sharing/league.h"
 #include "storage/paths.h"
 #include "storage/robot_database.h"
 #include "storage/settings_file.h"
@@ -167,7 +168,7 @@ bool OptionsModel::OKButton_Click() {
   species.DragEnd();
   w_.contest.ContestNumber = 0;
   w_.restarts.RestartCount = 0;
-  host_.FillSpeciesChooser(species.SpecListEntries());
+  host_.FillSpeciesChooser(species.SpecList());
   if (w_.TmpOtps.F1Conditions != kFalse) {
     w_.Ask().Message(
         "You cannot change settings in the middle of a contest. Please restart the SIM or disable F1 mode if you "
@@ -188,7 +189,7 @@ bool OptionsModel::OKButton_Click() {
     w.ScaleWidth = static_cast<float>(w.SimOpts.FieldWidth);
     w.ScaleHeight = static_cast<float>(w.SimOpts.FieldHeight);
     w.visiblew = w.ScaleWidth;
-    w.visibleh = w.ScaleHeight;
+    w.visibleh = w.SimOpts.FieldHeight;
     host.StartSecTimer();
     w.Active = kTrue;
   });
@@ -215,11 +216,11 @@ bool OptionsModel::StartNew_Click() {
   }
   w_.league.LeagueName = t.LeaguenameControl;
   storage::CloseDatabase(w_);
-  const std::vector<std::string> entries = species.SpecListEntries();
+  const std::vector<std::string> entries = species.SpecList();
   host_.FillSpeciesChooser(entries);
   PrepareNewSimulation(w_.TmpOtps);
   w_.contest.ContestMode = w_.TmpOtps.F1Conditions;
-  host_.ShowContestPicture(w_.contest.ContestMode != kFalse);
+  w_.Hooks().SetContestIndicator(w_.contest.ContestMode != kFalse);
   w_.TmpOtps.RestartSim = w_.restarts.RestartWhenDead;
   ReadRecordingTexts(t);
   w_.TmpOtps.SpeciesCount = static_cast<int16_t>(entries.size() < model::kSpeciesSlots ? entries.size()
@@ -229,15 +230,11 @@ bool OptionsModel::StartNew_Click() {
   sharing::IntSettSave(w_);
   // The old simulation ends between two cycles and never runs another one.
   CloseAndCommit([](model::World& w, OptionsHost& host, model::SimOptions& committed) {
-    if (w.league.LeagueMode != kFalse) host.ShowLeagueForm();
+    if (w.league.LeagueMode != kFalse) sharing::ShowLeagueForm(w);
     w.TmpOtps = std::move(committed);
     model::CopyWorkingToLive(w);
-    if (w.SimOpts.LeagueOnStart != kFalse) {
-      w.league.LeagueMode = kTrue;
-      host.LoadChallengers();
-      host.StartLeague();
-      host.F1ChallengeOption_Click();
-    }
+    // League mode on, the challengers from the species, the ladder loaded and its first match.
+    if (w.SimOpts.LeagueOnStart != kFalse) sharing::BeginLeague(w);
     if (w.Active != kFalse) host.StartSecTimer();
     w.restarts.RestartRequest = kTrue;
     host.RestartLoop();
@@ -271,7 +268,7 @@ void OptionsModel::LoadSettings_Click() {
   if (!storage::LoadSettings_Click(w_)) return;
   if (view_ == nullptr) return;
   view_->Species().datatolist();
-  view_->Species().ListSpeciesNames();
+  view_->Species().FillSpecList(w_.TmpOtps.SpeciesCount);
   view_->SettingsToControls();
 }
 

@@ -1,7 +1,8 @@
 // The settings dialog without its widgets: how it loads a working copy of the live settings,
 // and what "Change", "Start new", "Cancel" and "Pause" copy, keep, reset and start. The dialog's
 // widgets reach it through OptionsView, the main and field windows through OptionsHost, the
-// species tab through SpeciesPage, so all of it runs (and is tested) without a window.
+// species tab through SpeciesPage, so all of it runs (and is tested) without a window. The
+// contest indicator goes through the world's hooks; leagues start through sharing/league.h.
 #pragma once
 
 #include <functional>
@@ -60,12 +61,12 @@ class SpeciesPage {
   virtual void DragEnd() = 0;
   // Lists the working copy's species, slot 0 up to the first empty name, rereading comments.
   virtual void datatolist() = 0;
-  // Refills the species list with the working copy's names of slots 0 to SpeciesCount - 1.
-  virtual void ListSpeciesNames() = 0;
+  // Refills the species list with the working copy's names of slots 0 to count - 1.
+  virtual void FillSpecList(int count) = 0;
   // The entries of the species list, in list order.
-  virtual std::vector<std::string> SpecListEntries() = 0;
+  virtual const std::vector<std::string>& SpecList() const = 0;
   // The fill's last step on the tab: no species selected, the property boxes unticked.
-  virtual void ClearSpeciesSelection() = 0;
+  virtual void ClearSpeciesControls() = 0;
   virtual void RepaintSpecList() = 0;
 };
 
@@ -96,17 +97,9 @@ class OptionsHost {
   virtual bool FieldWindowVisible() = 0;
 
   // The main window: the species chooser for robot insertion (cleared, "(none)", then the
-  // entries), the notice that drawing is off, the contest picture.
+  // entries) and the notice that drawing is off.
   virtual void FillSpeciesChooser(const std::vector<std::string>& entries) = 0;
   virtual void HideVideoOffLabel() = 0;
-  virtual void ShowContestPicture(bool visible) = 0;
-
-  // The league: its window, and the start of a league when the settings ask for one
-  // (loading the challengers, starting the ladder, showing its first match).
-  virtual void ShowLeagueForm() = 0;
-  virtual void LoadChallengers() = 0;
-  virtual void StartLeague() = 0;
-  virtual void F1ChallengeOption_Click() = 0;
 
   // The driver: runs a command between two cycles (at once when no cycle runs), and the
   // restart loop — while RestartRequest is set, clears it and starts the simulation again from
@@ -163,8 +156,9 @@ class OptionsModel {
   // chooser are reset all the same). Returns whether it committed.
   bool OKButton_Click();
   // "Start new": commits the working copy and starts a new simulation from it, again and again
-  // while a restart is requested. Returns false when the user said No or no league name was
-  // given. The new simulation starts between two cycles, after this returns.
+  // while a restart is requested; with "Run League on Start" the league begins first. Returns
+  // false when the user said No or no league name was given. The new simulation starts between
+  // two cycles, after this returns.
   bool StartNew_Click();
   // "Cancel", Escape and the close button: nothing is committed.
   void Cancel_Click();

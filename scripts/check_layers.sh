@@ -9,7 +9,8 @@
 #   storage           files of the world: simulations, robots, settings, DNA files on disk
 #   sharing           contests, leagues and internet sharing: logic the engine calls
 #   engine            the simulation's behaviour
-#   options inspect   the Qt-free models of the dialogs and the inspection windows
+#   options inspect control   the Qt-free models of the dialogs, of the inspection windows and of
+#                     the main window (start-up, timers, autosaves, status bar, menu commands)
 #   ui tools          the Qt program and the headless runner, the two front ends
 #
 # Every folder named in an #include "folder/..." line of a checked folder must be in this table.
@@ -18,7 +19,7 @@
 set -eu
 
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
-layers="platform:0 model:1 dna:2 storage:3 sharing:4 engine:5 options:6 inspect:6 ui:7 tools:7"
+layers="platform:0 model:1 dna:2 storage:3 sharing:4 engine:5 options:6 inspect:6 control:6 ui:7 tools:7"
 
 edges=$(
   for entry in $layers; do

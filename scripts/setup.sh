@@ -2,7 +2,7 @@
 # Installs what building, running and testing the program needs on Debian 12 (as root or with sudo).
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev libcurl4-openssl-dev libgtest-dev libgmock-dev
-      libbenchmark-dev clang-14 libclang-rt-14-dev python3-pyftpdlib xvfb xauth)
+      libbenchmark-dev clang-14 libclang-rt-14-dev python3-pyftpdlib qtkeychain-qt6-dev xvfb xauth)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

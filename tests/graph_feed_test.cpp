@@ -13,8 +13,10 @@
 
 #include "model/world.h"
 #include "inspect/graph_feed.h"
+#include "sharing_hooks.h"
 #include "storage/binio.h"
 #include "storage/paths.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -88,6 +90,32 @@ void KnownWorld(model::World& w) {
   w.internet.InternetSimCount = 2;
 }
 
+// A program folder whose exchange folder holds the summaries of other simulations, written now
+// (so fresh), for the scan that every feed of graph 12 runs.
+class OtherSimulations {
+ public:
+  OtherSimulations() : dir_(vztest::MakeTempDir("vz-others")) { fs::create_directories(dir_ / "Transfers" / "F1"); }
+  ~OtherSimulations() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  OtherSimulations(const OtherSimulations&) = delete;
+  OtherSimulations& operator=(const OtherSimulations&) = delete;
+  // The world's program folder becomes this one.
+  void Home(model::World& w) const { w.MainDir = storage::StoredPath(dir_.string()); }
+  void Summary(const std::string& sim, const std::vector<std::pair<std::string, int16_t>>& species) const {
+    testing_support::Write(dir_ / "Transfers" / "F1" / (sim + ".pop"), testing_support::PopBytes(sim, species));
+  }
+  // The summaries KnownWorld's tables were read from.
+  void Known() const {
+    Summary("Sim1", {{"Ant.txt", 10}, {"Ant.txt", 7}});
+    Summary("Sim2", {{"Bee.txt", 5}});
+  }
+
+ private:
+  fs::path dir_;
+};
+
 // The newest closed value of the named series, if the graph has one.
 std::optional<float> Newest(const GraphData& d, const std::string& name) {
   for (int j = 0; j < d.SeriesCount(); ++j) {
@@ -139,10 +167,13 @@ TEST_F(GraphFeedTest, EveryGraphOnAKnownWorld) {
       {12, "Ant.txt", 17, 17},      {12, "Bee.txt", 5, 5},
       {13, "Sim1", 17, 17},         {13, "Sim2", 5, 5},
   };
+  OtherSimulations others;
+  others.Known();
   for (const bool all : {false, true}) {
     model::World world;
     world.SimOpts.ChartInterval = 200;
     KnownWorld(world);
+    others.Home(world);
     GraphTable t;
     OpenAll(t);
     if (all) {
@@ -256,15 +287,14 @@ TEST_F(GraphFeedTest, TheIntervalFeedEqualsFeedingEachKeptGraphAlone) {
   model::World a;
   KnownWorld(a);
   a.SimOpts.ChartInterval = 200;
+  OtherSimulations others;
+  others.Home(a);
   model::World b = a;
-  // What a scan of the other simulations' summaries would change, before every feed.
-  auto changeTables = [](model::World& x) {
-    x.internet.InternetSims[1].population += 3;
-    x.internet.InternetSims[3] = {"Sim3", 4};
-    x.internet.InternetSimCount = 3;
-    x.internet.InternetSpecies[3].Name = "Cat.txt";
-    x.internet.InternetSpecies[3].Population = 9;
-    x.internet.InternetSpeciesCount = 4;
+  // The other simulations' summaries change before every feed.
+  auto changeSummaries = [&others](int round) {
+    others.Summary("Sim1", {{"Ant.txt", static_cast<int16_t>(17 + 3 * (round + 1))}});
+    others.Summary("Sim2", {{"Bee.txt", 5}});
+    others.Summary("Sim3", {{"Cat.txt", 4}});
   };
   GraphTable ta, tb;
   for (int16_t g : kept) {
@@ -276,8 +306,8 @@ TEST_F(GraphFeedTest, TheIntervalFeedEqualsFeedingEachKeptGraphAlone) {
       world->RobotArray[3].nrg += 7.5f;
       world->RobotArray[5].son = static_cast<int16_t>(round);
       world->SimOpts.Costs[model::CostX] += 0.01234f;
-      changeTables(*world);
     }
+    changeSummaries(round);
     inspect::FeedFilledGraphs(a, ta);
     for (int16_t g : kept) inspect::FeedGraph(b, tb, g);
   }
@@ -294,15 +324,19 @@ TEST_F(GraphFeedTest, TheIntervalFeedEqualsFeedingEachKeptGraphAlone) {
       for (int p = 0; p < inspect::kGraphPoints; ++p) ASSERT_EQ(x.Value(p, j), y.Value(p, j)) << g << " " << p;
     }
   }
-  // Graphs 12 and 13 show the tables as they stand at the feed.
+  // Graph 13 shows the tables as the scan of the feed left them, graph 12 as the scan of the
+  // feed before.
   EXPECT_EQ(Newest(*ta.Graph(13), "Sim1"), 17.0f + 12.0f);
   EXPECT_EQ(Newest(*ta.Graph(13), "Sim3"), 4.0f);
-  EXPECT_EQ(Newest(*ta.Graph(12), "Cat.txt"), 9.0f);
-  EXPECT_EQ(Newest(*ta.Graph(12), "Ant.txt"), 17.0f);
+  EXPECT_EQ(Newest(*ta.Graph(12), "Cat.txt"), 4.0f);
+  EXPECT_EQ(Newest(*ta.Graph(12), "Ant.txt"), 17.0f + 9.0f);
 }
 
 TEST_F(GraphFeedTest, TheIntervalFeedDoesNothingWithoutGraphsAndGraph13ReadsTheTablesAtTheFeed) {
   KnownWorld(w);
+  OtherSimulations others;
+  others.Known();
+  others.Home(w);
   inspect::FeedFilledGraphs(w, graphs);
   GraphData* d = inspect::OpenGraph(graphs, 13, "Internet Sim Populations");
   inspect::FeedFilledGraphs(w, graphs);
@@ -310,7 +344,7 @@ TEST_F(GraphFeedTest, TheIntervalFeedDoesNothingWithoutGraphsAndGraph13ReadsTheT
   // Unchanged tables: graph 13 repeats its values.
   EXPECT_EQ(d->Value(0, 0), d->Value(1, 0));
   EXPECT_EQ(Newest(*d, "Sim1"), 17.0f);
-  w.internet.InternetSims[1].population = 99;
+  others.Summary("Sim1", {{"Ant.txt", 99}});
   inspect::FeedGraph(w, graphs, 0);
   EXPECT_EQ(Newest(*d, "Sim1"), 99.0f);
   EXPECT_FALSE(graphs.Filled(12));

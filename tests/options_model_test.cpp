@@ -28,9 +28,9 @@ struct FakeSpecies : options::SpeciesPage {
   void DragInit() override { calls.push_back("DragInit"); }
   void DragEnd() override { calls.push_back("DragEnd"); }
   void datatolist() override { calls.push_back("datatolist"); }
-  void ListSpeciesNames() override { calls.push_back("ListSpeciesNames"); }
-  std::vector<std::string> SpecListEntries() override { return entries; }
-  void ClearSpeciesSelection() override {}
+  void FillSpecList(int count) override { calls.push_back("FillSpecList " + std::to_string(count)); }
+  const std::vector<std::string>& SpecList() const override { return entries; }
+  void ClearSpeciesControls() override {}
   void RepaintSpecList() override {}
 };
 
@@ -70,11 +70,6 @@ struct Host : options::OptionsHost {
     chooser.insert(chooser.end(), e.begin(), e.end());
   }
   void HideVideoOffLabel() override { calls.push_back("HideVideoOffLabel"); }
-  void ShowContestPicture(bool v) override { calls.push_back(v ? "F1Piccy on" : "F1Piccy off"); }
-  void ShowLeagueForm() override { calls.push_back("ShowLeagueForm"); }
-  void LoadChallengers() override { calls.push_back("LoadChallengers"); }
-  void StartLeague() override { calls.push_back("StartLeague"); }
-  void F1ChallengeOption_Click() override { calls.push_back("F1ChallengeOption_Click"); }
   void RunBetweenCycles(std::function<void()> command) override { command(); }
   void RestartLoop() override {
     options::RunRestartLoop(w, [this] {
@@ -88,17 +83,36 @@ struct Host : options::OptionsHost {
   }
 };
 
+// What the core shows, noted in the host's list of calls.
+struct Shown : model::EngineHooks {
+  std::vector<std::string>& calls;
+  explicit Shown(std::vector<std::string>& c) : calls(c) {}
+  void SetContestIndicator(bool v) override { calls.push_back(v ? "F1Piccy on" : "F1Piccy off"); }
+  void RefreshLeagueForm() override { calls.push_back("RefreshLeagueForm"); }
+};
+
 class OptionsModelTest : public ::testing::Test {
  protected:
   model::World w;
   platform::ScriptedPrompt prompt;
   platform::FixedClock clock;
   Host host{w};
+  Shown shown{host.calls};
   View view;
   options::OptionsModel model{w, host};
 
+  // A program folder of its own: the dialog writes "intsett.ini" there.
+  std::filesystem::path dir = vztest::MakeTempDir("vz-options");
+
+  ~OptionsModelTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
   OptionsModelTest() {
+    w.MainDir = storage::StoredPath(dir.string());
     w.prompt = &prompt;
+    w.hooks = &shown;
     w.clock = &clock;
     view.w = &w;
     model::SetStartupDefaults(w.SimOpts);
@@ -241,6 +255,7 @@ TEST_F(OptionsModelTest, StartNewAsksOnlyWhileTheFieldWindowIsVisible) {
   };
   for (const Case& c : cases) {
     model::World w2;
+    w2.MainDir = w.MainDir;
     platform::ScriptedPrompt p;
     p.answers.assign(c.answers.begin(), c.answers.end());
     w2.prompt = &p;
@@ -346,15 +361,29 @@ TEST_F(OptionsModelTest, RestartsRequestedDuringTheRunLoopWithoutNesting) {
 }
 
 TEST_F(OptionsModelTest, LeagueOnStartBeginsTheLeague) {
+  const std::filesystem::path dir = vztest::MakeTempDir("vz_options_league");
+  w.MainDir = storage::StoredPath(dir.string());
   host.fieldVisible = false;
   model.Load(view);
   w.TmpOtps.LeagueOnStart = kTrue;
   view.texts.LeaguenameControl = "F1";
+  prompt.answers = {platform::Answer::Yes};  // no league file yet: make a new one
   ASSERT_TRUE(model.StartNew_Click());
   EXPECT_EQ(w.league.LeagueMode, kTrue);
   EXPECT_EQ(w.league.LeagueName, "F1");
-  const std::vector<std::string> tail(host.calls.end() - 3, host.calls.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"LoadChallengers", "StartLeague", "F1ChallengeOption_Click"}));
+  ASSERT_EQ(prompt.shown.size(), 2u);
+  EXPECT_EQ(prompt.shown[1].title, "League Undetected");
+  // The first challenger took the empty top; the second plays it, before the simulation starts.
+  EXPECT_EQ(w.league.League[0].Name, "s0.txt");
+  EXPECT_EQ(w.SimOpts.SpeciesCount, 3);
+  EXPECT_EQ(w.SimOpts.Specie[1].Name, "s1.txt");
+  EXPECT_EQ(w.SimOpts.Specie[1].Color, 255);
+  EXPECT_EQ(w.SimOpts.Specie[1].Mutables.MutEnabled, kFalse);
+  EXPECT_EQ(w.SimOpts.Specie[2].Name, "s0.txt");
+  EXPECT_EQ(w.league.LeagueForm.rows[0].name, "s0");
+  EXPECT_EQ(host.simulationsStarted, 1);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(OptionsModelTest, StartNewWithALeagueAndNoNameIsRefused) {

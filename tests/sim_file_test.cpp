@@ -560,13 +560,14 @@ TEST(ResumeLoadedSimulation, SetsTheRunStateAndKeepsTheWorld) {
     x->Active = kFalse;
     // The scale of an earlier, smaller field: robots made after the resume are placed by it.
     x->ScaleWidth = x->visiblew = 1600.0f;
-    x->ScaleHeight = x->visibleh = 1200.0f;
+    x->ScaleHeight = 1200.0f;
+    x->visibleh = 1200;
     engine::ResumeLoadedSimulation(*x);
   }
   EXPECT_EQ(b->ScaleWidth, 9000.0f);
   EXPECT_EQ(b->ScaleHeight, 7000.0f);
   EXPECT_EQ(b->visiblew, 9000.0f);
-  EXPECT_EQ(b->visibleh, 7000.0f);
+  EXPECT_EQ(b->visibleh, 7000);
   EXPECT_EQ(b->Active, kTrue);
   EXPECT_EQ(b->SelectedRobot, 0);
   EXPECT_EQ(b->RepopCounter, -12);

@@ -331,16 +331,26 @@ TEST_F(Teleporters, InternetSendsItsQuotaThenActsWithinTheField) {
   EXPECT_EQ(hooks.log.back(), "Bot.txt teleported within sim.");
 }
 
-TEST_F(Teleporters, InternetWithoutAnUploadNameKeepsTheRobot) {
+TEST_F(Teleporters, InternetSendsTheOrganismUnderItsUploadName) {
   Teleporter& t = Place(2000.0f, 2000.0f);
   t.internet = kTrue;
   t.sendallowed = kTrue;
   t.sendquota = 9;
   Put(1, 2000.0f, 2000.0f);
-  engine::CheckTeleport(w, 1);  // headless: no upload name
-  EXPECT_EQ(Bot(1).exist, kTrue);
-  EXPECT_EQ(t.sendquota, 9);
-  EXPECT_TRUE(Files(dir / "Transfers" / "F1" / "out").empty());
+  w.rng.scripted = {0.5f};  // the upload name's random number
+  engine::CheckTeleport(w, 1);
+  EXPECT_EQ(Bot(1).exist, kFalse);
+  EXPECT_EQ(t.sendquota, 8);
+  const auto files = Files(dir / "Transfers" / "F1" / "out");
+  ASSERT_EQ(files.size(), 1u);
+  const std::string name = fs::path(files[0]).filename().string();
+  EXPECT_EQ(name.rfind("dt260304cn00mf", 0), 0u) << name;
+  EXPECT_NE(name.find("rc50000.gnm"), std::string::npos) << name;
+  // Without an upload name nothing leaves.
+  Put(2, 2000.0f, 2000.0f);
+  engine::SendToInternet(w, t, 2, "");
+  EXPECT_EQ(Bot(2).exist, kTrue);
+  EXPECT_EQ(t.sendquota, 8);
 }
 
 TEST_F(Teleporters, DriftStaysBelowAQuarterOfTheTopSpeed) {

@@ -16,6 +16,10 @@
 #include "ui/main/host.h"
 #include "ui/options/options_dialog.h"
 #include "ui/options/options_form.h"
+#include "ui/options/advanced_physics_dialog.h"
+#include "ui/options/costs_dialog.h"
+#include "ui/options/energy_dialog.h"
+#include "ui/options/mutation_rates_dialog.h"
 #include "ui/options/options_host.h"
 #include "options_test_host.h"
 
@@ -27,6 +31,7 @@ namespace {
 
 // Routes the dialog's hooks as the field window does.
 struct Scene {
+  QTemporaryDir programDir;  // "OK" writes the internet settings file here
   model::World w;
   platform::ScriptedPrompt prompt;
   StandaloneOptionsHost host{w};
@@ -34,6 +39,7 @@ struct Scene {
   QWidget owner;
   ui::OptionsForm form{w, host, &owner};
   Scene() {
+    w.MainDir = storage::StoredPath(programDir.path().toLocal8Bit().toStdString());
     uiHost.SetOptionsForm(&form);
     w.hooks = &uiHost;
     w.prompt = &prompt;
@@ -207,7 +213,22 @@ bool SameShownFields(const model::SimOptions& a, const model::SimOptions& b) {
          a.DBExcludeVegs == b.DBExcludeVegs;
 }
 
-// A field window that counts the simulations its driver starts.
+// Runs `act` on the modal window once it is open, then closes it.
+void WhenModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (m == nullptr) qFatal("no modal window");
+    act(m);
+    m->close();
+  });
+}
+
+// Replaces a box's text as typing does.
+void Type(QLineEdit* box, const char* text) {
+  box->selectAll();
+  QTest::keyClicks(box, text);
+}
+
 }  // namespace
 
 class OptionsDialogTest : public QObject {
@@ -569,6 +590,7 @@ class OptionsDialogTest : public QObject {
       model::SetStartupDefaults(src.TmpOtps);
       src.TmpOtps.SpeciesCount = 3;
       for (int k = 0; k < 3; ++k) src.TmpOtps.Specie[k].Name = "file" + std::to_string(k) + ".txt";
+      src.TmpOtps.Specie[0].Veg = kTrue;
       src.TmpOtps.MaxPop = 77;
       QVERIFY(storage::savesett(src, file));
     }
@@ -578,11 +600,21 @@ class OptionsDialogTest : public QObject {
     s.w.SimOpts.Costs[model::CostX] = 2.5f;
     s.form.EnsureLoaded();
     QCOMPARE(s.c<QListWidget>("SpecList")->count(), 5);
+    // A species selected on the species tab; the fill afterwards selects none before it
+    // clears the property boxes, so the file's species keep their switches.
+    s.c<QListWidget>("SpecList")->setCurrentRow(0);
+    QCOMPARE(s.w.optionsform.CurrSpec, int16_t{0});
+    s.tick("SpecVeg", true);
     s.prompt.files = {file};
     s.click("LoadSettings");
     QListWidget* list = s.c<QListWidget>("SpecList");
     QCOMPARE(list->count(), 3);
     QCOMPARE(list->item(0)->text(), QString("file0.txt"));
+    QCOMPARE(s.w.optionsform.CurrSpec, int16_t{-1});
+    QCOMPARE(s.w.TmpOtps.Specie[0].Veg, kTrue);
+    QVERIFY(!s.ticked("SpecVeg"));
+    // The comment is read from the species' file, which is not there.
+    QCOMPARE(s.w.TmpOtps.Specie[0].Comment, std::string("ATTENTION!  NOT A VALID BOT FILE."));
     QCOMPARE(s.text("MaxPopText"), QString("77"));
     QCOMPARE(s.w.TmpOtps.Costs[model::CostX], 2.5f);  // the live multiplier
   }
@@ -622,8 +654,49 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(s.w.optionsform.Canc, kTrue);
   }
 
+  void subDialogsOpenFromTheirButtonsOnTheWorkingCopy() {
+    Scene s;
+    s.w.SimOpts.FluidSolid = options::kCustomPhysics;
+    s.w.SimOpts.CostPreset = 2;  // custom costs
+    s.w.SimOpts.SpeciesCount = 1;
+    s.w.SimOpts.Specie[0].Name = "A.txt";
+    s.w.SimOpts.Specie[0].Mutables.MutEnabled = kTrue;
+    s.form.OpenOptionsDialog(ui::OptionsDialog::kPhysicsTab, false);
+    QString title;
+    const auto open = [&](const char* button, std::function<void(QWidget*)> act) {
+      title.clear();
+      WhenModal([&title, act](QWidget* m) {
+        title = m->windowTitle();
+        act(m);
+      });
+      s.click(button);
+    };
+    open("ToPhysics", [](QWidget* m) { qobject_cast<ui::PhysicsOptions*>(m)->toggle(0)->click(); });
+    QCOMPARE(title, QString("Advanced Physics Options"));
+    QCOMPARE(s.w.TmpOtps.ZeroMomentum, kTrue);
+    open("ToCosts", [](QWidget* m) { Type(qobject_cast<ui::CostsForm*>(m)->box(options::CostsModel::Box::CostX), "2"); });
+    QCOMPARE(title, QString("Costs"));
+    QCOMPARE(s.w.TmpOtps.Costs[model::CostX], 2.0f);
+    QCOMPARE(s.w.SimOpts.Costs[model::CostX], 2.0f);  // the multiplier acts at once
+    open("Energy", [](QWidget* m) { qobject_cast<ui::EnergyForm*>(m)->dayCycles()->click(); });
+    QCOMPARE(title, QString("Energy Management"));
+    QCOMPARE(s.w.TmpOtps.DayCycles, s.w.SimOpts.DayCycles != kFalse ? kFalse : kTrue);
+    // The species tab's "Mutation rates" on the selected species.
+    s.d()->SSTab1()->setCurrentIndex(ui::OptionsDialog::kSpeciesTab);
+    s.c<QListWidget>("SpecList")->setCurrentRow(0);
+    open("MutRatesBut", [](QWidget* m) { Type(qobject_cast<ui::MutationsProbability*>(m)->rateBox(), "250"); });
+    QCOMPARE(title, QString("Mutation Probabilities"));
+    QCOMPARE(std::abs(s.w.TmpOtps.Specie[0].Mutables.Probs[0]), 250.0f);
+    // Cancelling the dialog keeps the live multiplier the costs dialog wrote.
+    s.click("Cancel");
+    QCOMPARE(s.w.SimOpts.Costs[model::CostX], 2.0f);
+    QCOMPARE(s.w.SimOpts.ZeroMomentum, kFalse);
+  }
+
   void startNewReplacesTheRunningSimulationBetweenCycles() {
+    QTemporaryDir programDir;  // "Start new" writes the internet settings file here
     model::World w;
+    w.MainDir = storage::StoredPath(programDir.path().toLocal8Bit().toStdString());
     platform::ScriptedPrompt prompt;
     w.prompt = &prompt;
     dna::LoadSysVars(w);
@@ -654,7 +727,7 @@ class OptionsDialogTest : public QObject {
     field.StartSimul();
     QCOMPARE(w.SimOpts.MaxPop, int16_t{42});
     QCOMPARE(cyclesOfNew, 0);  // the new simulation counted its first cycle 0
-    QVERIFY(field.secTimer().isActive());
+    QVERIFY(field.timers.SecTimerEnabled());
   }
 
   void restartsLoopInTheFieldWindowsDriver() {

@@ -18,11 +18,6 @@ class StandaloneOptionsHost : public options::OptionsHost {
   bool FieldWindowVisible() override { return fieldVisible; }
   void FillSpeciesChooser(const std::vector<std::string>&) override {}
   void HideVideoOffLabel() override {}
-  void ShowContestPicture(bool) override {}
-  void ShowLeagueForm() override {}
-  void LoadChallengers() override {}
-  void StartLeague() override {}
-  void F1ChallengeOption_Click() override {}
   void RunBetweenCycles(std::function<void()> command) override { command(); }
   void RestartLoop() override { w_.restarts.RestartRequest = model::kFalse; }
   void HideNetEvent() override { ++netEventHidden; }

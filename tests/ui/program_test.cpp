@@ -7,52 +7,27 @@
 #include "storage/paths.h"
 #include "engine/sim_control.h"
 #include "storage/sim_file.h"
+#include "tests/ui/program_fixture.h"
 #include "ui/main/main_window.h"
 
 namespace {
 
-std::string Stored(const QString& native) { return storage::StoredPath(native.toLocal8Bit().toStdString()); }
+using vztest::Stored;
+using vztest::WriteSimulation;
 
-// A program folder with its own copy of the program.
+// A program folder with its own copy of the program and, unless asked not to, the settings
+// folder (without it start-up asks whether to make one).
 struct ProgramDir {
   QTemporaryDir dir;
   QString program;
-  ProgramDir() {
+  explicit ProgramDir(bool settingsFolder = true) {
     program = dir.filePath("vozizidur");
     QFile::copy(VZ_PROGRAM, program);
     QFile::setPermissions(program, QFile::permissions(VZ_PROGRAM));
+    if (settingsFolder) QDir(dir.path()).mkpath("settings");
   }
   QString Path(const QString& rel) const { return dir.filePath(rel); }
 };
-
-// Writes a small started simulation (foragers and vegetables) and returns its cycle counter.
-int32_t WriteSimulation(const QString& nativePath) {
-  model::World w;
-  model::SetStartupDefaults(w.SimOpts);
-  w.SimOpts.FieldWidth = 8000;
-  w.SimOpts.FieldHeight = 6000;
-  w.SimOpts.UseUserSeed = model::kTrue;
-  w.SimOpts.UserSeedValue = 7;
-  w.SimOpts.SpeciesCount = 2;
-  const char* names[] = {"Forager.txt", "Sunflower.txt"};
-  for (int k = 0; k < 2; ++k) {
-    model::SpeciesRecord& s = w.SimOpts.Specie[k];
-    s.Path = Stored(QString(VZ_ASSETS) + "/robots");
-    s.Name = names[k];
-    s.Qty = 6;
-    s.StartNrg = 3000;
-    s.Veg = model::ToBool16(k == 1);
-    s.Color = k == 0 ? 0x00A0FF : 0x20C020;
-    s.PosLeft = 0.0f;
-    s.PosTop = 0.0f;
-    s.PosRight = 1.0f;
-    s.PosBottom = 1.0f;
-  }
-  engine::PrepareFieldWindow(w);
-  engine::StartSimulation(w);
-  storage::SaveSimulation(w, Stored(nativePath));
-  return w.SimOpts.TotalCycles;
-}
 
 struct Outcome {
   int exitCode = -1;
@@ -137,6 +112,36 @@ class ProgramTest : public QObject {
     QVERIFY(o.finished);
     QCOMPARE(o.exitCode, 0);
     QCOMPARE(CyclesIn(d.Path("after.sim")), before + 2);
+  }
+
+  void refusedSettingsFolderEndsWithoutWriting() {
+    ProgramDir d(false);
+    QDir(d.dir.path()).mkpath("saves");
+    WriteSimulation(d.Path("saves/lastexit.sim"));
+    QFile sim(d.Path("saves/lastexit.sim"));
+    QVERIFY(sim.open(QIODevice::ReadOnly));
+    const QByteArray before = sim.readAll();
+    sim.close();
+    const Outcome o = Run(d, {}, {{"VZ_TEST_ANSWERS", "Cancel"}});
+    QVERIFY(o.finished);
+    QCOMPARE(o.exitCode, 1);
+    QVERIFY(o.log.contains("Cannot find the Settings Directory."));
+    QVERIFY(o.log.contains("Vozizidur cannot continue.  Program will exit."));
+    QVERIFY(!QDir(d.Path("settings")).exists());
+    QVERIFY(sim.open(QIODevice::ReadOnly));
+    QCOMPARE(sim.readAll(), before);
+  }
+
+  void closedFromTheWindowSavesBothFiles() {
+    ProgramDir d;
+    QDir(d.dir.path()).mkpath("saves");
+    const int32_t before = WriteSimulation(d.Path("saves/start.sim"));
+    const Outcome o = Run(d, {"start.sim"}, {{"VZ_TEST_CLOSE_AFTER", "3"}, {"VZ_TEST_ANSWERS", "Yes"}});
+    QVERIFY(o.finished);
+    QCOMPARE(o.exitCode, 0);
+    QVERIFY(o.log.contains("question\tWarning!\tAre you sure you want to quit?"));
+    QVERIFY(QFile::exists(d.Path("settings/lastexit.set")));
+    QVERIFY(CyclesIn(d.Path("saves/lastexit.sim")) >= before + 3);
   }
 
   void errorSavesErrorSimAndEnds() {

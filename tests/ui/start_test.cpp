@@ -78,7 +78,7 @@ class StartTest : public QObject {
     // The view is the field.
     QCOMPARE(w.ScaleWidth, 16000.0f);
     QCOMPARE(w.visiblew, 16000.0f);
-    QCOMPARE(w.visibleh, 12000.0f);
+    QCOMPARE(w.visibleh, 12000);
     QCOMPARE(w.SimOpts.Specie[0].Native, kTrue);
     QCOMPARE(w.SimOpts.Specie[1].Native, kFalse);
     QCOMPARE(w.SimOpts.Specie[2].Native, kTrue);

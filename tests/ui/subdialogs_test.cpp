@@ -28,7 +28,7 @@
 #include "ui/options/shapes_dialog.h"
 #include "ui/options/subdialogs.h"
 #include "ui/options/teleporter_dialog.h"
-#include "ui/options/up_down_arrows.h"
+#include "ui/options/up_down.h"
 
 using model::kFalse;
 using model::kTrue;

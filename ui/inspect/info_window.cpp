@@ -172,9 +172,7 @@ void datirob::Refresh() {
   mutDetails_->setText(QString::fromStdString(m.mutDetailsCaption));
   if (m.paneText != shownPane_) {
     shownPane_ = m.paneText;
-    QString text = FromBytes(m.paneText);
-    text.replace("\r\n", "\n");
-    SetPaneText(*dnatext_, text);
+    SetPaneText(*dnatext_, FromByteLines(m.paneText));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -25,15 +26,17 @@ namespace ui {
 namespace {
 // Default scale of a window: 15 field units (twips) to the pixel.
 constexpr float kTwipsPerPixel = 15.0f;
+// The window around the field's proportions.
+const QColor kMarginColor(48, 48, 52);
 }  // namespace
 
 Form1::Form1(model::World& w, MDIForm1* main, Host& host, QWidget* parent)
-    : QWidget(parent), renderer(w), w_(w), host_(host), main_(main),
+    : QWidget(parent), renderer(w), timers(w, *this), w_(w), host_(host), main_(main),
       switches_(main != nullptr ? &main->switches : &ownSwitches_) {
   host_.SetField(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  SecTimer.setInterval(1000);
-  Timer2.setInterval(60000);
+  // Moves with no button held give the point that clicks act on.
+  setMouseTracking(true);
 }
 
 void Form1::Form_Load() {
@@ -42,7 +45,7 @@ void Form1::Form_Load() {
   w_.SimOpts.FieldWidth = model::RoundToInt32(inner.width() * kTwipsPerPixel);
   w_.SimOpts.FieldHeight = model::RoundToInt32(inner.height() * kTwipsPerPixel);
   w_.visiblew = static_cast<float>(w_.SimOpts.FieldWidth);
-  w_.visibleh = static_cast<float>(w_.SimOpts.FieldHeight);
+  w_.visibleh = w_.SimOpts.FieldHeight;
   renderer.LoadBackPicture();
   renderer.sw.dispskin = true;
   engine::PrepareFieldWindow(w_);
@@ -55,14 +58,17 @@ void Form1::SetFieldScale() {
   w_.ScaleWidth = static_cast<float>(w_.SimOpts.FieldWidth);
   w_.ScaleHeight = static_cast<float>(w_.SimOpts.FieldHeight);
   w_.visiblew = w_.ScaleWidth;
-  w_.visibleh = w_.ScaleHeight;
+  w_.visibleh = w_.SimOpts.FieldHeight;
   SyncView();
 }
 
 void Form1::SyncView() {
+  renderer.scale.left = w_.ScaleLeft;
+  renderer.scale.top = w_.ScaleTop;
   renderer.scale.width = w_.ScaleWidth;
   renderer.scale.height = w_.ScaleHeight;
   renderer.visiblew = w_.visiblew;
+  FitDrawingArea();
 }
 
 void Form1::StartSimul() {
@@ -100,10 +106,8 @@ void Form1::BeginSimul() {
   host_.ResetGraph();
   engine::StartSimulation(w_);
   SyncView();
-  if (w_.Active != model::kFalse) {
-    Timer2.start();
-    SecTimer.start();
-  }
+  if (w_.Active != model::kFalse) timers.EnableTimer2();
+  if (w_.Active != model::kFalse) timers.SetSecTimerEnabled(true);
   w_.SimOpts.TimeRunning = 0;
   if (w_.visualize != model::kFalse) DrawAllRobs();
   if (main_ != nullptr) main_->enablesim();
@@ -115,8 +119,8 @@ void Form1::startloaded() {
   host_.DisableRobotsMenu();
   engine::ResumeLoadedSimulation(w_);
   SetFieldScale();
-  Timer2.start();
-  SecTimer.start();
+  timers.EnableTimer2();
+  timers.SetSecTimerEnabled(true);
   if (w_.visualize != model::kFalse) DrawAllRobs();
   if (main_ != nullptr) main_->enablesim();
   show();
@@ -129,17 +133,20 @@ void Form1::RunBetweenCycles(std::function<void()> command) {
   if (loopRunning_ || restarting_) {
     // The running loop carries it out at its next pass and then goes on with the world it
     // leaves, so the earlier simulation never resumes and loops never nest.
-    pending_ = std::move(command);
+    pending_.push_back(std::move(command));
     return;
   }
   command();
 }
 
 void Form1::RunPendingCommand() {
-  if (!pending_) return;
-  std::function<void()> command = std::move(pending_);
-  pending_ = nullptr;
-  command();
+  // In the order they came; a command that fails leaves the later ones queued, and after the
+  // shut-down none runs.
+  while (!pending_.empty() && !quitRequested_) {
+    std::function<void()> command = std::move(pending_.front());
+    pending_.pop_front();
+    command();
+  }
 }
 
 void Form1::MainLoop() {
@@ -184,7 +191,7 @@ void Form1::MainLoop() {
     if (quitRequested_) break;
     // Paused, the loop sleeps until an event arrives (the one-second timer keeps it awake).
     QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
-    if (w_.Active == model::kFalse && !pending_) flags |= QEventLoop::WaitForMoreEvents;
+    if (w_.Active == model::kFalse && pending_.empty()) flags |= QEventLoop::WaitForMoreEvents;
     QCoreApplication::processEvents(flags);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (switches_->limitgraphics) {
@@ -208,9 +215,7 @@ void Form1::RunPass() {
     } catch (...) {
     }
   };
-  step([&] {
-    if (!SecTimer.isActive()) SecTimer.start();
-  });
+  step([&] { timers.SetSecTimerEnabled(true); });
   step([&] {
     inCycle_ = true;
     struct Done {
@@ -223,6 +228,7 @@ void Form1::RunPass() {
       throw std::runtime_error("Test failure at cycle " + std::to_string(cyclesRun_));
   });
   if (w_.restarts.RestartRequest != model::kFalse) return;
+  if (main_ != nullptr) main_->SyncSunButton();
   step([&] {
     if (w_.visualize == model::kFalse) return;
     if (main_ != nullptr) main_->HideVideoOffLabel();
@@ -277,13 +283,33 @@ void Form1::FeedGraphsAtInterval() { host_.graphWindows().FeedFilledGraphs(); }
 
 void Form1::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawImage(QPoint(0, 0), renderer.image());
+  // Around the view, where the window is wider or taller than the field's proportions.
+  const QRegion margins = QRegion(rect()).subtracted(QRegion(area_));
+  for (const QRect& r : margins) p.fillRect(r, kMarginColor);
+  p.drawImage(area_.topLeft(), renderer.image());
 }
 
 void Form1::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  renderer.Resize(e->size().width(), e->size().height());
-  if (w_.visualize != model::kFalse && !inCycle_) renderer.Redraw();
+  Form_Resize();
+}
+
+void Form1::FitDrawingArea() {
+  const QSize window = size();
+  QSize fit = window;
+  const double vw = renderer.scale.width;
+  const double vh = renderer.scale.height;
+  if (vw > 0.0 && vh > 0.0 && window.width() > 0 && window.height() > 0) {
+    // The view's proportions decide: robots are never drawn wider than tall.
+    const double byWidth = window.width() * vh / vw;
+    if (byWidth <= window.height())
+      fit = QSize(window.width(), std::max(1, model::RoundToInt32(byWidth)));
+    else
+      fit = QSize(std::max(1, model::RoundToInt32(window.height() * vw / vh)), window.height());
+  }
+  const QRect area(QPoint((window.width() - fit.width()) / 2, (window.height() - fit.height()) / 2), fit);
+  if (area.size() != renderer.image().size()) renderer.Resize(area.width(), area.height());
+  area_ = area;
 }
 
 void Form1::closeEvent(QCloseEvent* e) {

@@ -3,15 +3,18 @@
 // goes through the host (ui/main/host.h), not through this window.
 #pragma once
 
-#include <QTimer>
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
 #include "model/world.h"
 #include "ui/main/host.h"
 #include "ui/main/renderer.h"
+#include "ui/main/timers.h"
 
 namespace ui {
 
@@ -35,6 +38,8 @@ class Form1 : public QWidget {
   model::World& world() { return w_; }
   Host& host() { return host_; }
   FieldRenderer renderer;
+  // SecTimer and Timer2.
+  FieldTimers timers;
 
   void Form_Load();
   // A new simulation from the live settings, run by the main loop (with every restart it asks
@@ -50,8 +55,14 @@ class Form1 : public QWidget {
   void DrawAllRobs();
 
   // Runs a command that replaces the world between two cycles: at once when no cycle runs,
-  // otherwise when the running cycle has ended.
+  // otherwise when the running cycle has ended. Commands queued meanwhile run in their order.
   void RunBetweenCycles(std::function<void()> command);
+  // The status bar with the cycles per second `cyc` and the world's counters.
+  void cyccaption(float cyc);
+  // Form1.cyc: the cycles a console ran since the status bar last showed their count.
+  int32_t cyc = 0;
+  // A line for the status bar (a failed autosave).
+  void ReportInStatusBar(const QString& text);
   // The main loop returns at its next pass and no simulation runs any more.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -65,7 +76,7 @@ class Form1 : public QWidget {
   long long framesDrawn() const { return framesDrawn_; }
   LoopSwitches& switches() { return *switches_; }
   // Stops the one-second timer (a finished league pauses the simulation).
-  void StopSecTimer() { SecTimer.stop(); }
+  void StopSecTimer() { timers.SetSecTimerEnabled(false); }
   // The main loop's graph step: feeds every graph opened during the run.
   virtual void FeedGraphsAtInterval();
 
@@ -76,14 +87,39 @@ class Form1 : public QWidget {
   // A hook for tests of the program: called after every pass of the main loop.
   std::function<void()> afterPass;
 
-  // The one-second timer and the minute timer, for the settings dialog.
-  QTimer& secTimer() { return SecTimer; }
-  QTimer& timer2() { return Timer2; }
+  // ---- the view and the mouse (field_mouse.cpp) ----
+  // Mouse events in field coordinates; button is 1 left, 2 right, 4 middle (for a move, the
+  // buttons held). Qt's events arrive here through the widget's handlers, which also make the
+  // click of a press and release on one spot and the double click.
+  void Form_MouseDown(int button, int shift, float x, float y);
+  void Form_MouseMove(int button, int shift, float x, float y);
+  void Form_MouseUp();
+  void Form_Click();
+  void Form_DblClick();
+  // The window's size changed: the view is drawn anew in the field's proportions.
+  void Form_Resize();
+  int16_t RobotAtPoint(float x, float y) const;
+  void ClearHighlights();
+  void unfocus();
+  // The field point under a point of the window.
+  QPointF FieldPoint(QPointF windowPos) const;
+  // Where in the window the view is drawn: the largest rectangle of the view's proportions,
+  // centred.
+  QRect fieldArea() const { return area_; }
+  // Gives the yield of a held zoom (the middle button, the toolbar's buttons): events are
+  // handled for this many milliseconds between two steps, so a step is taken about as often
+  // whatever the machine's speed; 0 handles the pending events only.
+  void ZoomYield();
+  int zoomPauseMs = 20;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   // StartSimul's set-up of the new simulation, without running it.
@@ -93,12 +129,14 @@ class Form1 : public QWidget {
   void SyncView();
   void RunPass();
   void RunPendingCommand();
+  // Fits the drawing area to the window and the view's proportions.
+  void FitDrawingArea();
+  // The selection is lost: the robot commands and the windows showing the robot follow.
+  void Deselect();
 
   model::World& w_;
   Host& host_;
   MDIForm1* main_;
-  QTimer SecTimer;  // the one-second timer
-  QTimer Timer2;    // the one-minute timer
   bool inCycle_ = false;
   bool loopRunning_ = false;
   bool restarting_ = false;  // the restart loop runs
@@ -108,7 +146,22 @@ class Form1 : public QWidget {
   long long framesDrawn_ = 0;
   LoopSwitches ownSwitches_;
   LoopSwitches* switches_;
-  std::function<void()> pending_;
+  std::deque<std::function<void()>> pending_;
+  QRect area_;
+
+  // The mouse.
+  int32_t lastMouseX_ = 0;  // the field point of the last move with no button held
+  int32_t lastMouseY_ = 0;
+  bool panning_ = false;
+  bool middleZoomHeld_ = false;
+  bool draggingRobot_ = false;
+  // A press that becomes a click when released on the same spot.
+  bool clickArmed_ = false;
+  int pressButton_ = 0;
+  QPoint pressPos_;
+  QPoint pressGlobal_;
+  QPoint lastMovePos_;
+  bool hadMove_ = false;
 };
 
 }  // namespace ui

@@ -1,12 +1,19 @@
 #include "ui/main/host.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
+#include <QMenu>
 
 #include "engine/robot_table.h"
+#include "inspect/lineage.h"
 #include "ui/inspect/family_window.h"
 #include "ui/main/field_window.h"
 #include "ui/main/main_window.h"
+#include "ui/main/qt_prompt.h"
+#include "ui/options/colour_picker.h"
+#include "ui/options/options_dialog.h"
 #include "ui/options/options_form.h"
 #include "ui/options/options_host.h"
 #include "ui/options/subdialogs.h"
@@ -40,7 +47,10 @@ class Host::FieldMarks : public model::FieldCanvas {
 Host::Host(model::World& w, QWidget* windowOwner)
     : w_(w), windowOwner_(windowOwner), marks_(std::make_unique<FieldMarks>(*this)), graphs_(w, windowOwner),
       contests_(w, windowOwner),
-      robots_(w, windowOwner) {
+      robots_(w, windowOwner),
+      passwords_(windowOwner),
+      ftp_(&passwords_) {
+  w.ftp = &ftp_;
   LinkRobotWindows();
 }
 
@@ -58,9 +68,14 @@ void Host::LinkRobotWindows() {
     if (main_ != nullptr) main_->EnableRobotsMenu();
   };
   link.MainCycleRunning = [this] { return field_ != nullptr && field_->cycleRunning(); };
-  // Not built yet: the status bar's cycle count and speed display (Form1.cyc, cyccaption).
-  link.CountCycle = nullptr;
-  link.ShowSpeed = nullptr;
+  link.CountCycle = [this] {
+    if (field_ != nullptr) ++field_->cyc;
+  };
+  link.ShowSpeed = [this] {
+    if (field_ == nullptr) return;
+    field_->cyccaption(static_cast<float>(field_->cyc));
+    field_->cyc = 0;
+  };
   link.PopControl = [this] { engine::popcontrol(w_); };
   link.Yield = [this] { Yield(); };
   link.StopCycles = [this] { return field_ != nullptr && field_->quitRequested(); };
@@ -69,7 +84,9 @@ void Host::LinkRobotWindows() {
   };
 }
 
-Host::~Host() = default;
+Host::~Host() {
+  if (w_.ftp == &ftp_) w_.ftp = nullptr;
+}
 
 void Host::SetField(Form1* field) {
   field_ = field;
@@ -82,8 +99,16 @@ void Host::SetField(Form1* field) {
   if (!ownOptions_) {
     optionsHost_ = std::make_unique<FieldOptionsHost>(*field, main_);
     ownOptions_ = std::make_unique<OptionsForm>(w_, *optionsHost_, windowOwner_);
-    options_ = ownOptions_.get();
+    SetOptionsForm(ownOptions_.get());
   }
+}
+
+void Host::SetOptionsForm(OptionsForm* form) {
+  options_ = form;
+  // The league window's "Reset" starts everything again through the dialog's "Start new".
+  contests_.SetStartNew([this] {
+    if (options_ != nullptr) options_->StartNew_Click();
+  });
 }
 
 // ---- the main loop ----
@@ -95,21 +120,84 @@ void Host::Yield() {
 
 // ---- the main window ----
 
+void Host::EnableRobotsMenu() {
+  if (main_ != nullptr) main_->EnableRobotsMenu();
+}
+
 void Host::DisableRobotsMenu() {
   if (main_ != nullptr) main_->DisableRobotsMenu();
 }
 
-void Host::DisableDeleteTeleporterMenu() {}
+void Host::PopupRobotsMenu(const QPoint& globalPos) {
+  if (main_ != nullptr && main_->popup != nullptr) main_->popup->popup(globalPos);
+}
 
-void Host::EGridMenuOff() {}
+void Host::EnableDeleteShapeMenu(bool enabled) {
+  if (main_ != nullptr) main_->SetDeleteShapeEnabled(enabled);
+}
 
-void Host::SetEgridMenu(int16_t /*size*/) {}
+bool Host::InsertionMode() { return main_ != nullptr && main_->insrob; }
 
-void Host::ShowInternetBackPressure() {}
+std::string Host::InsertionSpecies() {
+  if (main_ == nullptr) return std::string();
+  return ToBytes(main_->Combo1->currentText());
+}
 
-void Host::AddInsertableSpecies(const std::string& /*name*/) {}
+void Host::DisableDeleteTeleporterMenu() {
+  if (main_ != nullptr) main_->DisableDeleteTeleporterMenu();
+}
 
-void Host::SetContestIndicator(bool /*visible*/) {}
+void Host::ShowInternetPicture(model::InternetPicture picture) {
+  internetPicture_ = picture;
+  if (main_ != nullptr) main_->toolbar().SetInternetPicture(picture);
+}
+
+void Host::SetInternetMenuCheck(bool checked) {
+  internetMenuChecked_ = checked;
+  if (main_ != nullptr) main_->menus().SetChecked("F1Internet", checked);
+}
+
+void Host::ShowInternetMarks(bool on) {
+  static const QString kSuffix = QStringLiteral("    Internet Mode");
+  if (main_ != nullptr) {
+    const QString caption = main_->windowTitle();
+    if (on) main_->setWindowTitle(caption + kSuffix);
+    else if (caption.endsWith(kSuffix)) main_->setWindowTitle(caption.chopped(kSuffix.size()));
+    main_->SetInternetGraphEntriesEnabled(on);
+  }
+  if (field_ == nullptr) return;
+  if (internetLabel_ == nullptr) {
+    internetLabel_ = new QLabel(QStringLiteral("Internet Mode"), field_);
+    internetLabel_->setObjectName(QStringLiteral("InternetMode"));
+    QFont font = internetLabel_->font();
+    font.setPointSize(24);
+    font.setBold(true);
+    internetLabel_->setFont(font);
+    internetLabel_->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
+    internetLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    internetLabel_->move(8, 8);
+    internetLabel_->adjustSize();
+  }
+  internetLabel_->setVisible(on);
+}
+
+void Host::EGridMenuOff() {
+  if (main_ != nullptr) main_->EGridMenuOff();
+}
+
+void Host::SetEgridMenu(int16_t size) {
+  if (main_ != nullptr) main_->SetEgridMenu(size);
+}
+
+void Host::ShowInternetBackPressure() { ShowInternetPicture(model::InternetPicture::BackPressure); }
+
+void Host::AddInsertableSpecies(const std::string& name) {
+  if (main_ != nullptr) main_->AddInsertableSpecies(name);
+}
+
+void Host::SetContestIndicator(bool visible) {
+  if (main_ != nullptr) main_->toolbar().SetContestPictureVisible(visible);
+}
 
 // ---- the field window ----
 
@@ -131,11 +219,23 @@ bool Host::InfoWindowVisible() { return robots_.InfoWindowVisible(); }
 
 void Host::InfoUpdate(int16_t robot) { robots_.InfoUpdate(robot); }
 
+void Host::ShowRobotOnDoubleClick() { robots_.ShowRobotOnDoubleClick(); }
+
+void Host::HideInfoWindow() { robots_.HideRobotInfo(); }
+
 // ---- the gene activation window ----
 
 bool Host::GeneActivationWindowVisible() { return robots_.GeneActivationWindowVisible(); }
 
 void Host::DrawGeneActivations(const std::vector<int16_t>& activity) { robots_.DrawGeneActivations(activity); }
+
+void Host::ClearGeneActivations() { robots_.NoFocus(); }
+
+// ---- the graph windows ----
+
+void Host::NewGraph(int16_t n, const std::string& caption) { graphs_.NewGraph(n, caption); }
+
+void Host::CloseGraph(int16_t n) { graphs_.CloseGraph(n); }
 
 // ---- the options dialog ----
 
@@ -147,6 +247,10 @@ void Host::FillScriptCombos() {
   if (options_ != nullptr) options_->FillScriptCombos();
 }
 
+void Host::HideOptionsDialog() {
+  if (options_ != nullptr && options_->dialog() != nullptr) options_->dialog()->hide();
+}
+
 // ---- the shapes and teleporter dialogs ----
 
 ObstacleForm* Host::ShowShapesDialog() { return ui::ShowShapesDialog(w_, windowOwner_); }
@@ -155,8 +259,62 @@ TeleportForm* Host::ShowTeleporterDialog(bool properties) {
   return ui::ShowTeleporterDialog(w_, properties, windowOwner_);
 }
 
-// ---- contests, leagues and internet sharing ----
+// ---- the internet log window ----
 
-void Host::AddLog(const std::string& /*text*/) {}
+InternetLogWindows& Host::internetLogs() {
+  if (!logs_) logs_ = std::make_unique<InternetLogWindows>(w_.Time());
+  return *logs_;
+}
+
+void Host::AddLog(const std::string& text) { internetLogs().AddLog(text); }
+
+void Host::SetLogCaption(const std::string& caption) {
+  if (logs_) logs_->SetLogCaption(caption);
+}
+
+void Host::ShowLogWindow() { internetLogs().ShowLogWindow(); }
+
+void Host::UnloadLogWindow() {
+  if (logs_) logs_->UnloadLogWindow();
+}
+
+}  // namespace ui
+
+namespace ui {
+
+// ---- what the main window's menus and toolbar open in other windows ----
+
+bool Host::OpenOptionsDialog(int16_t tab, bool modal) {
+  if (options_ == nullptr) return false;
+  if (tab < 0) return options_->StartNewSimulationButton();
+  options_->OpenOptionsDialog(tab, modal);
+  return w_.optionsform.Canc == model::kFalse;
+}
+
+void Host::NewSimulationDialog() {
+  if (options_ != nullptr) options_->newsim_Click();
+}
+
+bool Host::OptionsDialogVisible() { return options_ != nullptr && options_->Visible(); }
+
+void Host::UnloadOptionsDialog() {
+  if (options_ != nullptr) options_->Unload();
+}
+
+void Host::ShowRobotInfo() { robots_.ShowRobotInfo(); }
+
+void Host::ShowFamilyTies() { robots_.ShowFamilyTies(); }
+
+void Host::ShowRobotMutationRates() { ShowRobotMutationRatesDialog(w_, windowOwner_); }
+
+std::optional<int32_t> Host::PickColour(int32_t current) { return ui::PickColour(current, windowOwner_); }
+
+void Host::OpenConsole() { robots_.OpenConsole(); }
+
+void Host::ConsoleCycle() { robots_.SingleCycle(); }
+
+void Host::ShowGeneActivations() { robots_.ShowGeneActivations(); }
+
+int16_t Host::Fittest() { return inspect::fittest(w_); }
 
 }  // namespace ui

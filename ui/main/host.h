@@ -6,17 +6,24 @@
 // (the graph windows, ...) are reached through the accessors.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/hooks.h"
 #include "model/world.h"
+#include "sharing/curl_ftp_client.h"
 #include "ui/inspect/graph_window.h"
 #include "ui/sharing/contest_windows.h"
 #include "ui/inspect/robot_windows.h"
+#include "ui/sharing/log_window.h"
+#include "ui/sharing/password_source.h"
+
+class QLabel;
 
 namespace ui {
 
@@ -45,13 +52,30 @@ class Host : public model::EngineHooks {
   void Yield() override;
 
   // ---- the main window: menus, toolbar and the species box ----
+  virtual void EnableRobotsMenu();
   void DisableRobotsMenu() override;
-  void DisableDeleteTeleporterMenu() override;                  // not built yet
-  void EGridMenuOff() override;                                 // not built yet
-  void SetEgridMenu(int16_t size) override;                     // not built yet
-  void ShowInternetBackPressure() override;                     // not built yet
-  void AddInsertableSpecies(const std::string& name) override;  // not built yet
-  void SetContestIndicator(bool visible) override;              // not built yet: the toolbar picture
+  // Shows the "Robots" menu at a point of the screen (the main window's `popup` menu).
+  virtual void PopupRobotsMenu(const QPoint& globalPos);
+  // The "Delete Shape" entry follows whether an obstacle is picked.
+  virtual void EnableDeleteShapeMenu(bool enabled);
+  // Insertion mode (the main window's insrob) and the text of the species box (Combo1).
+  virtual bool InsertionMode();
+  virtual std::string InsertionSpecies();
+  void DisableDeleteTeleporterMenu() override;
+  void EGridMenuOff() override;
+  void SetEgridMenu(int16_t size) override;
+  void ShowInternetBackPressure() override;
+  void AddInsertableSpecies(const std::string& name) override;
+  void SetContestIndicator(bool visible) override;
+  // The internet toolbar button's picture and the check mark of "F1 Internet Mode" (also kept
+  // here for tests without a main window).
+  void ShowInternetPicture(model::InternetPicture picture) override;
+  void SetInternetMenuCheck(bool checked) override;
+  model::InternetPicture internetPicture() const { return internetPicture_; }
+  bool internetMenuChecked() const { return internetMenuChecked_; }
+  // The caption suffix, the field window's label "Internet Mode" and the graph menu's two
+  // internet entries.
+  void ShowInternetMarks(bool on) override;
 
   // ---- the field window ----
   void SetBusyPointer(bool busy) override;  // not built yet
@@ -64,10 +88,16 @@ class Host : public model::EngineHooks {
   // ---- the robot information window ----
   bool InfoWindowVisible() override;
   void InfoUpdate(int16_t robot) override;
+  // A double click on the selected robot: the window shows it, its DNA refreshed, in front.
+  virtual void ShowRobotOnDoubleClick();
+  // A click on an empty spot of the field: the window hides.
+  virtual void HideInfoWindow();
 
   // ---- the gene activation window ----
   bool GeneActivationWindowVisible() override;
   void DrawGeneActivations(const std::vector<int16_t>& activity) override;
+  // The selection was lost: the strips blank while the window is visible.
+  virtual void ClearGeneActivations();
 
   // ---- the robot windows (information, consoles, family ties, gene activations) ----
   // What the robot menu, the toolbar and the field's mouse commands open and drive:
@@ -77,6 +107,8 @@ class Host : public model::EngineHooks {
 
   // ---- the graph windows ----
   GraphWindows& graphWindows() { return graphs_; }
+  void NewGraph(int16_t n, const std::string& caption) override;
+  void CloseGraph(int16_t n) override;
   // A new simulation starts: the graphs keep their data, so nothing is reset.
   void ResetGraph() {}
 
@@ -84,29 +116,65 @@ class Host : public model::EngineHooks {
   // The dialog and its openers; null until the field window registers.
   OptionsForm* optionsForm() const { return options_; }
   // Tests: a dialog of their own (with a host of their own) takes the routes.
-  void SetOptionsForm(OptionsForm* form) { options_ = form; }
+  void SetOptionsForm(OptionsForm* form);
   // The database controls, while the dialog is loaded.
   void DBOptsEnable(bool enab) override;
   // Loads the dialog hidden when it is not loaded and refills its event-script combo boxes
   // (the field window's load and every simulation start).
   void FillScriptCombos();
+  // Hides the dialog (a simulation file is about to be chosen).
+  virtual void HideOptionsDialog();
 
   // ---- the shapes and teleporter dialogs: modeless, one of each, kept while hidden ----
   // "New Shape...": the shapes dialog filled from the current values.
   ObstacleForm* ShowShapesDialog();
   // "New Teleporter..." (properties false) and a double click on the selected teleporter
   // (properties true).
-  TeleportForm* ShowTeleporterDialog(bool properties);
+  virtual TeleportForm* ShowTeleporterDialog(bool properties);
 
   // ---- the contest results window and the league table window ----
   void RefreshContestForm() override { contests_.RefreshContestForm(); }
   void RefreshLeagueForm() override { contests_.RefreshLeagueForm(); }
-  // Both windows; the league window's "Reset" runs what SetStartNew gives it (the options
-  // dialog's StartNew_Click).
+  // Both windows; the league window's "Reset" runs the options dialog's StartNew_Click.
   ContestWindows& contestWindows() { return contests_; }
 
-  // ---- contests, leagues and internet sharing ----
-  void AddLog(const std::string& text) override;  // not built yet: the internet log window
+  // ---- the internet log window ----
+  void AddLog(const std::string& text) override;
+  void SetLogCaption(const std::string& caption) override;
+  void ShowLogWindow() override;  // also the Internet menu's "Show Internet logs"
+  void UnloadLogWindow() override;
+  // The log with its window and the notice window (made on first use).
+  InternetLogWindows& internetLogs();
+  // The notice window, which every command that opens the options dialog dismisses first.
+  NetEvent& netEvent() { return internetLogs().netEvent(); }
+
+  // ---- what the main window's menus and toolbar open in other windows ----
+  // The options dialog on tab 0..6, modal or modeless; tab -1 is the toolbar's "Start a new
+  // simulation" (modal, on the tab shown last): it returns whether the dialog was left with a
+  // commit.
+  virtual bool OpenOptionsDialog(int16_t tab, bool modal);
+  // File, "New Simulation": the live settings into the working copy, tab 0, modeless.
+  virtual void NewSimulationDialog();
+  virtual bool OptionsDialogVisible();
+  // Unloads the dialog if it is loaded (the settings reader of start-up loads it).
+  virtual void UnloadOptionsDialog();
+  // "Show robot info" for the selected robot (the window recounts its genes).
+  virtual void ShowRobotInfo();
+  // "Show family ties": the modal family-ties window for the selected robot.
+  virtual void ShowFamilyTies();
+  // "Mutation rates": the selected robot's rates in the modal mutation-rates dialog.
+  virtual void ShowRobotMutationRates();
+  // The colour picker (modal) seeded with `current`: the colour chosen with "Use This
+  // Color", or nothing when it was closed without.
+  virtual std::optional<int32_t> PickColour(int32_t current);
+  // "Open console" for the selected robot.
+  virtual void OpenConsole();
+  // The toolbar's single cycle (refused while a cycle runs).
+  virtual void ConsoleCycle();
+  // "View genes activations" (modeless).
+  virtual void ShowGeneActivations();
+  // The living non-vegetable robot with the best lineage score; 0 when there is none.
+  virtual int16_t Fittest();
 
  private:
   // The field window's surface for marks made during a cycle: drawn by its renderer, then the
@@ -127,6 +195,13 @@ class Host : public model::EngineHooks {
   GraphWindows graphs_;
   ContestWindows contests_;
   RobotWindows robots_;
+  // The sharing server's client (the world's) with the password it asks for; the log.
+  KeychainPasswordSource passwords_;
+  sharing::CurlFtpClient ftp_;
+  std::unique_ptr<InternetLogWindows> logs_;
+  model::InternetPicture internetPicture_ = model::InternetPicture::ServerGood;
+  bool internetMenuChecked_ = false;
+  QLabel* internetLabel_ = nullptr;
 };
 
 }  // namespace ui

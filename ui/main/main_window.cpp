@@ -2,9 +2,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
-#include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <exception>
 
@@ -13,6 +16,7 @@
 #include "storage/paths.h"
 #include "storage/sim_file.h"
 #include "ui/main/field_window.h"
+#include "ui/main/localise.h"
 
 namespace ui {
 
@@ -29,6 +33,9 @@ int RunProgram(MDIForm1& w, int argc, char** argv) {
   QStringList parts;
   for (int i = 1; i < argc; ++i) parts << QString::fromLocal8Bit(argv[i]);
   const QString args = parts.join(' ');
+  // The program ends only through its shut-down (or start-up refusing to go on), never because
+  // its window was hidden in stealth mode.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
   QTimer::singleShot(0, &w, [&w, args] {
     try {
       w.MDIForm_Load(args);
@@ -47,16 +54,44 @@ MDIForm1::MDIForm1(QWidget* parent)
   world_.hooks = &host_;
   world_.prompt = &prompt_;
   world_.clock = &clock_;
+  setObjectName("MDIForm1");
+  SetTag(*this, 1000);
   setWindowTitle(kCaption);
+  setWindowIcon(ToolbarIcon("app"));
   setCentralWidget(mdi_);
+  // Without a parent until the toolbar takes it, so that it never shows on its own.
+  Combo1 = new QComboBox;
   form1_ = new Form1(world_, this, host_);
-  sub_ = mdi_->addSubWindow(form1_, Qt::SubWindow | Qt::WindowTitleHint);
+  // The field window fills the main window's client area, following its resizes.
+  sub_ = mdi_->addSubWindow(form1_, Qt::FramelessWindowHint);
   sub_->setWindowTitle("Field");
-  QMenu* file = menuBar()->addMenu("&File");
-  QAction* load = file->addAction("Load Simulation", this, &MDIForm1::loadsim_Click);
-  load->setShortcut(Qt::Key_F2);
-  QAction* quit = file->addAction("Quit", this, &QWidget::close);
-  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+  sub_->showMaximized();
+
+  menus_ = std::make_unique<MainMenus>(*this, *menuBar());
+  popup = menus_->RobotsMenu();
+  auto* bar = new QToolBar(this);
+  addToolBar(Qt::TopToolBarArea, bar);
+  toolbar_ = std::make_unique<MainToolbar>(*this, *bar);
+  status_ = std::make_unique<MainStatusBar>(*statusBar());
+  tray_ = std::make_unique<TrayIcon>(this);
+  connect(tray_.get(), &TrayIcon::MouseDown, this, &MDIForm1::t_MouseDown);
+
+  // The field window's notice while drawing is switched off.
+  videoOffLabel_ = new QLabel(form1_);
+  videoOffLabel_->setObjectName("Label1");
+  videoOffLabel_->setTextFormat(Qt::PlainText);
+  videoOffLabel_->setWordWrap(true);
+  videoOffLabel_->setStyleSheet(
+      "QLabel { color: white; background-color: #202048; border: 1px solid #8080c0; font-weight: bold; "
+      "padding: 8px; }");
+  videoOffLabel_->setText(FromBytes(world_.ResText.Text(30000)));
+  // Below the internet mode's label, which stands in the top left corner.
+  videoOffLabel_->setGeometry(8, 56, 420, 60);
+  videoOffLabel_->hide();
+
+  form1_->renderer.onBackPictureUnreadable = [this](const QString& file) { BackPictureUnreadable(file); };
+
   resize(1024, 768);
 }
 
@@ -64,73 +99,15 @@ MDIForm1::~MDIForm1() {
   // The host and the field window go before the world; it must not call into them afterwards.
   world_.hooks = &noHooks_;
   host_.SetField(nullptr);
-}
-
-void MDIForm1::MDIForm_Load(const QString& args) {
-  setWindowTitle(kCaption);
-  world_.MainDir = storage::StoredPath(QCoreApplication::applicationDirPath().toLocal8Bit().toStdString());
-  showMaximized();
-  // The field window fills the client area.
-  sub_->setGeometry(mdi_->viewport()->rect());
-  sub_->show();
-  form1_->Form_Load();
-  world_.internet.InternetMode = model::kFalse;
-  world_.shapeDialogs.MazeCorridor = 500;
-  world_.shapeDialogs.MazeWall = 50;
-  model::SetStartupDefaults(world_.TmpOtps);
-  EnableRobotsMenu();
-  model::CopyWorkingToLive(world_);
-  const std::string line = args.toLocal8Bit().toStdString();
-  if (!line.empty()) {
-    OpenSimulation(CommandLineFile(world_.MainDir, line));
-    return;
-  }
-  form1_->StartSimul();
-}
-
-void MDIForm1::loadsim_Click() {
-  // Nothing thrown may leave a menu command into Qt's event dispatch.
-  form1_->RunBetweenCycles([this] {
-    try {
-      OpenSimulation(std::string());
-    } catch (const std::exception& e) {
-      world_.Ask().Message(std::string(kCannotContinue) + e.what() +
-                           " VozizIdur 0 0.");
-    }
-  });
-}
-
-void MDIForm1::OpenSimulation(std::string path) {
-  if (path.empty()) {
-    const auto chosen =
-        world_.Ask().OpenFile("Load simulation", storage::NativePath(world_, world_.MainDir + "\\saves"),
-                              "Simulation(*.sim)|*.sim");
-    if (!chosen) return;
-    path = *chosen;
-  }
-  try {
-    storage::LoadSimulation(world_, path);
-  } catch (const std::exception& e) {
-    world_.Ask().Message(std::string(kCannotContinue) + e.what() +
-                         " VozizIdur 0 0.");
-    return;
-  }
-  setWindowTitle(QString(kCaption) + " " + FromBytes(path));
-  world_.inspection.ConsoleTrace = model::kFalse;
-  form1_->startloaded();
+  if (Combo1->parent() == nullptr) delete Combo1;
 }
 
 void MDIForm1::EndProgram(int code) {
   exitCode_ = code;
   form1_->RequestQuit();
+  if (tray_ != nullptr) tray_->Remove();
   hide();
   QCoreApplication::exit(code);
-}
-
-void MDIForm1::closeEvent(QCloseEvent* e) {
-  form1_->RequestQuit();
-  e->accept();
-  QCoreApplication::exit(exitCode_);
 }
 
 }  // namespace ui

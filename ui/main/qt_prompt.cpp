@@ -8,10 +8,17 @@
 
 namespace ui {
 
-QString FromBytes(const std::string& bytes) {
+QString FromBytes(std::string_view bytes) {
   // Windows-1252 is Latin-1 apart from 0x80..0x9F; the few typographic characters there are
   // shown as their Latin-1 code points, which keeps every byte visible.
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString FromByteLines(std::string_view bytes) { return FromBytes(bytes).replace("\r\n", "\n"); }
+
+std::string ToBytes(const QString& text) {
+  const QByteArray bytes = text.toLatin1();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 QString QtFilter(const std::string& filter) {
@@ -20,7 +27,15 @@ QString QtFilter(const std::string& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
-    out << parts[i] + " (" + patterns + ")";
+    // Descriptions that already show their patterns ("Simulation(*.sim)") show them once.
+    QString description = parts[i];
+    for (const QString& own : {"(" + parts[i + 1] + ")", "(" + patterns + ")"})
+      if (description.endsWith(own)) {
+        description.chop(own.size());
+        break;
+      }
+    const QString shown = "(" + patterns + ")";
+    out << description.trimmed() + " " + shown;
   }
   return out.join(";;");
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
+#include <string_view>
 
 #include "platform/prompt.h"
 
@@ -26,9 +28,14 @@ class QtPrompt : public platform::Prompt {
   QWidget* parent_;
 };
 
-// "Simulation(*.sim)|*.sim" as a Qt file-dialog filter.
+// "Simulation(*.sim)|*.sim" as a Qt file-dialog filter: "Simulation (*.sim)".
 QString QtFilter(const std::string& filter);
 // Text from the core (Windows-1252 bytes) for display.
-QString FromBytes(const std::string& bytes);
+QString FromBytes(std::string_view bytes);
+// The same for text whose lines end in CR LF: each line end becomes a plain line break.
+QString FromByteLines(std::string_view bytes);
+// Text shown in a window back to the core's bytes (the inverse of FromBytes); a character no
+// byte shows becomes "?".
+std::string ToBytes(const QString& text);
 
 }  // namespace ui

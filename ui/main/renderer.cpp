@@ -86,6 +86,12 @@ QPointF FieldRenderer::ToPixels(float x, float y) const {
   return QPointF((x - scale.left) * GetTwipWidth(), (y - scale.top) * GetTwipHeight());
 }
 
+QPointF FieldRenderer::ToField(QPointF pixel) const {
+  const float px = static_cast<float>(pixel.x());
+  const float py = static_cast<float>(pixel.y());
+  return QPointF(scale.left + px / GetTwipWidth(), scale.top + py / GetTwipHeight());
+}
+
 QPen FieldRenderer::Pen(int32_t color) const {
   QPen pen(BgrColor(color));
   pen.setWidth(std::max(penWidth_, 1));
@@ -211,14 +217,16 @@ void FieldRenderer::MaskedPicture(const QImage& picture, const QImage& mask, con
 
 void FieldRenderer::LoadBackPicture() {
   backPicture_ = sw.BackPic.isEmpty() ? QImage() : QImage(sw.BackPic);
+  if (!sw.BackPic.isEmpty() && backPicture_.isNull() && onBackPictureUnreadable)
+    onBackPictureUnreadable(sw.BackPic);
 }
 
 void FieldRenderer::Redraw() {
   if (!Drawable()) return;
   QPainter& p = painter_;
   if (sw.PiccyMode && sw.Newpic) {
-    backPicture_ = QImage(sw.BackPic);
     sw.Newpic = false;
+    LoadBackPicture();
   }
   {
     PainterScope scope(p, image_);

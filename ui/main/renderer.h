@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "model/field_canvas.h"
@@ -72,10 +73,14 @@ class FieldRenderer : public model::FieldCanvas {
 
   // Whether the scale shows some of the field (a view of no size draws nothing).
   bool Drawable() const { return scale.width > 0.0f && scale.height > 0.0f; }
+  // The field point drawn at a pixel of the image: the inverse of the drawing's mapping.
+  QPointF ToField(QPointF pixel) const;
   void Redraw();
   void DrawAllRobs();
-  // The window's picture: the file BackPic names, or none when it is empty.
+  // The window's picture: the file BackPic names, or none when it is empty. A file that cannot
+  // be read as a picture leaves no picture and is reported to onBackPictureUnreadable.
   void LoadBackPicture();
+  std::function<void(const QString& file)> onBackPictureUnreadable;
   void DrawAllTies();
   void DrawShots();
   void DrawEgrid();

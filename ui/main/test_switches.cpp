@@ -56,6 +56,7 @@ QString EnvText(const char* name) {
 
 TestSwitches InstallTestSwitches(MDIForm1& w) {
   const long long stopAfter = EnvNumber("VZ_TEST_STOP_AFTER");
+  const long long closeAfter = EnvNumber("VZ_TEST_CLOSE_AFTER");
   const QString savePath = EnvText("VZ_TEST_SAVE");
   const QString grabPath = EnvText("VZ_TEST_GRAB");
   w.switches.failAtCycle = EnvNumber("VZ_TEST_FAIL_AT");
@@ -64,14 +65,22 @@ TestSwitches InstallTestSwitches(MDIForm1& w) {
     installed.prompt = std::make_unique<LoggedPrompt>(EnvText("VZ_TEST_ANSWERS"), EnvText("VZ_TEST_PROMPT_LOG"));
     w.world().prompt = installed.prompt.get();
   }
-  if (stopAfter > 0) {
+  if (stopAfter > 0 || closeAfter > 0) {
     Form1* f = w.form1();
-    f->afterPass = [&w, f, stopAfter, savePath, grabPath] {
-      if (f->cyclesRun() < stopAfter || f->quitRequested()) return;
+    f->afterPass = [&w, f, stopAfter, closeAfter, savePath, grabPath, closed = false,
+                    stopped = false]() mutable {
+      if (f->quitRequested()) return;
+      if (!closed && closeAfter > 0 && f->cyclesRun() >= closeAfter) {
+        closed = true;  // once: answered No, the window stays
+        w.close();
+        return;
+      }
+      if (stopped || stopAfter <= 0 || f->cyclesRun() < stopAfter) return;
+      stopped = true;
       if (!savePath.isEmpty())
         storage::SaveSimulation(w.world(), storage::StoredPath(savePath.toLocal8Bit().toStdString()));
       if (!grabPath.isEmpty()) w.grab().save(grabPath);
-      w.close();
+      w.MDIForm_Unload();
     };
   }
 

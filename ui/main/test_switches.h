@@ -1,7 +1,10 @@
 // Switches of the shipping program that only its tests use, all read from the environment here:
-//   VZ_TEST_STOP_AFTER=N   close the main window after N cycles of the main loop, first
+//   VZ_TEST_STOP_AFTER=N   after N cycles of the main loop, run the shut-down (no close
+//                          question), first
 //     VZ_TEST_SAVE=FILE    saving the world to FILE (a native path) and
 //     VZ_TEST_GRAB=FILE    grabbing the main window to the picture FILE;
+//   VZ_TEST_CLOSE_AFTER=N  after N cycles, close the main window as its close box does (the
+//                          close question is answered from VZ_TEST_ANSWERS);
 //   VZ_TEST_FAIL_AT=N      make the pass after cycle N fail (the fatal-error path runs);
 //   VZ_TEST_ANSWERS=A,B,.. answer the program's questions in turn (OK, Yes, No, else Cancel; the
 //                          negative answer once the list is used up) and

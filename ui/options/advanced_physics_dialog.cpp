@@ -15,6 +15,7 @@
 
 #include "model/world.h"
 #include "ui/main/twips.h"
+#include "ui/main/qt_prompt.h"
 #include "ui/options/control_sync.h"
 
 namespace ui {
@@ -23,12 +24,6 @@ namespace {
 
 using Model = options::PhysicsModel;
 using Topic = options::PhysicsModel::Topic;
-
-QString WithLineBreaks(const std::string& text) {
-  QString s = Qs(text);
-  s.replace("\r\n", "\n");
-  return s;
-}
 
 struct SliderRow {
   Model::SliderId id;
@@ -158,7 +153,7 @@ PhysicsOptions::PhysicsOptions(model::World& w, QWidget* parent) : QDialog(paren
   for (int i = 0; i < 2; ++i) {
     fluid_[static_cast<size_t>(i)]->installEventFilter(this);
     connect(fluid_[static_cast<size_t>(i)], &QLineEdit::textEdited, this, [this, i](const QString& s) {
-      model_.FluidChanged(i, Std(s));
+      model_.FluidChanged(i, ToBytes(s));
       Refresh();
     });
     connect(toggles_[static_cast<size_t>(i)], &QCheckBox::clicked, this, [this, i](bool on) {
@@ -166,7 +161,7 @@ PhysicsOptions::PhysicsOptions(model::World& w, QWidget* parent) : QDialog(paren
       Refresh();
     });
   }
-  connect(planetG_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.PlanetEatersGChanged(Std(s)); });
+  connect(planetG_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.PlanetEatersGChanged(ToBytes(s)); });
   connect(why, &QPushButton::clicked, this, [this] { Explain(Topic::Reynolds); });
   connect(laminar_, &QRadioButton::clicked, this, [this] { Explain(Topic::Laminar); });
   connect(units, &QPushButton::clicked, this, [this] { Explain(Topic::Units); });
@@ -215,11 +210,11 @@ void PhysicsOptions::Refresh() {
   for (size_t i = 0; i < fluid_.size(); ++i) Mirror(fluid_[i], model_.fluid[i]);
   for (size_t i = 0; i < sliders_.size(); ++i) {
     Mirror(sliders_[i], model_.sliders[i]);
-    labels_[i]->setText(Qs(model_.sliderLabels[i]));
+    labels_[i]->setText(FromBytes(model_.sliderLabels[i]));
   }
   for (size_t i = 0; i < toggles_.size(); ++i) Mirror(toggles_[i], model_.toggles[i]);
   Mirror(planetG_, model_.planetEatersG);
-  const QString info = WithLineBreaks(model_.info);
+  const QString info = FromByteLines(model_.info);
   if (info_->toPlainText() != info) info_->setPlainText(info);
 }
 

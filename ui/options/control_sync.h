@@ -11,15 +11,13 @@
 #include <string>
 
 #include "options/dialog_controls.h"
+#include "ui/main/qt_prompt.h"
 
 namespace ui {
 
-inline QString Qs(const std::string& s) { return QString::fromStdString(s); }
-inline std::string Std(const QString& s) { return s.toStdString(); }
-
 inline void Mirror(QLineEdit* e, const options::TextBox& b) {
   const QSignalBlocker block(e);
-  const QString t = Qs(b.text);
+  const QString t = FromBytes(b.text);
   if (e->text() != t) e->setText(t);
   e->setEnabled(b.enabled);
 }

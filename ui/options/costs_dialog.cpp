@@ -13,8 +13,9 @@
 #include "model/settings.h"
 #include "model/world.h"
 #include "ui/main/twips.h"
+#include "ui/main/qt_prompt.h"
 #include "ui/options/control_sync.h"
-#include "ui/options/up_down_arrows.h"
+#include "ui/options/up_down.h"
 
 namespace ui {
 
@@ -67,7 +68,7 @@ CostsForm::CostsForm(model::World& w, QWidget* parent) : QDialog(parent), model_
     box->setVisible(false);  // placed below when shown; the others stay hidden
     costs_[static_cast<size_t>(k)] = box;
     connect(box, &QLineEdit::textEdited, this, [this, k](const QString& s) {
-      model_.SetCostText(k, Std(s));
+      model_.SetCostText(k, ToBytes(s));
       Refresh();
     });
   }
@@ -125,22 +126,22 @@ CostsForm::CostsForm(model::World& w, QWidget* parent) : QDialog(parent), model_
     box->setFixedWidth(kBoxWidth);
     boxes_[b] = box;
     connect(box, &QLineEdit::textEdited, this, [this, b](const QString& s) {
-      model_.SetBoxText(b, Std(s));
+      model_.SetBoxText(b, ToBytes(s));
       Refresh();
     });
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(box);
     if (withUpDown) {
-      auto* arrows = new UpDownArrows(parent);
+      auto* arrows = new UpDown(parent);
       upDowns_[b] = arrows;
-      connect(arrows, &UpDownArrows::stepped, this, [this, b](int d) {
+      connect(arrows, &UpDown::stepped, this, [this, b](int d) {
         model_.Step(b, d);
         Refresh();
       });
       row->addWidget(arrows);
     } else {
-      row->addSpacing(UpDownArrows().sizeHint().width());
+      row->addSpacing(UpDown().sizeHint().width());
     }
     if (unit != nullptr) row->addWidget(new QLabel(unit, parent));
     row->addStretch(1);

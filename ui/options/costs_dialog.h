@@ -20,7 +20,7 @@ struct World;
 
 namespace ui {
 
-class UpDownArrows;
+class UpDown;
 
 class CostsForm : public QDialog {
   Q_OBJECT
@@ -31,7 +31,7 @@ class CostsForm : public QDialog {
 
   QLineEdit* costBox(int index) const { return costs_[static_cast<size_t>(index)]; }
   QLineEdit* box(options::CostsModel::Box b) const { return boxes_.at(b); }
-  UpDownArrows* upDown(options::CostsModel::Box b) const { return upDowns_.at(b); }
+  UpDown* upDown(options::CostsModel::Box b) const { return upDowns_.at(b); }
   QCheckBox* ageCostLog() const { return ageCostLog_; }
   QCheckBox* linearAgeCost() const { return linear_; }
   QCheckBox* dynamicCosts() const { return dynamic_; }
@@ -45,7 +45,7 @@ class CostsForm : public QDialog {
   options::CostsModel model_;
   std::array<QLineEdit*, options::kCostBoxes> costs_{};
   std::map<options::CostsModel::Box, QLineEdit*> boxes_;
-  std::map<options::CostsModel::Box, UpDownArrows*> upDowns_;
+  std::map<options::CostsModel::Box, UpDown*> upDowns_;
   QCheckBox* ageCostLog_;
   QCheckBox* linear_;
   QLabel* linearUnit_;

@@ -13,8 +13,9 @@
 
 #include "model/world.h"
 #include "ui/main/twips.h"
+#include "ui/main/qt_prompt.h"
 #include "ui/options/control_sync.h"
-#include "ui/options/up_down_arrows.h"
+#include "ui/options/up_down.h"
 
 namespace ui {
 
@@ -30,15 +31,15 @@ EnergyForm::EnergyForm(model::World& w, QWidget* parent) : QDialog(parent), mode
     auto* box = new QLineEdit(parent);
     box->setFixedWidth(80);
     box->setToolTip(tip);
-    auto* arrows = new UpDownArrows(parent);
+    auto* arrows = new UpDown(parent);
     arrows->setToolTip(tip);
     boxes_[b] = box;
     upDowns_[b] = arrows;
     connect(box, &QLineEdit::textEdited, this, [this, b](const QString& s) {
-      model_.SetBoxText(b, Std(s));
+      model_.SetBoxText(b, ToBytes(s));
       Refresh();
     });
-    connect(arrows, &UpDownArrows::stepped, this, [this, b](int d) {
+    connect(arrows, &UpDown::stepped, this, [this, b](int d) {
       model_.Step(b, d);
       Refresh();
     });

@@ -18,7 +18,7 @@ struct World;
 
 namespace ui {
 
-class UpDownArrows;
+class UpDown;
 
 class EnergyForm : public QDialog {
   Q_OBJECT
@@ -30,7 +30,7 @@ class EnergyForm : public QDialog {
   QCheckBox* sunDown() const { return sunDown_; }
   QCheckBox* sunUp() const { return sunUp_; }
   QLineEdit* box(options::EnergyModel::Box b) const { return boxes_.at(b); }
-  UpDownArrows* upDown(options::EnergyModel::Box b) const { return upDowns_.at(b); }
+  UpDown* upDown(options::EnergyModel::Box b) const { return upDowns_.at(b); }
   // The threshold mode buttons from top to bottom.
   QRadioButton* modeButton(int row) const { return modes_[static_cast<size_t>(row)]; }
 
@@ -42,7 +42,7 @@ class EnergyForm : public QDialog {
   QCheckBox* sunDown_;
   QCheckBox* sunUp_;
   std::map<options::EnergyModel::Box, QLineEdit*> boxes_;
-  std::map<options::EnergyModel::Box, UpDownArrows*> upDowns_;
+  std::map<options::EnergyModel::Box, UpDown*> upDowns_;
   std::array<QRadioButton*, 3> modes_{};
 };
 

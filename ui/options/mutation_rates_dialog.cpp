@@ -17,6 +17,7 @@
 
 #include "model/world.h"
 #include "ui/main/twips.h"
+#include "ui/main/qt_prompt.h"
 #include "ui/options/control_sync.h"
 
 namespace ui {
@@ -74,7 +75,7 @@ MutationsProbability::MutationsProbability(model::World& w, int16_t slot, QWidge
   types_ = new QButtonGroup(this);
   types_->setExclusive(true);
   for (int t : options::kShownMutationTypes) {
-    auto* b = new QPushButton(Qs(options::MutationTypeCaption(t)), typesFrame);
+    auto* b = new QPushButton(FromBytes(options::MutationTypeCaption(t)), typesFrame);
     b->setCheckable(true);
     types_->addButton(b, t);
     typesLayout->addWidget(b);
@@ -178,7 +179,7 @@ MutationsProbability::MutationsProbability(model::World& w, int16_t slot, QWidge
     Refresh();
   });
   connect(rate_, &QLineEdit::textEdited, this, [this](const QString& s) {
-    model_.RateEdited(Std(s));
+    model_.RateEdited(ToBytes(s));
     Refresh();
   });
   connect(enabled_, &QPushButton::clicked, this, [this](bool on) {
@@ -186,15 +187,15 @@ MutationsProbability::MutationsProbability(model::World& w, int16_t slot, QWidge
     Refresh();
   });
   connect(mean_, &QLineEdit::textEdited, this, [this](const QString& s) {
-    model_.MeanEdited(Std(s));
+    model_.MeanEdited(ToBytes(s));
     Refresh();
   });
   connect(stdDev_, &QLineEdit::textEdited, this, [this](const QString& s) {
-    model_.StdDevEdited(Std(s));
+    model_.StdDevEdited(ToBytes(s));
     Refresh();
   });
-  connect(lower_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.LowerEdited(Std(s)); });
-  connect(upper_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.UpperEdited(Std(s)); });
+  connect(lower_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.LowerEdited(ToBytes(s)); });
+  connect(upper_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.UpperEdited(ToBytes(s)); });
   for (QWidget* watched : {static_cast<QWidget*>(lower_), static_cast<QWidget*>(upper_),
                            static_cast<QWidget*>(slider_)}) {
     watched->installEventFilter(this);
@@ -228,17 +229,17 @@ bool MutationsProbability::eventFilter(QObject* watched, QEvent* event) {
 void MutationsProbability::Refresh() {
   const options::MutationRatesModel& m = model_;
   if (QPushButton* b = typeButton(m.type())) MirrorChecked(b, true);
-  if (help_->toPlainText() != Qs(m.helpText)) help_->setPlainText(Qs(m.helpText));
+  if (help_->toPlainText() != FromBytes(m.helpText)) help_->setPlainText(FromBytes(m.helpText));
   {
     const QSignalBlocker block(enabled_);
     enabled_->setChecked(m.enabled.checked);
-    enabled_->setText(Qs(m.enabledCaption));
+    enabled_->setText(FromBytes(m.enabledCaption));
   }
-  const QString units = Qs(m.unitsCaption);
+  const QString units = FromBytes(m.unitsCaption);
   unitsBefore_->setText(units.section(kPlaceholder, 0, 0));
   unitsAfter_->setText(units.section(kPlaceholder, 1));
   Mirror(rate_, m.rate);
-  gauss_->setTitle(Qs(m.frameCaption));
+  gauss_->setTitle(FromBytes(m.frameCaption));
   Mirror(mean_, m.mean);
   Mirror(stdDev_, m.stdDev);
   Mirror(lower_, m.lower);
@@ -251,7 +252,7 @@ void MutationsProbability::Refresh() {
     const QSignalBlocker block(slider_);
     slider_->setValue(m.slider.value);
   }
-  figure_->setText(Qs(m.figure));
+  figure_->setText(FromBytes(m.figure));
 }
 
 }  // namespace ui

@@ -15,7 +15,7 @@
 #include "options/scripts.h"
 #include "ui/main/localise.h"
 #include "ui/main/qt_prompt.h"
-#include "ui/options/species_placeholder.h"
+#include "ui/options/species_tab.h"
 #include "ui/options/subdialogs.h"
 
 namespace ui {
@@ -26,11 +26,9 @@ using model::ToBool16;
 
 namespace {
 
-std::string Bytes(const QString& s) { return s.toLocal8Bit().toStdString(); }
-std::string Bytes(const QLineEdit* e) { return Bytes(e->text()); }
+std::string Bytes(const QLineEdit* e) { return ToBytes(e->text()); }
 QString Int(int64_t v) { return QString::number(v); }
 QString Decimal(float v) { return QString::fromStdString(options::SingleText(v)); }
-QString View(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
 
 // Limits what the user types to `max` characters; a longer text set by the program stays, and
 // may only get shorter.
@@ -118,7 +116,7 @@ OptionsDialog::OptionsDialog(model::World& w, options::OptionsModel& model, QWid
   setWindowTitle("Simulation Settings");
   tabs_->setObjectName("SSTab1");
   // Tab 0: every call of the dialog into the species tab goes through options::SpeciesPage.
-  auto* speciesTab = new SpeciesPlaceholder(w, this);
+  auto* speciesTab = new SpeciesTab(w, this);
   species_ = speciesTab;
   tabs_->addTab(speciesTab, "Species");
   tabs_->addTab(BuildGeneralTab(), "General");
@@ -328,7 +326,7 @@ QWidget* OptionsDialog::BuildGeneralTab() {
   vnl->addWidget(MaxNRGText, 0, 1);
   VEGNrgType = new QButtonGroup(this);
   for (int i = 0; i < 3; ++i) {
-    auto* b = new QRadioButton(View(options::kVegEnergyTypes[static_cast<size_t>(i)].caption), vegNrg);
+    auto* b = new QRadioButton(FromBytes(options::kVegEnergyTypes[static_cast<size_t>(i)].caption), vegNrg);
     b->setObjectName(QString("VEGNrgType%1").arg(i));
     VEGNrgType->addButton(b, i);
     vnl->addWidget(b, 1 + i, 0, 1, 2);
@@ -369,13 +367,13 @@ QWidget* OptionsDialog::BuildPhysicsTab() {
     sl->addWidget(b, i, 0);
   }
   QStringList drag, friction, efficiency, brownian, gravity;
-  for (const auto& p : options::kDragPresets) drag << View(p.text);
-  for (const auto& p : options::kFrictionPresets) friction << View(p.text);
-  for (const auto& p : options::kEfficiencyPresets) efficiency << View(p.text);
-  for (const auto& p : options::kBrownianPresets) brownian << View(p.text);
-  for (const auto& p : options::kGravityPresets) gravity << View(p.text);
-  DragCombo = Combo("DragCombo", View(options::kDragDesignText), drag);
-  FrictionCombo = Combo("FrictionCombo", View(options::kFrictionDesignText), friction);
+  for (const auto& p : options::kDragPresets) drag << FromBytes(p.text);
+  for (const auto& p : options::kFrictionPresets) friction << FromBytes(p.text);
+  for (const auto& p : options::kEfficiencyPresets) efficiency << FromBytes(p.text);
+  for (const auto& p : options::kBrownianPresets) brownian << FromBytes(p.text);
+  for (const auto& p : options::kGravityPresets) gravity << FromBytes(p.text);
+  DragCombo = Combo("DragCombo", FromBytes(options::kDragDesignText), drag);
+  FrictionCombo = Combo("FrictionCombo", FromBytes(options::kFrictionDesignText), friction);
   DragCombo->setEnabled(false);
   FrictionCombo->setEnabled(false);
   sl->addWidget(DragCombo, 0, 1);
@@ -385,9 +383,9 @@ QWidget* OptionsDialog::BuildPhysicsTab() {
   sl->addWidget(ToPhysics, 2, 1);
   pl->addWidget(screen);
   auto* boxes = new QFormLayout;
-  EfficiencyCombo = Combo("EfficiencyCombo", View(options::kEfficiencyDesignText), efficiency);
-  BrownianCombo = Combo("BrownianCombo", View(options::kBrownianDesignText), brownian);
-  GravityCombo = Combo("GravityCombo", View(options::kGravityDesignText), gravity);
+  EfficiencyCombo = Combo("EfficiencyCombo", FromBytes(options::kEfficiencyDesignText), efficiency);
+  BrownianCombo = Combo("BrownianCombo", FromBytes(options::kBrownianDesignText), brownian);
+  GravityCombo = Combo("GravityCombo", FromBytes(options::kGravityDesignText), gravity);
   boxes->addRow("Movement Efficiency", EfficiencyCombo);
   boxes->addRow("Brownian Movement", BrownianCombo);
   boxes->addRow("Vertical Gravity", GravityCombo);
@@ -489,9 +487,9 @@ QWidget* OptionsDialog::BuildMutationsTab() {
   addHelp->setObjectName("Label34");
   addHelp->setWordWrap(true);
   sl->addWidget(addHelp, 0, 0, 1, 3);
-  Condition = Combo("Condition", View(options::kConditionDesignText), {});
-  Item = Combo("Item", View(options::kItemDesignText), {});
-  Action = Combo("Action", View(options::kActionDesignText), {});
+  Condition = Combo("Condition", FromBytes(options::kConditionDesignText), {});
+  Item = Combo("Item", FromBytes(options::kItemDesignText), {});
+  Action = Combo("Action", FromBytes(options::kActionDesignText), {});
   Item->setMaxVisibleItems(20);
   sl->addWidget(new QLabel("Condition", scripts), 1, 0);
   sl->addWidget(new QLabel("Item", scripts), 1, 1);
@@ -563,10 +561,10 @@ QWidget* OptionsDialog::BuildRestartTab() {
   LeaguePresets = new QButtonGroup(this);
   for (size_t i = 0; i < options::kLeaguePresets.size(); ++i) {
     const options::LeaguePreset& p = options::kLeaguePresets[i];
-    auto* b = new QPushButton(View(p.caption), league);
-    b->setObjectName(View(p.control));
+    auto* b = new QPushButton(FromBytes(p.caption), league);
+    b->setObjectName(FromBytes(p.control));
     b->setCheckable(true);
-    b->setToolTip(View(p.tip));
+    b->setToolTip(FromBytes(p.tip));
     b->setFixedWidth(48);
     LeaguePresets->addButton(b, static_cast<int>(i));
     presetRow->addWidget(b);
@@ -734,19 +732,19 @@ void OptionsDialog::DeselectAll(QButtonGroup* group) {
 
 void OptionsDialog::OnFluidSolid(int index) {
   if (index == options::kFluid) {
-    FrictionCombo->setEditText(View(options::kFrictionPresets[3].text));
-    options::ApplyFrictionPreset(o(), FrictionCombo->currentText().toStdString());
+    FrictionCombo->setEditText(FromBytes(options::kFrictionPresets[3].text));
+    options::ApplyFrictionPreset(o(), ToBytes(FrictionCombo->currentText()));
     FrictionCombo->setEnabled(false);
     DragCombo->setEnabled(true);
     ToPhysics->setEnabled(false);
-    options::ApplyDragPreset(o(), DragCombo->currentText().toStdString());
+    options::ApplyDragPreset(o(), ToBytes(DragCombo->currentText()));
   } else if (index == options::kSolid) {
-    DragCombo->setEditText(View(options::kDragPresets[3].text));
-    options::ApplyDragPreset(o(), DragCombo->currentText().toStdString());
+    DragCombo->setEditText(FromBytes(options::kDragPresets[3].text));
+    options::ApplyDragPreset(o(), ToBytes(DragCombo->currentText()));
     FrictionCombo->setEnabled(true);
     DragCombo->setEnabled(false);
     ToPhysics->setEnabled(false);
-    options::ApplyFrictionPreset(o(), FrictionCombo->currentText().toStdString());
+    options::ApplyFrictionPreset(o(), ToBytes(FrictionCombo->currentText()));
   } else {
     DragCombo->setEnabled(false);
     FrictionCombo->setEnabled(false);
@@ -764,7 +762,7 @@ void OptionsDialog::OnDecayOption(int index) { o().DecayType = static_cast<int16
 
 void OptionsDialog::OnVegNrgType(int index) {
   o().VegNrgType = static_cast<int16_t>(index);
-  VegNRGTypeText->setPlainText(View(options::kVegEnergyTypes[static_cast<size_t>(index)].explanation));
+  VegNRGTypeText->setPlainText(FromBytes(options::kVegEnergyTypes[static_cast<size_t>(index)].explanation));
 }
 
 void OptionsDialog::OnExchange(int id) { o().ExchangeProp = ToBool16(id == 1); }
@@ -887,7 +885,7 @@ void OptionsDialog::Connect() {
   connect(FluidSolidRadio, &QButtonGroup::idClicked, this, &OptionsDialog::OnFluidSolid);
   connect(CostRadio, &QButtonGroup::idClicked, this, &OptionsDialog::OnCostPreset);
   auto onPreset = [this](QComboBox* c, bool (*apply)(model::SimOptions&, std::string_view)) {
-    connect(c, &QComboBox::activated, this, [this, c, apply](int) { apply(o(), c->currentText().toStdString()); });
+    connect(c, &QComboBox::activated, this, [this, c, apply](int) { apply(o(), ToBytes(c->currentText())); });
   };
   onPreset(DragCombo, options::ApplyDragPreset);
   onPreset(FrictionCombo, options::ApplyFrictionPreset);
@@ -914,13 +912,13 @@ void OptionsDialog::Connect() {
   onText(CyclesHi, [this](const std::string& t) { o().CyclesHi = options::TypedInt32(t); });
   onText(CyclesLo, [this](const std::string& t) { o().CyclesLo = options::TypedInt32(t); });
   connect(AddScript, &QPushButton::clicked, this, [this] {
-    const int slot = options::AddEventScript(w_.scripts.ScriptArray, Bytes(Condition->currentText()),
-                                             Bytes(Item->currentText()), Bytes(Action->currentText()), w_.Ask());
+    const int slot = options::AddEventScript(w_.scripts.ScriptArray, ToBytes(Condition->currentText()),
+                                             ToBytes(Item->currentText()), ToBytes(Action->currentText()), w_.Ask());
     if (slot > 0) Scripts->addItem(FromBytes(options::ScriptLine(slot, w_.scripts.ScriptArray[static_cast<size_t>(slot)])));
   });
   connect(DelScript, &QPushButton::clicked, this, [this] {
     const QListWidgetItem* item = Scripts->currentItem();
-    const std::string line = item != nullptr && item->isSelected() ? Bytes(item->text()) : std::string();
+    const std::string line = item != nullptr && item->isSelected() ? ToBytes(item->text()) : std::string();
     if (options::DeleteScript(w_.scripts.ScriptArray, line, w_.Ask())) ListScripts();
   });
 
@@ -952,7 +950,7 @@ void OptionsDialog::Connect() {
     }
   });
   connect(LeaguePresets, &QButtonGroup::idClicked, this, [this](int i) {
-    LeaguenameControl->setText(View(options::kLeaguePresets[static_cast<size_t>(i)].name));
+    LeaguenameControl->setText(FromBytes(options::kLeaguePresets[static_cast<size_t>(i)].name));
     if (!LeagueCheck->isChecked()) LeagueCheck->setChecked(true);
   });
   onTick(RerunCheck, [this](bool on) { w_.league.RerunLeague = ToBool16(on); });
@@ -1026,6 +1024,10 @@ void OptionsDialog::Close() {
   closing_ = true;
   done(QDialog::Accepted);
   deleteLater();
+}
+
+void OptionsDialog::KeepLeagueName(const std::string& name) {
+  if (LeaguenameControl->text().isEmpty()) LeaguenameControl->setText(FromBytes(name));
 }
 
 void OptionsDialog::DBOptsEnable(bool enab) {
@@ -1146,14 +1148,14 @@ void OptionsDialog::SettingsToControls() {
   ContestsUpDn->setValue(w_.contest.ContestRounds != 0 ? w_.contest.ContestRounds : 5);
   ContestsText->setText(Int(w_.contest.ContestRounds));
   w_.contest.ContestPeriod = 10;
-  GravityCombo->setEditText(View(options::GravityText(o().YGravity)));
+  GravityCombo->setEditText(FromBytes(options::GravityText(o().YGravity)));
 
   SelectOption(FluidSolidRadio, o().FluidSolid);
   SelectOption(CostRadio, o().CostPreset);
-  FrictionCombo->setEditText(View(options::FrictionText(o())));
-  BrownianCombo->setEditText(View(options::BrownianText(o().Brownian)));
-  EfficiencyCombo->setEditText(View(options::EfficiencyText(o().BangEfficiency)));
-  DragCombo->setEditText(View(options::DragText(o())));
+  FrictionCombo->setEditText(FromBytes(options::FrictionText(o())));
+  BrownianCombo->setEditText(FromBytes(options::BrownianText(o().Brownian)));
+  EfficiencyCombo->setEditText(FromBytes(options::EfficiencyText(o().BangEfficiency)));
+  DragCombo->setEditText(FromBytes(options::DragText(o())));
 
   MaxVelSlider->setValue(model::RoundToInt32(o().MaxVel));
   BodyNrgDist->setValue(model::RoundToInt32(o().BodyNrgDist * 100.0f));
@@ -1167,7 +1169,7 @@ void OptionsDialog::SettingsToControls() {
   o().Costs[model::CostX] = w_.SimOpts.Costs[model::CostX];
 
   w_.optionsform.CurrSpec = -1;
-  species_->ClearSpeciesSelection();
+  species_->ClearSpeciesControls();
   FillScriptCombos();
   ListScripts();
   species_->RepaintSpecList();

@@ -61,6 +61,8 @@ class OptionsDialog : public QDialog, public options::OptionsView {
   options::CommitTexts Texts() override;
   void Close() override;
 
+  // An empty league name box takes `name`.
+  void KeepLeagueName(const std::string& name);
   // Enables the database controls and disables "Stop Database Recording", or the reverse.
   void DBOptsEnable(bool enab);
   // Refills the three script boxes ("None" first in each, the texts cleared).

@@ -71,6 +71,9 @@ bool OptionsForm::StartNewSimulationButton() {
 
 void OptionsForm::StartNew_Click() {
   EnsureLoaded();
+  // The league name box is not filled when the dialog loads: a league started again from its
+  // window keeps its name instead of being refused for having none.
+  if (OptionsDialog* d = dialog()) d->KeepLeagueName(w_.league.LeagueName);
   model_.StartNew_Click();
 }
 

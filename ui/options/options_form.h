@@ -33,7 +33,8 @@ class OptionsForm : public QObject {
   // dialog was left with a commit (Canc False); the caller then shows the field window.
   bool StartNewSimulationButton();
   // "Start new" without the dialog being shown (the league window's "Reset"): loads the dialog
-  // hidden when needed, then runs the command.
+  // hidden when needed, then runs the command with the running league's name in an empty
+  // league name box.
   void StartNew_Click();
 
   // Loads the dialog hidden when it is not loaded, then refills the script boxes: the field

@@ -19,15 +19,9 @@ class FieldOptionsHost : public options::OptionsHost {
   void StartTimer2() override;
   bool FieldWindowVisible() override;
 
-  // Not built yet: the toolbar's species box, the contest picture, the league window and the
-  // league start, the internet notice window.
-  void FillSpeciesChooser(const std::vector<std::string>&) override {}
-  void ShowContestPicture(bool) override {}
-  void ShowLeagueForm() override {}
-  void LoadChallengers() override {}
-  void StartLeague() override {}
-  void F1ChallengeOption_Click() override {}
-  void HideNetEvent() override {}
+  void FillSpeciesChooser(const std::vector<std::string>& entries) override;
+  // The internet notice window: its timer stopped, hidden.
+  void HideNetEvent() override;
 
   void HideVideoOffLabel() override;
   void RunBetweenCycles(std::function<void()> command) override;

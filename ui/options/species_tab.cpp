@@ -25,6 +25,7 @@
 #include "ui/options/colour_picker.h"
 #include "ui/options/placement_editor.h"
 #include "ui/options/subdialogs.h"
+#include "ui/options/up_down.h"
 
 namespace ui {
 
@@ -96,23 +97,6 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, int tag = 
   l->setTextFormat(Qt::PlainText);
   if (tag > 0) SetTag(*l, tag);
   return l;
-}
-
-QToolButton* Arrow(QWidget* parent, Qt::ArrowType type) {
-  auto* b = new QToolButton(parent);
-  b->setArrowType(type);
-  b->setAutoRepeat(true);
-  b->setFixedSize(16, 11);
-  b->setFocusPolicy(Qt::NoFocus);
-  return b;
-}
-
-std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
-
-QString ShownComment(const std::string& comment) {
-  QString text = FromBytes(comment);
-  text.replace("\r\n", "\n");
-  return text;
 }
 
 }  // namespace
@@ -212,20 +196,10 @@ void SpeciesTab::BuildProperties() {
     box = new QLineEdit(frame1_);
     box->setObjectName(name);
     box->setFixedWidth(TwipsToPixels(900));
-    auto* spin = new QWidget(frame1_);
+    auto* spin = new UpDown(lo, hi, step, lo, frame1_);
     spin->setObjectName(QString(name) + "UpDn");
-    auto* arrows = new QVBoxLayout(spin);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    QToolButton* up = Arrow(spin, Qt::UpArrow);
-    QToolButton* down = Arrow(spin, Qt::DownArrow);
-    up->setObjectName("Up");
-    down->setObjectName("Down");
-    arrows->addWidget(up);
-    arrows->addWidget(down);
+    spin->setBuddy(box);
     QLineEdit* target = box;
-    connect(up, &QToolButton::clicked, this, [=, this] { StepNumber(target, +1, step, lo, hi); });
-    connect(down, &QToolButton::clicked, this, [=, this] { StepNumber(target, -1, step, lo, hi); });
     auto* edit = new QHBoxLayout;
     edit->setSpacing(1);
     edit->addWidget(box);
@@ -246,8 +220,8 @@ void SpeciesTab::BuildProperties() {
   numberRow(0, Label(frame1_, "Label2", "Individuals", 2011), specQty_, "SpecQty", 1, 0, 200, {5, 15, 30, 0}, "IndNum");
   numberRow(1, Label(frame1_, "Label6", "Starting energy", 2012), specNrg_, "SpecNrg", 500, 10, 32000,
             {3000, 5000, 30000}, "InNrg");
-  connect(specQty_, &QLineEdit::textChanged, this, [this](const QString& t) { model_.SpecQty_Change(Bytes(t)); });
-  connect(specNrg_, &QLineEdit::textChanged, this, [this](const QString& t) { model_.SpecNrg_Change(Bytes(t)); });
+  connect(specQty_, &QLineEdit::textChanged, this, [this](const QString& t) { model_.SpecQty_Change(ToBytes(t)); });
+  connect(specNrg_, &QLineEdit::textChanged, this, [this](const QString& t) { model_.SpecNrg_Change(ToBytes(t)); });
 
   // The switches, in the order of SpeciesTabModel::Switch, then "Disable Mutations".
   switches_ = {AddSwitch("SpecVeg", "Vegetable (autotrof)"),
@@ -280,7 +254,7 @@ void SpeciesTab::BuildProperties() {
   specCol_ = new QComboBox(frame1_);
   specCol_->setObjectName("SpecCol");
   for (std::string_view name : options::ColourEntryNames())
-    specCol_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    specCol_->addItem(FromBytes(name));
   grid->addWidget(specCol_, 3, 1);
   mutRatesBut_ = Button(frame1_, "MutRatesBut", "Mutation rates", 2016);
   grid->addWidget(mutRatesBut_, 3, 2, 1, 2, Qt::AlignLeft);
@@ -357,6 +331,8 @@ void SpeciesTab::ClearSpeciesControls() {
   for (QCheckBox* box : switches_) box->setChecked(false);
 }
 
+void SpeciesTab::RepaintSpecList() { specList_->update(); }
+
 void SpeciesTab::DragInit() { ipb_->DragInit(); }
 
 void SpeciesTab::DragEnd() { ipb_->DragEnd(); }
@@ -395,14 +371,14 @@ void SpeciesTab::SelectEntry(int row) {
     specCol_->setCurrentIndex(s.ColorIndex >= 0 && s.ColorIndex < options::kColourEntries ? s.ColorIndex : -1);
   }
   frame1_->setTitle(FromBytes(w_.ResText.Text(20011) + s.Name));
-  specQty_->setText(QString::fromLatin1(model::NumberForm(s.Qty).c_str()));
-  specNrg_->setText(QString::fromLatin1(model::NumberForm(s.StartNrg).c_str()));
+  specQty_->setText(FromBytes(model::NumberForm(s.Qty)));
+  specNrg_->setText(FromBytes(model::NumberForm(s.StartNrg)));
   ShowColour(s.Color);
   const std::array<model::Bool16, 7> on = {s.Veg, s.Fixed, s.DisableVision, s.DisableDNA,
                                             s.DisableMovementSysvars, s.DisableReproduction, s.VirusImmune};
   for (size_t i = 0; i < switches_.size(); ++i) switches_[i]->setChecked(on[i] != model::kFalse);
   mutEnabledCheck_->setChecked(s.Mutables.MutEnabled == model::kFalse);
-  commentBox_->setPlainText(ShownComment(s.Comment));
+  commentBox_->setPlainText(FromByteLines(s.Comment));
   ipb_->ShowPlacement({s.PosLeft, s.PosTop, s.PosRight, s.PosBottom});
   frame1_->update();
 }
@@ -413,13 +389,5 @@ void SpeciesTab::DrawSkinPreview(int slot) {
 }
 
 void SpeciesTab::ShowColour(int32_t colour) { cerchio_->SetColour(BgrColor(colour)); }
-
-void SpeciesTab::StepNumber(QLineEdit* box, int direction, int step, int lo, int hi) {
-  int64_t v = model::RoundToInt32(model::ReadLenientNumber(Bytes(box->text())));
-  v = v < lo ? lo : (v > hi ? hi : v);
-  v += static_cast<int64_t>(direction) * step;
-  v = v < lo ? lo : (v > hi ? hi : v);
-  box->setText(QString::number(v));
-}
 
 }  // namespace ui

@@ -3,10 +3,11 @@
 // outline, mutation rates and the placement rectangle). Everything edits the working settings
 // through options::SpeciesTabModel; the widgets only show it.
 //
-// The options dialog calls the public routines below by their names: DragInit when it loads,
+// The options dialog reaches it as its options::SpeciesPage: DragInit when it loads,
 // datatolist to list the working copy's species, FillSpecList after "Load settings",
-// ClearSpeciesControls when it fills its controls, DragEnd before "Change" and "Start new",
-// and SpecList for the list's names (the species chooser, the species count of "Start new").
+// ClearSpeciesControls and RepaintSpecList when it fills its controls, DragEnd before "Change"
+// and "Start new", and SpecList for the list's names (the species chooser, the species count
+// of "Start new").
 #pragma once
 
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "options/options_model.h"
 #include "options/species.h"
 
 class QCheckBox;
@@ -34,8 +36,9 @@ namespace ui {
 
 class PlacementEditor;
 class SkinPreview;
+class UpDown;
 
-class SpeciesTab : public QWidget {
+class SpeciesTab : public QWidget, public options::SpeciesPage {
   Q_OBJECT
  public:
   SpeciesTab(model::World& w, QWidget* parent = nullptr);
@@ -43,9 +46,9 @@ class SpeciesTab : public QWidget {
   // ---- routines of the options dialog ----
 
   // Lists the working copy's species and re-reads their comments.
-  void datatolist();
+  void datatolist() override;
   // Lists the names of working slots 0 .. count - 1, records untouched.
-  void FillSpecList(int count);
+  void FillSpecList(int count) override;
   // Appends a species for the robot file at a stored path; false when nothing was added (77
   // species listed, or the file cannot be read). The species count is the caller's.
   bool additem(const std::string& path);
@@ -53,14 +56,15 @@ class SpeciesTab : public QWidget {
   void duplitem(int16_t from, int16_t to);
   // What filling the dialog's controls does on this tab: no species selected, the property
   // boxes unticked ("Disable Mutations" keeps its tick).
-  void ClearSpeciesControls();
+  void ClearSpeciesControls() override;
+  void RepaintSpecList() override;
   // The placement editor: prepared when the dialog loads; its drag forgotten and grips hidden.
-  void DragInit();
-  void DragEnd();
+  void DragInit() override;
+  void DragEnd() override;
   void EnableSpeciesFrame();
   void DisableSpeciesFrame();
   // The names listed, entry i for slot i (bytes of the table).
-  const std::vector<std::string>& SpecList() const { return model_.SpecList(); }
+  const std::vector<std::string>& SpecList() const override { return model_.SpecList(); }
 
   options::SpeciesTabModel& Model() { return model_; }
 
@@ -73,7 +77,6 @@ class SpeciesTab : public QWidget {
   void DrawSkinPreview(int slot);
   void ShowColour(int32_t colour);
   void AfterAdding(size_t listedBefore);
-  void StepNumber(QLineEdit* box, int direction, int step, int lo, int hi);
 
   model::World& w_;
   options::SpeciesTabModel model_;

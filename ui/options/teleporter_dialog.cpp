@@ -11,6 +11,7 @@
 
 #include "model/world.h"
 #include "ui/main/twips.h"
+#include "ui/main/qt_prompt.h"
 #include "ui/options/control_sync.h"
 
 namespace ui {
@@ -92,10 +93,10 @@ TeleportForm::TeleportForm(model::World& w, QWidget* parent) : QDialog(parent), 
   teleported_ = Place(new QLabel("0", statistics_), 1800, 360, 1500, 270);
 
   connect(size_, &QSlider::valueChanged, this, [this](int v) { model_.SizeChanged(v); });
-  connect(path_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.networkPath.text = Std(s); });
-  connect(cycle_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.inboundCycle.text = Std(s); });
-  connect(perPoll_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.riruPerPoll.text = Std(s); });
-  connect(backFlow_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.backFlow.text = Std(s); });
+  connect(path_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.networkPath.text = ToBytes(s); });
+  connect(cycle_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.inboundCycle.text = ToBytes(s); });
+  connect(perPoll_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.riruPerPoll.text = ToBytes(s); });
+  connect(backFlow_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.backFlow.text = ToBytes(s); });
   auto tick = [this](QCheckBox* box, options::CheckBox& state) {
     connect(box, &QCheckBox::clicked, this, [&state](bool on) { state.checked = on; });
   };
@@ -127,7 +128,7 @@ void TeleportForm::OK() {
 }
 
 void TeleportForm::Refresh() {
-  setWindowTitle(Qs(model_.caption));
+  setWindowTitle(FromBytes(model_.caption));
   setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(model_.heightTwips));
   statistics_->setVisible(model_.statisticsVisible);
   Mirror(path_, model_.networkPath);
@@ -147,7 +148,7 @@ void TeleportForm::Refresh() {
   Mirror(fixed_, model_.fixed);
   Mirror(respect_, model_.respectShapes);
   Mirror(size_, model_.size);
-  teleported_->setText(Qs(model_.numTeleported));
+  teleported_->setText(FromBytes(model_.numTeleported));
 }
 
 }  // namespace ui

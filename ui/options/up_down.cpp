@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "model/numeric.h"
 
@@ -15,14 +16,20 @@ UpDown::UpDown(int min, int max, int step, int value, QWidget* parent)
   box->setSpacing(0);
   for (QToolButton* b : {up_, down_}) {
     b->setAutoRepeat(true);
-    b->setFixedSize(18, 11);
+    b->setFixedSize(16, 11);
     b->setFocusPolicy(Qt::NoFocus);
     box->addWidget(b);
   }
   up_->setArrowType(Qt::UpArrow);
   down_->setArrowType(Qt::DownArrow);
-  connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
-  connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
+  up_->setObjectName("Up");
+  down_->setObjectName("Down");
+  for (const auto& [arrow, direction] : {std::pair{up_, 1}, std::pair{down_, -1}}) {
+    connect(arrow, &QToolButton::clicked, this, [this, d = direction] {
+      stepBy(d);
+      emit stepped(d);
+    });
+  }
   value_ = Clamp(value);
 }
 

@@ -107,8 +107,10 @@ QPushButton* OptionButton(QWidget* parent, const QString& text, QRect at, const 
 
 }  // namespace
 
+// A window of its owner (a modeless dialog to the window manager), so that it stays above the
+// main window while the simulation runs below it.
 LeagueForm::LeagueForm(model::World& w, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
       w_(w), owner_(owner) {
   setWindowTitle("League Table");
   setWindowIcon(CupIcon());

@@ -1,0 +1,55 @@
+// The work of the field window's two timers, without the timers themselves: the one-second
+// tick (speed meter, status bar, mutation-rate oscillation, the sharing server's countdown)
+// and the one-minute tick (the numbered autosaves of the simulation and of the best robot).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "control/model_names.h"
+
+namespace control {
+
+// What the one-second tick keeps between ticks, for the whole run of the program.
+struct SpeedMeter {
+  // Cycle counts of the last ten ticks, slot TimeRunning mod 10 holding the latest.
+  std::array<int32_t, 10> ring{};
+  // 0 while the next switch of the oscillation is to 1/16, 1 while it is to 16.
+  int16_t phase = 0;
+};
+
+// One tick of the one-second timer: counts the second, refills the ring at the first tick of a
+// run and after a jump of the cycle counter (backwards, or forwards by more than 5000), stores
+// the counter, sets SimOptions.CyclesPerSec to a tenth of the cycles of the last nine ticks,
+// refreshes the status bar through `cyccaption`, then runs the mutation-rate oscillation and
+// counts the sharing server's FtpWait down.
+void SecTimer_Timer(World& w, SpeedMeter& meter, const std::function<void(float)>& cyccaption);
+
+// The one-minute timer's 16-bit counters: minutes since the last autosave and the number of
+// the last autosave, of the simulation and of the best robot. They start at 0 with the program
+// and are never reset, so autosave numbers go on across restarts.
+struct AutosaveCounters {
+  int16_t simMinutes = 0;
+  int16_t simNumber = 0;
+  int16_t robMinutes = 0;
+  int16_t robNumber = 0;
+};
+
+// The file of autosave number n: `base` (the settings' AutoSimPath or AutoRobPath) followed by
+// n and `ending`, reduced to a bare file name, in the program folder's "autosave" folder
+// (stored form).
+std::string AutosaveFile(const World& w, const std::string& base, int16_t n, const char* ending);
+
+// One tick of the one-minute timer. The simulation is saved every AutoSimMinutes minutes (with
+// SaveWithoutMutations set to StripMutations), the best robot's organism every AutoRobMinutes
+// (skipped when `fittest` finds none); with the keep-last-ten options the file ten numbers back
+// is deleted, a missing one being no error. The minute counters are compared for equality, so
+// a limit lowered below the count waits until the counter wraps. Returns what could not be
+// written, one line per file; the autosaves go on at the next tick.
+std::vector<std::string> Timer2_Timer(World& w, AutosaveCounters& counters,
+                                      const std::function<int16_t(World&)>& fittest);
+
+}  // namespace control

@@ -1,0 +1,47 @@
+#include "ui/main/timers.h"
+
+#include "control/status_bar.h"
+#include "ui/main/field_window.h"
+#include "ui/main/main_window.h"
+
+namespace ui {
+
+FieldTimers::FieldTimers(model::World& w, Form1& field) : w_(w), field_(field) {
+  sec_.setInterval(kSecTimerInterval);
+  minute_.setInterval(kTimer2Interval);
+  connect(&sec_, &QTimer::timeout, this, &FieldTimers::SecTimer_Timer);
+  connect(&minute_, &QTimer::timeout, this, &FieldTimers::Timer2_Timer);
+}
+
+void FieldTimers::SetSecTimerEnabled(bool enabled) {
+  if (!enabled) sec_.stop();
+  else if (!sec_.isActive()) sec_.start();
+}
+
+void FieldTimers::EnableTimer2() {
+  if (!minute_.isActive()) minute_.start();
+}
+
+void FieldTimers::SecTimer_Timer() {
+  control::SecTimer_Timer(w_, speed, [this](float cyc) { field_.cyccaption(cyc); });
+}
+
+void FieldTimers::Timer2_Timer() {
+  field_.RunBetweenCycles([this] {
+    const std::vector<std::string> failures =
+        control::Timer2_Timer(w_, autosaves, [this](model::World&) { return field_.host().Fittest(); });
+    for (const std::string& f : failures) field_.ReportInStatusBar(FromBytes(f));
+  });
+}
+
+// ---- what the field window shows through the main window ----
+
+void Form1::cyccaption(float cyc) {
+  if (main_ != nullptr) main_->infos(control::CycCaptionCounts(w_, cyc));
+}
+
+void Form1::ReportInStatusBar(const QString& text) {
+  if (main_ != nullptr) main_->ReportInStatusBar(text);
+}
+
+}  // namespace ui
