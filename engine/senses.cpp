@@ -94,12 +94,14 @@ void UpdateSenses(World& w, int16_t n) {
   {
     Robot& r = w.RobotArray[n];
     if (r.DisableVision == kFalse && r.corpse == kFalse) {
-      const int16_t seen = UpdateEyes(w, n);
+      // The heading does not change here: its cosine and sine serve the eyes and the ref cells.
+      const HeadingTrig heading = HeadingTrigOf(r.aim);
+      const int16_t seen = UpdateEyes(w, n, heading);
       if (seen > 0) {
         if (w.RobotArray[n].lastSeenKind == 0)
-          WriteRefVars(w, n, seen);
+          WriteRefVars(w, n, seen, heading);
         else if (w.RobotArray[n].lastSeenKind == 1)
-          WriteShapeRefVars(w, n, seen);
+          WriteShapeRefVars(w, n, seen, heading);
       }
     }
   }

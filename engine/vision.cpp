@@ -5,6 +5,11 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 #include "model/memory_map.h"
 #include "model/numeric.h"
 #include "model/spatial_query.h"
@@ -59,11 +64,9 @@ void Register(Robot& r, int k, float v, int32_t o, int16_t kind, int focus) {
   r.mem[kEye1 + k - 1] = cell;
 }
 
-// The viewer's ref velocity cells for a seen object moving with (vx, vy).
-void WriteRefVelocity(Robot& viewer, float vx, float vy) {
-  const float a = viewer.aim;
-  const float ca = Cos(a);
-  const float sa = Sin(a);
+// The viewer's ref velocity cells for a seen object moving with (vx, vy); ca and sa are the
+// Cos and Sin of the viewer's heading.
+void WriteRefVelocity(Robot& viewer, float vx, float vy, float ca, float sa) {
   const int16_t up = RoundToInt16((vx * ca - vy * sa) - static_cast<float>(viewer.mem[kVelUp]));
   const int16_t dx = RoundToInt16((vx * sa + vy * ca) - static_cast<float>(viewer.mem[kVelDx]));
   viewer.mem[kRefVelUp] = up;
@@ -132,10 +135,15 @@ float SightValueAt(const Robot& v, float tx, float ty, float tr) {
   return EyeValue(1.0f / n - v.radius - tr + kEyeOffset);
 }
 
-// Whether some eye holds less than `value`: otherwise looking registers nothing.
-bool SomeEyeBelow(const Robot& v, float value) {
-  for (int k = 0; k < 9; ++k)
-    if (static_cast<float>(v.mem[kEye1 + k]) < value) return true;
+// Whether an eye's arc meets the span of a target whose edges lie at angles a1 and a2 (the span
+// runs counter-clockwise from a2 to a1, through 0 when a2 > a1).
+bool ArcMeetsSpan(const EyeArc& arc, float a1, float a2) {
+  if (AngleInArc(a1, arc) || AngleInArc(a2, arc)) return true;
+  const bool spanWraps = a2 > a1;
+  const bool arcWraps = arc.hi < arc.lo;
+  if (!arcWraps && !spanWraps) return a2 <= arc.lo && arc.hi <= a1;
+  if (!arcWraps && spanWraps) return arc.hi <= a1 || arc.lo >= a2;
+  if (arcWraps && spanWraps) return arc.lo >= a2 && arc.hi <= a1;
   return false;
 }
 
@@ -164,23 +172,11 @@ void LookAtBotAt(World& w, int16_t viewer, int16_t target, float tx, float ty, f
 
   const float a1 = FieldVectorAngle(e1x, e1y);
   const float a2 = FieldVectorAngle(e2x, e2y);
-  const bool spanWraps = a2 > a1;
 
   for (int k = 1; k <= 9; ++k) {
     // An eye that already holds as much takes nothing: its arc need not be tested.
     if (!(static_cast<float>(v.mem[kEye1 + k - 1]) < value)) continue;
-    const EyeArc& arc = arcs[k - 1];
-    bool sees = AngleInArc(a1, arc) || AngleInArc(a2, arc);
-    if (!sees) {
-      const bool arcWraps = arc.hi < arc.lo;
-      if (!arcWraps && !spanWraps)
-        sees = a2 <= arc.lo && arc.hi <= a1;
-      else if (!arcWraps && spanWraps)
-        sees = arc.hi <= a1 || arc.lo >= a2;
-      else if (arcWraps && spanWraps)
-        sees = arc.lo >= a2 && arc.hi <= a1;
-    }
-    if (sees) Register(v, k, value, target, 0, focus);
+    if (ArcMeetsSpan(arcs[k - 1], a1, a2)) Register(v, k, value, target, 0, focus);
   }
 }
 
@@ -309,7 +305,307 @@ int FocusEye(const Robot& r) {
   return static_cast<int>((s < 0 ? -s : s) % 9) + 1;
 }
 
-int16_t UpdateEyes(World& w, int16_t n) {
+namespace {
+
+// ---- looking without angles ----
+//
+// An eye sees a target when the eye's arc and the target's span of directions meet. Today's
+// angle path works with the float angles of the arc's ends (lo, hi) and of the target's two
+// edges (a1, a2). Those are angles of directions the eyes also know as vectors: the arc's ends
+// are the cached edges turned by the heading, and the target's edges are the vectors e1 and e2
+// the angles are taken of. Two arcs of a circle meet exactly when the start of one lies in the
+// other, and "direction e lies within a cone" is a sign test of cross products. Every such
+// test whose cross product is further from zero than a margin gives the result the angles
+// give; the margin covers the rounding of the float angles (a few float ulps of 2 pi) and of
+// the turned edges. A test within the margin, an edge near angle 0 (where the float angles
+// jump between 0 and 2 pi) or an arc so close to a full turn that the float ends decide
+// whether it is nearly empty or nearly full, falls back to the angles themselves.
+
+// Margin of the sign tests, as the sine of an angle; far above the rounding of headings
+// within kTameAim.
+constexpr float kExactMargin = 2e-5f;
+// Headings within this are turned exactly enough for the margin; others take the angles.
+constexpr float kTameAim = 8.0f;
+
+// The eye edges of one viewer at its heading (y upward), in float, eye k in lane k - 1 (three
+// lanes to spare); per lane whether the eye spans more than a half turn and whether only its
+// angles can tell what it covers.
+struct TurnedEyes {
+  static constexpr int kLanes = 12;
+  alignas(16) std::array<float, kLanes> lx{}, ly{}, hx{}, hy{};
+  alignas(16) std::array<int32_t, kLanes> wide{};    // -1 wide, 0 not
+  alignas(16) std::array<int32_t, kLanes> unsure{};  // -1 unsure, 0 not
+};
+
+// For every eye, whether it sees the span from E2 counter-clockwise to E1 (y upward, a cone
+// below a half turn): the eye's start within the span, or the span's start (E2) within the eye.
+// Each cone test is the sign of a cross product, taken only when it is further from zero than
+// the margin (m1 and m2: the margin scaled by |E1| and |E2|). Writes 1 (sees), -1 (does not)
+// or 0 (only the angles can tell) for eyes 1..9 into out[0..8].
+void EyesMeetSpan(const TurnedEyes& t, float e1x, float e1y, float e2x, float e2y, float m1, float m2,
+                  std::array<float, TurnedEyes::kLanes>& out) {
+#if defined(__SSE2__)
+  const __m128 E1x = _mm_set1_ps(e1x), E1y = _mm_set1_ps(e1y), E2x = _mm_set1_ps(e2x), E2y = _mm_set1_ps(e2y);
+  const __m128 M1 = _mm_set1_ps(m1), M2 = _mm_set1_ps(m2), nM1 = _mm_set1_ps(-m1), nM2 = _mm_set1_ps(-m2);
+  const __m128 one = _mm_set1_ps(1.0f);
+  // 1 above the margin, -1 below minus the margin, 0 between (and for NaN).
+  auto sure = [&](__m128 c, __m128 m, __m128 nm) {
+    return _mm_sub_ps(_mm_and_ps(_mm_cmpgt_ps(c, m), one), _mm_and_ps(_mm_cmplt_ps(c, nm), one));
+  };
+  for (int g = 0; g < TurnedEyes::kLanes; g += 4) {
+    const __m128 lx = _mm_load_ps(&t.lx[static_cast<size_t>(g)]), ly = _mm_load_ps(&t.ly[static_cast<size_t>(g)]);
+    const __m128 hx = _mm_load_ps(&t.hx[static_cast<size_t>(g)]), hy = _mm_load_ps(&t.hy[static_cast<size_t>(g)]);
+    const __m128 s1 = sure(_mm_sub_ps(_mm_mul_ps(E2x, ly), _mm_mul_ps(E2y, lx)), M2, nM2);  // start left of E2
+    const __m128 s2 = sure(_mm_sub_ps(_mm_mul_ps(lx, E1y), _mm_mul_ps(ly, E1x)), M1, nM1);  // E1 left of start
+    const __m128 s4 = sure(_mm_sub_ps(_mm_mul_ps(E2x, hy), _mm_mul_ps(E2y, hx)), M2, nM2);  // end left of E2
+    const __m128 ns1 = _mm_sub_ps(_mm_setzero_ps(), s1);
+    const __m128 startInSpan = _mm_min_ps(s1, s2);
+    // E2 within the eye: between its start and end for an eye below a half turn, else not
+    // within the rest of the circle.
+    const __m128 wide = _mm_load_ps(reinterpret_cast<const float*>(&t.wide[static_cast<size_t>(g)]));
+    const __m128 unsure = _mm_load_ps(reinterpret_cast<const float*>(&t.unsure[static_cast<size_t>(g)]));
+    const __m128 spanStartInEye = _mm_or_ps(_mm_and_ps(wide, _mm_max_ps(s4, ns1)), _mm_andnot_ps(wide, _mm_min_ps(ns1, s4)));
+    _mm_store_ps(&out[static_cast<size_t>(g)], _mm_andnot_ps(unsure, _mm_max_ps(startInSpan, spanStartInEye)));
+  }
+#else
+  auto sure = [](float c, float m) { return static_cast<float>((c > m) - (c < -m)); };
+  for (size_t k = 0; k < static_cast<size_t>(TurnedEyes::kLanes); ++k) {
+    const float s1 = sure(e2x * t.ly[k] - e2y * t.lx[k], m2);
+    const float s2 = sure(t.lx[k] * e1y - t.ly[k] * e1x, m1);
+    const float s4 = sure(e2x * t.hy[k] - e2y * t.hx[k], m2);
+    const float startInSpan = std::min(s1, s2);
+    const float spanStartInEye = t.wide[k] != 0 ? std::max(s4, -s1) : std::min(-s1, s4);
+    out[k] = t.unsure[k] != 0 ? 0.0f : std::max(startInSpan, spanStartInEye);
+  }
+#endif
+}
+
+// Looking at a target at (tx, ty) with radius tr, known to be in sight range, whose sight
+// value is `value`; the same registrations as LookAtBotAt. `arcs` are made on first need.
+void LookAtBotTurned(World& w, int16_t viewer, int16_t target, float tx, float ty, float tr, float value,
+                     const TurnedEyes& eyes, std::array<EyeArc, 9>& arcs, bool& haveArcs, int focus) {
+  Robot& v = w.RobotArray[viewer];
+  if (w.ObstacleCount > 0 && w.SimOpts.ShapesSeeThrough == kFalse && SightBlocked(w, viewer, target)) return;
+  const float dx = tx - v.pos.x;
+  const float dy = ty - v.pos.y;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  const float n = len != 0.0f ? 1.0f / len : -1.0f;
+  const float ux = n * dx;
+  const float uy = n * dy;
+  const float e1x = dx + tr * uy;
+  const float e1y = dy + tr * -ux;
+  const float e2x = dx + tr * -uy;
+  const float e2y = dy + tr * ux;
+  // y upward, as the angles are measured.
+  const float E1x = e1x, E1y = -e1y;
+  const float E2x = e2x, E2y = -e2y;
+  const float n1 = std::sqrt(E1x * E1x + E1y * E1y);
+  const float n2 = std::sqrt(E2x * E2x + E2y * E2y);
+  const float m1 = kExactMargin * n1;
+  const float m2 = kExactMargin * n2;
+  // The span must be a cone clearly between nothing and a half turn, and neither edge may lie
+  // near angle 0.
+  const bool clear = len != 0.0f && E2x * E1y - E2y * E1x > kExactMargin * n1 * n2 &&
+                     !(E1x > 0.0f && std::fabs(E1y) <= m1) && !(E2x > 0.0f && std::fabs(E2y) <= m2);
+  alignas(16) std::array<float, TurnedEyes::kLanes> sure{};
+  if (clear) EyesMeetSpan(eyes, E1x, E1y, E2x, E2y, m1, m2, sure);
+  bool haveAngles = false;
+  float a1 = 0.0f, a2 = 0.0f;
+  for (int k = 1; k <= 9; ++k) {
+    if (!(static_cast<float>(v.mem[kEye1 + k - 1]) < value)) continue;
+    float sees = sure[static_cast<size_t>(k - 1)];
+    if (sees == 0.0f) {
+      if (!haveAngles) {
+        a1 = FieldVectorAngle(e1x, e1y);
+        a2 = FieldVectorAngle(e2x, e2y);
+        haveAngles = true;
+      }
+      if (!haveArcs) {
+        arcs = EyeArcs(v);
+        haveArcs = true;
+      }
+      sees = ArcMeetsSpan(arcs[static_cast<size_t>(k - 1)], a1, a2) ? 1.0f : -1.0f;
+    }
+    if (sees > 0.0f) Register(v, k, value, target, 0, focus);
+  }
+}
+
+// The smallest eye value, as the registering compares them.
+float SmallestEye(const Robot& v) {
+  float m = static_cast<float>(v.mem[kEye1]);
+  for (int k = 1; k < 9; ++k) m = std::min(m, static_cast<float>(v.mem[kEye1 + k]));
+  return m;
+}
+
+// The cached eye data of robot n, remade when its eye cells changed.
+const EyeCullCache& EyeCacheOf(World& w, int16_t n);
+
+// Robot n's eye edges turned by its heading.
+void TurnEyes(const EyeCullCache& cache, const HeadingTrig& h, TurnedEyes& t) {
+  for (size_t k = 0; k < 9; ++k) {
+    const double lx = cache.loC[k] * h.cos - cache.loS[k] * h.sin;
+    const double ly = cache.loS[k] * h.cos + cache.loC[k] * h.sin;
+    const double hx = cache.hiC[k] * h.cos - cache.hiS[k] * h.sin;
+    const double hy = cache.hiS[k] * h.cos + cache.hiC[k] * h.sin;
+    t.lx[k] = static_cast<float>(lx);
+    t.ly[k] = static_cast<float>(ly);
+    t.hx[k] = static_cast<float>(hx);
+    t.hy[k] = static_cast<float>(hy);
+    t.wide[k] = ((cache.wide >> k) & 1u) != 0 ? -1 : 0;
+    // An end near angle 0 may be either 0 or 2 pi as a float angle.
+    const bool seam = (lx > 0.0 && std::fabs(ly) <= kExactMargin) || (hx > 0.0 && std::fabs(hy) <= kExactMargin);
+    t.unsure[k] = (((cache.unsure >> k) & 1u) != 0 || seam) ? -1 : 0;
+  }
+}
+
+// Writes the entries of [b, e) that robot `self` at (vx, vy) may see to `out` and returns the new
+// end: in sight range by the exact test on the copies (NaN copies pass), not stale, not the
+// viewer itself, not above slot `high`, and not culled. Every entry is written; the end
+// advances only over those kept, so there are no branches to mispredict.
+SpatialEntry* GatherSeeable(const SpatialEntry* b, const SpatialEntry* e, SpatialEntry* out, float vx, float vy,
+                            float sight, int16_t self, int high, const EyeCull& cull) {
+  constexpr float kStale = std::numeric_limits<float>::infinity();
+#if defined(__SSE2__)
+  // Four entries at a time, with the arithmetic of the scalar tests below in the same order.
+  const __m128 vvx = _mm_set1_ps(vx), vvy = _mm_set1_ps(vy), vsight = _mm_set1_ps(sight);
+  const __m128 stale = _mm_set1_ps(kStale), zero = _mm_setzero_ps();
+  const __m128 minRadius = _mm_set1_ps(EyeCull::kMinRadius), near1 = _mm_set1_ps(1.02f), two = _mm_set1_ps(2.0f);
+  const __m128 tenth = _mm_set1_ps(1e-4f), one = _mm_set1_ps(1.0f);
+  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const __m128i vself = _mm_set1_epi32(self), vhigh = _mm_set1_epi32(high);
+  for (; e - b >= 4; b += 4) {
+    __m128 x = _mm_loadu_ps(&b[0].x), y = _mm_loadu_ps(&b[1].x), r = _mm_loadu_ps(&b[2].x), q = _mm_loadu_ps(&b[3].x);
+    _MM_TRANSPOSE4_PS(x, y, r, q);
+    // The fourth row holds the slots in its low 16 bits.
+    const __m128i slot = _mm_srai_epi32(_mm_slli_epi32(_mm_castps_si128(q), 16), 16);
+    const __m128 dx = _mm_sub_ps(x, vvx), dy = _mm_sub_ps(y, vvy);
+    const __m128 range = _mm_add_ps(vsight, r);
+    const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+    __m128 keep = _mm_and_ps(_mm_cmpnlt_ps(_mm_mul_ps(range, range), d2), _mm_cmpneq_ps(x, stale));
+    const __m128i other = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi32(slot, vself), _mm_cmpgt_epi32(slot, vhigh)),
+                                           _mm_set1_epi32(-1));
+    keep = _mm_and_ps(keep, _mm_castsi128_ps(other));
+    const __m128 rr = _mm_mul_ps(r, r);
+    __m128 pass = _mm_or_ps(_mm_cmpnge_ps(r, minRadius), _mm_cmpngt_ps(d2, _mm_add_ps(_mm_mul_ps(rr, near1), two)));
+    const __m128 t2 = _mm_sub_ps(d2, rr);
+    const __m128 slack = _mm_add_ps(
+        _mm_mul_ps(tenth, _mm_add_ps(_mm_add_ps(_mm_and_ps(dx, absMask), _mm_and_ps(dy, absMask)), r)), one);
+    for (int k = 0; k < cull.count; ++k) {
+      const size_t p = static_cast<size_t>(k);
+      const __m128 lhs = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, _mm_set1_ps(cull.cx[p])),
+                                                          _mm_mul_ps(dy, _mm_set1_ps(cull.cy[p]))),
+                                               _mm_mul_ps(_mm_set1_ps(cull.sinH[p]), r)),
+                                    slack);
+      pass = _mm_or_ps(pass, _mm_and_ps(_mm_cmpnlt_ps(lhs, zero),
+                                        _mm_cmpnlt_ps(_mm_mul_ps(lhs, lhs), _mm_mul_ps(_mm_set1_ps(cull.cosH2[p]), t2))));
+    }
+    const int mask = _mm_movemask_ps(_mm_and_ps(keep, pass));
+    for (int j = 0; j < 4; ++j) {
+      *out = b[j];
+      out += (mask >> j) & 1;
+    }
+  }
+#endif
+  for (; b != e; ++b) {
+    const float dx = b->x - vx;
+    const float dy = b->y - vy;
+    const float range = sight + b->r;
+    *out = *b;
+    // Stale entries (x = +infinity) are skipped: the robot is in the loose list as well.
+    out += !(range * range < dx * dx + dy * dy) & (b->x != kStale) & (b->slot != self) & (b->slot <= high) &
+           cull.MaySee(dx, dy, b->r);
+  }
+  return out;
+}
+
+// The accelerated eyes: the robots near enough and not certainly outside every eye are looked
+// at, in slot order; looking at the others registers nothing.
+void LookAround(World& w, int16_t n, const HeadingTrig& heading, int focus, std::array<EyeArc, 9>& arcs,
+                bool& haveArcs) {
+  const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
+  const Robot& v = w.RobotArray[n];
+  const float aim = v.aim;
+  const bool tame = aim >= -kTameAim && aim <= kTameAim;
+  const EyeCull cull = TurnedEyeCull(w, n, heading);
+  TurnedEyes eyes;
+  if (tame) TurnEyes(EyeCacheOf(w, n), heading, eyes);
+  const float vx = v.pos.x;
+  const float vy = v.pos.y;
+  const float sight = 12.0f * kSightUnit;
+  const float reach = sight + SpatialMaxRadius(w) + kSightSlack;
+  // Gathered and culled in one pass without branches: every entry is written, the end
+  // advances only for those in sight range by the exact test on the copies and not culled
+  // (NaN copies pass both). The buffer only grows, so it is not cleared for every viewer.
+  std::vector<SpatialEntry>& near = w.Spatial.gathered;
+  size_t gathered = 0;
+  const bool grid = ForEachNearDiscSpan(w, vx, vy, reach, [&](const SpatialEntry* b, const SpatialEntry* e) {
+    const size_t need = gathered + static_cast<size_t>(e - b);
+    if (near.size() < need) near.resize(need + need / 2);
+    SpatialEntry* out = GatherSeeable(b, e, near.data() + gathered, vx, vy, sight, n, high, cull);
+    gathered = static_cast<size_t>(out - near.data());
+  });
+  if (!grid) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    if (near.size() < static_cast<size_t>(high)) near.resize(static_cast<size_t>(high));
+    for (int i = 1; i <= high; ++i)
+      if (i != n) near[gathered++] = SpatialEntry{kNaN, kNaN, kNaN, static_cast<int16_t>(i)};
+  }
+  // The grid's copies of position and radius are exact (every move and every change of body
+  // goes through the setter), so the exact tests run on them and the targets' records are not
+  // read. A copy with a NaN x may be a placeholder: its record is read and tested again.
+  const bool check = w.Spatial.checkCopies;
+  size_t kept = 0;
+  for (size_t g = 0; g < gathered; ++g) {
+    SpatialEntry c = near[g];
+    const int16_t i = c.slot;
+    if (std::isnan(c.x)) {
+      const Robot& t = w.RobotArray[i];
+      if (t.exist == kFalse) continue;
+      c = SpatialEntry{t.pos.x, t.pos.y, t.radius, i};
+      if (OutOfSightAt(v, c.x, c.y, c.r, 12) || !cull.MaySee(c.x - vx, c.y - vy, c.r)) continue;
+    } else if (check) {
+      const Robot& t = w.RobotArray[i];
+      if (t.exist == kFalse || std::memcmp(&t.pos.x, &c.x, sizeof(float)) != 0 ||
+          std::memcmp(&t.pos.y, &c.y, sizeof(float)) != 0 || std::memcmp(&t.radius, &c.r, sizeof(float)) != 0)
+        ++w.Spatial.copyMismatches;
+    }
+    // In slot order, by insertion: only a few are left.
+    size_t k = kept++;
+    while (k > 0 && near[k - 1].slot > i) {
+      near[k] = near[k - 1];
+      --k;
+    }
+    near[k] = c;
+  }
+  // Eyes only take larger values, so a target no eye would take is passed over.
+  float smallest = 0.0f;  // the eye cells start at 0
+  for (size_t g = 0; g < kept; ++g) {
+    const SpatialEntry c = near[g];
+    const Robot& r = w.RobotArray[n];
+    const float value = SightValueAt(r, c.x, c.y, c.r);
+    if (!(smallest < value)) continue;
+    if (tame) LookAtBotTurned(w, n, c.slot, c.x, c.y, c.r, value, eyes, arcs, haveArcs, focus);
+    else {
+      if (!haveArcs) {
+        arcs = EyeArcs(r);
+        haveArcs = true;
+      }
+      LookAtBotAt(w, n, c.slot, c.x, c.y, c.r, &value, 12, arcs, focus);
+    }
+    smallest = SmallestEye(w.RobotArray[n]);
+  }
+}
+
+}  // namespace
+
+HeadingTrig HeadingTrigOf(float aim) {
+  const double a = static_cast<double>(aim);
+  return HeadingTrig{std::cos(a), std::sin(a)};
+}
+
+int16_t UpdateEyes(World& w, int16_t n) { return UpdateEyes(w, n, HeadingTrigOf(w.RobotArray[n].aim)); }
+
+int16_t UpdateEyes(World& w, int16_t n, const HeadingTrig& heading) {
   {
     Robot& r = w.RobotArray[n];
     r.lastSeen = 0;
@@ -317,84 +613,28 @@ int16_t UpdateEyes(World& w, int16_t n) {
     r.mem[kEyeF] = 0;
     for (int k = 0; k < 9; ++k) r.mem[kEye1 + k] = 0;
   }
-  // The eye cells cannot change while the eyes run, so the arcs and the focus are taken once.
-  const std::array<EyeArc, 9> arcs = EyeArcs(w.RobotArray[n]);
+  // The eye cells cannot change while the eyes run, so the arcs (made when first needed) and
+  // the focus are taken once.
+  std::array<EyeArc, 9> arcs{};
+  bool haveArcs = false;
   const int focus = FocusEye(w.RobotArray[n]);
 
-  const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
   if (Accelerated(w)) {
-    // Only the robots near enough and not certainly outside every eye are looked at, in slot
-    // order; looking at the others registers nothing.
-    const EyeCull cull = TurnedEyeCull(w, n, arcs);
-    const Robot& v = w.RobotArray[n];
-    const float vx = v.pos.x;
-    const float vy = v.pos.y;
-    const float sight = 12.0f * kSightUnit;
-    const float box = sight + SpatialMaxRadius(w) + kSightSlack;
-    // Gathered without branches: every entry is written, the end advances only for those in
-    // sight range by the exact test on the copies (NaN copies always pass it). The buffer
-    // only grows, so it is not cleared for every viewer.
-    constexpr float kStale = std::numeric_limits<float>::infinity();
-    std::vector<SpatialEntry>& near = w.Spatial.gathered;
-    size_t gathered = 0;
-    const bool grid = ForEachNearSpan(w, vx - box, vy - box, vx + box, vy + box,
-                                      [&](const SpatialEntry* b, const SpatialEntry* e) {
-      const size_t need = gathered + static_cast<size_t>(e - b);
-      if (near.size() < need) near.resize(need + need / 2);
-      SpatialEntry* out = near.data() + gathered;
-      for (; b != e; ++b) {
-        const float dx = b->x - vx;
-        const float dy = b->y - vy;
-        const float range = sight + b->r;
-        *out = *b;
-        // Stale entries (x = +infinity) are skipped: the robot is in the loose list as well.
-        out += !(range * range < dx * dx + dy * dy) & (b->x != kStale);
-      }
-      gathered = static_cast<size_t>(out - near.data());
-    });
-    if (!grid) {
-      constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-      if (near.size() < static_cast<size_t>(high)) near.resize(static_cast<size_t>(high));
-      for (int i = 1; i <= high; ++i) near[gathered++] = SpatialEntry{kNaN, kNaN, kNaN, static_cast<int16_t>(i)};
-    }
-    // The grid's copies of position and radius are exact (every move and every change of
-    // body goes through the setter), so the exact tests run on them and the targets' records
-    // are not read. A copy with a NaN x may be a placeholder: its record is read.
-    std::vector<SpatialEntry>& seen = w.Spatial.sighted;
-    seen.clear();
-    const bool check = w.Spatial.checkCopies;
-    for (size_t g = 0; g < gathered; ++g) {
-      SpatialEntry c = near[g];
-      const int16_t i = c.slot;
-      if (i == n || i > high) continue;
-      if (std::isnan(c.x)) {
-        const Robot& t = w.RobotArray[i];
-        if (t.exist == kFalse) continue;
-        c = SpatialEntry{t.pos.x, t.pos.y, t.radius, i};
-        if (OutOfSightAt(v, c.x, c.y, c.r, 12)) continue;
-      } else if (check) {
-        const Robot& t = w.RobotArray[i];
-        if (t.exist == kFalse || std::memcmp(&t.pos.x, &c.x, sizeof(float)) != 0 ||
-            std::memcmp(&t.pos.y, &c.y, sizeof(float)) != 0 || std::memcmp(&t.radius, &c.r, sizeof(float)) != 0)
-          ++w.Spatial.copyMismatches;
-      }
-      if (!cull.MaySee(c.x - vx, c.y - vy, c.r)) continue;
-      seen.push_back(c);
-    }
-    std::sort(seen.begin(), seen.end(),
-              [](const SpatialEntry& a, const SpatialEntry& b) { return a.slot < b.slot; });
-    for (const SpatialEntry& c : seen) {
-      // Eyes only take larger values, so a target no eye would take is passed over.
-      const float value = SightValueAt(w.RobotArray[n], c.x, c.y, c.r);
-      if (SomeEyeBelow(w.RobotArray[n], value)) LookAtBotAt(w, n, c.slot, c.x, c.y, c.r, &value, 12, arcs, focus);
-    }
+    LookAround(w, n, heading, focus, arcs, haveArcs);
   } else {
+    arcs = EyeArcs(w.RobotArray[n]);
+    haveArcs = true;
+    const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
     for (int i = 1; i <= high; ++i) {
       if (i == n || w.RobotArray[i].exist == kFalse) continue;
       LookAtBotWithArcs(w, n, static_cast<int16_t>(i), 12, arcs, focus);
     }
   }
-  if (w.SimOpts.ShapesVisible != kFalse) LookAtObstaclesWithArcs(w, n, 12, arcs, focus);
+  // Looking at no shape registers nothing.
+  if (w.SimOpts.ShapesVisible != kFalse && w.ObstacleCount > 0) {
+    if (!haveArcs) arcs = EyeArcs(w.RobotArray[n]);
+    LookAtObstaclesWithArcs(w, n, 12, arcs, focus);
+  }
   return static_cast<int16_t>(w.RobotArray[n].lastSeen);
 }
 
@@ -454,6 +694,10 @@ float RaySegmentHit(const Vector& P, const Vector& R, const Vector& Q, const Vec
 }
 
 void WriteRefVars(World& w, int16_t viewer, int16_t seen) {
+  WriteRefVars(w, viewer, seen, HeadingTrigOf(w.RobotArray[viewer].aim));
+}
+
+void WriteRefVars(World& w, int16_t viewer, int16_t seen, const HeadingTrig& heading) {
   Robot& v = w.RobotArray[viewer];
   if (v.corpse != kFalse) return;
   Robot& s = w.RobotArray[seen];
@@ -469,7 +713,7 @@ void WriteRefVars(World& w, int16_t viewer, int16_t seen) {
   v.mem[kRefBody] = RoundToInt16(s.body);
   v.mem[kRefYPos] = s.mem[kYPos];
   v.mem[kRefXPos] = s.mem[kXPos];
-  WriteRefVelocity(v, s.vel.x, s.vel.y);
+  WriteRefVelocity(v, s.vel.x, s.vel.y, static_cast<float>(heading.cos), static_cast<float>(heading.sin));
   v.mem[kRefPoison] = s.mem[kPoison];
   v.mem[kRefVenom] = s.mem[kVenom];
   v.mem[kRefKills] = ClampToInt16(s.kills);  // a count beyond the cell shows as its largest value
@@ -482,6 +726,10 @@ void WriteRefVars(World& w, int16_t viewer, int16_t seen) {
 }
 
 void WriteShapeRefVars(World& w, int16_t viewer, int16_t shape) {
+  WriteShapeRefVars(w, viewer, shape, HeadingTrigOf(w.RobotArray[viewer].aim));
+}
+
+void WriteShapeRefVars(World& w, int16_t viewer, int16_t shape, const HeadingTrig& heading) {
   Robot& v = w.RobotArray[viewer];
   if (v.corpse != kFalse) return;
   const Obstacle& ob = w.ObstacleArray[shape];
@@ -494,7 +742,8 @@ void WriteShapeRefVars(World& w, int16_t viewer, int16_t shape) {
   for (int i = 0; i < 5; ++i) v.mem[kIn1 + i] = 0;
   v.mem[kRefXPos] = RoundToInt16(std::clamp(ob.position.x, -32000.0f, 32000.0f));
   v.mem[kRefYPos] = RoundToInt16(std::clamp(ob.position.y, -32000.0f, 32000.0f));
-  WriteRefVelocity(v, ob.velocity.x, ob.velocity.y);
+  WriteRefVelocity(v, ob.velocity.x, ob.velocity.y, static_cast<float>(heading.cos),
+                   static_cast<float>(heading.sin));
   v.mem[kRefFixed] = (ob.velocity.x == 0.0f && ob.velocity.y == 0.0f) ? 1 : 0;
   WriteOwnStores(v);
 }
@@ -588,6 +837,26 @@ CullPieces MergeArcs(const std::array<ArcSpan, 9>& spans, double margin) {
 
 }  // namespace
 
+namespace {
+
+// The float culling from merged pieces given as centre directions (field coordinates) and half
+// widths.
+EyeCull CullOf(const CullPieces& p, const std::array<double, 16>& cx, const std::array<double, 16>& cy,
+               const std::array<double, 16>& cosH, const std::array<double, 16>& sinH) {
+  EyeCull c;
+  if (p.all) return c;  // one piece that lets everything through
+  c.count = p.count;
+  for (size_t e = 0; e < static_cast<size_t>(p.count); ++e) {
+    c.cx[e] = static_cast<float>(cx[e]);
+    c.cy[e] = static_cast<float>(cy[e]);
+    c.sinH[e] = static_cast<float>(sinH[e]);
+    c.cosH2[e] = static_cast<float>(cosH[e] * cosH[e]);
+  }
+  return c;
+}
+
+}  // namespace
+
 EyeCull MakeEyeCull(const std::array<EyeArc, 9>& arcs) {
   std::array<ArcSpan, 9> spans{};
   for (size_t k = 0; k < arcs.size(); ++k) {
@@ -596,18 +865,15 @@ EyeCull MakeEyeCull(const std::array<EyeArc, 9>& arcs) {
     spans[k] = {lo, hi >= lo ? hi - lo : hi + kFullTurn - lo};
   }
   const CullPieces p = MergeArcs(spans, kCullMargin);
-  EyeCull c;
-  c.all = p.all;
-  if (c.all) return c;
-  c.count = p.count;
-  for (int e = 0; e < p.count; ++e) {
+  std::array<double, 16> cx{}, cy{}, cosH{}, sinH{};
+  for (size_t e = 0; e < static_cast<size_t>(p.count); ++e) {
     // Field angles run counter-clockwise with y pointing down: direction (cos, -sin).
-    c.cx[e] = std::cos(p.centre[e]);
-    c.cy[e] = -std::sin(p.centre[e]);
-    c.cosH[e] = std::cos(p.half[e]);
-    c.sinH[e] = std::sin(p.half[e]);
+    cx[e] = std::cos(p.centre[e]);
+    cy[e] = -std::sin(p.centre[e]);
+    cosH[e] = std::cos(p.half[e]);
+    sinH[e] = std::sin(p.half[e]);
   }
-  return c;
+  return CullOf(p, cx, cy, cosH, sinH);
 }
 
 namespace {
@@ -618,10 +884,13 @@ constexpr double kTurnMargin = 1e-4;
 // Headings beyond this are folded by the eyes with fmod first: culled from the arcs instead.
 constexpr float kTameHeading = 64.0f;
 
-// The merged pieces at heading 0 from the eye cells alone, in the field's direction form.
+// The eye data at heading 0 from the eye cells alone: the merged pieces in the field's
+// direction form and each eye's edges.
 void MakeUnturned(const Robot& r, EyeCullCache& cache) {
   const float baseHalf = kVisionPi / 36.0f;
   std::array<ArcSpan, 9> spans{};
+  cache.wide = 0;
+  cache.unsure = 0;
   for (int k = 1; k <= 9; ++k) {
     // As the eyes compute them, but with the heading left out (it only turns the arcs).
     const int d = r.mem[kEyeDir0 + k] % 1256;
@@ -631,7 +900,15 @@ void MakeUnturned(const Robot& r, EyeCullCache& cache) {
     while (wd > kVisionPi - baseHalf) wd -= kVisionPi;
     while (wd < -baseHalf) wd += kVisionPi;
     const double half = static_cast<double>(baseHalf + wd);
-    spans[static_cast<size_t>(k - 1)] = {centre - half, 2.0 * half};
+    const size_t e = static_cast<size_t>(k - 1);
+    spans[e] = {centre - half, 2.0 * half};
+    cache.loC[e] = std::cos(centre - half);
+    cache.loS[e] = std::sin(centre - half);
+    cache.hiC[e] = std::cos(centre + half);
+    cache.hiS[e] = std::sin(centre + half);
+    if (2.0 * half > kHalfPi * 2.0) cache.wide |= 1u << e;
+    // Nearly a full turn: the float ends decide whether the arc is nearly all or nearly nothing.
+    if (2.0 * half > kFullTurn - 1e-3) cache.unsure |= 1u << e;
   }
   const CullPieces p = MergeArcs(spans, kCullMargin + kTurnMargin);
   cache.all = p.all;
@@ -644,39 +921,40 @@ void MakeUnturned(const Robot& r, EyeCullCache& cache) {
   }
 }
 
-}  // namespace
-
-EyeCull TurnedEyeCull(World& w, int16_t n, const std::array<EyeArc, 9>& arcs) {
+const EyeCullCache& EyeCacheOf(World& w, int16_t n) {
   const Robot& r = w.RobotArray[n];
-  const float aim = r.aim;
-  if (!(aim >= -kTameHeading && aim <= kTameHeading)) return MakeEyeCull(arcs);
   std::vector<EyeCullCache>& caches = w.Spatial.eyeCulls;
   if (caches.size() < w.RobotArray.size()) caches.resize(w.RobotArray.size());
   EyeCullCache& cache = caches[static_cast<size_t>(n)];
   std::array<int16_t, 18> cells;
-  for (int k = 1; k <= 9; ++k) {
-    cells[static_cast<size_t>(k - 1)] = r.mem[kEyeDir0 + k];
-    cells[static_cast<size_t>(k + 8)] = r.mem[kEyeWidth0 + k];
-  }
+  std::memcpy(cells.data(), &r.mem[kEyeDir0 + 1], 9 * sizeof(int16_t));
+  std::memcpy(cells.data() + 9, &r.mem[kEyeWidth0 + 1], 9 * sizeof(int16_t));
   if (!cache.valid || cache.cells != cells) {
     MakeUnturned(r, cache);
     cache.cells = cells;
     cache.valid = true;
   }
-  EyeCull c;
-  c.all = cache.all;
-  if (c.all) return c;
-  c.count = cache.count;
+  return cache;
+}
+
+}  // namespace
+
+EyeCull TurnedEyeCull(World& w, int16_t n) { return TurnedEyeCull(w, n, HeadingTrigOf(w.RobotArray[n].aim)); }
+
+EyeCull TurnedEyeCull(World& w, int16_t n, const HeadingTrig& heading) {
+  const float aim = w.RobotArray[n].aim;
+  if (!(aim >= -kTameHeading && aim <= kTameHeading)) return MakeEyeCull(EyeArcs(w.RobotArray[n]));
+  const EyeCullCache& cache = EyeCacheOf(w, n);
+  CullPieces p;
+  p.all = cache.all;
+  p.count = cache.count;
   // Turned by the heading: the direction of angle (centre + aim) is (cos, -sin).
-  const double ca = std::cos(static_cast<double>(aim));
-  const double sa = std::sin(static_cast<double>(aim));
-  for (int e = 0; e < c.count; ++e) {
-    c.cx[e] = cache.cosC[e] * ca - cache.sinC[e] * sa;
-    c.cy[e] = -(cache.sinC[e] * ca + cache.cosC[e] * sa);
-    c.cosH[e] = cache.cosH[e];
-    c.sinH[e] = cache.sinH[e];
+  std::array<double, 16> cx{}, cy{};
+  for (size_t e = 0; e < static_cast<size_t>(cache.count); ++e) {
+    cx[e] = cache.cosC[e] * heading.cos - cache.sinC[e] * heading.sin;
+    cy[e] = -(cache.sinC[e] * heading.cos + cache.cosC[e] * heading.sin);
   }
-  return c;
+  return CullOf(p, cx, cy, cache.cosH, cache.sinH);
 }
 
 }  // namespace engine

@@ -34,25 +34,40 @@ float FieldVectorAngle(float x, float y);
 // The focus eye's number (1..9) from the robot's focuseye cell.
 int FocusEye(const Robot& r);
 
+// The cosine and sine of a robot's heading, in double: the eyes turn their cached edges with
+// them, and the ref velocity cells use them as floats (as the heading's own Cos and Sin).
+struct HeadingTrig {
+  double cos = 1.0;
+  double sin = 0.0;
+};
+HeadingTrig HeadingTrigOf(float aim);
+
 int16_t UpdateEyes(World& w, int16_t n);
+// The same, with robot n's heading trigonometry at hand.
+int16_t UpdateEyes(World& w, int16_t n, const HeadingTrig& heading);
 void LookAtBot(World& w, int16_t viewer, int16_t target, int16_t sight);
 void LookAtObstacles(World& w, int16_t viewer, int16_t sight);
 bool SightBlocked(const World& w, int16_t a, int16_t b);
 bool SegmentCrossesObstacle(const World& w, int16_t a, int16_t b, int16_t o);
 float RaySegmentHit(const Vector& P, const Vector& R, const Vector& Q, const Vector& S);
 void WriteRefVars(World& w, int16_t viewer, int16_t seen);
+// The same, with the viewer's heading trigonometry at hand.
+void WriteRefVars(World& w, int16_t viewer, int16_t seen, const HeadingTrig& heading);
 void WriteShapeRefVars(World& w, int16_t viewer, int16_t shape);
+void WriteShapeRefVars(World& w, int16_t viewer, int16_t shape, const HeadingTrig& heading);
 
 // ---- culling: which targets the eyes certainly cannot see ----
 
 // Culling for the eyes: tells, with a margin, when a target is certainly outside every eye's
 // arc, before any angle is computed. Passing a target decides nothing: the exact test follows.
+// Float arithmetic with room for its own rounding, and no branches, so that the eyes run it
+// on every robot near them in the same pass as the sight-range test.
 struct EyeCull {
-  // Centre direction (field coordinates) and half width plus margin of each merged arc.
-  std::array<double, 16> cx{}, cy{};
-  std::array<double, 16> cosH{}, sinH{};
-  int count = 0;
-  bool all = false;  // the arcs cover too much to cull against
+  static constexpr int kPieces = 16;
+  // Centre direction (field coordinates), sine and squared cosine of the half width plus
+  // margin of each merged arc. Culling nothing is one piece that lets everything through.
+  std::array<float, kPieces> cx{}, cy{}, sinH{}, cosH2{};
+  int count = 1;
 
   // Below this radius the target's two edge angles may round into the wrong order, which the
   // eyes read as a span around the whole circle: such targets are never culled.
@@ -63,29 +78,30 @@ struct EyeCull {
 
 EyeCull MakeEyeCull(const std::array<EyeArc, 9>& arcs);
 
-// The same culling as MakeEyeCull(arcs) for robot n's own arcs, from its cached pieces turned
-// by its heading (with a little more margin for the eyes' float rounding).
-EyeCull TurnedEyeCull(World& w, int16_t n, const std::array<EyeArc, 9>& arcs);
+// The same culling as MakeEyeCull(EyeArcs(robot n)), from robot n's cached pieces turned by its
+// heading (with a little more margin for the eyes' float rounding).
+EyeCull TurnedEyeCull(World& w, int16_t n);
+EyeCull TurnedEyeCull(World& w, int16_t n, const HeadingTrig& heading);
 
 inline bool EyeCull::MaySee(float dx, float dy, float targetRadius) const {
-  if (all) return true;
-  const double tr = targetRadius;
-  if (!(targetRadius >= EyeCull::kMinRadius) || !std::isfinite(tr)) return true;
-  const double x = dx;
-  const double y = dy;
-  const double d2 = x * x + y * y;
-  // Inside or nearly touching the target: it spans too much to reason about cheaply.
-  if (!(d2 > tr * tr * 1.01 + 1.0)) return true;
+  const float tr = targetRadius;
+  const float d2 = dx * dx + dy * dy;
+  // A tiny, negative or broken radius, or a target the viewer is inside or nearly touches
+  // (it spans too much to reason about cheaply): never culled. NaN passes every test here.
+  bool pass = !(tr >= kMinRadius) | !(d2 > tr * tr * 1.02f + 2.0f);
   // The target's disc subtends beta = asin(tr / len) on each side of its direction; an eye
   // of half width h may see it only when the angle to the eye's centre is at most h + beta.
-  // With both below pi / 2 that is: dot >= len * cos(h + beta), written without beta.
-  // Squared to spare the root: dot + sin(h) tr >= cos(h) sqrt(d2 - tr^2), with cos(h) > 0.
-  const double t2 = d2 - tr * tr;
+  // With both below pi / 2 that is: dot >= len * cos(h + beta), written without beta and
+  // squared to spare the root: dot + sin(h) tr >= cos(h) sqrt(d2 - tr^2), with cos(h) > 0.
+  // The slack covers the float rounding of both sides many times over.
+  const float t2 = d2 - tr * tr;
+  const float slack = 1e-4f * (std::fabs(dx) + std::fabs(dy) + tr) + 1.0f;
   for (int k = 0; k < count; ++k) {
-    const double lhs = x * cx[k] + y * cy[k] + sinH[k] * tr;
-    if (lhs >= 0.0 && lhs * lhs >= cosH[k] * cosH[k] * t2) return true;
+    const float lhs = dx * cx[static_cast<size_t>(k)] + dy * cy[static_cast<size_t>(k)] +
+                      sinH[static_cast<size_t>(k)] * tr + slack;
+    pass |= !((lhs < 0.0f) | (lhs * lhs < cosH2[static_cast<size_t>(k)] * t2));
   }
-  return false;
+  return pass;
 }
 
 }  // namespace engine

@@ -18,14 +18,22 @@ namespace model {
 struct World;
 struct Robot;
 
-// The merged arcs at heading 0 of one robot, made from its eye direction and width cells and
-// kept while those cells stay; the culling data for any heading is this turned by the heading.
+// What the eyes of one robot need that depends only on its eye direction and width cells,
+// worked out at heading 0 and kept while those cells stay; any heading turns it.
+//  - the culling pieces: the eyes' arcs merged, as centre directions and half widths with a
+//    margin;
+//  - each eye's two edges as unit vectors (y upward), for looking without angles;
+//  - per eye (bit k - 1 for eye k): whether it spans more than a half turn, and whether its
+//    arc is so close to a full turn that only the angles can tell what it covers.
 struct EyeCullCache {
   bool valid = false;
   bool all = false;
   int count = 0;
   std::array<int16_t, 18> cells{};  // the direction cells, then the width cells, of eyes 1..9
   std::array<double, 16> cosC{}, sinC{}, cosH{}, sinH{};
+  std::array<double, 9> loC{}, loS{}, hiC{}, hiS{};
+  uint16_t wide = 0;
+  uint16_t unsure = 0;
 };
 
 // A robot in a cell: its slot with a copy of its position and radius as the last rebuild or
@@ -60,7 +68,6 @@ struct SpatialIndex {
   std::vector<int32_t> fill;        // rebuild scratch
   std::vector<int16_t> picked;          // the callers' filtered candidates
   std::vector<SpatialEntry> gathered;   // the eyes' candidates in sight range
-  std::vector<SpatialEntry> sighted;    // the eyes' targets, with their copies
   std::vector<EyeCullCache> eyeCulls;   // per slot
   // Checking: when on, the eyes compare every copy they use with the record and count the
   // copies that differ (tests switch it on; a difference would mean a move missed the setter).

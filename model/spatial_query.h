@@ -38,6 +38,34 @@ bool ForEachNearSpan(World& w, float x0, float y0, float x1, float y1, F&& f) {
   return true;
 }
 
+// As ForEachNearSpan for the box around the disc of radius R about (x, y), but each row of
+// cells only as far as the disc reaches into it. Entries beyond R of the centre may come too.
+template <class F>
+bool ForEachNearDiscSpan(World& w, float x, float y, float R, F&& f) {
+  if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(R))) return false;
+  EnsureSpatialIndex(w);
+  const SpatialIndex& s = w.Spatial;
+  const float fc = static_cast<float>(s.cols - 1);
+  const float fr = static_cast<float>(s.rows - 1);
+  const int cy0 = static_cast<int>(std::clamp(std::floor((y - R - s.originY) / s.cell), 0.0f, fr));
+  const int cy1 = static_cast<int>(std::clamp(std::floor((y + R - s.originY) / s.cell), 0.0f, fr));
+  // Rounding of the cells' edges is covered by a margin of a thousandth of a cell.
+  const float margin = s.cell * 1e-3f;
+  for (int cy = cy0; cy <= cy1; ++cy) {
+    const float top = s.originY + static_cast<float>(cy) * s.cell;
+    const float gap = std::max(0.0f, std::max(top - y, y - (top + s.cell)) - margin);
+    const float reach = std::sqrt(std::max(0.0f, R * R - gap * gap)) + margin;
+    const int cx0 = static_cast<int>(std::clamp(std::floor((x - reach - s.originX) / s.cell), 0.0f, fc));
+    const int cx1 = static_cast<int>(std::clamp(std::floor((x + reach - s.originX) / s.cell), 0.0f, fc));
+    const size_t row = static_cast<size_t>(cy) * static_cast<size_t>(s.cols);
+    const int32_t b = s.cellStart[row + static_cast<size_t>(cx0)];
+    const int32_t e = s.cellStart[row + static_cast<size_t>(cx1) + 1];
+    if (b < e) f(s.entries.data() + b, s.entries.data() + e);
+  }
+  if (!s.loose.empty()) f(s.loose.data(), s.loose.data() + s.loose.size());
+  return true;
+}
+
 // Calls f(slot, x, y, r) for every entry ForEachNearSpan gives, or for every slot up to
 // HighestRobotSlot with NaN coordinates when the box is not finite. Slots come in no
 // particular order and may be dead. A caller's coarse test must reject only when it is

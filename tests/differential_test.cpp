@@ -252,7 +252,7 @@ TEST(Differential, TurnedCullingKeepsEveryTargetTheEyesTake) {
       Robot& t = w.RobotArray[2];
       t.exist = kTrue;
       w.HighestRobotSlot = 2;
-      const EyeCull cull = TurnedEyeCull(w, 1, EyeArcs(v));
+      const EyeCull cull = TurnedEyeCull(w, 1);
       for (int step = 0; step < 720; ++step) {
         for (const float dist : {70.0f, 300.0f, 1400.0f}) {
           for (const float radius : {0.6f, 8.0f, 60.0f}) {

@@ -344,3 +344,71 @@ TEST_F(VisionWorld, RefVarsOfASeenShape) {
   EXPECT_EQ(v.mem[kRefVelUp], 0);
   EXPECT_EQ(v.mem[kRefVelDx], -2);
 }
+
+// The accelerated eyes decide without angles wherever the directions are clear, and take the
+// angles near every boundary. Targets are placed with an edge exactly at, or a hair beside,
+// the ends of the eyes' float arcs, for headings, eye directions and widths that include
+// the awkward ones (arcs through angle 0, arcs of about a half turn, nearly full turns);
+// every registration must equal the plain angle path's.
+TEST(Vision, LookingWithoutAnglesRegistersWhatTheAnglesRegister) {
+  World w;
+  Robot& v = w.RobotArray[1];
+  v.exist = kTrue;
+  v.pos = {8000.0f, 8000.0f, 0.0f};
+  v.radius = 60.0f;
+  Robot& t = w.RobotArray[2];
+  t.exist = kTrue;
+  w.HighestRobotSlot = 2;
+  uint64_t state = 12345;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<uint32_t>(state >> 16);
+  };
+  auto real = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(next() % 1000000u) / 1e6f; };
+  const int16_t widths[] = {0, -35, -34, 1221, 1222, 593, 594, 300, -20, 1255};
+  const float aims[] = {0.0f, 1.5707964f, 3.1415927f, 6.2831855f, -1e-7f, 1e-7f, 7.99f, -7.99f};
+  const float offsets[] = {0.0f, 1e-7f, -1e-7f, 5e-7f, -5e-7f, 2e-6f, -2e-6f, 1e-5f, -1e-5f, 3e-5f, -3e-5f, 1e-3f, -1e-3f};
+  int seen = 0, unseen = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    for (int k = 1; k <= 9; ++k) {
+      v.mem[520 + k] = next() % 3 == 0 ? 0 : static_cast<int16_t>(static_cast<int>(next() % 2511) - 1255);
+      const uint32_t kind = next() % 4;
+      v.mem[530 + k] = kind == 0   ? widths[next() % 10]
+                       : kind == 1 ? static_cast<int16_t>(static_cast<int>(next() % 2511) - 1255)
+                                   : static_cast<int16_t>(static_cast<int>(next() % 91) - 30);
+    }
+    v.mem[511] = static_cast<int16_t>(next() % 9);  // focus eye
+    v.aim = next() % 4 == 0 ? aims[next() % 8] : real(-8.0f, 8.0f);
+    // Now and then a tiny target (its span nearly nothing) or one the viewer is inside (its
+    // span nearly a half turn), or one centred on the viewer.
+    const uint32_t size = next() % 10;
+    const float tr = size == 0 ? std::pow(10.0f, real(-5.0f, -0.3f)) : size < 3 ? real(0.5f, 3.0f) : real(3.0f, 300.0f);
+    const uint32_t where = next() % 20;
+    const float len = where == 0 ? 0.0f : where < 3 ? real(0.0f, tr) : real(tr * 1.05f + 1.0f, 1400.0f);
+    // An edge of one of the target's sides on an end of one eye's arc (or on angle 0).
+    const int k = static_cast<int>(next() % 9) + 1;
+    const EyeArc arc = EyeArcOf(v, k);
+    const uint32_t pick = next() % 5;
+    const float edge = pick == 0 ? arc.lo : pick == 1 ? arc.hi : pick == 2 ? 0.0f : real(0.0f, 6.2831855f);
+    const float side = std::atan(tr / len) * (next() % 2 == 0 ? 1.0f : -1.0f);
+    const float a = edge + offsets[next() % 13] - side;
+    t.radius = tr;
+    t.pos = {v.pos.x + len * std::cos(a), v.pos.y - len * std::sin(a), 0.0f};
+
+    std::array<int16_t, 10> cells[2];
+    int32_t last[2];
+    for (int accelerated = 0; accelerated < 2; ++accelerated) {
+      SetAccelerated(w, accelerated != 0);
+      UpdateEyes(w, 1);
+      for (int e = 0; e < 10; ++e) cells[accelerated][static_cast<size_t>(e)] = v.mem[501 + e];
+      last[accelerated] = v.lastSeen;
+    }
+    ASSERT_EQ(cells[0], cells[1]) << "trial " << trial << " aim " << v.aim << " eye " << k << " edge " << edge;
+    ASSERT_EQ(last[0], last[1]) << "trial " << trial;
+    (cells[0][static_cast<size_t>(k - 1)] != 0 ? seen : unseen)++;  // the eye with the edge on its end
+  }
+  EXPECT_GT(seen, 4000);
+  EXPECT_GT(unseen, 4000);
+}

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -70,7 +71,8 @@ const char* const kUsage =
     "  --dna SLOT                the robot's DNA in the file form of the DNA listing\n"
     "  --save FILE.sim           write a simulation file at the end\n"
     "  --digest                  a hash of the world state\n"
-    "  --bench                   cycles/s and robot-cycles/s of the cycles run\n";
+    "  --bench                   cycles/s, robot-cycles/s and cpu-robot-cycles/s (per second of processor\n"
+    "                            time) of the cycles run\n";
 
 struct SpeciesArg {
   std::string file;
@@ -440,7 +442,15 @@ struct Timing {
   long long cycles = 0;
   long long robotCycles = 0;
   double secs = 0.0;
+  double cpuSecs = 0.0;  // processor time of this thread: steadier than secs on a busy machine
 };
+
+// The processor time this thread has used, in seconds.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 Timing RunCycles(model::World& w, const Options& opt) {
   Timing timing;
@@ -449,12 +459,14 @@ Timing RunCycles(model::World& w, const Options& opt) {
   for (long long c = 0; c < opt.warmup; ++c) engine::SimCycle(w);
   timing.cycles = opt.cycles;
   const auto t0 = std::chrono::steady_clock::now();
+  const double c0 = ThreadCpuSeconds();
   for (long long c = 0; c < opt.cycles; ++c) {
     for (int t = 1; t <= w.HighestRobotSlot; ++t)
       if (w.RobotArray[static_cast<size_t>(t)].exist) ++timing.robotCycles;
     engine::SimCycle(w);
   }
   timing.secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  timing.cpuSecs = ThreadCpuSeconds() - c0;
 
   return timing;
 }
@@ -525,6 +537,8 @@ void PrintSums(model::World& w, const Options& opt, const Timing& timing) {
     const double s = timing.secs > 0 ? timing.secs : 1e-9;
     std::printf("cycles/s %.6g\n", static_cast<double>(timing.cycles) / s);
     std::printf("robot-cycles/s %.6g\n", static_cast<double>(timing.robotCycles) / s);
+    // The same per second of processor time, which leaves out the time other jobs took the core.
+    if (timing.cpuSecs > 0) std::printf("cpu-robot-cycles/s %.6g\n", static_cast<double>(timing.robotCycles) / timing.cpuSecs);
   }
 }
 
