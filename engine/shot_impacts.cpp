@@ -64,6 +64,50 @@ float ShotStrength(const Shot& s) {
   return s.nrg / (s.range * 40.0f) * static_cast<float>(s.value);
 }
 
+namespace {
+
+// Where a shot from (px, py) moving (vx, vy) meets robot r within this cycle: 0 when the shot is
+// already inside it, the first crossing of its edge within (0, 1) of the move, or -1 for none.
+// Depends on the shot and the robot alone, so the candidates may be tested in any order.
+float ShotMeets(const Robot& r, float px, float py, float vx, float vy) {
+  const float dx = px - r.pos.x;
+  const float dy = py - r.pos.y;
+  const float rad = r.radius;
+  const float d2 = dx * dx + dy * dy;
+  if (std::sqrt(d2) < rad) return 0.0f;
+  const float wx = vx - r.vel.x;
+  const float wy = vy - r.vel.y;
+  const float w2 = wx * wx + wy * wy;
+  if (w2 == 0.0f) return -1.0f;
+  const float b = wx * dx + wy * dy;
+  const float disc = b * b - (d2 - rad * rad) * w2;
+  if (disc < 0.0f) return -1.0f;
+  const float root = std::sqrt(disc);
+  const float x1 = (-b - root) / w2;
+  const float x2 = (-b + root) / w2;
+  const bool c1 = x1 > 0.0f && x1 < 1.0f;
+  const bool c2 = x2 > 0.0f && x2 < 1.0f;
+  if (!c1 && !c2) return -1.0f;
+  return c1 ? x1 : x2;  // x1 <= x2
+}
+
+// Takes a hit at `at` on robot t as the slot-order scan does; true when the scan stops there.
+bool TakeHit(float at, int16_t t, float& best, int16_t& target) {
+  if (at == 0.0f) {  // already inside
+    best = 0.0f;
+    target = t;
+    return true;
+  }
+  if (at < best) {
+    best = at;
+    target = t;
+    if (static_cast<double>(best) <= 0.4) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int16_t FindShotTarget(World& w, int32_t shot) {
   Shot& s = w.ShotArray[shot];
   const SimOptions& o = w.SimOpts;
@@ -77,57 +121,58 @@ int16_t FindShotTarget(World& w, int32_t shot) {
   float best = 100.0f;
   int16_t target = 0;
   const float range = w.ShotHitRange;
-  // Accelerated: only the robots whose box test can pass, in slot order.
-  const std::vector<int16_t>* near = nullptr;
-  if (Accelerated(w)) {
-    const Vector& q = s.prevposition;
+  const Vector q = s.prevposition;
+  const int16_t shooter = s.shooter;
+  // The robots the slot-order scan tests exactly: alive, not the shooter, inside the box.
+  auto candidate = [&](const Robot& r, int t) {
+    return r.exist != kFalse && t != shooter && std::fabs(q.x - r.pos.x) < range && std::fabs(q.y - r.pos.y) < range;
+  };
+  if (!Accelerated(w)) {
+    for (int t = 1; t <= w.HighestRobotSlot; ++t) {
+      const Robot& r = w.RobotArray[t];
+      if (!candidate(r, t)) continue;
+      const float at = ShotMeets(r, px, py, vx, vy);
+      if (at >= 0.0f && TakeHit(at, static_cast<int16_t>(t), best, target)) break;
+    }
+  } else {
+    // The robots whose box test may pass by the grid's copies, gathered without branches (NaN
+    // copies pass): every slot is written, the end advances only over those kept.
+    const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
     std::vector<int16_t>& picked = w.Spatial.picked;
-    picked.clear();
-    ForEachNear(w, q.x - range, q.y - range, q.x + range, q.y + range, [&](int16_t t, float x, float y, float) {
-      if (std::fabs(q.x - x) >= range || std::fabs(q.y - y) >= range) return;  // never for NaN
-      if (t > w.HighestRobotSlot || t == s.shooter) return;
-      __builtin_prefetch(&w.RobotArray[static_cast<size_t>(t)]);  // read below, after all are asked for
-      picked.push_back(t);
-    });
-    // The loop below runs the exact tests on the records themselves.
-    std::sort(picked.begin(), picked.end());
-    near = &picked;
-  }
-  const int count = near != nullptr ? static_cast<int>(near->size()) : w.HighestRobotSlot;
-  for (int k = 1; k <= count; ++k) {
-    const int t = near != nullptr ? (*near)[static_cast<size_t>(k - 1)] : k;
-    const Robot& r = w.RobotArray[t];
-    if (r.exist == kFalse || t == s.shooter) continue;
-    if (!(std::fabs(s.prevposition.x - r.pos.x) < range && std::fabs(s.prevposition.y - r.pos.y) < range)) continue;
-
-    const float dx = px - r.pos.x;
-    const float dy = py - r.pos.y;
-    const float rad = r.radius;
-    const float d2 = dx * dx + dy * dy;
-    if (std::sqrt(d2) < rad) {  // already inside
-      best = 0.0f;
-      target = static_cast<int16_t>(t);
-      break;
+    size_t count = 0;
+    const bool grid =
+        ForEachNearSpan(w, q.x - range, q.y - range, q.x + range, q.y + range, [&](const SpatialEntry* b, const SpatialEntry* e) {
+          const size_t need = count + static_cast<size_t>(e - b);
+          if (picked.size() < need) picked.resize(need + need / 2);
+          int16_t* out = picked.data() + count;
+          for (; b != e; ++b) {
+            *out = b->slot;
+            // Stale entries (x = +infinity) fail the box test: the robot is in the loose list.
+            out += !(std::fabs(q.x - b->x) >= range) & !(std::fabs(q.y - b->y) >= range) & (b->slot <= high) &
+                   (b->slot != shooter);
+          }
+          count = static_cast<size_t>(out - picked.data());
+        });
+    if (!grid) {
+      if (picked.size() < static_cast<size_t>(std::max(high, 0))) picked.resize(static_cast<size_t>(high));
+      for (int t = 1; t <= high; ++t) picked[count++] = static_cast<int16_t>(t);
     }
-    const float wx = vx - r.vel.x;
-    const float wy = vy - r.vel.y;
-    const float w2 = wx * wx + wy * wy;
-    if (w2 == 0.0f) continue;
-    const float b = wx * dx + wy * dy;
-    const float disc = b * b - (d2 - rad * rad) * w2;
-    if (disc < 0.0f) continue;
-    const float root = std::sqrt(disc);
-    const float x1 = (-b - root) / w2;
-    const float x2 = (-b + root) / w2;
-    const bool c1 = x1 > 0.0f && x1 < 1.0f;
-    const bool c2 = x2 > 0.0f && x2 < 1.0f;
-    if (!c1 && !c2) continue;
-    const float x = c1 ? x1 : x2;  // x1 <= x2
-    if (x < best) {
-      best = x;
-      target = static_cast<int16_t>(t);
-      if (static_cast<double>(best) <= 0.4) break;
+    for (size_t k = 0; k < count; ++k) __builtin_prefetch(&w.RobotArray[static_cast<size_t>(picked[k])]);
+    // The exact tests in any order, on the records themselves; only the hits are put in slot
+    // order, and the scan's rules (stop inside a robot or at a close hit) replayed on them.
+    std::vector<SpatialHit>& hits = w.Spatial.hits;
+    hits.clear();
+    for (size_t k = 0; k < count; ++k) {
+      const int16_t t = picked[k];
+      const Robot& r = w.RobotArray[t];
+      if (!candidate(r, t)) continue;
+      const float at = ShotMeets(r, px, py, vx, vy);
+      if (at >= 0.0f) hits.push_back(SpatialHit{t, at});
     }
+    if (hits.size() > 1)
+      std::sort(hits.begin(), hits.end(), [](const SpatialHit& a, const SpatialHit& b) { return a.slot < b.slot; });
+    for (const SpatialHit& h : hits)
+      if (TakeHit(h.at, h.slot, best, target)) break;
   }
   if (best <= 1.0f) s.position = VectorSet(px + vx * best, py + vy * best);
   return target;

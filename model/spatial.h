@@ -47,6 +47,12 @@ struct SpatialEntry {
   int16_t slot = 0;
 };
 
+// A robot a shot meets, and the share of the shot's move at which it does.
+struct SpatialHit {
+  int16_t slot = 0;
+  float at = 0.0f;
+};
+
 struct SpatialIndex {
   bool enabled = true;   // false: the plain whole-table scans
   bool built = false;
@@ -68,6 +74,7 @@ struct SpatialIndex {
   std::vector<int32_t> fill;        // rebuild scratch
   std::vector<int16_t> picked;          // the callers' filtered candidates
   std::vector<SpatialEntry> gathered;   // the eyes' candidates in sight range
+  std::vector<SpatialHit> hits;         // the shots' targets hit, with where they are met
   std::vector<EyeCullCache> eyeCulls;   // per slot
   // Checking: when on, the eyes compare every copy they use with the record and count the
   // copies that differ (tests switch it on; a difference would mean a move missed the setter).

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/motion.h"
 #include "model/random.h"
 #include "engine/robot_table.h"
 #include "engine/shot_impacts.h"
 #include "engine/shots.h"
+#include "model/spatial.h"
 #include "model/world.h"
 
 namespace {
@@ -94,6 +96,33 @@ TEST(FindShotTarget, ShooterFarRobotsAndMissesAreSkipped) {
   v->RobotArray[t].vel = VectorSet(100, 0);
   PutShot(*v, 1, 1000, 1000, 100, 0);
   EXPECT_EQ(FindShotTarget(*v, 1), 0);
+}
+
+// The hits are found in any order and the slot-order rules replayed on them: a close hit
+// (within 40 % of the move) or an inside hit stops the scan, whatever lies in later slots.
+TEST(FindShotTarget, SlotOrderDecidesBetweenSeveralHits) {
+  struct Case {
+    std::vector<float> xs;  // robots in slots 1, 2, ... (radius 10, on the shot's line)
+    int16_t target;
+    float xAfter;
+  };
+  const Case cases[] = {
+      {{1090, 1060, 1003}, 3, 1000},     // late hits, then inside: inside wins
+      {{1040, 1003}, 1, 1030},           // a close hit stops before the inside robot
+      {{1090, 1070, 1060, 1080}, 3, 1050},  // the first met of several late hits
+      {{1060, 1020, 1003}, 2, 1010},     // a later close hit stops the scan
+      {{1300, 1200}, 0, 1000},           // none within the move
+  };
+  for (const bool accelerated : {true, false}) {
+    for (const Case& c : cases) {
+      auto w = MakeWorld();
+      SetAccelerated(*w, accelerated);
+      for (const float x : c.xs) AddRobot(*w, x, 1000);
+      PutShot(*w, 1, 1000, 1000, 100, 0);
+      EXPECT_EQ(FindShotTarget(*w, 1), c.target) << "accelerated " << accelerated << " first " << c.xs[0];
+      EXPECT_NEAR(w->ShotArray[1].position.x, c.xAfter, 1e-3) << "accelerated " << accelerated;
+    }
+  }
 }
 
 TEST(FindShotTarget, FieldEdgesBounceOrWrap) {
