@@ -360,6 +360,35 @@ class RendererTest : public QObject {
     QCOMPARE(s.At(200, 200), kBack);
   }
 
+  // Pen, brush and mode carry over between primitives and shots are drawn in runs: what is
+  // drawn is still each primitive's own, in table order.
+  void stateCarriedBetweenPrimitives() {
+    Scene s;
+    // Shots on one spot in alternating colours: the last in the table shows.
+    const int32_t colours[] = {0x00FF00, 0x0000FF, 0x00FF00, 0x0000FF, 0x00FF00};
+    for (int i = 0; i < 5; ++i) {
+      model::Shot& sh = s.w.ShotArray[i + 1];
+      sh.exists = kTrue;
+      sh.kind = -2;
+      sh.color = colours[i];
+      sh.position = model::Vector{1200, 400, 0};
+    }
+    // A filled shape and, over it, a robot of the shape's colour: its disc is not filled with it.
+    const int16_t o = engine::AddObstacle(s.w, 100, 700, 400, 400);
+    QVERIFY(o > 0);
+    s.w.ObstacleArray[o].color = 0x00FF00;
+    s.Add(1, 300, 900, 60, 0x00FF00);
+    s.r.sw.displayResourceGuagesToggle = false;
+    s.r.sw.dispskin = false;
+    s.r.Redraw();
+    QCOMPARE(s.At(600, 200), kGreenQ);
+    QCOMPARE(s.At(150, 450), kBack);
+    QCOMPARE(s.At(100, 400), kGreenQ);  // the shape beside the disc
+    s.w.ShotArray[5].exists = kFalse;
+    s.r.Redraw();
+    QCOMPARE(s.At(600, 200), kRedQ);
+  }
+
   void obstaclesBeneathRobots() {
     Scene s;
     const int16_t o = engine::AddObstacle(s.w, 200, 200, 400, 400);

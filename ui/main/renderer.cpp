@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/obstacles.h"
 #include "engine/teleporters.h"
@@ -27,12 +28,14 @@ int IntegerPartWidth(double v) {
 }
 
 // Keeps one painter open on the image for the span of a drawing call.
+// A painter that opens starts from its default state: `applied` is then cleared.
 class PainterScope {
  public:
-  PainterScope(QPainter& p, QImage& img) : p_(p) {
+  PainterScope(QPainter& p, QImage& img, bool& applied) : p_(p) {
     if (!p_.isActive()) {
       p_.begin(&img);
       owner_ = true;
+      applied = false;
     }
   }
   ~PainterScope() {
@@ -100,28 +103,40 @@ QPen FieldRenderer::Pen(int32_t color) const {
   return pen;
 }
 
-void FieldRenderer::Apply(QPainter& p, int32_t color, bool closed) const {
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setCompositionMode(raster_ == Raster::InvertedMerge
-                           ? QPainter::RasterOp_NotSourceAndNotDestination
-                           : QPainter::CompositionMode_SourceOver);
-  p.setPen(Pen(color));
-  if (closed && fillSolid_)
-    p.setBrush(BgrColor(fillColor_));
-  else
-    p.setBrush(Qt::NoBrush);
+// Only what differs from the state the painter holds is set: setting the pen, brush or mode
+// costs even when it is the same, and robots of one colour come in long runs.
+void FieldRenderer::Apply(QPainter& p, int32_t color, bool closed) {
+  AppliedState want;
+  want.valid = true;
+  want.inverted = raster_ == Raster::InvertedMerge;
+  want.pen = color;
+  want.width = std::max(penWidth_, 1);
+  want.brush = closed && fillSolid_ ? fillColor_ : -1;
+  const bool all = !applied_.valid;
+  if (all) p.setRenderHint(QPainter::Antialiasing, false);
+  if (all || want.inverted != applied_.inverted)
+    p.setCompositionMode(want.inverted ? QPainter::RasterOp_NotSourceAndNotDestination
+                                       : QPainter::CompositionMode_SourceOver);
+  if (all || want.pen != applied_.pen || want.width != applied_.width) p.setPen(Pen(color));
+  if (all || want.brush != applied_.brush) {
+    if (want.brush >= 0)
+      p.setBrush(BgrColor(want.brush));
+    else
+      p.setBrush(Qt::NoBrush);
+  }
+  applied_ = want;
 }
 
 void FieldRenderer::Line(float x1, float y1, float x2, float y2, int32_t color) {
   QPainter& p = painter_;
-  PainterScope scope(p, image_);
+  PainterScope scope(p, image_, applied_.valid);
   Apply(p, color, false);
   p.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
 }
 
 void FieldRenderer::Point(float x, float y, int32_t color) {
   QPainter& p = painter_;
-  PainterScope scope(p, image_);
+  PainterScope scope(p, image_, applied_.valid);
   Apply(p, color, false);
   p.drawPoint(ToPixels(x, y));
 }
@@ -129,7 +144,7 @@ void FieldRenderer::Point(float x, float y, int32_t color) {
 // Circles keep their shape on the screen: the radius is measured on the horizontal scale.
 void FieldRenderer::Circle(float cx, float cy, float r, int32_t color) {
   QPainter& p = painter_;
-  PainterScope scope(p, image_);
+  PainterScope scope(p, image_, applied_.valid);
   Apply(p, color, true);
   const double rp = r * GetTwipWidth();
   p.drawEllipse(ToPixels(cx, cy), rp, rp);
@@ -147,7 +162,7 @@ double Span(float from, float to) {
 
 void FieldRenderer::Arc(float cx, float cy, float r, float from, float to, int32_t color) {
   QPainter& p = painter_;
-  PainterScope scope(p, image_);
+  PainterScope scope(p, image_, applied_.valid);
   Apply(p, color, false);
   const double rp = r * GetTwipWidth();
   const QPointF c = ToPixels(cx, cy);
@@ -157,7 +172,7 @@ void FieldRenderer::Arc(float cx, float cy, float r, float from, float to, int32
 
 void FieldRenderer::Pie(float cx, float cy, float r, float from, float to, int32_t color) {
   QPainter& p = painter_;
-  PainterScope scope(p, image_);
+  PainterScope scope(p, image_, applied_.valid);
   Apply(p, color, true);
   const double rp = r * GetTwipWidth();
   const QPointF c = ToPixels(cx, cy);
@@ -184,13 +199,14 @@ void FieldRenderer::TeleporterFrame(float x, float y, float width, float height,
 void FieldRenderer::FieldRectangle(float x1, float y1, float x2, float y2, int32_t color,
                                    bool filled) {
   QPainter& p = painter_;
-  PainterScope scope(p, image_);
+  PainterScope scope(p, image_, applied_.valid);
   Apply(p, color, false);
   QPen pen = Pen(color);
   pen.setWidth(1);
   pen.setJoinStyle(Qt::MiterJoin);
   p.setPen(pen);
   if (filled) p.setBrush(BgrColor(color));
+  applied_.valid = false;  // the pen and brush are this rectangle's own
   p.drawRect(QRectF(ToPixels(x1, y1), ToPixels(x2, y2)).normalized());
 }
 
@@ -207,7 +223,8 @@ void FieldRenderer::MaskedPicture(const QImage& picture, const QImage& mask, con
   const QImage s = picture.copy(source).scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
                        .convertToFormat(QImage::Format_RGB32);
   QPainter& p = painter_;
-  PainterScope scope(p, image_);
+  PainterScope scope(p, image_, applied_.valid);
+  applied_.valid = false;  // the raster operations are the picture's own
   p.setCompositionMode(QPainter::RasterOp_NotSourceOrDestination);
   p.drawImage(target.topLeft(), m);
   p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
@@ -229,7 +246,8 @@ void FieldRenderer::Redraw() {
     LoadBackPicture();
   }
   {
-    PainterScope scope(p, image_);
+    PainterScope scope(p, image_, applied_.valid);
+    applied_.valid = false;
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(image_.rect(), BgrColor(kBackColor));
     if (!backPicture_.isNull()) p.drawImage(QPoint(0, 0), backPicture_);
@@ -354,7 +372,7 @@ void FieldRenderer::DrawVisionSectors(int16_t s) {
 void FieldRenderer::DrawAllRobs() {
   if (!Drawable()) return;
   QPainter& p = painter_;
-  PainterScope scope(p, image_);
+  PainterScope scope(p, image_, applied_.valid);
   const int left = model::RoundToInt32(scale.left);
   const int right = model::RoundToInt32(static_cast<double>(scale.left) + scale.width);
   const int top = model::RoundToInt32(scale.top);
@@ -520,21 +538,35 @@ void FieldRenderer::DrawRobAimAndVectors(int16_t n) {
 
 void FieldRenderer::DrawShots() {
   QPainter& p = painter_;
-  PainterScope scope(p, image_);
+  PainterScope scope(p, image_, applied_.valid);
   penWidth_ = ShotPenWidth(scale.width);
   fillSolid_ = true;
   raster_ = Raster::Copy;
   const int32_t bound = std::min<int32_t>(w_.ShotArrayBound, static_cast<int32_t>(w_.ShotArray.size()) - 1);
+  // Consecutive shots of one colour are drawn as one run of points, in table order.
+  std::vector<QPointF>& run = shotPoints_;
+  run.clear();
+  int32_t runColor = 0;
+  auto flush = [&] {
+    if (run.empty()) return;
+    Apply(p, runColor, false);
+    p.drawPoints(run.data(), static_cast<int>(run.size()));
+    run.clear();
+  };
   for (int32_t i = 1; i <= bound; ++i) {
     const model::Shot& s = w_.ShotArray[i];
     if (sw.displayShotImpactsToggle && s.flash != model::kFalse) {
+      flush();
       const int32_t color = (s.kind >= -7 && s.kind <= -1) ? w_.ShotColors[s.kind + 10] : kBlack;
       fillColor_ = color;
       Circle(s.prevposition.x, s.prevposition.y, 20.0f, color);
     } else if (s.exists != model::kFalse && s.stored == model::kFalse) {
-      Point(s.position.x, s.position.y, s.color);
+      if (s.color != runColor) flush();
+      runColor = s.color;
+      run.push_back(ToPixels(s.position.x, s.position.y));
     }
   }
+  flush();
   fillColor_ = kBackColor;
 }
 

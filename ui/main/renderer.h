@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "model/field_canvas.h"
 #include "model/world.h"
@@ -118,7 +119,7 @@ class FieldRenderer : public model::FieldCanvas {
   enum class Raster { Copy, InvertedMerge };
   QPointF ToPixels(float x, float y) const;
   QPen Pen(int32_t color) const;
-  void Apply(QPainter& p, int32_t color, bool closed) const;
+  void Apply(QPainter& p, int32_t color, bool closed);
   void Line(float x1, float y1, float x2, float y2, int32_t color);
   void Point(float x, float y, int32_t color);
   void Circle(float cx, float cy, float r, int32_t color);
@@ -139,6 +140,16 @@ class FieldRenderer : public model::FieldCanvas {
   Raster raster_ = Raster::Copy;
   bool fillSolid_ = false;
   int32_t fillColor_ = 0xC00000;
+  // The painter state Apply last set, while the painter stays open and nothing else set it.
+  struct AppliedState {
+    bool valid = false;
+    bool inverted = false;  // the inverted merge raster operation, else source over
+    int32_t pen = 0;        // colour
+    int width = 0;
+    int32_t brush = -1;     // colour, or -1 for none
+  };
+  AppliedState applied_;
+  std::vector<QPointF> shotPoints_;  // scratch of DrawShots
 };
 
 }  // namespace ui
