@@ -158,6 +158,18 @@ ByteReader& ByteReader::operator=(ByteReader&& o) noexcept {
 
 ByteReader::~ByteReader() { Close(); }
 
+void ByteReader::ReadIntoMemory() {
+  if (fd_ < 0) return;
+  std::string all(size_, '\0');
+  // A file that got shorter since it was opened holds what is left: reading past it ends early.
+  const size_t got = ReadAt(fd_, all.data(), size_, 0, file_);
+  all.resize(got);
+  size_ = got;
+  buf_ = std::move(all);
+  bufStart_ = 0;
+  Close();
+}
+
 void ByteReader::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

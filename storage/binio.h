@@ -65,6 +65,12 @@ class ByteReader {
   size_t Size() const { return size_; }
   size_t Left() const { return size_ - pos_; }
   bool AtEnd() const { return pos_ >= size_; }
+  // Whether the bytes are in memory (not read from a file as they are asked for).
+  bool InMemory() const { return fd_ < 0; }
+  // Reads the whole file into memory, in one read of its size, and closes it.
+  void ReadIntoMemory();
+  // Moves the position to `pos` (at most the size), to read something again.
+  void Seek(size_t pos) { pos_ = pos < size_ ? pos : size_; }
   // FileError "ends early" unless n more bytes follow: for checking a count before anything
   // is made for it.
   void Require(size_t n) const;

@@ -77,7 +77,12 @@ bool RobotsFolderAt(const std::string& s, size_t at) {
 // Everything a file holds, read aside before any of it reaches the world.
 struct StagedSimulation {
   int16_t robotCount = 0;
-  std::vector<Robot> robots;  // 1..robotCount; 0 unused
+  // From bytes in memory, the robot records are checked while staging and read again from the
+  // same bytes into the live table at the commit, so that a load holds no second robot table
+  // beside the live one: robotAt holds where each record starts (1..robotCount; 0 unused).
+  // From a file read piece by piece, they are staged here instead (1..robotCount; 0 unused).
+  std::vector<size_t> robotAt;
+  std::vector<Robot> robots;
   SimOptions opts;
   std::array<model::Teleporter, model::kTeleporterSlots> teleporters{};
   int16_t teleporterCount = 0;
@@ -142,8 +147,17 @@ StagedSimulation ReadSimulation(model::World& w, ByteReader& in) {
   st.robotCount = in.I16();
   if (st.robotCount < 0 || st.robotCount > model::kMaxRobots) throw FileError("Bad robot count in simulation file");
   in.Require(static_cast<size_t>(st.robotCount) * kRobotFixedBytes);
-  st.robots.resize(static_cast<size_t>(st.robotCount) + 1);
-  for (int k = 1; k <= st.robotCount; ++k) ReadRobotRecord(w, in, st.robots[k]);
+  if (in.InMemory()) {
+    st.robotAt.assign(static_cast<size_t>(st.robotCount) + 1, 0);
+    for (int k = 1; k <= st.robotCount; ++k) {
+      st.robotAt[static_cast<size_t>(k)] = in.Position();
+      Robot checked;
+      ReadRobotRecord(w, in, checked);
+    }
+  } else {
+    st.robots.resize(static_cast<size_t>(st.robotCount) + 1);
+    for (int k = 1; k <= st.robotCount; ++k) ReadRobotRecord(w, in, st.robots[static_cast<size_t>(k)]);
+  }
 
   // ---- settings, unconditional part ----
   SimOptions& o = st.opts;
@@ -327,14 +341,24 @@ StagedSimulation ReadSimulation(model::World& w, ByteReader& in) {
 }
 
 // Puts what was read into the world. Nothing here can fail on the file's contents.
-void CommitSimulation(model::World& w, StagedSimulation& st) {
+// `in` is the reader the simulation was staged from: robot records checked in its bytes are
+// read again from them into their slots (the same bytes read the same way cannot fail now).
+void CommitSimulation(model::World& w, StagedSimulation& st, ByteReader& in) {
   // Every slot becomes an empty robot. Slots above both marks still are one, so emptying
   // stops there instead of rewriting the whole table on every load.
   static const Robot kEmpty;
   const int used = std::max<int>(w.HighestSlotEverUsed, w.HighestRobotSlot);
   const int last = std::min<int>(used, static_cast<int>(w.RobotArray.size()) - 1);
   for (int k = 0; k <= last; ++k) w.RobotArray[k] = kEmpty;
-  for (int k = 1; k <= st.robotCount; ++k) w.RobotArray[k] = std::move(st.robots[k]);
+  // With the settings still those the records were checked with (the radius depends on them).
+  for (int k = 1; k <= st.robotCount; ++k) {
+    if (st.robots.empty()) {
+      in.Seek(st.robotAt[static_cast<size_t>(k)]);
+      ReadRobotRecord(w, in, w.RobotArray[k]);
+    } else {
+      w.RobotArray[k] = std::move(st.robots[static_cast<size_t>(k)]);
+    }
+  }
   w.HighestRobotSlot = st.robotCount;
   w.HighestSlotEverUsed = st.robotCount;
   // The new numbers come from the counter as it stood before the file's counter replaces it.
@@ -729,9 +753,14 @@ void SaveSimulation(model::World& w, const std::string& path) {
   NamingFile(native, [&] { SaveFileAtomically(native, SimulationBytes(w)); });
 }
 
+namespace {
+// Enough for the largest table of robots with DNA of a usual length.
+constexpr size_t kSimulationReadWhole = size_t{64} << 20;
+}  // namespace
+
 void LoadSimulationFrom(model::World& w, ByteReader& in) {
   StagedSimulation st = ReadSimulation(w, in);
-  CommitSimulation(w, st);
+  CommitSimulation(w, st, in);
 }
 
 void LoadSimulationBytes(model::World& w, std::string bytes) {
@@ -743,7 +772,11 @@ void LoadSimulation(model::World& w, const std::string& path) {
   BusyPointer busy(w);
   const std::string native = NativePath(w, path);
   NamingFile(native, [&] {
+    // A file of a likely size is read whole, in one read of its size, so that its robots can
+    // be read twice (checked, then taken) without the file changing on the disc in between.
+    // A larger one is read piece by piece, its robots staged.
     ByteReader in = ByteReader::OpenFile(native);
+    if (in.Size() <= kSimulationReadWhole) in.ReadIntoMemory();
     LoadSimulationFrom(w, in);
   });
 }

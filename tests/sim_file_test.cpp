@@ -145,6 +145,31 @@ TEST(SimFile, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(b->ShotArrayBound, a->ShotArrayBound);
 }
 
+// A file of a usual size is read whole, its robots checked and then read again into the
+// table; a far larger one is read piece by piece with its robots staged. Both load the world
+// that was saved.
+TEST(SimFile, FilesReadWholeOrPieceByPieceLoadTheSameWorld) {
+  auto a = NewWorld();
+  FillWorld(*a, true);
+  const std::string bytes = storage::SimulationBytes(*a);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vz_sim_read_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string small = (dir / "small.sim").string();
+  const std::string large = (dir / "large.sim").string();
+  std::ofstream(small, std::ios::binary) << bytes;
+  std::ofstream(large, std::ios::binary) << bytes;
+  ASSERT_EQ(::truncate(large.c_str(), off_t{1} << 27), 0);  // a hole after the last field
+  for (const std::string& file : {small, large}) {
+    auto b = NewWorld();
+    storage::LoadSimulation(*b, storage::StoredPath(file));
+    EXPECT_EQ(storage::SimulationBytes(*b), bytes) << file;
+    EXPECT_EQ(b->HighestRobotSlot, 3) << file;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
 TEST(SimFile, LoadPacksRobotsAndRelinksTiesAndStoredShots) {
   auto a = NewWorld();
   FillWorld(*a, false);
