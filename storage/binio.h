@@ -117,6 +117,7 @@ class ByteWriter {
   void F32(float v);
   void F64(double v);
   void Raw(const std::string& s) { data_ += s; }
+  void Reserve(size_t n) { data_.reserve(n); }
   void EndMarker();
 
   const std::string& Data() const { return data_; }

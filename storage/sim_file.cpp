@@ -587,8 +587,32 @@ void RelinkStoredShots(model::World& w, int32_t m) {
 
 // ---- whole files ----
 
+namespace {
+
+// A little more than the file of the world will take: room made at once spares growing the
+// buffer by doubling, which for a full table holds the file about three times for a moment.
+size_t SimulationBytesRoom(const model::World& w) {
+  size_t room = size_t{64} << 10;
+  room += static_cast<size_t>(std::max<int>(w.SimOpts.SpeciesCount, 0)) * 1024;
+  for (int k = 1; k <= w.HighestRobotSlot; ++k) {
+    const Robot& r = w.RobotArray[k];
+    if (r.exist == kFalse) continue;
+    room += kRobotFixedBytes + 256 + r.dna.size() * 4 + r.mutDetails.size() + r.FName.size() + r.lastown.size();
+    for (const auto& d : r.defs) room += d.name.size();
+  }
+  const int32_t shots = std::clamp<int32_t>(w.ShotArrayBound, 0, static_cast<int32_t>(w.ShotArray.size()) - 1);
+  for (int32_t i = 1; i <= shots; ++i) {
+    const model::Shot& s = w.ShotArray[static_cast<size_t>(i)];
+    room += 96 + s.fromspecies.size() + s.dna.size() * 4;
+  }
+  return room;
+}
+
+}  // namespace
+
 std::string SimulationBytes(model::World& w) {
   ByteWriter out;
+  out.Reserve(SimulationBytesRoom(w));
   const SimOptions& o = w.SimOpts;
 
   int16_t live = 0;
