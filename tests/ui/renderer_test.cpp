@@ -39,6 +39,17 @@ struct Scene {
     if (n > w.HighestRobotSlot) w.HighestRobotSlot = n;
     return b;
   }
+  // A shape of 400 x 400 units at (ox, oy) and a robot of radius 60 at (rx, ry), drawn as a
+  // disc only (no gauges, no skin); false when the shape could not be added.
+  bool ShapeAndBody(float ox, float oy, int32_t shapeColor, float rx, float ry, int32_t bodyColor) {
+    const int16_t o = engine::AddObstacle(w, ox, oy, 400, 400);
+    if (o <= 0) return false;
+    w.ObstacleArray[o].color = shapeColor;
+    Add(1, rx, ry, 60, bodyColor);
+    r.sw.displayResourceGuagesToggle = false;
+    r.sw.dispskin = false;
+    return true;
+  }
   QColor At(int x, int y) { return r.image().pixelColor(x, y); }
   QColor AtField(float x, float y) {
     return At(static_cast<int>(x * r.GetTwipWidth()), static_cast<int>(y * r.GetTwipHeight()));
@@ -374,12 +385,7 @@ class RendererTest : public QObject {
       sh.position = model::Vector{1200, 400, 0};
     }
     // A filled shape and, over it, a robot of the shape's colour: its disc is not filled with it.
-    const int16_t o = engine::AddObstacle(s.w, 100, 700, 400, 400);
-    QVERIFY(o > 0);
-    s.w.ObstacleArray[o].color = 0x00FF00;
-    s.Add(1, 300, 900, 60, 0x00FF00);
-    s.r.sw.displayResourceGuagesToggle = false;
-    s.r.sw.dispskin = false;
+    QVERIFY(s.ShapeAndBody(100, 700, 0x00FF00, 300, 900, 0x00FF00));
     s.r.Redraw();
     QCOMPARE(s.At(600, 200), kGreenQ);
     QCOMPARE(s.At(150, 450), kBack);
@@ -391,12 +397,7 @@ class RendererTest : public QObject {
 
   void obstaclesBeneathRobots() {
     Scene s;
-    const int16_t o = engine::AddObstacle(s.w, 200, 200, 400, 400);
-    QVERIFY(o > 0);
-    s.w.ObstacleArray[o].color = 0x00FF00;
-    s.Add(1, 400, 400, 60, 0x0000FF);
-    s.r.sw.displayResourceGuagesToggle = false;
-    s.r.sw.dispskin = false;
+    QVERIFY(s.ShapeAndBody(200, 200, 0x00FF00, 400, 400, 0x0000FF));
     s.r.Redraw();
     QCOMPARE(s.At(150, 150), kGreenQ);
     QVERIFY(s.Near(200 + 30, 200, kRedQ));
