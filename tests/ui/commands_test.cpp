@@ -1,7 +1,7 @@
 // The main window's menu and toolbar commands on a small running world: the switches and the
 // pressed state of their buttons, play, stop and pause, the robot and object commands, the
-// E-grid entries, the sun button, the graph menu, entries of windows not built yet, the status
-// bar and the timers, stealth mode and the background picture.
+// E-grid entries, the sun button, the graph menu, the internet switch, the busy pointer, the
+// status bar and the timers, stealth mode and the background picture.
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -243,6 +243,30 @@ class CommandsTest : public QObject {
     QCOMPARE(p.w->windowTitle(), caption);
     for (const char* k : {"internetpopulation", "internetsimpopulations"}) QVERIFY(!p.toolbar().graphEntry(k)->isEnabled());
     QCOMPARE(w.TeleporterCount, int16_t{0});
+    // The button shows the state the menu entry left, so its next click switches the mode on.
+    QVERIFY(!p.toolbar().F1InternetButton->isChecked());
+    p.toolbar().F1InternetButton->click();
+    QCOMPARE(w.internet.InternetMode, kTrue);
+    p.Choose("F1Internet");
+    p.Choose("F1Internet");
+    QCOMPARE(w.internet.InternetMode, kTrue);
+    QVERIFY(p.toolbar().F1InternetButton->isChecked());
+  }
+
+  void hourglassWhileFilesAreWorkedOn() {
+    Program p;
+    ui::Host& host = p.w->host();
+    host.SetBusyPointer(true);
+    host.SetBusyPointer(true);  // a file read inside another file's work
+    host.SetBusyPointer(false);
+    QCOMPARE(p.field().cursor().shape(), Qt::WaitCursor);
+    host.SetBusyPointer(false);
+    QCOMPARE(p.field().cursor().shape(), Qt::ArrowCursor);
+    // Insertion mode gets its cross-hair back.
+    p.Press("insert");
+    host.SetBusyPointer(true);
+    host.SetBusyPointer(false);
+    QCOMPARE(p.field().cursor().shape(), Qt::CrossCursor);
   }
 
   void shortcutsAreUniqueAndButtonsReadable() {
