@@ -468,8 +468,9 @@ class CommandsTest : public QObject {
     p.w->LoadPiccy_Click();
     p.field().Redraw();
     QCOMPARE(r.image().pixelColor(5, 5), QColor(Qt::red));
+    // Removed from a paused field, it goes at once.
+    p.world().Active = kFalse;
     p.w->removepiccy_Click();
-    p.field().Redraw();
     QCOMPARE(r.image().pixelColor(5, 5), ui::BgrColor(ui::kBackColor));
     QVERIFY(p.prompt.Messages().empty());
   }

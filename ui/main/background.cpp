@@ -30,6 +30,8 @@ void MDIForm1::removepiccy_Click() {
   sw.BackPic.clear();
   form1_->renderer.LoadBackPicture();
   sw.PiccyMode = false;
+  // The picture goes at once: a paused field is drawn again without it.
+  if (world_.Active == model::kFalse && world_.visualize != model::kFalse) form1_->Redraw();
 }
 
 void MDIForm1::BackPictureUnreadable(const QString& file) {
