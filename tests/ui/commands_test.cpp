@@ -129,6 +129,7 @@ class CommandsTest : public QObject {
     p.Press("stop");
     QCOMPARE(p.world().Active, kFalse);
     QVERIFY(!timers.SecTimerEnabled());
+    QVERIFY(timers.Timer2Enabled());  // the autosaves go on while paused
     QCOMPARE(p.world().inspection.ConsoleTrace, kFalse);
     p.world().inspection.ConsoleTrace = kTrue;
     p.Press("play");
