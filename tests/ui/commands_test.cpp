@@ -319,6 +319,20 @@ class CommandsTest : public QObject {
     QCOMPARE(w.TeleporterArray[4].highlight, kFalse);
   }
 
+  void pausedFieldShowsWhatCommandsChange() {
+    Program p;
+    model::World& w = p.world();
+    engine::DeleteAllObstacles(w);
+    p.Press("stop");
+    p.field().Redraw();
+    const QImage empty = p.field().renderer.image();
+    p.Choose("AddTenObstacles");
+    const QImage shapes = p.field().renderer.image();
+    QVERIFY(shapes != empty);
+    p.Choose("DeleteAllShapes");
+    QVERIFY(p.field().renderer.image() != shapes);
+  }
+
   void environmentGridEntries() {
     Program p;
     model::World& w = p.world();

@@ -31,7 +31,7 @@ void MDIForm1::removepiccy_Click() {
   form1_->renderer.LoadBackPicture();
   sw.PiccyMode = false;
   // The picture goes at once: a paused field is drawn again without it.
-  if (world_.Active == model::kFalse && world_.visualize != model::kFalse) form1_->Redraw();
+  RedrawPausedField();
 }
 
 void MDIForm1::BackPictureUnreadable(const QString& file) {
