@@ -1,7 +1,7 @@
 // The main window's menu and toolbar commands on a small running world: the switches and the
 // pressed state of their buttons, play, stop and pause, the robot and object commands, the
-// E-grid entries, the sun button, the graph menu, entries of windows not built yet, the status
-// bar and the timers, stealth mode and the background picture.
+// E-grid entries, the sun button, the graph menu, the internet switch, the busy pointer, the
+// status bar and the timers, stealth mode and the background picture.
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -129,6 +129,7 @@ class CommandsTest : public QObject {
     p.Press("stop");
     QCOMPARE(p.world().Active, kFalse);
     QVERIFY(!timers.SecTimerEnabled());
+    QVERIFY(timers.Timer2Enabled());  // the autosaves go on while paused
     QCOMPARE(p.world().inspection.ConsoleTrace, kFalse);
     p.world().inspection.ConsoleTrace = kTrue;
     p.Press("play");
@@ -243,6 +244,30 @@ class CommandsTest : public QObject {
     QCOMPARE(p.w->windowTitle(), caption);
     for (const char* k : {"internetpopulation", "internetsimpopulations"}) QVERIFY(!p.toolbar().graphEntry(k)->isEnabled());
     QCOMPARE(w.TeleporterCount, int16_t{0});
+    // The button shows the state the menu entry left, so its next click switches the mode on.
+    QVERIFY(!p.toolbar().F1InternetButton->isChecked());
+    p.toolbar().F1InternetButton->click();
+    QCOMPARE(w.internet.InternetMode, kTrue);
+    p.Choose("F1Internet");
+    p.Choose("F1Internet");
+    QCOMPARE(w.internet.InternetMode, kTrue);
+    QVERIFY(p.toolbar().F1InternetButton->isChecked());
+  }
+
+  void hourglassWhileFilesAreWorkedOn() {
+    Program p;
+    ui::Host& host = p.w->host();
+    host.SetBusyPointer(true);
+    host.SetBusyPointer(true);  // a file read inside another file's work
+    host.SetBusyPointer(false);
+    QCOMPARE(p.field().cursor().shape(), Qt::WaitCursor);
+    host.SetBusyPointer(false);
+    QCOMPARE(p.field().cursor().shape(), Qt::ArrowCursor);
+    // Insertion mode gets its cross-hair back.
+    p.Press("insert");
+    host.SetBusyPointer(true);
+    host.SetBusyPointer(false);
+    QCOMPARE(p.field().cursor().shape(), Qt::CrossCursor);
   }
 
   void shortcutsAreUniqueAndButtonsReadable() {
@@ -292,6 +317,20 @@ class CommandsTest : public QObject {
     QVERIFY(p.menus().Checked("HighLightTeleportersMenu"));
     p.Choose("HighLightTeleportersMenu");
     QCOMPARE(w.TeleporterArray[4].highlight, kFalse);
+  }
+
+  void pausedFieldShowsWhatCommandsChange() {
+    Program p;
+    model::World& w = p.world();
+    engine::DeleteAllObstacles(w);
+    p.Press("stop");
+    p.field().Redraw();
+    const QImage empty = p.field().renderer.image();
+    p.Choose("AddTenObstacles");
+    const QImage shapes = p.field().renderer.image();
+    QVERIFY(shapes != empty);
+    p.Choose("DeleteAllShapes");
+    QVERIFY(p.field().renderer.image() != shapes);
   }
 
   void environmentGridEntries() {
@@ -444,8 +483,9 @@ class CommandsTest : public QObject {
     p.w->LoadPiccy_Click();
     p.field().Redraw();
     QCOMPARE(r.image().pixelColor(5, 5), QColor(Qt::red));
+    // Removed from a paused field, it goes at once.
+    p.world().Active = kFalse;
     p.w->removepiccy_Click();
-    p.field().Redraw();
     QCOMPARE(r.image().pixelColor(5, 5), ui::BgrColor(ui::kBackColor));
     QVERIFY(p.prompt.Messages().empty());
   }

@@ -19,7 +19,7 @@ void MDIForm1::LoadPiccy_Click() {
   const std::optional<std::string> chosen =
       world_.Ask().OpenFile("Load a Background picture file", storage::StoredPath(QDir::homePath().toStdString()),
                             kPictureFilter);
-  if (chosen) sw.BackPic = QString::fromStdString(storage::NativePath(world_, *chosen));
+  if (chosen) sw.BackPic = QString::fromLocal8Bit(storage::NativePath(world_, *chosen));
   // Also after a cancelled dialog: the picture there was is read again at the next redraw.
   sw.PiccyMode = true;
   sw.Newpic = true;
@@ -30,6 +30,8 @@ void MDIForm1::removepiccy_Click() {
   sw.BackPic.clear();
   form1_->renderer.LoadBackPicture();
   sw.PiccyMode = false;
+  // The picture goes at once: a paused field is drawn again without it.
+  RedrawPausedField();
 }
 
 void MDIForm1::BackPictureUnreadable(const QString& file) {

@@ -5,6 +5,9 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <algorithm>
 
 #include "engine/robot_table.h"
 #include "inspect/lineage.h"
@@ -154,7 +157,15 @@ void Host::ShowInternetPicture(model::InternetPicture picture) {
 
 void Host::SetInternetMenuCheck(bool checked) {
   internetMenuChecked_ = checked;
-  if (main_ != nullptr) main_->menus().SetChecked("F1Internet", checked);
+  if (main_ == nullptr) return;
+  main_->menus().SetChecked("F1Internet", checked);
+  // The toolbar button shows the same state, also when the menu entry switched it; setting it
+  // runs no command.
+  QToolButton* button = main_->toolbar().F1InternetButton;
+  if (button->isChecked() != checked) {
+    const QSignalBlocker block(button);
+    button->setChecked(checked);
+  }
 }
 
 void Host::ShowInternetMarks(bool on) {
@@ -201,7 +212,14 @@ void Host::SetContestIndicator(bool visible) {
 
 // ---- the field window ----
 
-void Host::SetBusyPointer(bool /*busy*/) {}
+void Host::SetBusyPointer(bool busy) {
+  // Nested file work keeps the hourglass until the outermost ends; then the field's own pointer
+  // (the cross-hair of insertion mode, otherwise the arrow) comes back.
+  busyDepth_ = std::max(0, busyDepth_ + (busy ? 1 : -1));
+  if (field_ == nullptr) return;
+  if (busyDepth_ > 0) field_->setCursor(Qt::WaitCursor);
+  else field_->setCursor(InsertionMode() ? Qt::CrossCursor : Qt::ArrowCursor);
+}
 
 model::FieldCanvas* Host::FieldSurface() { return field_ != nullptr ? marks_.get() : nullptr; }
 

@@ -1,9 +1,8 @@
 // The program's side of the hooks: the one object that receives everything the core shows and
 // routes it to the window that shows it. The main window owns it; the field window registers
-// itself with it. Routes are grouped by window family, in the order of model/hooks.h; a route
-// marked "not built yet" has no window behind it and does nothing. A new window becomes a
-// member of its group here and fills that group's routes; windows the program opens by itself
-// (the graph windows, ...) are reached through the accessors.
+// itself with it. Routes are grouped by window family, in the order of model/hooks.h. A new
+// window becomes a member of its group here and fills that group's routes; windows the program
+// opens by itself (the graph windows, ...) are reached through the accessors.
 #pragma once
 
 #include <QPoint>
@@ -78,7 +77,8 @@ class Host : public model::EngineHooks {
   void ShowInternetMarks(bool on) override;
 
   // ---- the field window ----
-  void SetBusyPointer(bool busy) override;  // not built yet
+  // The field window's hourglass while a file is read or written.
+  void SetBusyPointer(bool busy) override;
   model::FieldCanvas* FieldSurface() override;
   void StopSecTimer() override;
 
@@ -201,6 +201,7 @@ class Host : public model::EngineHooks {
   std::unique_ptr<InternetLogWindows> logs_;
   model::InternetPicture internetPicture_ = model::InternetPicture::ServerGood;
   bool internetMenuChecked_ = false;
+  int busyDepth_ = 0;
   QLabel* internetLabel_ = nullptr;
 };
 

@@ -30,6 +30,18 @@ namespace ui {
 
 namespace {
 
+// Commands whose change shows in the field: a paused field is drawn again after them.
+bool ChangesTheField(const QString& control) {
+  static const QStringList controls = {
+      "ShowVisionGrid", "DisplayShotImpacts", "DisplayMovementVectors", "DisplayResourceGuages", "col",
+      "ucci", "selorg", "killorg", "fittest", "HighLightTeleportersMenu", "DeleteTeleporterMenu",
+      "DeleteTeleportersMenu", "AddTenObstacles", "DeleteTenObstacles", "DeleteShape", "DeleteAllShapes",
+      "HorizontalMaze", "VerticaMaze", "DrawSpiral", "CheckerMaze", "PolarIce", "TrashCompactor", "F1Internet",
+      // toolbar buttons
+      "best", "noskin", "smileymode", "F1InternetButton"};
+  return controls.contains(control);
+}
+
 // The graph menu's entries and their graph numbers.
 int16_t GraphNumber(const QString& key) {
   static const char* const keys[] = {"pop",     "avgmut",  "avgage", "avgsons",  "avgnrg",
@@ -52,6 +64,7 @@ void MDIForm1::MenuCommand(const QString& control) {
   form1_->RunBetweenCycles([this, control, checked] {
     try {
       DoMenuCommand(control, checked);
+      if (ChangesTheField(control)) RedrawPausedField();
     } catch (const std::exception& e) {
       world_.Ask().Message(std::string(kCannotContinue) + e.what() + ".");
     }
@@ -193,6 +206,7 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key) {
         toolbar_->SetPressed(key, switches.ignoreerror);
       } else if (key == "SunButton") engine::SetSunButtonPressed(w, toolbar_->SunButton->isChecked());
       else if (key == "F1InternetButton") F1Internet_Click();
+      if (ChangesTheField(key)) RedrawPausedField();
     } catch (const std::exception& e) {
       world_.Ask().Message(std::string(kCannotContinue) + e.what() + ".");
     }
@@ -221,9 +235,11 @@ void MDIForm1::RedrawWhenPaused(Dialog* dialog, void (Dialog::*changed)()) {
   // One connection for each dialog (they are kept while hidden).
   if (dialog == nullptr || dialog->property("redrawsPausedField").toBool()) return;
   dialog->setProperty("redrawsPausedField", true);
-  connect(dialog, changed, this, [this] {
-    if (world_.Active == model::kFalse && world_.visualize != model::kFalse) form1_->Redraw();
-  });
+  connect(dialog, changed, this, [this] { RedrawPausedField(); });
+}
+
+void MDIForm1::RedrawPausedField() {
+  if (!shuttingDown_ && world_.Active == model::kFalse && world_.visualize != model::kFalse) form1_->Redraw();
 }
 
 void MDIForm1::changerobcol() {

@@ -171,6 +171,9 @@ class MDIForm1 : public QMainWindow {
   // A paused field is drawn again when a modeless dialog changed what it shows.
   template <typename Dialog>
   void RedrawWhenPaused(Dialog* dialog, void (Dialog::*changed)());
+  // Draws the field again while the simulation is paused (a running one draws every cycle), so
+  // that a command's change to what it shows is seen at once.
+  void RedrawPausedField();
   void ShutDownNow();
 
   model::EngineHooks noHooks_;  // what the world calls once the host is gone
