@@ -148,8 +148,9 @@ int16_t FindShotTarget(World& w, int32_t shot) {
           for (; b != e; ++b) {
             *out = b->slot;
             // Stale entries (x = +infinity) fail the box test: the robot is in the loose list.
-            out += !(std::fabs(q.x - b->x) >= range) & !(std::fabs(q.y - b->y) >= range) & (b->slot <= high) &
-                   (b->slot != shooter);
+            const int inX = !(std::fabs(q.x - b->x) >= range);
+            const int inY = !(std::fabs(q.y - b->y) >= range);
+            out += inX & inY & static_cast<int>(b->slot <= high) & static_cast<int>(b->slot != shooter);
           }
           count = static_cast<size_t>(out - picked.data());
         });
