@@ -125,6 +125,21 @@ TEST(FindShotTarget, SlotOrderDecidesBetweenSeveralHits) {
   }
 }
 
+// A robot moving across the shot's path is met although its place lies far from the path.
+TEST(FindShotTarget, ARobotMovingIntoThePathIsMet) {
+  for (const bool accelerated : {true, false}) {
+    auto w = MakeWorld();
+    SetAccelerated(*w, accelerated);
+    w->ShotHitRange = 400.0f;
+    const int16_t t = AddRobot(*w, 1050, 1100);
+    w->RobotArray[t].vel = VectorSet(0, -200);
+    AddRobot(*w, 1300, 1300);  // one that stays away
+    PutShot(*w, 1, 1000, 1000, 100, 0);
+    EXPECT_EQ(FindShotTarget(*w, 1), t) << "accelerated " << accelerated;
+    EXPECT_NEAR(w->ShotArray[1].position.x, 1045.53f, 0.01f) << "accelerated " << accelerated;
+  }
+}
+
 TEST(FindShotTarget, FieldEdgesBounceOrWrap) {
   struct Case { bool wrap; float y, vy, yAfter, vyAfter; };
   const Case cases[] = {
