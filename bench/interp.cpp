@@ -2,6 +2,7 @@
 // reported as nanoseconds per executed token, for the decoded form and the plain walker, on
 // genomes that are all unrelated and on genomes of a few families.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,11 +38,15 @@ void Run(benchmark::State& state, bool plain, bool families) {
   w->UsePlainInterpreter = plain;
   dna::ExecRobs(*w);  // builds the decoded forms and lets the memories settle
   const int64_t tokens = TokensPerPass(*w);
+  const uint64_t decodes = w->DecodedDnaCounts.builds;
   for (auto _ : state) {
     dna::ExecRobs(*w);
     benchmark::ClobberMemory();
   }
   state.counters["tokens/pass"] = static_cast<double>(tokens);
+  // No DNA changes between passes, so none may be decoded again.
+  state.counters["decodes/pass"] = static_cast<double>(w->DecodedDnaCounts.builds - decodes) /
+                                   static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["ns/token"] = benchmark::Counter(static_cast<double>(tokens) * static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -64,10 +69,12 @@ int CountPasses(int passes, bool plain, bool families) {
   w->UsePlainInterpreter = plain;
   dna::ExecRobs(*w);
   const int64_t tokens = TokensPerPass(*w);
+  const uint64_t decodes = w->DecodedDnaCounts.builds;
   MeasuredPasses(*w, passes);
-  std::printf("%s%s: %d passes, %lld tokens/pass, %lld tokens\n", plain ? "plain" : "decoded",
+  std::printf("%s%s: %d passes, %lld tokens/pass, %lld tokens, %llu decoded again\n", plain ? "plain" : "decoded",
               families ? " families" : "", passes, static_cast<long long>(tokens),
-              static_cast<long long>(tokens) * passes);
+              static_cast<long long>(tokens) * passes,
+              static_cast<unsigned long long>(w->DecodedDnaCounts.builds - decodes));
   return 0;
 }
 

@@ -1,10 +1,12 @@
 #include "dna/decoded.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "dna/tokens.h"
 #include "model/numeric.h"
+#include "model/world.h"
 
 namespace dna {
 
@@ -12,7 +14,7 @@ namespace {
 
 constexpr int32_t kWalkLimit = 32000;
 
-bool SamePrefix(const model::DNAArray& a, const model::DNAArray& b, size_t n) {
+bool SamePrefix(const std::vector<model::DNAToken>& a, const model::DNAArray& b, size_t n) {
   // Element 0 is never read by a run.
   if (n <= 1) return true;
   return std::memcmp(a.data() + 1, b.data() + 1, (n - 1) * sizeof(model::DNAToken)) == 0;
@@ -40,8 +42,8 @@ bool IsFlow(uint8_t code) { return code >= kOpCond && code <= kOpElseThenCond; }
 
 }  // namespace
 
-bool DecodedMatches(const DecodedDna& d, const model::DNAArray& dna) {
-  if (!d.built) return false;
+bool DecodedTokensMatch(const DecodedDna& d, const model::DNAArray& dna) {
+  if (!d.tokensKept) return false;
   const size_t n = d.source.size();
   if (d.stoppedAtEndToken || d.stoppedAtLimit) {
     if (dna.size() < n) return false;
@@ -51,7 +53,34 @@ bool DecodedMatches(const DecodedDna& d, const model::DNAArray& dna) {
   return SamePrefix(d.source, dna, n);
 }
 
-void BuildDecoded(DecodedDna& d, const model::DNAArray& dna) {
+const DecodedDna& CurrentDecoded(World& w, int16_t robot) {
+  if (w.DecodedDnaCache.size() < model::kRobotSlots) w.DecodedDnaCache.resize(model::kRobotSlots);
+  DecodedDna& d = w.DecodedDnaCache[static_cast<size_t>(robot)];
+  model::DNAArray& dna = w.RobotArray[static_cast<size_t>(robot)].dna;
+  const bool current = dna.stamp() != 0 && dna.stamp() == d.stamp;
+  model::DecodedDnaCheck& counts = w.DecodedDnaCounts;
+#ifdef NDEBUG
+  const bool compare = counts.compareTokens;
+#else
+  const bool compare = true;
+#endif
+  if (compare && d.tokensKept) {
+    const bool same = DecodedTokensMatch(d, dna);
+    ++counts.compared;
+    if (current && !same) ++counts.stale;
+    if (!current && same) ++counts.needless;
+    assert((!current || same) && "a DNA changed without losing its stamp");
+  }
+  if (!current) {
+    if (dna.stamp() == 0) dna.SetStamp(w.NextDnaStamp());
+    BuildDecoded(d, dna, compare);
+    d.stamp = dna.stamp();
+    ++counts.builds;
+  }
+  return d;
+}
+
+void BuildDecoded(DecodedDna& d, const model::DNAArray& dna, bool keepTokens) {
   d.ops.clear();
   d.stoppedAtEndToken = false;
   d.stoppedAtLimit = false;
@@ -111,7 +140,9 @@ void BuildDecoded(DecodedDna& d, const model::DNAArray& dna) {
   if (d.stoppedAtEndToken) keep = static_cast<size_t>(p) + 1;
   if (d.stoppedAtLimit) keep = static_cast<size_t>(kWalkLimit) + 1;
   keep = std::min(keep, dna.size());
-  d.source.assign(dna.begin(), dna.begin() + static_cast<std::ptrdiff_t>(keep));
+  d.tokensKept = keepTokens;
+  if (keepTokens) d.source.assign(dna.begin(), dna.begin() + static_cast<std::ptrdiff_t>(keep));
+  else std::vector<model::DNAToken>().swap(d.source);
 
   DecodedOp end;
   end.code = kOpEnd;
@@ -134,7 +165,6 @@ void BuildDecoded(DecodedDna& d, const model::DNAArray& dna) {
     if ((op.code == kOpStart || op.code == kOpElse) && d.ops[static_cast<size_t>(op.imm)].code == kOpStopCond)
       op.code = static_cast<uint8_t>(op.code == kOpStart ? kOpStartThenCond : kOpElseThenCond);
   }
-  d.built = true;
 }
 
 }  // namespace dna

@@ -10,13 +10,14 @@ namespace dna {
 void CountDnaCommands(World& w, int16_t robot) {
   Robot& r = w.RobotArray[static_cast<size_t>(robot)];
   for (int i = 1; i <= 12; ++i) r.occurrences[static_cast<size_t>(i)] = 0;
-  const int64_t last = static_cast<int64_t>(r.dna.size()) - 1;
+  const model::DNAArray& dna = r.dna;  // read only: a write would cost a rebuild of the decoded form
+  const int64_t last = static_cast<int64_t>(dna.size()) - 1;
   int64_t p = 1;
   for (; p <= 32000 && p <= last; ++p) {
-    const DNAToken& t = r.dna[static_cast<size_t>(p)];
+    const DNAToken& t = dna[static_cast<size_t>(p)];
     if (IsEndToken(t)) break;
     if (t.type == 0) {
-      if (t.value >= 1 && t.value <= 7 && p + 1 <= last && r.dna[static_cast<size_t>(p + 1)].type == 7)
+      if (t.value >= 1 && t.value <= 7 && p + 1 <= last && dna[static_cast<size_t>(p + 1)].type == 7)
         ++r.occurrences[static_cast<size_t>(t.value)];
     } else if (t.type == 1) {
       const int16_t v = t.value;

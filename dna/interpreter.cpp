@@ -294,9 +294,10 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
   if (watched) PrepareWatched(r);
   r.condNum = 0;
   PlainRun run{w, r, m};
-  const int64_t last = static_cast<int64_t>(r.dna.size()) - 1;
+  const model::DNAArray& dna = r.dna;  // read only: a write would cost a rebuild of the decoded form
+  const int64_t last = static_cast<int64_t>(dna.size()) - 1;
   for (int64_t p = 1; p <= kWalkLimit && p <= last; ++p) {
-    const model::DNAToken t = r.dna[static_cast<size_t>(p)];
+    const model::DNAToken t = dna[static_cast<size_t>(p)];
     if (IsEndToken(t)) break;
     const bool inSection = m.FlowState != 0;
     const bool inBody = m.FlowState == kFlowStart || m.FlowState == kFlowElse;
@@ -352,9 +353,7 @@ constexpr int kIntBuffer = 128;
 
 void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   Robot& r = w.RobotArray[static_cast<size_t>(robot)];
-  if (w.DecodedDnaCache.size() < model::kRobotSlots) w.DecodedDnaCache.resize(model::kRobotSlots);
-  DecodedDna& d = w.DecodedDnaCache[static_cast<size_t>(robot)];
-  if (!DecodedMatches(d, r.dna)) BuildDecoded(d, r.dna);
+  const DecodedDna& d = CurrentDecoded(w, robot);
 
   const bool watched = IsWatched(w, robot, r);
   if (watched) PrepareWatched(r);
@@ -854,9 +853,9 @@ void ExecuteDNA(World& w, int16_t robot) {
 
 namespace {
 
-// Asks the cache for what robot `t`'s decoded run will read (its memory, its opcodes and the
-// start of the tokens they are checked against), while the robot before it runs: a pass over
-// thousands of robots reads far more than the caches hold.
+// Asks the cache for what robot `t`'s decoded run will read (its memory, its opcodes and its
+// DNA's stamp), while the robot before it runs: a pass over thousands of robots reads far more
+// than the caches hold.
 void PrefetchRun(const World& w, int32_t t) {
 #if defined(__GNUC__)
   if (t >= model::kRobotSlots || w.UsePlainInterpreter) return;
@@ -869,8 +868,7 @@ void PrefetchRun(const World& w, int32_t t) {
   const char* ops = reinterpret_cast<const char*>(d.ops.data());
   const size_t opBytes = d.ops.size() * sizeof(DecodedOp);
   for (size_t i = 0; i < opBytes; i += kLine) __builtin_prefetch(ops + i);
-  __builtin_prefetch(d.source.data());
-  __builtin_prefetch(r.dna.data());
+  __builtin_prefetch(&r.dna);  // the stamp
 #else
   (void)w;
   (void)t;

@@ -1,7 +1,8 @@
 // The decoded form of a DNA, as the world caches it per robot slot: the tokens that a run can
 // execute, as dense opcodes with their operands worked out once (memory cells already reduced to
 // 1..1000), and every flow word knowing where the next flow word is, so a gene whose body does
-// not run is jumped over. dna/decoded.h builds and checks it; the interpreter runs it.
+// not run is jumped over. dna/decoded.h builds and checks it; the interpreter runs it, rebuilding
+// it whenever the DNA's stamp (model/dna_array.h) is no longer the one it was built from.
 #pragma once
 
 #include <cstdint>
@@ -56,14 +57,29 @@ struct DecodedOp {
 static_assert(sizeof(DecodedOp) == 8, "opcodes stay dense");
 
 struct DecodedDna {
-  bool built = false;
-  // The tokens 1..n the program was built from, token n being the one that stopped the walk
-  // (the end token) when there was one; element 0 unused.
-  model::DNAArray source;
-  bool stoppedAtEndToken = false;
-  bool stoppedAtLimit = false;  // position 32000 reached
+  // The stamp of the DNA it was built from (model/dna_array.h); 0 before the first build.
+  uint64_t stamp = 0;
   std::vector<DecodedOp> ops;   // ends with kOpEnd
   int32_t entry = 0;            // index of the first flow word (or of the end)
+  // Only when the world compares decoded forms with their DNA (DecodedDnaCheck): the tokens
+  // 1..n the program was built from, token n being the one that stopped the walk (the end
+  // token) when there was one; element 0 unused.
+  bool tokensKept = false;
+  std::vector<DNAToken> source;
+  bool stoppedAtEndToken = false;
+  bool stoppedAtLimit = false;  // position 32000 reached
+};
+
+// Counts of the decoded-form cache, for benchmarks and tests; the simulation never reads them.
+struct DecodedDnaCheck {
+  // Also compare every run's DNA with the tokens its decoded form was built from, and count
+  // where the stamp and the tokens disagree. Always on in builds with assertions, where a
+  // stale decoded form also stops the program.
+  bool compareTokens = false;
+  uint64_t builds = 0;    // decoded forms built
+  uint64_t compared = 0;  // runs whose tokens were compared
+  uint64_t stale = 0;     // the stamp said unchanged but the tokens differed: a missed writer
+  uint64_t needless = 0;  // the stamp said changed but the tokens were the same: a rebuild for nothing
 };
 
 }  // namespace model

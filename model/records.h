@@ -1,12 +1,14 @@
 // Small records embedded in robots, species and the settings: a 2-D vector, one end of a tie,
-// one DNA token, a name-value pair and the mutation settings. Field order and widths are the
-// stored layouts; booleans are 16-bit, -1 true and 0 false.
+// a name-value pair and the mutation settings (DNA tokens are in model/dna_array.h). Field order
+// and widths are the stored layouts; booleans are 16-bit, -1 true and 0 false.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "model/dna_array.h"
 
 namespace model {
 
@@ -50,15 +52,6 @@ struct Tie {
 };
 
 constexpr int kTieSlots = 11;  // slots 0..10
-
-struct DNAToken {
-  int16_t type = 0;
-  int16_t value = 0;
-  friend bool operator==(const DNAToken&, const DNAToken&) = default;
-};
-
-// A DNA: element 0 exists and is never used; the first token is element 1.
-using DNAArray = std::vector<DNAToken>;
 
 struct Variable {
   std::string name;

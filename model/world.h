@@ -123,8 +123,13 @@ struct World {
   std::vector<Variable> SysVars = std::vector<Variable>(1001);
 
   bool UsePlainInterpreter = false;  // run DNA with the plain walker instead of the decoded form
-  // Decoded DNA per robot slot, checked against the DNA before every run: a cache, not state.
+  // Decoded DNA per robot slot, checked against the DNA's stamp before every run: a cache,
+  // not state.
   std::vector<DecodedDna> DecodedDnaCache;
+  DecodedDnaCheck DecodedDnaCounts;
+  // The last stamp given to a DNA (model/dna_array.h); stamps only tell versions apart.
+  uint64_t LastDnaStamp = 0;
+  uint64_t NextDnaStamp() { return ++LastDnaStamp; }
 
   // ---- simulation control ----
   // The field window's drawing scale in field units: the field point at the window's top left

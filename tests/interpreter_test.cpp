@@ -530,30 +530,36 @@ TEST(Interpreter, StackEffectsOfRandomGenomesAgree) {
   }
 }
 
-TEST(DecodedDna, RebuiltExactlyWhenTheTokensARunReadsChange) {
+// The comparison that checks the stamps: it tells apart exactly the tokens a run reads.
+TEST(DecodedDna, KeptTokensMatchExactlyWhileTheTokensARunReadsStay) {
   const DNAArray base = Dna("cond *5 1 > start 3 .up store stop");
   model::DecodedDna d;
-  dna::BuildDecoded(d, base);
-  EXPECT_TRUE(dna::DecodedMatches(d, base));
+  dna::BuildDecoded(d, base, true);
+  EXPECT_TRUE(dna::DecodedTokensMatch(d, base));
   DNAArray after = base;
   after.push_back({0, 9});  // beyond the end token: never read
-  EXPECT_TRUE(dna::DecodedMatches(d, after));
+  EXPECT_TRUE(dna::DecodedTokensMatch(d, after));
   DNAArray changed = base;
   changed[7] = {0, 4};  // the location of the store
-  EXPECT_FALSE(dna::DecodedMatches(d, changed));
+  EXPECT_FALSE(dna::DecodedTokensMatch(d, changed));
   DNAArray noEnd = base;
   noEnd.back() = {0, 1};  // the end token overwritten: the walk would go on
-  EXPECT_FALSE(dna::DecodedMatches(d, noEnd));
+  EXPECT_FALSE(dna::DecodedTokensMatch(d, noEnd));
   DNAArray shorter(base.begin(), base.end() - 2);
-  EXPECT_FALSE(dna::DecodedMatches(d, shorter));
+  EXPECT_FALSE(dna::DecodedTokensMatch(d, shorter));
 
   // Without an end token the program matches only the same array.
   DNAArray open = base;
   open.pop_back();
-  dna::BuildDecoded(d, open);
-  EXPECT_TRUE(dna::DecodedMatches(d, open));
+  dna::BuildDecoded(d, open, true);
+  EXPECT_TRUE(dna::DecodedTokensMatch(d, open));
   open.push_back({10, 1});
-  EXPECT_FALSE(dna::DecodedMatches(d, open));
+  EXPECT_FALSE(dna::DecodedTokensMatch(d, open));
+
+  // Built without keeping its tokens, a decoded form matches nothing.
+  dna::BuildDecoded(d, base, false);
+  EXPECT_FALSE(dna::DecodedTokensMatch(d, base));
+  EXPECT_TRUE(d.source.empty());
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ const char* const kUsage =
     "  --save FILE.sim           write a simulation file at the end\n"
     "  --digest                  a hash of the world state\n"
     "  --bench                   cycles/s, robot-cycles/s and cpu-robot-cycles/s (per second of processor\n"
-    "                            time) of the cycles run\n";
+    "                            time) of the cycles run, and the DNAs decoded and robots born in them\n";
 
 struct SpeciesArg {
   std::string file;
@@ -443,6 +443,8 @@ struct Timing {
   long long robotCycles = 0;
   double secs = 0.0;
   double cpuSecs = 0.0;  // processor time of this thread: steadier than secs on a busy machine
+  uint64_t decodes = 0;  // decoded DNA forms built during the timed cycles
+  long long births = 0;  // robots born during them, each a new DNA in its slot
 };
 
 // The processor time this thread has used, in seconds.
@@ -458,6 +460,8 @@ Timing RunCycles(model::World& w, const Options& opt) {
   // anything is timed.
   for (long long c = 0; c < opt.warmup; ++c) engine::SimCycle(w);
   timing.cycles = opt.cycles;
+  const uint64_t decodes = w.DecodedDnaCounts.builds;
+  const long long born = w.SimOpts.TotalBorn;
   const auto t0 = std::chrono::steady_clock::now();
   const double c0 = ThreadCpuSeconds();
   for (long long c = 0; c < opt.cycles; ++c) {
@@ -467,6 +471,8 @@ Timing RunCycles(model::World& w, const Options& opt) {
   }
   timing.secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   timing.cpuSecs = ThreadCpuSeconds() - c0;
+  timing.decodes = w.DecodedDnaCounts.builds - decodes;
+  timing.births = w.SimOpts.TotalBorn - born;
 
   return timing;
 }
@@ -539,6 +545,8 @@ void PrintSums(model::World& w, const Options& opt, const Timing& timing) {
     std::printf("robot-cycles/s %.6g\n", static_cast<double>(timing.robotCycles) / s);
     // The same per second of processor time, which leaves out the time other jobs took the core.
     if (timing.cpuSecs > 0) std::printf("cpu-robot-cycles/s %.6g\n", static_cast<double>(timing.robotCycles) / timing.cpuSecs);
+    // A DNA is decoded again only after it changed: without mutations, once per birth.
+    std::printf("dna-decodes %llu births %lld\n", static_cast<unsigned long long>(timing.decodes), timing.births);
   }
 }
 
