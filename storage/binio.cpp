@@ -344,7 +344,8 @@ std::string ReadWholeFile(const std::string& nativePath) {
 }
 
 void SaveFileAtomically(const std::string& nativePath, const std::string& bytes) {
-  SaveFileAtomically(nativePath, [&](ByteWriter& out) { out.Raw(bytes); });
+  // A chunk of one byte: the bytes go to the file straight from their place, never copied.
+  SaveFileAtomically(nativePath, [&](ByteWriter& out) { out.Raw(bytes); }, 1);
 }
 
 void SaveFileAtomically(const std::string& nativePath, const std::function<void(ByteWriter&)>& fill,
