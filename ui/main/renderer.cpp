@@ -21,6 +21,11 @@ constexpr float kPi = 3.1415927f;
 // Pen widths beyond this many pixels are treated as this many (a zero-sized view would
 // otherwise ask for an infinite width).
 constexpr double kMaxPenWidth = 1000.0;
+// Pixel coordinates beyond this are left to the painter's general path (its fast paths take
+// only coordinates the raster engine can hold).
+constexpr double kWholePixelLimit = 1e6;
+// Circles up to this many pixels across are stamped from a cache.
+constexpr double kMaxStamp = 512;
 
 int IntegerPartWidth(double v) {
   if (!(v < kMaxPenWidth)) return static_cast<int>(kMaxPenWidth);
@@ -137,17 +142,101 @@ void FieldRenderer::Line(float x1, float y1, float x2, float y2, int32_t color) 
 void FieldRenderer::Point(float x, float y, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
+  const QPointF c = ToPixels(x, y);
+  if (penWidth_ == 2 && raster_ == Raster::Copy && std::fabs(c.x()) < kWholePixelLimit &&
+      std::fabs(c.y()) < kWholePixelLimit) {
+    // A two-pixel round dot is the pixels whose centres lie within one pixel of the point,
+    // set here directly: the painter strokes it as a path of curves.
+    const QRgb rgb = BgrColor(color).rgb();
+    const int i0 = static_cast<int>(std::floor(c.x() - 1.0)), j0 = static_cast<int>(std::floor(c.y() - 1.0));
+    for (int j = std::max(j0, 0); j <= j0 + 2 && j < image_.height(); ++j) {
+      QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(j));
+      const double dy = j + 0.5 - c.y();
+      for (int i = std::max(i0, 0); i <= i0 + 2 && i < image_.width(); ++i) {
+        const double dx = i + 0.5 - c.x();
+        if (dx * dx + dy * dy < 1.0) line[i] = rgb;
+      }
+    }
+    return;
+  }
   Apply(p, color, false);
-  p.drawPoint(ToPixels(x, y));
+  p.drawPoint(c);
+}
+
+// The pixels the raster engine sets for a circle on whole pixels with a one-pixel pen, drawn
+// once per diameter into a scratch image: the outline, and the inside the brush fills.
+const FieldRenderer::CircleStamp& FieldRenderer::StampFor(int d) {
+  if (static_cast<size_t>(d) >= stamps_.size()) stamps_.resize(static_cast<size_t>(d) + 1);
+  CircleStamp& st = stamps_[static_cast<size_t>(d)];
+  if (st.built) return st;
+  constexpr QRgb kNone = 0xFF000000u, kPenMark = 0xFF0000FFu, kFillMark = 0xFF00FF00u;
+  QImage scratch(d + 4, d + 4, QImage::Format_RGB32);
+  scratch.fill(kNone);
+  {
+    QPainter sp(&scratch);
+    sp.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen{QColor::fromRgb(kPenMark)};
+    pen.setWidth(1);
+    sp.setPen(pen);
+    sp.setBrush(QColor::fromRgb(kFillMark));
+    sp.drawEllipse(QRectF(1, 1, d, d));
+  }
+  for (int y = 0; y < scratch.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+    for (int x = 0; x < scratch.width(); ++x) {
+      if (line[x] == kPenMark) st.outline.push_back({x - 1, y - 1});
+      if (line[x] == kFillMark) {
+        if (!st.fill.empty() && st.fill.back().y == y - 1 && st.fill.back().x1 == x - 1)
+          ++st.fill.back().x1;
+        else
+          st.fill.push_back({y - 1, x - 1, x});
+      }
+    }
+  }
+  st.built = true;
+  return st;
 }
 
 // Circles keep their shape on the screen: the radius is measured on the horizontal scale.
 void FieldRenderer::Circle(float cx, float cy, float r, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
-  Apply(p, color, true);
   const double rp = r * GetTwipWidth();
-  p.drawEllipse(ToPixels(cx, cy), rp, rp);
+  const QPointF c = ToPixels(cx, cy);
+  // On whole pixels, with a one-pixel pen, the circle is the raster engine's midpoint circle;
+  // its pixels are stamped from the cache instead of asking the painter for every robot.
+  const double left = std::floor(c.x() - rp), top = std::floor(c.y() - rp);
+  const double d = std::floor(2.0 * rp + 0.5);
+  const bool whole = d >= 1.0 && std::fabs(left) < kWholePixelLimit &&
+                     std::fabs(top) < kWholePixelLimit && d < kWholePixelLimit;
+  if (whole && d <= kMaxStamp && raster_ == Raster::Copy && penWidth_ <= 1) {
+    const CircleStamp& st = StampFor(static_cast<int>(d));
+    const int ox = static_cast<int>(left), oy = static_cast<int>(top);
+    const int W = image_.width(), H = image_.height();
+    QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    if (fillSolid_) {
+      const QRgb fill = BgrColor(fillColor_).rgb();
+      for (const StampSpan& sp : st.fill) {
+        const int y = oy + sp.y;
+        if (y < 0 || y >= H) continue;
+        const int x0 = std::max(ox + sp.x0, 0), x1 = std::min(ox + sp.x1, W);
+        QRgb* line = bits + y * stride;
+        for (int x = x0; x < x1; ++x) line[x] = fill;
+      }
+    }
+    const QRgb pen = BgrColor(color).rgb();
+    for (const QPoint& q : st.outline) {
+      const int x = ox + q.x(), y = oy + q.y();
+      if (x >= 0 && x < W && y >= 0 && y < H) bits[y * stride + x] = pen;
+    }
+    return;
+  }
+  Apply(p, color, true);
+  if (whole)
+    p.drawEllipse(QRectF(left, top, d, d));
+  else
+    p.drawEllipse(c, rp, rp);
 }
 
 namespace {
@@ -163,11 +252,51 @@ double Span(float from, float to) {
 void FieldRenderer::Arc(float cx, float cy, float r, float from, float to, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
-  Apply(p, color, false);
   const double rp = r * GetTwipWidth();
   const QPointF c = ToPixels(cx, cy);
-  p.drawArc(QRectF(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp), Sixteenths(from),
-            Sixteenths(Span(from, to)));
+  const int start = Sixteenths(from), span = Sixteenths(Span(from, to));
+  if (!(rp > 0.0) || !(rp < kWholePixelLimit) || std::fabs(c.x()) > kWholePixelLimit ||
+      std::fabs(c.y()) > kWholePixelLimit) {
+    Apply(p, color, false);
+    p.drawArc(QRectF(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp), start, span);
+    return;
+  }
+  const double a0 = start / 16.0 * M_PI / 180.0, sweep = span / 16.0 * M_PI / 180.0;
+  if (raster_ == Raster::Copy && penWidth_ <= 1) {
+    // A one-pixel arc is the pixels under points about 0.7 pixels apart along it, set here
+    // directly: the painter would flatten a path of curves for each.
+    const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * rp / 0.7)), 1, 1 << 16);
+    const double da = sweep / steps, cd = std::cos(da), sd = std::sin(da);
+    double u = std::cos(a0), v = std::sin(a0);
+    const int W = image_.width(), H = image_.height();
+    QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const QRgb pen = BgrColor(color).rgb();
+    for (int k = 0; k <= steps; ++k) {
+      const int x = static_cast<int>(std::floor(c.x() + rp * u));
+      const int y = static_cast<int>(std::floor(c.y() - rp * v));
+      if (x >= 0 && x < W && y >= 0 && y < H) bits[y * stride + x] = pen;
+      const double nu = u * cd - v * sd;
+      v = u * sd + v * cd;
+      u = nu;
+    }
+    return;
+  }
+  // Wider arcs as a polyline of chords about two pixels long, turned step by step from the
+  // start: a path of curves costs the painter several times more to flatten.
+  Apply(p, color, false);
+  const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * rp / 2.0)), 1, 4096);
+  const double da = sweep / steps, cd = std::cos(da), sd = std::sin(da);
+  double u = std::cos(a0), v = std::sin(a0);
+  std::vector<QPointF>& pts = arcPoints_;
+  pts.resize(static_cast<size_t>(steps) + 1);
+  for (int k = 0; k <= steps; ++k) {
+    pts[static_cast<size_t>(k)] = QPointF(c.x() + rp * u, c.y() - rp * v);
+    const double nu = u * cd - v * sd;
+    v = u * sd + v * cd;
+    u = nu;
+  }
+  p.drawPolyline(pts.data(), steps + 1);
 }
 
 void FieldRenderer::Pie(float cx, float cy, float r, float from, float to, int32_t color) {
