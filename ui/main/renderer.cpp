@@ -53,6 +53,19 @@ class PainterScope {
 };
 }  // namespace
 
+namespace {
+// The opaque pixel value of a blue-green-red colour, for pixels set directly.
+inline QRgb BgrPixel(int32_t bgr) {
+  return 0xFF000000u | (static_cast<QRgb>(bgr & 0xFF) << 16) | (static_cast<QRgb>(bgr & 0xFF00)) |
+         (static_cast<QRgb>(bgr >> 16) & 0xFFu);
+}
+// The integer part rounded down, for coordinates well inside the int range.
+inline int FloorInt(double v) {
+  const int t = static_cast<int>(v);
+  return t - (static_cast<double>(t) > v ? 1 : 0);
+}
+}  // namespace
+
 QColor BgrColor(int32_t bgr) {
   return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
@@ -147,8 +160,8 @@ void FieldRenderer::Point(float x, float y, int32_t color) {
       std::fabs(c.y()) < kWholePixelLimit) {
     // A two-pixel round dot is the pixels whose centres lie within one pixel of the point,
     // set here directly: the painter strokes it as a path of curves.
-    const QRgb rgb = BgrColor(color).rgb();
-    const int i0 = static_cast<int>(std::floor(c.x() - 1.0)), j0 = static_cast<int>(std::floor(c.y() - 1.0));
+    const QRgb rgb = BgrPixel(color);
+    const int i0 = FloorInt(c.x() - 1.0), j0 = FloorInt(c.y() - 1.0);
     for (int j = std::max(j0, 0); j <= j0 + 2 && j < image_.height(); ++j) {
       QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(j));
       const double dy = j + 0.5 - c.y();
@@ -157,6 +170,13 @@ void FieldRenderer::Point(float x, float y, int32_t color) {
         if (dx * dx + dy * dy < 1.0) line[i] = rgb;
       }
     }
+    return;
+  }
+  if (penWidth_ <= 1 && raster_ == Raster::Copy && std::fabs(c.x()) < kWholePixelLimit &&
+      std::fabs(c.y()) < kWholePixelLimit) {
+    // A one-pixel point is the pixel nearest to it, as the painter sets it.
+    const int i = FloorInt(c.x() + 0.5), j = FloorInt(c.y() + 0.5);
+    if (image_.valid(i, j)) reinterpret_cast<QRgb*>(image_.scanLine(j))[i] = BgrPixel(color);
     return;
   }
   Apply(p, color, false);
@@ -216,7 +236,7 @@ void FieldRenderer::Circle(float cx, float cy, float r, int32_t color) {
     QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
     const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     if (fillSolid_) {
-      const QRgb fill = BgrColor(fillColor_).rgb();
+      const QRgb fill = BgrPixel(fillColor_);
       for (const StampSpan& sp : st.fill) {
         const int y = oy + sp.y;
         if (y < 0 || y >= H) continue;
@@ -225,7 +245,7 @@ void FieldRenderer::Circle(float cx, float cy, float r, int32_t color) {
         for (int x = x0; x < x1; ++x) line[x] = fill;
       }
     }
-    const QRgb pen = BgrColor(color).rgb();
+    const QRgb pen = BgrPixel(color);
     for (const QPoint& q : st.outline) {
       const int x = ox + q.x(), y = oy + q.y();
       if (x >= 0 && x < W && y >= 0 && y < H) bits[y * stride + x] = pen;
@@ -263,18 +283,18 @@ void FieldRenderer::Arc(float cx, float cy, float r, float from, float to, int32
   }
   const double a0 = start / 16.0 * M_PI / 180.0, sweep = span / 16.0 * M_PI / 180.0;
   if (raster_ == Raster::Copy && penWidth_ <= 1) {
-    // A one-pixel arc is the pixels under points about 0.7 pixels apart along it, set here
+    // A one-pixel arc is the pixels under points at most a pixel apart along it, set here
     // directly: the painter would flatten a path of curves for each.
-    const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * rp / 0.7)), 1, 1 << 16);
+    const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * rp)), 1, 1 << 16);
     const double da = sweep / steps, cd = std::cos(da), sd = std::sin(da);
     double u = std::cos(a0), v = std::sin(a0);
     const int W = image_.width(), H = image_.height();
     QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
     const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    const QRgb pen = BgrColor(color).rgb();
+    const QRgb pen = BgrPixel(color);
     for (int k = 0; k <= steps; ++k) {
-      const int x = static_cast<int>(std::floor(c.x() + rp * u));
-      const int y = static_cast<int>(std::floor(c.y() - rp * v));
+      const int x = FloorInt(c.x() + rp * u);
+      const int y = FloorInt(c.y() - rp * v);
       if (x >= 0 && x < W && y >= 0 && y < H) bits[y * stride + x] = pen;
       const double nu = u * cd - v * sd;
       v = u * sd + v * cd;
@@ -676,10 +696,24 @@ void FieldRenderer::DrawShots() {
   std::vector<QPointF>& run = shotPoints_;
   run.clear();
   int32_t runColor = 0;
+  // One-pixel shots are set directly, each the pixel nearest to it as the painter sets it.
+  const bool direct = penWidth_ <= 1;
+  const int W = image_.width(), H = image_.height();
   auto flush = [&] {
     if (run.empty()) return;
-    Apply(p, runColor, false);
-    p.drawPoints(run.data(), static_cast<int>(run.size()));
+    if (direct) {
+      QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
+      const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+      const QRgb pen = BgrPixel(runColor);
+      for (const QPointF& q : run) {
+        if (!(std::fabs(q.x()) < kWholePixelLimit && std::fabs(q.y()) < kWholePixelLimit)) continue;
+        const int i = FloorInt(q.x() + 0.5), j = FloorInt(q.y() + 0.5);
+        if (i >= 0 && i < W && j >= 0 && j < H) bits[j * stride + i] = pen;
+      }
+    } else {
+      Apply(p, runColor, false);
+      p.drawPoints(run.data(), static_cast<int>(run.size()));
+    }
     run.clear();
   };
   for (int32_t i = 1; i <= bound; ++i) {
