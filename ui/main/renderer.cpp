@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/obstacles.h"
@@ -24,6 +25,8 @@ constexpr double kMaxPenWidth = 1000.0;
 // Pixel coordinates beyond this are left to the painter's general path (its fast paths take
 // only coordinates the raster engine can hold).
 constexpr double kWholePixelLimit = 1e6;
+// Lines up to this many pixels wide are filled without the painter.
+constexpr int kMaxCapsuleWidth = 256;
 // Circles up to this many pixels across are stamped from a cache.
 constexpr double kMaxStamp = 512;
 
@@ -145,11 +148,75 @@ void FieldRenderer::Apply(QPainter& p, int32_t color, bool closed) {
   applied_ = want;
 }
 
+// Sets the pixels whose centres lie inside the capsule of radius r around the segment a-b:
+// what a pen of width 2r with round caps covers. Each row's pixels are one span, the union of
+// the row's cuts through the two end discs and the band between them.
+void FieldRenderer::FillCapsule(QPointF a, QPointF b, double r, QRgb color) {
+  const int W = image_.width(), H = image_.height();
+  QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  const double len = std::sqrt(dx * dx + dy * dy);
+  const double ux = len > 0.0 ? dx / len : 0.0, uy = len > 0.0 ? dy / len : 0.0;
+  const int j0 = std::max(FloorInt(std::min(a.y(), b.y()) - r) - 1, 0);
+  const int j1 = std::min(FloorInt(std::max(a.y(), b.y()) + r) + 1, H - 1);
+  for (int j = j0; j <= j1; ++j) {
+    const double y = j + 0.5;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const QPointF& c : {a, b}) {
+      const double h = r * r - (y - c.y()) * (y - c.y());
+      if (h > 0.0) {
+        const double w = std::sqrt(h);
+        lo = std::min(lo, c.x() - w);
+        hi = std::max(hi, c.x() + w);
+      }
+    }
+    if (len > 0.0) {
+      // The band: |(x - ax) uy - (y - ay) ux| < r and 0 < (x - ax) ux + (y - ay) uy < len.
+      double blo = -std::numeric_limits<double>::infinity(), bhi = -blo;
+      auto cut = [&](double k, double c0, double mn, double mx) {  // mn < k x + c0 < mx
+        if (std::fabs(k) < 1e-12) {
+          if (!(c0 > mn && c0 < mx)) bhi = blo;
+          return;
+        }
+        double e1 = (mn - c0) / k, e2 = (mx - c0) / k;
+        if (e1 > e2) std::swap(e1, e2);
+        blo = std::max(blo, e1);
+        bhi = std::min(bhi, e2);
+      };
+      cut(uy, -a.x() * uy - (y - a.y()) * ux, -r, r);
+      cut(ux, -a.x() * ux + (y - a.y()) * uy, 0.0, len);
+      if (blo < bhi) {
+        lo = std::min(lo, blo);
+        hi = std::max(hi, bhi);
+      }
+    }
+    if (!(lo < hi)) continue;
+    // Pixel centres strictly inside (lo, hi).
+    int i0 = FloorInt(lo + 0.5);
+    if (i0 + 0.5 <= lo) ++i0;
+    int i1 = FloorInt(hi - 0.5);
+    if (i1 + 0.5 >= hi) --i1;
+    i0 = std::max(i0, 0);
+    i1 = std::min(i1, W - 1);
+    QRgb* line = bits + j * stride;
+    for (int i = i0; i <= i1; ++i) line[i] = color;
+  }
+}
+
 void FieldRenderer::Line(float x1, float y1, float x2, float y2, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
+  const QPointF a = ToPixels(x1, y1), b = ToPixels(x2, y2);
+  if (penWidth_ >= 2 && penWidth_ <= kMaxCapsuleWidth && raster_ == Raster::Copy &&
+      std::fabs(a.x()) < kWholePixelLimit && std::fabs(a.y()) < kWholePixelLimit &&
+      std::fabs(b.x()) < kWholePixelLimit && std::fabs(b.y()) < kWholePixelLimit) {
+    // Wide lines (ties, arrows) are filled here: the painter strokes each as a path.
+    FillCapsule(a, b, penWidth_ / 2.0, BgrPixel(color));
+    return;
+  }
   Apply(p, color, false);
-  p.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
+  p.drawLine(a, b);
 }
 
 void FieldRenderer::Point(float x, float y, int32_t color) {

@@ -162,6 +162,7 @@ class FieldRenderer : public model::FieldCanvas {
   };
   std::vector<CircleStamp> stamps_;  // by diameter in pixels
   const CircleStamp& StampFor(int d);
+  void FillCapsule(QPointF a, QPointF b, double r, QRgb color);
 };
 
 }  // namespace ui
