@@ -147,6 +147,43 @@ class RendererTest : public QObject {
     QVERIFY(std::abs(s.RunInColumn(400, 100, 300, kRedQ) - 50) <= 1);
   }
 
+  // A slanted tie covers the band of its pen's width around the line between the two robots:
+  // pixels well inside the band have its colour, pixels beyond it stay background.
+  void slantedTieCoversItsBand() {
+    for (const bool birth : {false, true}) {
+      Scene s;
+      model::Robot& a = s.Add(1, 200, 300, 40, 0x0000FF);  // 40 px across at (100, 150)
+      s.Add(2, 1400, 900, 40, 0x00FF00);                   // at (700, 450)
+      s.r.sw.displayResourceGuagesToggle = false;
+      s.r.sw.dispskin = false;
+      a.ties[1].partner = 2;
+      a.ties[1].countdown = birth ? 5 : 0;
+      s.w.RobotArray[2].ties[1].partner = 1;
+      s.w.RobotArray[2].ties[1].passive = kTrue;
+      s.r.Redraw();
+      const double half = (birth ? 20 : 10) / 2.0;
+      const double ax = 100, ay = 150, bx = 700, by = 450;
+      const double len = std::hypot(bx - ax, by - ay);
+      int inside = 0;
+      for (int y = 100; y < 500; ++y) {
+        for (int x = 50; x < 750; ++x) {
+          const double px = x + 0.5, py = y + 0.5;
+          if (std::hypot(px - ax, py - ay) < 24 || std::hypot(px - bx, py - by) < 24) continue;
+          const double t = ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / (len * len);
+          if (t < 0 || t > 1) continue;
+          const double d = std::fabs((px - ax) * (by - ay) - (py - ay) * (bx - ax)) / len;
+          if (d < half - 0.5) {
+            QCOMPARE(s.At(x, y), kRedQ);
+            ++inside;
+          } else if (d > half + 0.5) {
+            QCOMPARE(s.At(x, y), kBack);
+          }
+        }
+      }
+      QVERIFY(inside > 500);
+    }
+  }
+
   void tieFlagsColourOneFrame() {
     Scene s;
     model::Robot& a = s.Add(1, 400, 400, 100, 0x0000FF);
