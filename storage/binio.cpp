@@ -59,16 +59,26 @@ size_t ReadAt(int fd, char* dst, size_t n, size_t offset, const std::string& fil
   return have;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t r = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    done += static_cast<size_t>(r);
+// Sends the bytes to an open file, every write checked: a refused or short write (a full
+// disc, a file-size limit, an input/output error) is a FileError naming the file.
+class FileSink final : public ByteSink {
+ public:
+  FileSink(int fd, const std::string& file) : fd_(fd), file_(file) {}
+  void Write(const char* data, size_t n) override {
+    while (n > 0) {
+      const ssize_t r = ::write(fd_, data, n);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) throw SystemError(errno, true, file_);
+      if (r == 0) throw SystemError(EIO, true, file_);
+      data += r;
+      n -= static_cast<size_t>(r);
+    }
   }
-  return true;
-}
+
+ private:
+  int fd_;
+  const std::string& file_;
+};
 
 // The process id of a temporary file of `name` ("<name>.<digits>.partial"), or 0.
 long PartialOwner(const std::string& entry, const std::string& name) {
@@ -297,6 +307,27 @@ void ByteWriter::F64(double v) {
   I32(static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)));
 }
 
+void ByteWriter::Raw(const std::string& s) {
+  if (data_.size() + s.size() < limit_) {
+    data_ += s;
+    return;
+  }
+  // A text that fills the buffer goes out after what is collected; a long one straight from
+  // its place, never copied into the buffer.
+  Flush();
+  if (s.size() >= limit_) {
+    sink_->Write(s.data(), s.size());
+  } else {
+    data_ += s;
+  }
+}
+
+void ByteWriter::Flush() {
+  if (sink_ == nullptr || data_.empty()) return;
+  sink_->Write(data_.data(), data_.size());
+  data_.clear();
+}
+
 void ByteWriter::EndMarker() {
   Byte(254);
   Byte(254);
@@ -313,6 +344,12 @@ std::string ReadWholeFile(const std::string& nativePath) {
 }
 
 void SaveFileAtomically(const std::string& nativePath, const std::string& bytes) {
+  // A chunk of one byte: the bytes go to the file straight from their place, never copied.
+  SaveFileAtomically(nativePath, [&](ByteWriter& out) { out.Raw(bytes); }, 1);
+}
+
+void SaveFileAtomically(const std::string& nativePath, const std::function<void(ByteWriter&)>& fill,
+                        size_t chunk) {
   namespace fs = std::filesystem;
   const fs::path target(nativePath);
   RemoveStalePartials(target);
@@ -325,19 +362,29 @@ void SaveFileAtomically(const std::string& nativePath, const std::string& bytes)
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throw SystemError(errno, true, nativePath);
-  const bool written = WriteAll(fd, bytes);
-  const int writeErr = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    const int err = !written ? writeErr : errno;
+  auto discard = [&] {
     std::error_code ignored;
     fs::remove(temp, ignored);
+  };
+  try {
+    FileSink sink(fd, nativePath);
+    ByteWriter out(sink, chunk);
+    fill(out);
+    out.Flush();
+  } catch (...) {
+    ::close(fd);
+    discard();
+    throw;
+  }
+  // Closing can report a write the system had put off (a full disc on some file systems).
+  if (::close(fd) != 0) {
+    const int err = errno;
+    discard();
     throw SystemError(err, true, nativePath);
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int err = errno;
-    std::error_code ignored;
-    fs::remove(temp, ignored);
+    discard();
     throw SystemError(err, true, nativePath);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -108,23 +109,45 @@ class ByteReader {
   std::string file_;             // its native path, for messages
 };
 
-// Collects fixed-width little-endian fields in memory.
+// Where a ByteWriter with a sink sends the bytes it has collected. Write takes all n bytes or
+// throws (a FileError for a refused write).
+class ByteSink {
+ public:
+  virtual void Write(const char* data, size_t n) = 0;
+
+ protected:
+  ~ByteSink() = default;
+};
+
+// Collects fixed-width little-endian fields in memory; with a sink, in a buffer of about
+// `chunk` bytes that is sent on whenever it fills, so a large file is never held whole.
 class ByteWriter {
  public:
-  void Byte(uint8_t v) { data_.push_back(static_cast<char>(v)); }
+  ByteWriter() = default;
+  ByteWriter(ByteSink& sink, size_t chunk) : sink_(&sink), limit_(chunk > 0 ? chunk : 1) { data_.reserve(limit_); }
+
+  void Byte(uint8_t v) {
+    data_.push_back(static_cast<char>(v));
+    if (data_.size() >= limit_) Flush();
+  }
   void I16(int16_t v);
   void I32(int32_t v);
   void F32(float v);
   void F64(double v);
-  void Raw(const std::string& s) { data_ += s; }
+  void Raw(const std::string& s);
   void Reserve(size_t n) { data_.reserve(n); }
   void EndMarker();
+  // Sends what is collected to the sink (nothing without one).
+  void Flush();
 
+  // The bytes collected and not yet sent: all of them for a writer without a sink.
   const std::string& Data() const { return data_; }
   std::string Take() { return std::move(data_); }
 
  private:
   std::string data_;
+  ByteSink* sink_ = nullptr;
+  size_t limit_ = SIZE_MAX;  // never reached without a sink
 };
 
 // The whole regular file at a native path; FileError naming the file when it cannot be read.
@@ -136,6 +159,12 @@ std::string ReadWholeFile(const std::string& nativePath);
 // processes that no longer run are removed first. FileError naming the file when it cannot be
 // written; the old file is then untouched.
 void SaveFileAtomically(const std::string& nativePath, const std::string& bytes);
+// The same for a file too large to be held whole: `fill` writes it into a writer that sends
+// every `chunk` bytes on to the temporary file. An exception from `fill` or from a write
+// removes the temporary file and passes on, the old file untouched.
+inline constexpr size_t kSaveChunk = size_t{1} << 20;
+void SaveFileAtomically(const std::string& nativePath, const std::function<void(ByteWriter&)>& fill,
+                        size_t chunk = kSaveChunk);
 
 // Counted texts: a 16-bit or 32-bit count, then the characters. A text longer than its count
 // can hold is written cut to that length. Reading, a negative count is the FileError

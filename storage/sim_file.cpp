@@ -589,8 +589,9 @@ void RelinkStoredShots(model::World& w, int32_t m) {
 
 namespace {
 
-// A little more than the file of the world will take: room made at once spares growing the
-// buffer by doubling, which for a full table holds the file about three times for a moment.
+// A little more than the file of the world will take: room made at once for the bytes held in
+// memory spares growing the buffer by doubling, which for a full table holds the file about
+// three times for a moment.
 size_t SimulationBytesRoom(const model::World& w) {
   size_t room = size_t{64} << 10;
   room += static_cast<size_t>(std::max<int>(w.SimOpts.SpeciesCount, 0)) * 1024;
@@ -613,6 +614,11 @@ size_t SimulationBytesRoom(const model::World& w) {
 std::string SimulationBytes(model::World& w) {
   ByteWriter out;
   out.Reserve(SimulationBytesRoom(w));
+  WriteSimulation(w, out);
+  return out.Take();
+}
+
+void WriteSimulation(model::World& w, ByteWriter& out) {
   const SimOptions& o = w.SimOpts;
 
   int16_t live = 0;
@@ -768,13 +774,12 @@ std::string SimulationBytes(model::World& w) {
   for (int k = 0; k < species; ++k) out.I16(o.Specie[k].Native);
   out.I16(o.EGridSize);
   out.I16(o.EGridEnabled);
-  return out.Take();
 }
 
 void SaveSimulation(model::World& w, const std::string& path) {
   BusyPointer busy(w);
   const std::string native = NativePath(w, path);
-  NamingFile(native, [&] { SaveFileAtomically(native, SimulationBytes(w)); });
+  NamingFile(native, [&] { SaveFileAtomically(native, [&](ByteWriter& out) { WriteSimulation(w, out); }); });
 }
 
 namespace {

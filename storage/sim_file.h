@@ -13,11 +13,13 @@
 
 namespace storage {
 
-// Writes the simulation to the file at the stored path (through a temporary file renamed over
-// the old one). FileError when it cannot be written.
+// Writes the simulation to the file at the stored path, in chunks, through a temporary file
+// renamed over the old one. FileError when it cannot be written; the old file is then untouched.
 void SaveSimulation(model::World& w, const std::string& path);
-// The bytes SaveSimulation writes.
+// The bytes SaveSimulation writes, held in memory.
 std::string SimulationBytes(model::World& w);
+// Writes those bytes into the writer.
+void WriteSimulation(model::World& w, ByteWriter& out);
 
 // Reads the simulation file at the stored path into the world, with the corrections and
 // re-linking of a load, then TmpOtps = SimOpts. Nothing is started. FileError when the file

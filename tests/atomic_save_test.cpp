@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "storage/binio.h"
 
@@ -86,6 +87,46 @@ TEST_F(AtomicSave, FailedSavesSayWhyAndLeaveNothingBehind) {
     }
   }
   EXPECT_EQ(Entries(), std::set<std::string>{"taken.sim"});
+}
+
+// Records what a writer sends on.
+struct Recorder final : storage::ByteSink {
+  void Write(const char* data, size_t n) override {
+    joined.append(data, n);
+    sizes.push_back(n);
+  }
+  std::string joined;
+  std::vector<size_t> sizes;
+};
+
+TEST(ByteWriterChunks, SendsTheSameBytesInPiecesNoLargerThanAChunk) {
+  const std::string longText(5000, 'L');
+  std::set<size_t> texts = {longText.size()};
+  auto fill = [&](storage::ByteWriter& out) {
+    for (int i = 0; i < 300; ++i) {
+      out.Byte(static_cast<uint8_t>(i));
+      out.I16(static_cast<int16_t>(-i));
+      out.I32(i * 65537);
+      out.F64(i / 3.0);
+      const std::string name = "name " + std::to_string(i);
+      texts.insert(name.size());
+      storage::WriteText16(out, name);
+    }
+    storage::WriteText32(out, longText);
+    out.EndMarker();
+  };
+  storage::ByteWriter whole;
+  fill(whole);
+  for (size_t chunk : {size_t{1}, size_t{3}, size_t{64}, size_t{4096}}) {
+    Recorder sink;
+    storage::ByteWriter out(sink, chunk);
+    fill(out);
+    EXPECT_LT(out.Data().size(), chunk);
+    out.Flush();
+    EXPECT_EQ(sink.joined, whole.Data()) << chunk;
+    // Only a text of a chunk or more goes out whole, from its own place.
+    for (size_t n : sink.sizes) EXPECT_TRUE(n <= chunk || texts.count(n) == 1) << chunk << " " << n;
+  }
 }
 
 }  // namespace

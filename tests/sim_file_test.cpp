@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "engine/cycle.h"
 #include "engine/motion.h"
@@ -513,6 +518,110 @@ TEST(SimFile, SaveReplacesTheFileWholeAndLoadReadsIt) {
   EXPECT_EQ(b->HighestRobotSlot, 3);
   EXPECT_THROW(storage::SaveSimulation(*a, (dir / "missing" / "y.sim").string()), storage::FileError);
   EXPECT_THROW(storage::LoadSimulation(*b, (dir / "none.sim").string()), storage::FileError);
+  fs::remove_all(dir);
+}
+
+// A world whose file spans several save chunks: 1500 robots with a longer DNA, one of them
+// with a mutation log longer than a chunk.
+std::unique_ptr<World> LargeWorld() {
+  auto w = NewWorld();
+  FillWorld(*w, true);
+  for (int16_t slot = 4; slot <= 1500; ++slot) {
+    PutRobot(*w, slot, "forager.txt");
+    model::Robot& r = w->RobotArray[slot];
+    r.dna.clear();
+    for (int i = 0; i < 200; ++i) r.dna.push_back({static_cast<int16_t>(i % 3), static_cast<int16_t>(slot + i)});
+    r.dna.push_back({10, 1});
+    r.DnaLen = static_cast<int16_t>(r.dna.size() - 1);
+    dna::CountDnaCommands(*w, slot);
+  }
+  w->RobotArray[700].mutDetails = std::string(storage::kSaveChunk + 12345, 'm');
+  return w;
+}
+
+TEST(SimFile, ASavedFileHoldsExactlyTheBytesInMemory) {
+  namespace fs = std::filesystem;
+  const fs::path dir = vztest::MakeTempDir("vz_sim_chunks");
+  const std::string native = (dir / "x.sim").string();
+  auto small = NewWorld();
+  FillWorld(*small, false);
+  auto large = LargeWorld();
+  const std::string largeBytes = storage::SimulationBytes(*large);
+  ASSERT_GT(largeBytes.size(), 4 * storage::kSaveChunk);
+  storage::SaveSimulation(*large, native);
+  EXPECT_TRUE(storage::ReadWholeFile(native) == largeBytes);
+
+  // Chunks of any size, down to a byte, join into the same file.
+  const std::string smallBytes = storage::SimulationBytes(*small);
+  for (size_t chunk : {size_t{1}, size_t{7}, size_t{1000}, smallBytes.size(), smallBytes.size() + 1}) {
+    storage::SaveFileAtomically(native, [&](storage::ByteWriter& out) { storage::WriteSimulation(*small, out); },
+                                chunk);
+    EXPECT_EQ(storage::ReadWholeFile(native), smallBytes) << chunk;
+  }
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+  fs::remove_all(dir);
+}
+
+// Lowers the largest file this process may write, for a write refused in the middle of a
+// file (as on a full disc), and restores the limit and the signal it raises.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int) = nullptr;
+  bool ok_ = false;
+};
+
+TEST(SimFile, AWriteRefusedMidFileFailsTheSaveAndKeepsTheOldFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = vztest::MakeTempDir("vz_sim_full");
+  const std::string native = (dir / "x.sim").string();
+  const std::string old(100000, 'o');
+  std::ofstream(native, std::ios::binary) << old;
+  auto large = LargeWorld();
+  {
+    // Two and a half chunks fit: the third write is cut short and the next one refused.
+    FileSizeLimit limit(5 * storage::kSaveChunk / 2);
+    ASSERT_TRUE(limit.ok());
+    try {
+      storage::SaveSimulation(*large, storage::StoredPath(native));
+      ADD_FAILURE() << "the save was taken as done";
+    } catch (const storage::FileError& e) {
+      EXPECT_EQ(e.File(), native);
+      EXPECT_EQ(e.code(), std::error_code(EFBIG, std::generic_category()));
+    }
+  }
+  EXPECT_EQ(storage::ReadWholeFile(native), old);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"x.sim"});
+
+  // What writes the file failing part-way is the same as a refused write.
+  EXPECT_THROW(storage::SaveFileAtomically(native,
+                                           [&](storage::ByteWriter& out) {
+                                             storage::WriteSimulation(*large, out);
+                                             throw storage::FileError("Stopped");
+                                           }),
+               storage::FileError);
+  EXPECT_EQ(storage::ReadWholeFile(native), old);
+  left.clear();
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"x.sim"});
   fs::remove_all(dir);
 }
 

@@ -4,9 +4,10 @@
 // of the timed frames) and a hash of the last frame's pixels, so that a change to the
 // renderer can be checked to draw the same picture.
 //
-//   bench_frame FILE.sim [--frames N] [--size W H] [--cycles C]
+//   bench_frame FILE.sim [--frames N] [--size W H] [--cycles C] [--png OUT.png]
 //
-// --cycles runs C cycles of the engine between frames (default 0: the same world every frame).
+// --cycles runs C cycles of the engine between frames (default 0: the same world every frame);
+// --png writes the last frame, to compare two renderers by eye or pixel by pixel.
 #include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
@@ -27,7 +28,7 @@
 namespace {
 
 [[noreturn]] void Usage() {
-  std::fprintf(stderr, "usage: bench_frame FILE.sim [--frames N] [--size W H] [--cycles C]\n");
+  std::fprintf(stderr, "usage: bench_frame FILE.sim [--frames N] [--size W H] [--cycles C] [--png OUT.png]\n");
   std::exit(2);
 }
 
@@ -53,7 +54,7 @@ uint64_t PixelHash(const QImage& img) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string file;
+  std::string file, png;
   long frames = 200, width = 1200, height = 900, cycles = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
       height = Number(argv[++i], 1, 10000);
     } else if (a == "--cycles" && i + 1 < argc) {
       cycles = Number(argv[++i], 0, 1000000);
+    } else if (a == "--png" && i + 1 < argc) {
+      png = argv[++i];
     } else if (!a.empty() && a[0] != '-' && file.empty()) {
       file = a;
     } else {
@@ -108,5 +111,9 @@ int main(int argc, char** argv) {
   std::printf("robots %d shots-bound %d size %ldx%ld frames %ld\n", live, w->ShotArrayBound, width, height, frames);
   std::printf("ms/frame fastest %.3f median %.3f\n", ms.front(), ms[ms.size() / 2]);
   std::printf("pixels %016llx\n", static_cast<unsigned long long>(PixelHash(r.image())));
+  if (!png.empty() && !r.image().save(QString::fromStdString(png), "PNG")) {
+    std::fprintf(stderr, "cannot write %s\n", png.c_str());
+    return 1;
+  }
   return 0;
 }

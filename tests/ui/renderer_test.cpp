@@ -147,6 +147,43 @@ class RendererTest : public QObject {
     QVERIFY(std::abs(s.RunInColumn(400, 100, 300, kRedQ) - 50) <= 1);
   }
 
+  // A slanted tie covers the band of its pen's width around the line between the two robots:
+  // pixels well inside the band have its colour, pixels beyond it stay background.
+  void slantedTieCoversItsBand() {
+    for (const bool birth : {false, true}) {
+      Scene s;
+      model::Robot& a = s.Add(1, 200, 300, 40, 0x0000FF);  // 40 px across at (100, 150)
+      s.Add(2, 1400, 900, 40, 0x00FF00);                   // at (700, 450)
+      s.r.sw.displayResourceGuagesToggle = false;
+      s.r.sw.dispskin = false;
+      a.ties[1].partner = 2;
+      a.ties[1].countdown = birth ? 5 : 0;
+      s.w.RobotArray[2].ties[1].partner = 1;
+      s.w.RobotArray[2].ties[1].passive = kTrue;
+      s.r.Redraw();
+      const double half = (birth ? 20 : 10) / 2.0;
+      const double ax = 100, ay = 150, bx = 700, by = 450;
+      const double len = std::hypot(bx - ax, by - ay);
+      int inside = 0;
+      for (int y = 100; y < 500; ++y) {
+        for (int x = 50; x < 750; ++x) {
+          const double px = x + 0.5, py = y + 0.5;
+          if (std::hypot(px - ax, py - ay) < 24 || std::hypot(px - bx, py - by) < 24) continue;
+          const double t = ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / (len * len);
+          if (t < 0 || t > 1) continue;
+          const double d = std::fabs((px - ax) * (by - ay) - (py - ay) * (bx - ax)) / len;
+          if (d < half - 0.5) {
+            QCOMPARE(s.At(x, y), kRedQ);
+            ++inside;
+          } else if (d > half + 0.5) {
+            QCOMPARE(s.At(x, y), kBack);
+          }
+        }
+      }
+      QVERIFY(inside > 500);
+    }
+  }
+
   void tieFlagsColourOneFrame() {
     Scene s;
     model::Robot& a = s.Add(1, 400, 400, 100, 0x0000FF);
@@ -369,6 +406,57 @@ class RendererTest : public QObject {
     s.r.sw.displayShotImpactsToggle = false;
     s.r.Redraw();
     QCOMPARE(s.At(200, 200), kBack);
+  }
+
+  // Circles, dots and shots whose pixels are set without the painter come out as the painter
+  // itself draws them: circles on whole pixels (filled or not, cut at the image's edges) and
+  // one-pixel points at any fractional position.
+  void pixelsSetDirectlyMatchThePainter() {
+    struct Case { float x, y, r; bool filled; };
+    const Case cases[] = {{400, 300, 1.2f, true},  {400.6f, 300.3f, 4.5f, true},
+                          {401.3f, 299.7f, 9.4f, false}, {10.2f, 5.1f, 30.0f, true},
+                          {1598.0f, 1195.0f, 17.3f, true}, {800, 600, 120.5f, false},
+                          {-20.0f, 600.0f, 41.0f, true}};
+    for (const Case& c : cases) {
+      Scene s;
+      if (c.filled) s.r.EndTransparentPass(); else s.r.BeginTransparentPass();
+      s.r.FieldCircle(c.x, c.y, c.r, 0x0000FF);
+      QImage want(800, 600, QImage::Format_RGB32);
+      want.fill(kBack);
+      {
+        QPainter p(&want);
+        p.setPen(QPen(kRedQ, 1));
+        if (c.filled) p.setBrush(BgrColor(s.r.fillColor()));
+        const double rp = c.r * 0.5, cx = c.x * 0.5, cy = c.y * 0.5;
+        p.drawEllipse(QRectF(std::floor(cx - rp), std::floor(cy - rp), std::floor(2 * rp + 0.5),
+                             std::floor(2 * rp + 0.5)));
+      }
+      QVERIFY2(s.r.image() == want, qPrintable(QString("circle at %1, %2 radius %3").arg(c.x).arg(c.y).arg(c.r)));
+    }
+    // Shots (one-pixel points at this scale) in two colours at fractional positions, some off
+    // the image.
+    Scene s(16000.0f, 12000.0f);
+    QImage want(800, 600, QImage::Format_RGB32);
+    want.fill(kBack);
+    QPainter p(&want);
+    const float xs[] = {2.0f, 10.0f, 13.0f, 30.0f, 1007.0f, 8011.0f, 15992.0f, 16000.0f, -9.0f};
+    int i = 1;
+    for (float x : xs) {
+      for (float y : {4.0f, 11.0f, 777.0f, 11994.0f, 9.99f}) {
+        model::Shot& sh = s.w.ShotArray[i];
+        sh.exists = kTrue;
+        sh.kind = -2;
+        sh.color = (i % 3 == 0) ? 0x00FF00 : 0x0000FF;
+        sh.position = model::Vector{x, y, 0};
+        p.setPen(QPen(BgrColor(sh.color), 1));
+        p.drawPoint(QPointF(x * 0.05f, y * 0.05f));
+        ++i;
+      }
+    }
+    p.end();
+    s.w.ShotArrayBound = i - 1;
+    s.r.DrawShots();
+    QVERIFY(s.r.image() == want);
   }
 
   // Pen, brush and mode carry over between primitives and shots are drawn in runs: what is

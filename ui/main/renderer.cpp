@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/obstacles.h"
@@ -21,6 +22,13 @@ constexpr float kPi = 3.1415927f;
 // Pen widths beyond this many pixels are treated as this many (a zero-sized view would
 // otherwise ask for an infinite width).
 constexpr double kMaxPenWidth = 1000.0;
+// Pixel coordinates beyond this are left to the painter's general path (its fast paths take
+// only coordinates the raster engine can hold).
+constexpr double kWholePixelLimit = 1e6;
+// Lines up to this many pixels wide are filled without the painter.
+constexpr int kMaxCapsuleWidth = 256;
+// Circles up to this many pixels across are stamped from a cache.
+constexpr double kMaxStamp = 512;
 
 int IntegerPartWidth(double v) {
   if (!(v < kMaxPenWidth)) return static_cast<int>(kMaxPenWidth);
@@ -46,6 +54,19 @@ class PainterScope {
   QPainter& p_;
   bool owner_ = false;
 };
+}  // namespace
+
+namespace {
+// The opaque pixel value of a blue-green-red colour, for pixels set directly.
+inline QRgb BgrPixel(int32_t bgr) {
+  return 0xFF000000u | (static_cast<QRgb>(bgr & 0xFF) << 16) | (static_cast<QRgb>(bgr & 0xFF00)) |
+         (static_cast<QRgb>(bgr >> 16) & 0xFFu);
+}
+// The integer part rounded down, for coordinates well inside the int range.
+inline int FloorInt(double v) {
+  const int t = static_cast<int>(v);
+  return t - (static_cast<double>(t) > v ? 1 : 0);
+}
 }  // namespace
 
 QColor BgrColor(int32_t bgr) {
@@ -127,27 +148,182 @@ void FieldRenderer::Apply(QPainter& p, int32_t color, bool closed) {
   applied_ = want;
 }
 
+// Sets the pixels whose centres lie inside the capsule of radius r around the segment a-b:
+// what a pen of width 2r with round caps covers. Each row's pixels are one span, the union of
+// the row's cuts through the two end discs and the band between them.
+void FieldRenderer::FillCapsule(QPointF a, QPointF b, double r, QRgb color) {
+  const int W = image_.width(), H = image_.height();
+  QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  const double len = std::sqrt(dx * dx + dy * dy);
+  const double ux = len > 0.0 ? dx / len : 0.0, uy = len > 0.0 ? dy / len : 0.0;
+  const int j0 = std::max(FloorInt(std::min(a.y(), b.y()) - r) - 1, 0);
+  const int j1 = std::min(FloorInt(std::max(a.y(), b.y()) + r) + 1, H - 1);
+  for (int j = j0; j <= j1; ++j) {
+    const double y = j + 0.5;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const QPointF& c : {a, b}) {
+      const double h = r * r - (y - c.y()) * (y - c.y());
+      if (h > 0.0) {
+        const double w = std::sqrt(h);
+        lo = std::min(lo, c.x() - w);
+        hi = std::max(hi, c.x() + w);
+      }
+    }
+    if (len > 0.0) {
+      // The band: |(x - ax) uy - (y - ay) ux| < r and 0 < (x - ax) ux + (y - ay) uy < len.
+      double blo = -std::numeric_limits<double>::infinity(), bhi = -blo;
+      auto cut = [&](double k, double c0, double mn, double mx) {  // mn < k x + c0 < mx
+        if (std::fabs(k) < 1e-12) {
+          if (!(c0 > mn && c0 < mx)) bhi = blo;
+          return;
+        }
+        double e1 = (mn - c0) / k, e2 = (mx - c0) / k;
+        if (e1 > e2) std::swap(e1, e2);
+        blo = std::max(blo, e1);
+        bhi = std::min(bhi, e2);
+      };
+      cut(uy, -a.x() * uy - (y - a.y()) * ux, -r, r);
+      cut(ux, -a.x() * ux + (y - a.y()) * uy, 0.0, len);
+      if (blo < bhi) {
+        lo = std::min(lo, blo);
+        hi = std::max(hi, bhi);
+      }
+    }
+    if (!(lo < hi)) continue;
+    // Pixel centres strictly inside (lo, hi).
+    int i0 = FloorInt(lo + 0.5);
+    if (i0 + 0.5 <= lo) ++i0;
+    int i1 = FloorInt(hi - 0.5);
+    if (i1 + 0.5 >= hi) --i1;
+    i0 = std::max(i0, 0);
+    i1 = std::min(i1, W - 1);
+    QRgb* line = bits + j * stride;
+    for (int i = i0; i <= i1; ++i) line[i] = color;
+  }
+}
+
 void FieldRenderer::Line(float x1, float y1, float x2, float y2, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
+  const QPointF a = ToPixels(x1, y1), b = ToPixels(x2, y2);
+  if (penWidth_ >= 2 && penWidth_ <= kMaxCapsuleWidth && raster_ == Raster::Copy &&
+      std::fabs(a.x()) < kWholePixelLimit && std::fabs(a.y()) < kWholePixelLimit &&
+      std::fabs(b.x()) < kWholePixelLimit && std::fabs(b.y()) < kWholePixelLimit) {
+    // Wide lines (ties, arrows) are filled here: the painter strokes each as a path.
+    FillCapsule(a, b, penWidth_ / 2.0, BgrPixel(color));
+    return;
+  }
   Apply(p, color, false);
-  p.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
+  p.drawLine(a, b);
 }
 
 void FieldRenderer::Point(float x, float y, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
+  const QPointF c = ToPixels(x, y);
+  if (penWidth_ == 2 && raster_ == Raster::Copy && std::fabs(c.x()) < kWholePixelLimit &&
+      std::fabs(c.y()) < kWholePixelLimit) {
+    // A two-pixel round dot is the pixels whose centres lie within one pixel of the point,
+    // set here directly: the painter strokes it as a path of curves.
+    const QRgb rgb = BgrPixel(color);
+    const int i0 = FloorInt(c.x() - 1.0), j0 = FloorInt(c.y() - 1.0);
+    for (int j = std::max(j0, 0); j <= j0 + 2 && j < image_.height(); ++j) {
+      QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(j));
+      const double dy = j + 0.5 - c.y();
+      for (int i = std::max(i0, 0); i <= i0 + 2 && i < image_.width(); ++i) {
+        const double dx = i + 0.5 - c.x();
+        if (dx * dx + dy * dy < 1.0) line[i] = rgb;
+      }
+    }
+    return;
+  }
+  if (penWidth_ <= 1 && raster_ == Raster::Copy && std::fabs(c.x()) < kWholePixelLimit &&
+      std::fabs(c.y()) < kWholePixelLimit) {
+    // A one-pixel point is the pixel nearest to it, as the painter sets it.
+    const int i = FloorInt(c.x() + 0.5), j = FloorInt(c.y() + 0.5);
+    if (image_.valid(i, j)) reinterpret_cast<QRgb*>(image_.scanLine(j))[i] = BgrPixel(color);
+    return;
+  }
   Apply(p, color, false);
-  p.drawPoint(ToPixels(x, y));
+  p.drawPoint(c);
+}
+
+// The pixels the raster engine sets for a circle on whole pixels with a one-pixel pen, drawn
+// once per diameter into a scratch image: the outline, and the inside the brush fills.
+const FieldRenderer::CircleStamp& FieldRenderer::StampFor(int d) {
+  if (static_cast<size_t>(d) >= stamps_.size()) stamps_.resize(static_cast<size_t>(d) + 1);
+  CircleStamp& st = stamps_[static_cast<size_t>(d)];
+  if (st.built) return st;
+  constexpr QRgb kNone = 0xFF000000u, kPenMark = 0xFF0000FFu, kFillMark = 0xFF00FF00u;
+  QImage scratch(d + 4, d + 4, QImage::Format_RGB32);
+  scratch.fill(kNone);
+  {
+    QPainter sp(&scratch);
+    sp.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen{QColor::fromRgb(kPenMark)};
+    pen.setWidth(1);
+    sp.setPen(pen);
+    sp.setBrush(QColor::fromRgb(kFillMark));
+    sp.drawEllipse(QRectF(1, 1, d, d));
+  }
+  for (int y = 0; y < scratch.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+    for (int x = 0; x < scratch.width(); ++x) {
+      if (line[x] == kPenMark) st.outline.push_back({x - 1, y - 1});
+      if (line[x] == kFillMark) {
+        if (!st.fill.empty() && st.fill.back().y == y - 1 && st.fill.back().x1 == x - 1)
+          ++st.fill.back().x1;
+        else
+          st.fill.push_back({y - 1, x - 1, x});
+      }
+    }
+  }
+  st.built = true;
+  return st;
 }
 
 // Circles keep their shape on the screen: the radius is measured on the horizontal scale.
 void FieldRenderer::Circle(float cx, float cy, float r, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
-  Apply(p, color, true);
   const double rp = r * GetTwipWidth();
-  p.drawEllipse(ToPixels(cx, cy), rp, rp);
+  const QPointF c = ToPixels(cx, cy);
+  // On whole pixels, with a one-pixel pen, the circle is the raster engine's midpoint circle;
+  // its pixels are stamped from the cache instead of asking the painter for every robot.
+  const double left = std::floor(c.x() - rp), top = std::floor(c.y() - rp);
+  const double d = std::floor(2.0 * rp + 0.5);
+  const bool whole = d >= 1.0 && std::fabs(left) < kWholePixelLimit &&
+                     std::fabs(top) < kWholePixelLimit && d < kWholePixelLimit;
+  if (whole && d <= kMaxStamp && raster_ == Raster::Copy && penWidth_ <= 1) {
+    const CircleStamp& st = StampFor(static_cast<int>(d));
+    const int ox = static_cast<int>(left), oy = static_cast<int>(top);
+    const int W = image_.width(), H = image_.height();
+    QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    if (fillSolid_) {
+      const QRgb fill = BgrPixel(fillColor_);
+      for (const StampSpan& sp : st.fill) {
+        const int y = oy + sp.y;
+        if (y < 0 || y >= H) continue;
+        const int x0 = std::max(ox + sp.x0, 0), x1 = std::min(ox + sp.x1, W);
+        QRgb* line = bits + y * stride;
+        for (int x = x0; x < x1; ++x) line[x] = fill;
+      }
+    }
+    const QRgb pen = BgrPixel(color);
+    for (const QPoint& q : st.outline) {
+      const int x = ox + q.x(), y = oy + q.y();
+      if (x >= 0 && x < W && y >= 0 && y < H) bits[y * stride + x] = pen;
+    }
+    return;
+  }
+  Apply(p, color, true);
+  if (whole)
+    p.drawEllipse(QRectF(left, top, d, d));
+  else
+    p.drawEllipse(c, rp, rp);
 }
 
 namespace {
@@ -163,11 +339,51 @@ double Span(float from, float to) {
 void FieldRenderer::Arc(float cx, float cy, float r, float from, float to, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
-  Apply(p, color, false);
   const double rp = r * GetTwipWidth();
   const QPointF c = ToPixels(cx, cy);
-  p.drawArc(QRectF(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp), Sixteenths(from),
-            Sixteenths(Span(from, to)));
+  const int start = Sixteenths(from), span = Sixteenths(Span(from, to));
+  if (!(rp > 0.0) || !(rp < kWholePixelLimit) || std::fabs(c.x()) > kWholePixelLimit ||
+      std::fabs(c.y()) > kWholePixelLimit) {
+    Apply(p, color, false);
+    p.drawArc(QRectF(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp), start, span);
+    return;
+  }
+  const double a0 = start / 16.0 * M_PI / 180.0, sweep = span / 16.0 * M_PI / 180.0;
+  if (raster_ == Raster::Copy && penWidth_ <= 1) {
+    // A one-pixel arc is the pixels under points at most a pixel apart along it, set here
+    // directly: the painter would flatten a path of curves for each.
+    const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * rp)), 1, 1 << 16);
+    const double da = sweep / steps, cd = std::cos(da), sd = std::sin(da);
+    double u = std::cos(a0), v = std::sin(a0);
+    const int W = image_.width(), H = image_.height();
+    QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const QRgb pen = BgrPixel(color);
+    for (int k = 0; k <= steps; ++k) {
+      const int x = FloorInt(c.x() + rp * u);
+      const int y = FloorInt(c.y() - rp * v);
+      if (x >= 0 && x < W && y >= 0 && y < H) bits[y * stride + x] = pen;
+      const double nu = u * cd - v * sd;
+      v = u * sd + v * cd;
+      u = nu;
+    }
+    return;
+  }
+  // Wider arcs as a polyline of chords about two pixels long, turned step by step from the
+  // start: a path of curves costs the painter several times more to flatten.
+  Apply(p, color, false);
+  const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * rp / 2.0)), 1, 4096);
+  const double da = sweep / steps, cd = std::cos(da), sd = std::sin(da);
+  double u = std::cos(a0), v = std::sin(a0);
+  std::vector<QPointF>& pts = arcPoints_;
+  pts.resize(static_cast<size_t>(steps) + 1);
+  for (int k = 0; k <= steps; ++k) {
+    pts[static_cast<size_t>(k)] = QPointF(c.x() + rp * u, c.y() - rp * v);
+    const double nu = u * cd - v * sd;
+    v = u * sd + v * cd;
+    u = nu;
+  }
+  p.drawPolyline(pts.data(), steps + 1);
 }
 
 void FieldRenderer::Pie(float cx, float cy, float r, float from, float to, int32_t color) {
@@ -547,10 +763,24 @@ void FieldRenderer::DrawShots() {
   std::vector<QPointF>& run = shotPoints_;
   run.clear();
   int32_t runColor = 0;
+  // One-pixel shots are set directly, each the pixel nearest to it as the painter sets it.
+  const bool direct = penWidth_ <= 1;
+  const int W = image_.width(), H = image_.height();
   auto flush = [&] {
     if (run.empty()) return;
-    Apply(p, runColor, false);
-    p.drawPoints(run.data(), static_cast<int>(run.size()));
+    if (direct) {
+      QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
+      const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+      const QRgb pen = BgrPixel(runColor);
+      for (const QPointF& q : run) {
+        if (!(std::fabs(q.x()) < kWholePixelLimit && std::fabs(q.y()) < kWholePixelLimit)) continue;
+        const int i = FloorInt(q.x() + 0.5), j = FloorInt(q.y() + 0.5);
+        if (i >= 0 && i < W && j >= 0 && j < H) bits[j * stride + i] = pen;
+      }
+    } else {
+      Apply(p, runColor, false);
+      p.drawPoints(run.data(), static_cast<int>(run.size()));
+    }
     run.clear();
   };
   for (int32_t i = 1; i <= bound; ++i) {

@@ -150,6 +150,19 @@ class FieldRenderer : public model::FieldCanvas {
   };
   AppliedState applied_;
   std::vector<QPointF> shotPoints_;  // scratch of DrawShots
+  std::vector<QPointF> arcPoints_;   // scratch of Arc
+  // A circle's pixels relative to the top left of its whole-pixel rectangle.
+  struct StampSpan {
+    int y, x0, x1;  // row, and columns x0 to x1 - 1
+  };
+  struct CircleStamp {
+    bool built = false;
+    std::vector<QPoint> outline;
+    std::vector<StampSpan> fill;
+  };
+  std::vector<CircleStamp> stamps_;  // by diameter in pixels
+  const CircleStamp& StampFor(int d);
+  void FillCapsule(QPointF a, QPointF b, double r, QRgb color);
 };
 
 }  // namespace ui
