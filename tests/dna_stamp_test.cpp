@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -20,15 +19,10 @@
 #include "dna/robot_dna.h"
 #include "engine/cycle.h"
 #include "engine/scenes.h"
-#include "engine/sim_control.h"
-#include "model/settings.h"
 #include "model/world.h"
-#include "platform/prompt.h"
 #include "storage/dna_file.h"
 #include "storage/sim_file.h"
-#include "tests/temp_dir.h"
-
-namespace fs = std::filesystem;
+#include "tests/sim_folder.h"
 
 namespace {
 
@@ -188,57 +182,28 @@ TEST(DecodedDna, ADnaFromAnotherWorldIsNeverTakenForThisWorldsDecodedForm) {
 }
 
 // Whole simulations with the stamps checked against the tokens at every run.
-class StampedSimulation : public ::testing::Test {
+class StampedSimulation : public vztest::SimulationFolder {
  protected:
+  StampedSimulation() : SimulationFolder("stamps") {}
   void SetUp() override {
-    dir_ = vztest::MakeTempDir("stamps");
-    fs::create_directories(dir_ / "robots");
-    w_ = std::make_unique<World>();
+    SimulationFolder::SetUp();
+    UseStartupSettings(11);
     World& w = *w_;
-    w.prompt = &prompt_;
-    w.MainDir = Stored(dir_.string());
-    engine::PrepareFieldWindow(w);
-    model::SetStartupDefaults(w.TmpOtps);
-    model::CopyWorkingToLive(w);
-    w.SimOpts.UseUserSeed = kTrue;
-    w.SimOpts.UserSeedValue = 11;
     w.SimOpts.FieldWidth = 9000;
     w.SimOpts.FieldHeight = 9000;
     w.DecodedDnaCounts.compareTokens = true;
     // Makes viruses of its genes and shoots them, drops genes when it has many, splits when
     // fed and swims in circles.
-    Write("Spreader.txt",
-          "cond\n *.vtimer 0 =\nstart\n *.genes rnd .mkvirus store\n 60 .vShoot store\nstop\n"
-          "cond\n *.genes 7 >\nstart\n *.genes .delgene store\nstop\n"
-          "cond\n *.nrg 5000 >\nstart\n 50 .repro store\nstop\n"
-          "cond\nstart\n 25 .aimright store\n 10 .up store\nstop\n");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  static std::string Stored(std::string s) {
-    for (char& c : s)
-      if (c == '/') c = '\\';
-    return s;
-  }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream out(dir_ / "robots" / name, std::ios::binary);
-    out << text;
+    std::ofstream(dir_ / "Spreader.txt", std::ios::binary)
+        << "cond\n *.vtimer 0 =\nstart\n *.genes rnd .mkvirus store\n 60 .vShoot store\nstop\n"
+           "cond\n *.genes 7 >\nstart\n *.genes .delgene store\nstop\n"
+           "cond\n *.nrg 5000 >\nstart\n 50 .repro store\nstop\n"
+           "cond\nstart\n 25 .aimright store\n 10 .up store\nstop\n";
   }
 
   void AddSpecies(const std::string& file, const std::string& folder, int qty, bool veg, bool mutating) {
-    model::SimOptions& o = w_->SimOpts;
-    model::SpeciesRecord& s = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
-    s = model::SpeciesRecord{};
-    s.Name = file;
-    s.Path = Stored(folder);
-    s.Qty = static_cast<int16_t>(qty);
+    model::SpeciesRecord& s = SimulationFolder::AddSpecies(file, folder, qty);
     s.StartNrg = 20000;
-    s.PosRight = 1.0f;
-    s.PosBottom = 1.0f;
-    s.Native = kTrue;
     s.Veg = model::ToBool16(veg);
     dna::SetDefaultMutationRates(s.Mutables);
     s.Mutables.MutEnabled = model::ToBool16(mutating);
@@ -255,11 +220,7 @@ class StampedSimulation : public ::testing::Test {
     EXPECT_EQ(k.stale, 0u) << after << ": a DNA changed and kept its stamp";
   }
 
-  std::string Robots() const { return (dir_ / "robots").string(); }
-
-  fs::path dir_;
-  platform::ScriptedPrompt prompt_;
-  std::unique_ptr<World> w_;
+  std::string Robots() const { return dir_.string(); }  // where the test's own robots are
 };
 
 TEST_F(StampedSimulation, EveryChangeOfADnaIsSeenByItsStamp) {

@@ -13,7 +13,7 @@
 #include "engine/sim_control.h"
 #include "model/world.h"
 #include "platform/prompt.h"
-#include "tests/temp_dir.h"
+#include "tests/sim_folder.h"
 
 using model::kFalse;
 using model::kTrue;
@@ -31,31 +31,14 @@ struct Placed {
   bool veg;
 };
 
-class Behaviour : public ::testing::Test {
+class Behaviour : public vztest::SimulationFolder {
  protected:
+  Behaviour() : SimulationFolder("e2e") {}
   void SetUp() override {
-    dir_ = vztest::MakeTempDir("e2e");
-    fs::create_directories(dir_);
-    w_ = std::make_unique<World>();
+    SimulationFolder::SetUp();
+    UseStartupSettings(7);
     World& w = *w_;
-    w.prompt = &prompt_;
-    w.MainDir = Stored(dir_.string());
-    engine::PrepareFieldWindow(w);
-    model::SetStartupDefaults(w.TmpOtps);
-    model::CopyWorkingToLive(w);
-    w.SimOpts.UseUserSeed = kTrue;
-    w.SimOpts.UserSeedValue = 7;
     w.SimOpts.MinVeg = 0;  // no repopulation unless a test asks for it
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  static std::string Stored(std::string s) {
-    for (char& c : s)
-      if (c == '/') c = '\\';
-    return s;
   }
 
   // The species of a sample robot, registered once with quantity 0 and mutations off.
@@ -64,19 +47,10 @@ class Behaviour : public ::testing::Test {
     for (int k = 0; k < o.SpeciesCount; ++k)
       if (o.Specie[static_cast<size_t>(k)].Name == file && (o.Specie[static_cast<size_t>(k)].Veg != kFalse) == veg)
         return k;
-    const int k = o.SpeciesCount++;
-    model::SpeciesRecord& s = o.Specie[static_cast<size_t>(k)];
-    s = model::SpeciesRecord{};
-    s.Name = file;
-    s.Path = Stored(std::string(VZ_ASSETS) + "/robots");
-    s.Qty = 0;
-    s.StartNrg = 3000;
-    s.PosRight = 1.0f;
-    s.PosBottom = 1.0f;
-    s.Native = kTrue;
+    model::SpeciesRecord& s = AddSpecies(file, std::string(VZ_ASSETS) + "/robots", 0);
     s.Veg = model::ToBool16(veg);
     s.Mutables.MutEnabled = kFalse;
-    return k;
+    return o.SpeciesCount - 1;
   }
 
   // Starts a new simulation holding exactly the given robots, in slots 1, 2, ...
@@ -129,9 +103,6 @@ class Behaviour : public ::testing::Test {
     return false;
   }
 
-  fs::path dir_;
-  platform::ScriptedPrompt prompt_;
-  std::unique_ptr<World> w_;
 };
 
 TEST_F(Behaviour, ForagerFeedsOnAVegetableByShootingIt) {

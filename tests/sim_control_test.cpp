@@ -17,7 +17,7 @@
 #include "engine/sim_control.h"
 #include "model/world.h"
 #include "platform/prompt.h"
-#include "tests/temp_dir.h"
+#include "tests/sim_folder.h"
 
 using model::World;
 namespace fs = std::filesystem;
@@ -25,44 +25,21 @@ namespace fs = std::filesystem;
 namespace {
 
 // A folder of DNA files for the species of these tests, removed at the end.
-class SimControl : public ::testing::Test {
+class SimControl : public vztest::SimulationFolder {
  protected:
+  SimControl() : SimulationFolder("simcontrol") {}
   void SetUp() override {
-    dir_ = vztest::MakeTempDir("simcontrol");
-    fs::create_directories(dir_);
+    SimulationFolder::SetUp();
     std::ofstream(dir_ / "mover.txt") << "cond\nstart\n10 .up store\nstop\n";
-    w_ = std::make_unique<World>();
-    w_->prompt = &prompt_;
     World& w = *w_;
-    w.MainDir = Stored(dir_.string());
-    engine::PrepareFieldWindow(w);
     w.SimOpts.FieldWidth = 16000;
     w.SimOpts.FieldHeight = 12000;
     w.SimOpts.UseUserSeed = model::kTrue;
     w.SimOpts.UserSeedValue = 5;
     w.SimOpts.MaxVel = 60.0f;
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  static std::string Stored(std::string s) {
-    for (char& c : s)
-      if (c == '/') c = '\\';
-    return s;
-  }
   model::SpeciesRecord& AddSpecies(const std::string& name, int qty) {
-    model::SimOptions& o = w_->SimOpts;
-    model::SpeciesRecord& s = o.Specie[static_cast<size_t>(o.SpeciesCount++)];
-    s = model::SpeciesRecord{};
-    s.Name = name;
-    s.Path = Stored(dir_.string());
-    s.Qty = static_cast<int16_t>(qty);
-    s.StartNrg = 3000;
-    s.PosRight = 1.0f;
-    s.PosBottom = 1.0f;
-    s.Native = model::kTrue;
-    return s;
+    return SimulationFolder::AddSpecies(name, dir_.string(), qty);
   }
   // Every slot of the robot table taken by a bare live robot.
   static void FillTheTable(World& w) {
@@ -74,9 +51,6 @@ class SimControl : public ::testing::Test {
     for (int t = 1; t <= w_->HighestRobotSlot; ++t) n += w_->RobotArray[static_cast<size_t>(t)].exist ? 1 : 0;
     return n;
   }
-  fs::path dir_;
-  platform::ScriptedPrompt prompt_;
-  std::unique_ptr<World> w_;
 };
 
 TEST_F(SimControl, VegetableEnergyAllotmentQuestion) {
