@@ -47,7 +47,6 @@ class DNAArray {
   DNAArray(std::initializer_list<DNAToken> l) : t_(l) {}
   template <class It>
   DNAArray(It first, It last) : t_(first, last) {}
-  explicit DNAArray(Tokens t) : t_(std::move(t)) {}
 
   DNAArray(const DNAArray& o) : t_(o.t_) {}
   DNAArray(DNAArray&& o) noexcept : t_(std::move(o.t_)) { o.stamp_ = 0; }
@@ -71,7 +70,6 @@ class DNAArray {
   // ---- reading ----
   size_type size() const { return t_.size(); }
   bool empty() const { return t_.empty(); }
-  size_type capacity() const { return t_.capacity(); }
   const DNAToken& operator[](size_type i) const { return t_[i]; }
   const DNAToken& at(size_type i) const { return t_.at(i); }
   const DNAToken* data() const { return t_.data(); }
@@ -81,7 +79,6 @@ class DNAArray {
   const_iterator end() const { return t_.end(); }
   const_iterator cbegin() const { return t_.cbegin(); }
   const_iterator cend() const { return t_.cend(); }
-  const Tokens& tokens() const { return t_; }
 
   friend bool operator==(const DNAArray& a, const DNAArray& b) { return a.t_ == b.t_; }
 
@@ -126,7 +123,6 @@ class DNAArray {
   friend void swap(DNAArray& a, DNAArray& b) noexcept { a.swap(b); }
   // Capacity only: the tokens stay as they are.
   void reserve(size_type n) { t_.reserve(n); }
-  void shrink_to_fit() { t_.shrink_to_fit(); }
 
   // ---- the stamp ----
   // 0 when the tokens may have changed since the array last got a number.
