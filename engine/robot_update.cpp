@@ -16,6 +16,7 @@
 #include "engine/substances.h"
 #include "engine/teleporters.h"
 #include "engine/ties.h"
+#include "engine/vision.h"
 #include "model/memory_map.h"
 #include "model/numeric.h"
 #include "model/spatial.h"
@@ -214,6 +215,7 @@ void UpdateRiru(World& w) {
     for (int i = 1; i <= last && i < kRobotSlots; ++i) {
       const int16_t t = static_cast<int16_t>(i);
       if (t % kYieldEvery == 0) w.Hooks().Yield();
+      PrefetchAheadOfEyes(w, t);
       ThirdPassStep(w, t);
     }
   }

@@ -605,6 +605,42 @@ HeadingTrig HeadingTrigOf(float aim) {
 
 int16_t UpdateEyes(World& w, int16_t n) { return UpdateEyes(w, n, HeadingTrigOf(w.RobotArray[n].aim)); }
 
+namespace {
+
+// Asks for the lines of the record the ref cells copy from robot `seen` (see WriteRefVars),
+// with the viewer's memloc cell `loc`: a hint only, it changes nothing.
+void PrefetchRefSources(const Robot& s, int16_t loc) {
+  __builtin_prefetch(&s.vel);
+  __builtin_prefetch(&s.occurrences[1]);
+  __builtin_prefetch(&s.occurrences[9]);
+  __builtin_prefetch(&s.shell);
+  __builtin_prefetch(&s.kills);
+  __builtin_prefetch(&s.mem[kAim]);
+  __builtin_prefetch(&s.mem[kXPos]);
+  __builtin_prefetch(&s.mem[kOut1]);
+  __builtin_prefetch(&s.mem[kPoison]);
+  __builtin_prefetch(&s.age);
+  if (loc >= 1 && loc <= 1000) __builtin_prefetch(&s.mem[static_cast<size_t>(loc)]);
+}
+
+}  // namespace
+
+void PrefetchAheadOfEyes(const World& w, int16_t n) {
+  const size_t size = w.RobotArray.size();
+  const size_t next = static_cast<size_t>(n) + 1;
+  if (next + 1 < size) {
+    const Robot& after = w.RobotArray[next + 1];
+    __builtin_prefetch(&after.lastSeen);
+    __builtin_prefetch(&after.mem[kMemLoc]);
+  }
+  if (next < size) {
+    // A robot mostly sees what it saw the cycle before.
+    const Robot& r = w.RobotArray[next];
+    if (r.lastSeenKind == 0 && r.lastSeen > 0 && static_cast<size_t>(r.lastSeen) < size)
+      PrefetchRefSources(w.RobotArray[static_cast<size_t>(r.lastSeen)], r.mem[kMemLoc]);
+  }
+}
+
 int16_t UpdateEyes(World& w, int16_t n, const HeadingTrig& heading) {
   {
     Robot& r = w.RobotArray[n];

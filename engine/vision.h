@@ -50,6 +50,10 @@ void LookAtObstacles(World& w, int16_t viewer, int16_t sight);
 bool SightBlocked(const World& w, int16_t a, int16_t b);
 bool SegmentCrossesObstacle(const World& w, int16_t a, int16_t b, int16_t o);
 float RaySegmentHit(const Vector& P, const Vector& R, const Vector& Q, const Vector& S);
+// A hint for a pass that runs the eyes of the robots in slot order, given at robot n's step:
+// asks for the record lines the ref cells of robot n + 1 will likely copy (from the robot it
+// saw last cycle) and for the cells of robot n + 2 that name that robot. Changes nothing.
+void PrefetchAheadOfEyes(const World& w, int16_t n);
 void WriteRefVars(World& w, int16_t viewer, int16_t seen);
 // The same, with the viewer's heading trigonometry at hand.
 void WriteRefVars(World& w, int16_t viewer, int16_t seen, const HeadingTrig& heading);
