@@ -40,7 +40,7 @@ const model::World& Pristine() {
 
 void Reset(model::World& w) {
   static const model::Robot kEmpty;
-  std::vector<model::Robot> robots = std::move(w.RobotArray);
+  auto robots = std::move(w.RobotArray);
   const int used = std::max<int>(w.HighestSlotEverUsed, w.HighestRobotSlot);
   const int last = std::min<int>(used, static_cast<int>(robots.size()) - 1);
   for (int k = 0; k <= last; ++k) robots[static_cast<size_t>(k)] = kEmpty;

@@ -15,6 +15,7 @@
 #include "model/hooks.h"
 #include "model/inspection_state.h"
 #include "model/internet_state.h"
+#include "model/large_pages.h"
 #include "model/league_state.h"
 #include "model/options_state.h"
 #include "model/random.h"
@@ -47,7 +48,7 @@ struct World {
   SimOptions TmpOtps;
 
   // ---- robot table ----
-  std::vector<Robot> RobotArray;  // kRobotSlots entries
+  std::vector<Robot, LargePageAllocator<Robot>> RobotArray;  // kRobotSlots entries
   int16_t HighestRobotSlot = 0;
   int16_t SelectedRobot = 0;
   // No slot above both this and HighestRobotSlot has held anything since the table was last
