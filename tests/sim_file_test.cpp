@@ -353,7 +353,8 @@ TEST(SimFile, LoadedSpeciesFoldersPointWhereTheirFilesAre) {
     std::string name, folder, want;
   };
   const Case cases[] = {
-      // Saved and loaded on one machine: the folder stays, as the spec's rule would lose it.
+      // Saved and loaded on one machine: the folder stays (re-basing it on the program folder
+      // alone would lose it).
       {"Outside.txt", stored("elsewhere/mybots"), stored("elsewhere/mybots")},
       {"Both.txt", stored("other/Robots"), main + "\\Robots"},
       {"Copied.txt", "C:\\gone\\mybots", main + "\\Robots"},
