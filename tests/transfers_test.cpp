@@ -93,6 +93,36 @@ TEST(LocalNames, StayInsideTheirFolder) {
   }
 }
 
+// ---- the server settings ----
+
+TEST(ServerSettings, AnyTlsChoiceButTryRequiresTls) {
+  struct Case {
+    std::string line;
+    sharing::TlsMode tls;
+    bool understood;
+  };
+  const std::vector<Case> cases = {
+      {"tls=try", sharing::TlsMode::Try, true},
+      {"tls = TRY ", sharing::TlsMode::Try, true},
+      {"tls=require", sharing::TlsMode::Require, true},
+      {"TLS=Require", sharing::TlsMode::Require, true},
+      {"tls=required", sharing::TlsMode::Require, false},
+      {"tls=yes", sharing::TlsMode::Require, false},
+      {"tls=", sharing::TlsMode::Require, false},
+      {"tls=tryy", sharing::TlsMode::Require, false},
+      {"; no tls line: the default", sharing::TlsMode::Try, true},
+  };
+  for (const Case& c : cases) {
+    std::string note = "stale";
+    const sharing::FtpAccount a = sharing::ParseServerSettings("host=example.org\r\n" + c.line + "\r\n", &note);
+    EXPECT_EQ(a.tls, c.tls) << c.line;
+    EXPECT_EQ(note.empty(), c.understood) << c.line << ": " << note;
+  }
+  std::string note;
+  sharing::ParseServerSettings("tls=required\r\n", &note);
+  EXPECT_EQ(note, "sharingserver.ini: the tls value \"required\" is not understood; TLS is required.");
+}
+
 // ---- the upload name ----
 
 TEST(MakeUploadName, CodesTheSettingsAndTheDate) {
