@@ -126,6 +126,8 @@ bool InternetModeOn(World& w) {
   w.internet.InternetMode = kTrue;
   w.Hooks().ShowInternetMarks(true);
   EnsureServerSettingsFile(w);
+  // A password the user declined to give, or the server refused, is asked for again.
+  Client(w).AllowPasswordRetry(PasswordRetry::RefusedOrNone);
   return true;
 }
 
