@@ -24,7 +24,7 @@ constexpr const char* kTemplate =
     "; tls: \"try\" uses TLS when the server offers it; \"require\" never logs in without it,\r\n"
     ";      so the password is never sent in clear. Any other value counts as \"require\".\r\n"
     "; The password is not kept here: the program keeps it in the desktop's credential store\r\n"
-    "; or asks for it once per run.\r\n"
+    "; once a log-in with it succeeded, or asks for it.\r\n"
     "host=\r\n"
     "user=Vozizidur\r\n"
     "tls=try\r\n";
