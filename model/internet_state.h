@@ -19,6 +19,15 @@ struct InternetSim {
 
 constexpr int kInternetEntries = 101;  // InternetSpecies and InternetSims 0..100
 
+// How the sharing server failed the exchange under way; after any of these the exchange skips
+// its remaining operations.
+enum class ServerTrouble : int16_t {
+  None,
+  Unreachable,   // no connection, or no answer in time
+  LoginRefused,  // the server refused the password
+  NoPassword,    // the user gave none: no connection made
+};
+
 struct InternetState {
   Bool16 InternetMode = kFalse;
   std::string Nickname;
@@ -28,6 +37,7 @@ struct InternetState {
   std::string FtpLogin;
   std::string FtpPassword;  // never written into a file
   int16_t FtpWait = 0;  // seconds left for the sharing server's pending command
+  ServerTrouble serverTrouble = ServerTrouble::None;  // set by the transfers, cleared by each exchange
   Bool16 F1InternetChecked = kFalse;  // the check mark of "F1 Internet Mode": decides the switch
   std::array<SpeciesRecord, kInternetEntries> InternetSpecies{};
   int16_t InternetSpeciesCount = 0;

@@ -44,6 +44,11 @@ bool ServerRefused(CURLcode c) {
   }
 }
 
+// Results that end a command on this side: a local file, or a download over its limit.
+bool LocalFailure(CURLcode c) {
+  return c == CURLE_WRITE_ERROR || c == CURLE_READ_ERROR || c == CURLE_FILESIZE_EXCEEDED;
+}
+
 // A listing arrives with the line ends of this system (libcurl turns the CR LF of text
 // transfers into LF); the lines are handed on ended by CR LF, as the server sent them.
 std::string WithCrLf(const std::string& text) {
@@ -100,7 +105,7 @@ CurlFtpClient::CurlFtpClient(PasswordSource* passwords, Options options)
 CurlFtpClient::~CurlFtpClient() {
   Abort();
   if (multi_ != nullptr) curl_multi_cleanup(Multi(multi_));
-  std::fill(password_.begin(), password_.end(), '\0');
+  ForgetPassword();
 }
 
 bool CurlFtpClient::NameAllowed(const std::string& name) {
@@ -125,11 +130,34 @@ bool CurlFtpClient::HostAllowed(const std::string& host) {
 void CurlFtpClient::SetAccount(const FtpAccount& account) {
   const bool same = account.host == account_.host && account.user == account_.user;
   account_ = account;
-  if (same && !password_.empty()) return;
+  if (same) return;
+  ForgetPassword();
+  passwordState_ = PasswordState::Unasked;
+}
+
+void CurlFtpClient::ForgetPassword() {
   std::fill(password_.begin(), password_.end(), '\0');
   password_.clear();
-  if (passwords_ != nullptr && !account_.host.empty()) {
-    if (auto p = passwords_->Password(account_.host, account_.user)) password_ = *p;
+  passwordAccepted_ = false;
+}
+
+bool CurlFtpClient::HavePassword() {
+  if (passwordState_ == PasswordState::Unasked) {
+    std::optional<std::string> given = std::string();
+    if (passwords_ != nullptr) given = passwords_->Password(account_.host, account_.user);
+    passwordState_ = given ? PasswordState::Held : PasswordState::NoneGiven;
+    if (given) {
+      password_ = *given;
+      std::fill(given->begin(), given->end(), '\0');
+    }
+  }
+  return passwordState_ == PasswordState::Held;
+}
+
+void CurlFtpClient::AllowPasswordRetry(PasswordRetry which) {
+  if (passwordState_ == PasswordState::Refused ||
+      (which == PasswordRetry::RefusedOrNone && passwordState_ == PasswordState::NoneGiven)) {
+    passwordState_ = PasswordState::Unasked;
   }
 }
 
@@ -166,17 +194,27 @@ bool CurlFtpClient::Execute(const FtpCommand& command) {
     CloseConnections();
     return true;
   }
-  if (transfer_ != nullptr) return false;  // one command at a time
+  if (transfer_ != nullptr) {  // one command at a time
+    failure_ = FtpFailure::Local;
+    return false;
+  }
   listing_.clear();
   listed_ = 0;
   code_ = -1;
   failed_ = true;
+  failure_ = FtpFailure::Unreachable;
   if (!HostAllowed(account_.host)) return false;
+  failure_ = FtpFailure::Local;
   if (command.op != FtpOp::CD && command.op != FtpOp::DIR && !NameAllowed(command.remote)) return false;
   if (command.op == FtpOp::CD) {
     for (char c : command.remote) {
       if (static_cast<unsigned char>(c) < 32 || c == '\\') return false;
     }
+  }
+  // No log-in without a password, nor again with one the server refused.
+  if (!HavePassword()) {
+    failure_ = passwordState_ == PasswordState::Refused ? FtpFailure::LoginRefused : FtpFailure::NoPassword;
+    return false;
   }
   return Start(command);
 }
@@ -257,6 +295,7 @@ bool CurlFtpClient::Start(const FtpCommand& command) {
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
   if (curl_multi_add_handle(Multi(multi_), e) != CURLM_OK) return false;
   transfer_ = t.release();
+  failure_ = FtpFailure::None;
   int running = 0;
   curl_multi_perform(Multi(multi_), &running);
   Collect();
@@ -282,12 +321,29 @@ void CurlFtpClient::Finish(int result) {
   if (c == CURLE_OK) {
     code_ = 0;
     failed_ = false;
+    failure_ = FtpFailure::None;
   } else if (ServerRefused(c)) {
     code_ = reply > 0 ? static_cast<int>(reply) : -1;
     failed_ = false;
+    failure_ = FtpFailure::None;
+  } else if (c == CURLE_LOGIN_DENIED) {
+    code_ = reply > 0 ? static_cast<int>(reply) : -1;
+    failed_ = true;
+    failure_ = FtpFailure::LoginRefused;
   } else {
     code_ = -1;
     failed_ = true;
+    failure_ = LocalFailure(c) ? FtpFailure::Local : FtpFailure::Unreachable;
+  }
+  // Both the server's answers and its refusals of a file come after the log-in.
+  if (failure_ == FtpFailure::None && !passwordAccepted_) {
+    passwordAccepted_ = true;
+    if (passwords_ != nullptr) passwords_->Accepted(account_.host, account_.user);
+  } else if (failure_ == FtpFailure::LoginRefused) {
+    // Never tried again unasked: no log-in until the caller lets the client ask anew.
+    ForgetPassword();
+    passwordState_ = PasswordState::Refused;
+    if (passwords_ != nullptr) passwords_->Refused(account_.host, account_.user);
   }
   curl_multi_remove_handle(Multi(multi_), t->easy);
   const bool removePartial = t->command.op == FtpOp::GET && c != CURLE_OK;
@@ -318,6 +374,8 @@ int CurlFtpClient::ResponseCode() const { return transfer_ != nullptr ? -1 : cod
 
 bool CurlFtpClient::ConnectionFailed() const { return transfer_ == nullptr && failed_; }
 
+FtpFailure CurlFtpClient::Failure() const { return transfer_ != nullptr ? FtpFailure::None : failure_; }
+
 std::string CurlFtpClient::GetChunk(std::size_t size) {
   if (transfer_ != nullptr || listed_ >= listing_.size()) return std::string();
   std::string piece = listing_.substr(listed_, size);
@@ -339,6 +397,7 @@ void CurlFtpClient::Abort() {
   }
   code_ = -1;
   failed_ = true;
+  failure_ = FtpFailure::Unreachable;  // ended before the server answered
 }
 
 void CurlFtpClient::CloseConnections() {

@@ -4,9 +4,10 @@
 // commands of one operation share one log-in.
 //
 // Safety: the password reaches libcurl only through its user-name and password options (never
-// a URL, a file or a log); names are checked and escaped before they become part of a URL or
-// of a command; TLS is used whenever the server offers it, or required; downloads and
-// listings are size-capped; only FTP is spoken.
+// a URL, a file or a log); no connection is made without a password, nor again with one the
+// server refused until the caller allows it; names are checked and escaped before they become
+// part of a URL or of a command; TLS is used whenever the server offers it, or required;
+// downloads and listings are size-capped; only FTP is spoken.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,9 @@ class CurlFtpClient : public FtpClient {
     int pollMilliseconds = 10;
   };
 
-  // `passwords` may be null (an empty password is sent) and must outlive the client.
+  // `passwords` may be null (an empty password is sent) and must outlive the client. The
+  // password is asked for at the first command that needs the server, reported Accepted at the
+  // first log-in that succeeds with it and Refused when the server refuses it.
   explicit CurlFtpClient(PasswordSource* passwords);
   CurlFtpClient(PasswordSource* passwords, Options options);
   ~CurlFtpClient() override;
@@ -43,6 +46,8 @@ class CurlFtpClient : public FtpClient {
   bool StillExecuting() override;
   int ResponseCode() const override;
   bool ConnectionFailed() const override;
+  FtpFailure Failure() const override;
+  void AllowPasswordRetry(PasswordRetry which) override;
   std::string GetChunk(std::size_t size) override;
 
   // Whether `name` may be sent as a file name: not empty, no separator, no control byte, not
@@ -60,17 +65,26 @@ class CurlFtpClient : public FtpClient {
   void CloseConnections();
   std::string FolderUrl() const;
   int Timeout() const;
+  bool HavePassword();
+  void ForgetPassword();
+
+  // The password of the account: not asked for yet, held, none given by the user, or
+  // refused by the server.
+  enum class PasswordState { Unasked, Held, NoneGiven, Refused };
 
   PasswordSource* passwords_;
   Options options_;
   FtpAccount account_;
+  PasswordState passwordState_ = PasswordState::Unasked;
   std::string password_;
+  bool passwordAccepted_ = false;  // reported Accepted once
   int timeout_ = 30;
   std::string folder_ = "/";  // the current remote folder, absolute
   void* multi_ = nullptr;     // CURLM*
   Transfer* transfer_ = nullptr;
   int code_ = 0;
   bool failed_ = false;
+  FtpFailure failure_ = FtpFailure::None;
   std::string listing_;
   std::size_t listed_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "model/teleporter_slots.h"
 #include "model/world.h"
 #include "sharing/internet_mode.h"
+#include "sharing/server_settings.h"
 #include "sharing/transfers.h"
 #include "storage/binio.h"
 #include "storage/organism_file.h"
@@ -210,24 +211,39 @@ void InternetExchange(World& w, int16_t t) {
     // at the largest one that does.
     if (w.SimOpts.CyclesPerSec > 1.0f) tp.pollcountdown = model::RoundToInt16(w.SimOpts.CyclesPerSec * 100.0f);
   }
+  // A new exchange: the server's failures of the last one are forgotten, and a password it
+  // refused then is asked for again.
+  w.internet.serverTrouble = model::ServerTrouble::None;
+  Client(w).AllowPasswordRetry(PasswordRetry::Refused);
+  std::string note;
+  ReadServerSettings(w, &note);
+  if (!note.empty()) w.Hooks().AddLog(note);
+
   const int16_t quota = w.TeleporterArray[static_cast<size_t>(t)].botsperpoll;
   if (!DownloadRiru(w, quota, t)) FtpClose(w);
   if (InternetTeleporter(w, t) == nullptr) return;
   LoadArrivals(w, t);
 
-  const std::string pop = TransfersFolder(w) + PopFileName(w);
-  storage::SavePopulationFile(w, pop);
-  if (!UploadFile(w, PopFileName(w), pop, kRemotePop)) {
-    w.Hooks().AddLog(kLogPopUploadProblem);
-    w.Hooks().ShowInternetPicture(InternetPicture::PopFileProblem);
+  // Once the server failed an operation (no connection, no answer in time, the password
+  // refused or none given), the remaining ones are skipped: a hung server costs one time-out
+  // per exchange, and a refused password is not tried again.
+  const auto serverHeld = [&w] { return w.internet.serverTrouble == model::ServerTrouble::None; };
+  if (serverHeld()) {
+    const std::string pop = TransfersFolder(w) + PopFileName(w);
+    storage::SavePopulationFile(w, pop);
+    if (!UploadFile(w, PopFileName(w), pop, kRemotePop)) {
+      w.Hooks().AddLog(kLogPopUploadProblem);
+      w.Hooks().ShowInternetPicture(InternetPicture::PopFileProblem);
+    }
   }
-  if (!DownloadPopFiles(w)) {
+  if (serverHeld() && !DownloadPopFiles(w)) {
     w.Hooks().AddLog(kLogPopDownloadProblem);
     w.Hooks().ShowInternetPicture(InternetPicture::PopFileProblem);
   }
   if (InternetTeleporter(w, t) == nullptr) return;
-  SendWaiting(w, t);
+  if (serverHeld()) SendWaiting(w, t);
   FtpClose(w);
+  if (w.internet.serverTrouble == model::ServerTrouble::NoPassword) w.Hooks().AddLog(kLogNoPassword);
   if (Teleporter* tp = InternetTeleporter(w, t)) tp->sendquota = 9;
 }
 

@@ -26,7 +26,10 @@ bool InboundPoll(World& w, int16_t t);
 // The internet exchange of teleporter t, counted down in cycles: download organisms, load
 // them at random places, publish this simulation's population file, collect the others', send
 // the organisms waiting in "\Transfers\F1\out\", close. A file of another kind in "out" is
-// moved to "\Transfers\F1\unsent\" and logged, so that it never blocks the sending.
+// moved to "\Transfers\F1\unsent\" and logged, so that it never blocks the sending. Once the
+// server failed one operation (no connection, no answer in time, the password refused or none
+// given) the remaining ones are skipped; a missing password is logged once per exchange. A
+// tls value of "sharingserver.ini" that is not understood is logged at each exchange.
 void InternetExchange(World& w, int16_t t);
 
 // The log window's caption while an internet teleporter runs: "Internet Log  -  " countdown,

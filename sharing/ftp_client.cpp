@@ -44,15 +44,20 @@ bool ScriptedFtpClient::Execute(const FtpCommand& command) {
     running_ = false;
     return true;
   }
-  if (running_) return false;  // the client carries out one command at a time
+  if (running_) {
+    failure_ = FtpFailure::Local;  // the client carries out one command at a time
+    return false;
+  }
   reply_ = Reply{};
   if (!replies.empty()) {
     reply_ = replies.front();
     replies.pop_front();
   }
+  failure_ = FtpFailure::Local;
   if (reply_.refuse) return false;
   std::string ignored;
   if (command.op == FtpOp::PUT && !ReadFile(command.local, ignored)) return false;
+  failure_ = FtpFailure::None;
   current_ = command;
   running_ = true;
   listing_.clear();
@@ -72,8 +77,11 @@ bool ScriptedFtpClient::StillExecuting() {
 
 void ScriptedFtpClient::Finish() {
   running_ = false;
-  failed_ = reply_.connectionFailed;
-  code_ = failed_ ? -1 : reply_.responseCode;
+  failed_ = reply_.connectionFailed || reply_.loginRefused;
+  failure_ = reply_.loginRefused       ? FtpFailure::LoginRefused
+             : reply_.connectionFailed ? FtpFailure::Unreachable
+                                       : FtpFailure::None;
+  code_ = reply_.loginRefused ? 530 : failed_ ? -1 : reply_.responseCode;
   if (failed_ || code_ != 0) return;
   auto dir = files.find(folder);
   switch (current_.op) {
@@ -95,6 +103,7 @@ void ScriptedFtpClient::Finish() {
       }
       if (!WriteFile(current_.local, dir->second[current_.remote])) {
         failed_ = true;
+        failure_ = FtpFailure::Local;
         code_ = -1;
       }
       break;
@@ -102,7 +111,7 @@ void ScriptedFtpClient::Finish() {
     case FtpOp::PUT: {
       std::string bytes;
       if (dir == files.end()) code_ = 550;
-      else if (!ReadFile(current_.local, bytes)) failed_ = true, code_ = -1;
+      else if (!ReadFile(current_.local, bytes)) failed_ = true, failure_ = FtpFailure::Local, code_ = -1;
       else dir->second[current_.remote] = bytes;
       break;
     }

@@ -53,6 +53,21 @@ struct FtpAccount {
   TlsMode tls = TlsMode::Try;
 };
 
+// Why the last command raised an error (Execute answered false, or ConnectionFailed).
+enum class FtpFailure {
+  None,          // no error raised
+  Unreachable,   // no server configured, no connection, TLS refused, no answer in time
+  LoginRefused,  // the server refused the log-in with the password given
+  NoPassword,    // nothing sent: the user gave no password
+  Local,         // a local file, a name that may not be sent, a size limit, a command still running
+};
+
+// When the client may ask its PasswordSource again after a log-in it could not make.
+enum class PasswordRetry {
+  Refused,        // a password the server refused (at every exchange)
+  RefusedOrNone,  // that, or the user gave none (at switching on)
+};
+
 class FtpClient {
  public:
   virtual ~FtpClient() = default;
@@ -77,18 +92,30 @@ class FtpClient {
   // log-in refused, TLS refused, no answer in time, a download over its size limit, a local
   // file error. Such an end counts as an error raised, unlike a refusal by the server.
   virtual bool ConnectionFailed() const = 0;
+  // The cause of the last error raised; None while a command runs and after one that ended
+  // without an error.
+  virtual FtpFailure Failure() const = 0;
+  // The password: asked for at the first log-in and kept. After the server refused it, or the
+  // user gave none, the client makes no connection (Execute answers false) until this lets it
+  // ask again.
+  virtual void AllowPasswordRetry(PasswordRetry which) = 0;
   // The next piece of the last listing, at most `size` bytes; "" once it is exhausted, and
   // while the listing still runs.
   virtual std::string GetChunk(std::size_t size) = 0;
 };
 
 // The password of the sharing server's account, kept outside every file (the desktop's
-// credential store, or asked once per run and held in memory).
+// credential store, or asked for and held in memory).
 class PasswordSource {
  public:
   virtual ~PasswordSource() = default;
-  // Nothing when the user gave none; the client then logs in with an empty password.
+  // Nothing when the user gave none; the client then makes no connection.
   virtual std::optional<std::string> Password(const std::string& host, const std::string& user) = 0;
+  // A log-in with the password last given for the account succeeded: now it may be kept.
+  virtual void Accepted(const std::string& host, const std::string& user) = 0;
+  // The server refused the log-in with it: it is forgotten (also where it was kept), so that
+  // the next Password asks the user.
+  virtual void Refused(const std::string& host, const std::string& user) = 0;
 };
 
 // No sharing server: every command but CLOSE is refused at once.
@@ -100,6 +127,8 @@ class NullFtpClient : public FtpClient {
   bool StillExecuting() override { return false; }
   int ResponseCode() const override { return -1; }
   bool ConnectionFailed() const override { return true; }
+  FtpFailure Failure() const override { return FtpFailure::Unreachable; }
+  void AllowPasswordRetry(PasswordRetry) override {}
   std::string GetChunk(std::size_t) override { return std::string(); }
 };
 
@@ -111,6 +140,7 @@ class ScriptedFtpClient : public FtpClient {
     int busyPolls = 0;              // StillExecuting answers true this many times first
     bool hang = false;              // the command runs until the next CLOSE
     bool connectionFailed = false;  // it ends as if the server could not be reached
+    bool loginRefused = false;      // it ends as if the server refused the log-in
     int responseCode = 0;           // it ends with this reply code (0: done as asked)
   };
   // Outcomes of the next commands but CLOSE, in order; with none left a command succeeds at
@@ -132,6 +162,8 @@ class ScriptedFtpClient : public FtpClient {
   bool StillExecuting() override;
   int ResponseCode() const override { return running_ ? -1 : code_; }
   bool ConnectionFailed() const override { return !running_ && failed_; }
+  FtpFailure Failure() const override { return running_ ? FtpFailure::None : failure_; }
+  void AllowPasswordRetry(PasswordRetry) override {}
   std::string GetChunk(std::size_t size) override;
 
   // The commands received, as one text per line (for comparing with an expected sequence).
@@ -144,6 +176,7 @@ class ScriptedFtpClient : public FtpClient {
   bool running_ = false;
   int code_ = 0;
   bool failed_ = false;
+  FtpFailure failure_ = FtpFailure::None;
   int timeout_ = 0;
   std::string listing_;
   std::size_t listed_ = 0;

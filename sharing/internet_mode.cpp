@@ -4,9 +4,9 @@
 #include <fstream>
 #include <vector>
 
-#include "model/random.h"
 #include "model/teleporter_slots.h"
 #include "model/world.h"
+#include "platform/system_random.h"
 #include "sharing/server_settings.h"
 #include "sharing/transfers.h"
 #include "storage/binio.h"
@@ -99,7 +99,9 @@ void F1Internet_Click(World& w) {
 bool InternetModeOn(World& w) {
   bool made = false;
   if (w.internet.Nickname.empty()) {
-    w.internet.Nickname = "Newbie " + std::to_string(model::Random(w, 1, 10000));
+    // From the system, not the simulation's generator: every installation and run names
+    // itself apart, and the simulation's draws stay as they were.
+    w.internet.Nickname = "Newbie " + std::to_string(platform::SystemRandom(1, 10000));
     made = true;
   }
   if (!PrepareFolders(w)) {
@@ -124,6 +126,8 @@ bool InternetModeOn(World& w) {
   w.internet.InternetMode = kTrue;
   w.Hooks().ShowInternetMarks(true);
   EnsureServerSettingsFile(w);
+  // A password the user declined to give, or the server refused, is asked for again.
+  Client(w).AllowPasswordRetry(PasswordRetry::RefusedOrNone);
   return true;
 }
 
@@ -189,8 +193,8 @@ void IntSettLoad(World& w) {
   };
   line(1, w.internet.Nickname);
   line(2, w.internet.FtpServer);
-  // The file holds no password; one that older files hold on line 3 is taken.
-  if (lines.size() >= 3 && !lines[2].empty()) w.internet.FtpPassword = lines[2];
+  // Line 3 held a password in older files: it is not taken (the sharing server's password
+  // never comes from a file), and the next save writes the line empty.
   line(11, w.internet.FtpFolder);
   line(12, w.internet.FtpLogin);
 }

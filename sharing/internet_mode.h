@@ -15,7 +15,8 @@ namespace sharing {
 // The command "F1 Internet Mode" (menu item and toolbar button): reverses the menu's check
 // mark, then switches on when it is set and off when it is not.
 void F1Internet_Click(World& w);
-// Switching on. An empty Nickname becomes "Newbie N" (N drawn from 1..10000); the log window
+// Switching on. An empty Nickname becomes "Newbie N" (N from 1..10000, drawn from the
+// system's random source, not the simulation's generator); the log window
 // and graph 12 open only when the nickname was not made here. False when a step failed (an
 // exchange folder that cannot be made or emptied, no free teleporter slot): the reason is
 // logged and the mode stays off.
@@ -39,8 +40,8 @@ std::string IntSettPath(const World& w);
 // replacing the earlier file whole. When it cannot be written the user is told and false
 // returned. The options dialog calls it at "OK" and "Start new", after copying its boxes.
 bool IntSettSave(World& w);
-// Reads the file, when there is one, into Nickname, FtpServer, FtpPassword (only a password
-// that older files hold on line 3; an empty line leaves it as it was), and, from lines 11 and 12 when present, FtpFolder and FtpLogin.
+// Reads the file, when there is one, into Nickname, FtpServer and, from lines 11 and 12 when
+// present, FtpFolder and FtpLogin. Line 3, a password in older files, is ignored.
 // A missing line leaves its value as it was. The options dialog calls it when it loads and
 // shows the values in its boxes.
 void IntSettLoad(World& w);

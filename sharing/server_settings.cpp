@@ -22,9 +22,9 @@ constexpr const char* kTemplate =
     "; The sharing server of the internet mode.\r\n"
     "; host: its name or address, with \":port\" when the port is not 21; empty: no server.\r\n"
     "; tls: \"try\" uses TLS when the server offers it; \"require\" never logs in without it,\r\n"
-    ";      so the password is never sent in clear.\r\n"
+    ";      so the password is never sent in clear. Any other value counts as \"require\".\r\n"
     "; The password is not kept here: the program keeps it in the desktop's credential store\r\n"
-    "; or asks for it once per run.\r\n"
+    "; once a log-in with it succeeded, or asks for it.\r\n"
     "host=\r\n"
     "user=Vozizidur\r\n"
     "tls=try\r\n";
@@ -33,8 +33,9 @@ constexpr const char* kTemplate =
 
 std::string ServerSettingsPath(const model::World& w) { return w.MainDir + "\\sharingserver.ini"; }
 
-FtpAccount ParseServerSettings(const std::string& text) {
+FtpAccount ParseServerSettings(const std::string& text, std::string* note) {
   FtpAccount a;
+  if (note != nullptr) note->clear();
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find_first_of("\r\n", start);
@@ -51,15 +52,21 @@ FtpAccount ParseServerSettings(const std::string& text) {
     } else if (model::EqualIgnoringCase(key, "user")) {
       if (!value.empty()) a.user = value;
     } else if (model::EqualIgnoringCase(key, "tls")) {
-      a.tls = model::EqualIgnoringCase(value, "require") ? TlsMode::Require : TlsMode::Try;
+      // A misspelt choice must not send the password in clear: only "try" allows that.
+      a.tls = model::EqualIgnoringCase(value, "try") ? TlsMode::Try : TlsMode::Require;
+      if (note != nullptr && a.tls == TlsMode::Require && !model::EqualIgnoringCase(value, "require")) {
+        *note = "sharingserver.ini: the tls value \"" + value.substr(0, 40) +
+                "\" is not understood; TLS is required.";
+      }
     }
   }
   return a;
 }
 
-FtpAccount ReadServerSettings(const model::World& w) {
+FtpAccount ReadServerSettings(const model::World& w, std::string* note) {
+  if (note != nullptr) note->clear();
   try {
-    return ParseServerSettings(storage::ReadWholeFile(storage::NativePath(w, ServerSettingsPath(w))));
+    return ParseServerSettings(storage::ReadWholeFile(storage::NativePath(w, ServerSettingsPath(w))), note);
   } catch (const storage::FileError&) {
     return FtpAccount{};
   }

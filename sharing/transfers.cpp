@@ -28,7 +28,35 @@ constexpr int16_t kCountdown = 30;   // FtpWait at the start of a command
 constexpr long long kIdleSlackMs = 5000;
 
 // An error raised by the client: it refused a command or could not talk to the server.
-struct Raised {};
+struct Raised {
+  FtpFailure failure = FtpFailure::Local;
+};
+
+// Keeps the first failure of the server in the exchange under way, so that the exchange skips
+// its remaining operations.
+void NoteTrouble(World& w, FtpFailure failure) {
+  if (w.internet.serverTrouble != model::ServerTrouble::None) return;
+  switch (failure) {
+    case FtpFailure::Unreachable: w.internet.serverTrouble = model::ServerTrouble::Unreachable; break;
+    case FtpFailure::LoginRefused: w.internet.serverTrouble = model::ServerTrouble::LoginRefused; break;
+    case FtpFailure::NoPassword: w.internet.serverTrouble = model::ServerTrouble::NoPassword; break;
+    case FtpFailure::None:
+    case FtpFailure::Local: break;
+  }
+}
+
+[[noreturn]] void Raise(World& w) {
+  const FtpFailure failure = Client(w).Failure();
+  NoteTrouble(w, failure);
+  throw Raised{failure};
+}
+
+// The log line of an operation that ended by an error raised: a refused log-in says so in
+// place of the operation's own line, and a missing password is reported by the exchange.
+void LogRaised(World& w, const Raised& e, const char* line) {
+  if (e.failure == FtpFailure::LoginRefused) w.Hooks().AddLog(kLogLoginRefused);
+  else if (e.failure != FtpFailure::NoPassword) w.Hooks().AddLog(line);
+}
 
 NullFtpClient& NoServer() {
   static NullFtpClient none;  // holds no state
@@ -48,6 +76,8 @@ void Wait(World& w, FtpClient& c, WaitKind kind, int timeoutSeconds) {
     if (kind == WaitKind::Removal && w.Time().TickCount() >= deadline) break;
     w.Hooks().Yield();
   }
+  // Out of time while the server still has not answered.
+  if (w.internet.FtpWait == 0 && c.StillExecuting()) NoteTrouble(w, FtpFailure::Unreachable);
 }
 
 // Starts a command after setting the client's time-out and the countdown; raises when the
@@ -56,12 +86,12 @@ void Send(World& w, const FtpCommand& command, int timeoutSeconds = kRequestTime
   FtpClient& c = Client(w);
   c.SetRequestTimeout(timeoutSeconds);
   w.internet.FtpWait = kCountdown;
-  if (!c.Execute(command)) throw Raised{};
+  if (!c.Execute(command)) Raise(w);
 }
 
 // A command that ended because the server could not be reached raises its error now.
 void RaiseIfFailed(World& w) {
-  if (Client(w).ConnectionFailed()) throw Raised{};
+  if (Client(w).ConnectionFailed()) Raise(w);
 }
 
 void Command(World& w, const FtpCommand& command, WaitKind kind = WaitKind::Countdown,
@@ -205,6 +235,7 @@ bool FtpGet(World& w, const std::string& remote, const std::string& localFolder)
     Send(w, FtpCommand::Get(remote, *copy));
     FtpClient& c = Client(w);
     Wait(w, c, WaitKind::Countdown, kRequestTimeout);
+    RaiseIfFailed(w);
     if (c.StillExecuting() || c.ResponseCode() != 0) return false;
     // The copy under the final name appears whole, never half written.
     storage::SaveFileAtomically(*final, storage::ReadWholeFile(*copy));
@@ -222,7 +253,7 @@ bool UploadFile(World& w, const std::string& remote, const std::string& localPat
   InetSetup(w);
   FtpClient& c = Client(w);
   try {
-    if (!SafeExchangeName(remote)) throw Raised{};  // no other simulation would take it
+    if (!SafeExchangeName(remote)) throw Raised{FtpFailure::Local};  // no other simulation would take it
     Command(w, FtpCommand::Cd(std::string(kRemoteRoot) + subfolder));
     if (w.internet.FtpWait == 0) {
       FtpClose(w);
@@ -243,9 +274,9 @@ bool UploadFile(World& w, const std::string& remote, const std::string& localPat
     FtpClose(w);
     w.Hooks().AddLog(timedOut ? kLogUploadTimeOut : kLogUploadFailed);
     return false;
-  } catch (const Raised&) {
+  } catch (const Raised& e) {
     FtpClose(w);
-    w.Hooks().AddLog(kLogUploadFailed);
+    LogRaised(w, e, kLogUploadFailed);
     return false;
   }
 }
@@ -282,12 +313,12 @@ bool DownloadRiru(World& w, int16_t count, int16_t t) {
     }
     FtpClose(w);
     return v <= 0;
-  } catch (const Raised&) {
+  } catch (const Raised& e) {
     FtpClose(w);
     // The teleporter may have gone while the transfer waited.
     if (TeleporterInUse(w, t)) w.TeleporterArray[static_cast<size_t>(t)].sendallowed = kFalse;
     w.Hooks().ShowInternetPicture(InternetPicture::ServerBad);
-    w.Hooks().AddLog(kLogServerUnreachable);
+    LogRaised(w, e, kLogServerUnreachable);
     return false;
   }
 }

@@ -4,7 +4,9 @@
 // is waited for with yields to the user interface, the wait bounded by the countdown FtpWait
 // (lowered by the one-second timer, CountDownFtpWait), by the internet mode being switched
 // off, and by the client's own request time-out. Results go to the internet log and to the
-// picture of the internet toolbar button; no operation shows a message.
+// picture of the internet toolbar button; no operation shows a message. The first failure of
+// the server (no connection, no answer in time, the password refused or none given) is kept
+// in InternetState::serverTrouble for the exchange, which then skips its remaining operations.
 //
 // Remote layout: "/FTP/Internet/F1/riru" holds organism files (".gnm"), "/FTP/Internet/F1/pop"
 // population files (".pop"). Local exchange folders under the program folder:
@@ -27,6 +29,8 @@ inline constexpr const char* kLogDirectoryTimeOut = "Time out getting FTP Direct
 inline constexpr const char* kLogUploadTimeOut = "Time out uploading organism";
 inline constexpr const char* kLogUploadFailed = "Unable to upload organism";
 inline constexpr const char* kLogServerUnreachable = "Server unreachable.  Teleporting intrasim.";
+inline constexpr const char* kLogLoginRefused = "Login refused by the sharing server.";
+inline constexpr const char* kLogNoPassword = "No password for the sharing server: exchange skipped.";
 inline constexpr const char* kLogPopUploadProblem = "Problem uploading population file.";
 inline constexpr const char* kLogPopDownloadProblem = "Problem downloading population files.";
 inline constexpr const char* kLogTeleportedIn = " teleported in from ";
@@ -93,8 +97,10 @@ bool UploadFile(World& w, const std::string& remote, const std::string& localPat
                 const std::string& subfolder);
 // Downloads up to `count` organism files into "\Transfers\F1\in\", the listed names count, ...,
 // 1 in that order, deleting each on the server right after it arrived. Clears the sending
-// permission of teleporter t when the server cannot be reached. True when every planned
-// download and delete succeeded; false also when the server lists no organism file.
+// permission of teleporter t when the server cannot be reached (logged "Server unreachable",
+// or "Login refused" when it refused the password; nothing when there was none to give).
+// True when every planned download and delete succeeded; false also when the server lists no
+// organism file.
 bool DownloadRiru(World& w, int16_t count, int16_t t);
 // FtpGet of the name into "\Transfers\F1\in\".
 bool DownloadBotToIn(World& w, const std::string& remote);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,161 @@ TEST_F(Exchange, SwitchingOffDuringTheExchangeLetsItEndWithoutTheTeleporter) {
   EXPECT_EQ(sim.w.internet.InternetMode, kFalse);
   EXPECT_EQ(sim.w.TeleporterCount, 0);
   EXPECT_LT(sim.hooks.yields, 10);
+}
+
+TEST_F(Exchange, AFailureOfTheServerSkipsTheRestOfTheExchange) {
+  struct Case {
+    const char* what;
+    std::deque<ScriptedFtpClient::Reply> replies;
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases = {
+      {"no answer in time", {{.hang = true}}, {"Server unreachable.  Teleporting intrasim."}},
+      {"no connection", {{.connectionFailed = true}}, {"Server unreachable.  Teleporting intrasim."}},
+      {"password refused", {{.loginRefused = true}}, {"Login refused by the sharing server."}},
+  };
+  const std::string bytes = OrganismBytes(sim, "Leaver", "Here");
+  for (const Case& c : cases) {
+    Write(sim.Transfers() / "out" / "o1.gnm", bytes);
+    Tele().pollcountdown = 0;
+    server.sent.clear();
+    server.replies = c.replies;
+    sim.hooks.log.clear();
+    sharing::InternetExchange(sim.w, t);
+    const auto sent = [&](const std::string& start) {
+      return std::count_if(server.sent.begin(), server.sent.end(),
+                           [&](const std::string& s) { return s.rfind(start, 0) == 0; });
+    };
+    EXPECT_EQ(sent("CD "), 1) << c.what << ": no operation after the first";
+    EXPECT_EQ(sent("PUT ") + sent("GET "), 0) << c.what;
+    EXPECT_EQ(sim.hooks.log, c.log) << c.what;
+    EXPECT_EQ(Tele().sendallowed, kFalse) << c.what;
+    EXPECT_TRUE(fs::exists(sim.Transfers() / "out" / "o1.gnm")) << c.what << ": kept for the next exchange";
+    EXPECT_EQ(Tele().sendquota, 9) << c.what;
+  }
+  // The next exchange tries the server again, and in full.
+  Tele().pollcountdown = 0;
+  server.sent.clear();
+  sharing::InternetExchange(sim.w, t);
+  EXPECT_EQ(std::count(server.sent.begin(), server.sent.end(), "CD /FTP/Internet/F1/riru"), 2) << "download, send";
+  EXPECT_TRUE(server.files[kPop].count("Here.pop"));
+  EXPECT_FALSE(fs::exists(sim.Transfers() / "out" / "o1.gnm"));
+}
+
+// ---- the internet exchange against the test server ----
+
+struct RealExchange : ::testing::Test {
+  const std::string password = "Pw-3vN8qT";
+  SharingSim sim{"realx"};
+  fs::path home = sim.dir.parent_path() / (sim.dir.filename().string() + "_server");
+  testing_support::SharingServer server{home, "Vozizidur", password};
+  testing_support::FixedPassword passwords{password};
+  std::unique_ptr<sharing::CurlFtpClient> client;
+
+  void SetUp() override {
+    ASSERT_TRUE(server.ok()) << server.error();
+    UseClient({});
+    Configure(server.host(), "try");
+    sim.w.internet.Nickname = "Here";
+    ASSERT_TRUE(sharing::InternetModeOn(sim.w));
+    sim.hooks.log.clear();
+  }
+  void TearDown() override {
+    sim.w.ftp = nullptr;
+    std::error_code ec;
+    fs::remove_all(home, ec);
+  }
+  void UseClient(sharing::CurlFtpClient::Options options) {
+    client = std::make_unique<sharing::CurlFtpClient>(&passwords, options);
+    sim.w.ftp = client.get();
+  }
+  void Configure(const std::string& host, const std::string& tls) {
+    Write(sim.dir / "sharingserver.ini", "host=" + host + "\r\ntls=" + tls + "\r\n");
+  }
+  Teleporter& Tele() { return sim.w.TeleporterArray[1]; }
+  // One exchange of the internet teleporter, with an organism waiting to leave; its log lines.
+  std::vector<std::string> Exchange() {
+    Write(sim.Transfers() / "out" / "o1.gnm", OrganismBytes(sim, "Leaver", "Here"));
+    sim.hooks.log.clear();
+    Tele().pollcountdown = 0;
+    sharing::InternetExchange(sim.w, 1);
+    return sim.hooks.log;
+  }
+  int PasswordsSent() const { return server.Count("login") + server.Count("refused"); }
+};
+
+TEST_F(RealExchange, ACancelledPromptMakesNoConnectionUntilTheNextSwitchOn) {
+  passwords.answers = {std::nullopt};
+  const std::vector<std::string> skipped = {"No password for the sharing server: exchange skipped."};
+  EXPECT_EQ(Exchange(), skipped);
+  EXPECT_EQ(Exchange(), skipped) << "not asked again while the mode stays on";
+  EXPECT_EQ(passwords.asked, 1);
+  EXPECT_EQ(server.Count("connect"), 0);
+  EXPECT_EQ(Tele().sendallowed, kFalse) << "robots stay in this simulation";
+  sharing::InternetModeOff(sim.w);
+  EXPECT_EQ(passwords.asked, 1) << "switching off asks nothing";
+  EXPECT_EQ(server.Count("connect"), 0);
+
+  ASSERT_TRUE(sharing::InternetModeOn(sim.w));
+  EXPECT_TRUE(Exchange().empty());
+  EXPECT_EQ(passwords.asked, 2);
+  EXPECT_EQ(PasswordsSent(), server.Count("login"));
+  EXPECT_TRUE(fs::exists(server.pop() / "Here.pop"));
+  EXPECT_TRUE(fs::exists(server.riru() / "o1.gnm"));
+  EXPECT_EQ(passwords.stored, password) << "kept once a log-in with it succeeded";
+}
+
+TEST_F(RealExchange, AWrongPasswordIsRefusedOncePerExchangeAndNeverStored) {
+  passwords.answers = {std::string("wrong-1"), std::string("wrong-2")};
+  for (int exchange = 1; exchange <= 2; ++exchange) {
+    EXPECT_EQ(Exchange(), std::vector<std::string>{"Login refused by the sharing server."}) << exchange;
+    EXPECT_EQ(passwords.asked, exchange) << "asked again at each exchange";
+    EXPECT_EQ(server.Count("refused"), exchange) << "tried once, never again unasked";
+    EXPECT_EQ(server.Count("connect"), exchange);
+    EXPECT_EQ(passwords.accepted, 0);
+    EXPECT_EQ(passwords.refused, exchange);
+    EXPECT_EQ(passwords.stored, "");
+    EXPECT_TRUE(fs::exists(sim.Transfers() / "out" / "o1.gnm"));
+  }
+  EXPECT_TRUE(Exchange().empty());
+  EXPECT_EQ(passwords.asked, 3);
+  EXPECT_GT(server.Count("login"), 0);
+  EXPECT_EQ(server.Count("refused"), 2);
+  EXPECT_EQ(passwords.stored, password);
+  EXPECT_FALSE(fs::exists(sim.Transfers() / "out" / "o1.gnm")) << "sent at last";
+}
+
+TEST_F(RealExchange, AMisspeltTlsChoiceNeverSendsThePasswordInClear) {
+  Configure(server.host(), "required");
+  const std::vector<std::string> log = Exchange();
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "sharingserver.ini: the tls value \"required\" is not understood; TLS is required.",
+                     "Server unreachable.  Teleporting intrasim."}));
+  EXPECT_EQ(server.Count("connect"), 1) << "one attempt, the rest of the exchange skipped";
+  EXPECT_EQ(PasswordsSent(), 0);
+  Configure(server.host(), "try");
+  EXPECT_TRUE(Exchange().empty());
+  EXPECT_GT(server.Count("login"), 0);
+}
+
+TEST_F(RealExchange, AServerThatNeverAnswersCostsOneTimeOutPerExchange) {
+  testing_support::SilentListener silent;
+  const std::string closed = testing_support::ClosedPortHost();
+  sharing::CurlFtpClient::Options options;
+  options.timeoutSeconds = 1;  // the client's own time-out, short for the test
+  for (bool timer : {true, false}) {
+    UseClient(options);
+    sim.hooks.secTimer = timer;  // the countdown ends the wait, or the client's time-out
+    Configure(silent.host(), "try");
+    const int before = silent.Connections();
+    for (int exchange = 1; exchange <= 2; ++exchange) {
+      EXPECT_EQ(Exchange(), std::vector<std::string>{"Server unreachable.  Teleporting intrasim."}) << timer;
+      EXPECT_EQ(silent.Connections() - before, exchange) << "one connection per exchange; timer " << timer;
+    }
+  }
+  Configure(closed, "try");
+  EXPECT_EQ(Exchange(), std::vector<std::string>{"Server unreachable.  Teleporting intrasim."});
+  EXPECT_TRUE(fs::exists(sim.Transfers() / "out" / "o1.gnm"));
 }
 
 // ---- the population scan ----

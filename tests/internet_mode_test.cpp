@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/teleporters.h"
 #include "sharing/ftp_client.h"
+#include "sharing/transfers.h"
 #include "sharing_hooks.h"
 
 namespace {
@@ -62,12 +64,32 @@ TEST_F(InternetMode, SwitchingOnMakesTheFoldersTheTeleporterAndTheMarks) {
   EXPECT_EQ(t.sendquota, 0) << "the first robot sent uses up the permission";
 }
 
-TEST_F(InternetMode, AMadeNicknameOpensNeitherLogNorGraph) {
-  sim.w.rng.scripted.push_back(0.5f);
+TEST_F(InternetMode, AMadeNicknameComesFromTheSystemAndOpensNeitherLogNorGraph) {
+  // The simulation's generator moves on as with a nickname given (the teleporter's place is
+  // drawn from it), not by one draw more.
+  SharingSim named("named");
+  named.w.ftp = &server;
+  named.w.internet.Nickname = "Zoo";
+  ASSERT_TRUE(sharing::InternetModeOn(named.w));
   ASSERT_TRUE(sharing::InternetModeOn(sim.w));
-  EXPECT_EQ(sim.w.internet.Nickname, "Newbie 5001");
+  EXPECT_EQ(sim.w.rng.state, named.w.rng.state);
+  const std::string& nick = sim.w.internet.Nickname;
+  ASSERT_EQ(nick.rfind("Newbie ", 0), 0u) << nick;
+  const int n = std::stoi(nick.substr(7));
+  EXPECT_TRUE(n >= 1 && n <= 10000) << nick;
+  EXPECT_EQ(nick, "Newbie " + std::to_string(n));
   EXPECT_FALSE(sim.hooks.Called("show log"));
   EXPECT_FALSE(sim.hooks.Called("graph 12 Internet Populations"));
+  // Worlds alike in everything, their generators included, name themselves apart: they must
+  // not share one population file on the server.
+  std::set<std::string> names;
+  for (int i = 0; i < 6; ++i) {
+    SharingSim s("newbie");
+    s.w.ftp = &server;
+    ASSERT_TRUE(sharing::InternetModeOn(s.w));
+    names.insert(sharing::PopFileName(s.w));
+  }
+  EXPECT_GT(names.size(), 1u);
 }
 
 TEST_F(InternetMode, SwitchingOnEmptiesTheOutboundFolder) {
@@ -172,14 +194,14 @@ TEST_F(InternetMode, IntSettIsReadWithOrWithoutItsLastTwoLines) {
   struct Case {
     const char* what;
     std::string file;
-    std::string folder, login, password;
+    std::string folder, login;
   };
   const std::string ten = "Nick\r\nsrv\r\nold-pass\r\nProxybox\r\nproxyn\r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n";
   const std::vector<Case> cases = {
-      {"12 lines", ten + "Folder\r\nLogin\r\n", "Folder", "Login", "old-pass"},
-      {"10 lines", ten, "kept folder", "kept login", "old-pass"},
-      {"LF line ends, line 3 empty", "Nick\nsrv\n\nP\np\n1\n1\n1\n1\n1\nF\nL\n", "F", "L", "kept pass"},
-      {"cut after line 2", "Nick\r\nsrv\r\n", "kept folder", "kept login", "kept pass"},
+      {"12 lines", ten + "Folder\r\nLogin\r\n", "Folder", "Login"},
+      {"10 lines", ten, "kept folder", "kept login"},
+      {"LF line ends, line 3 empty", "Nick\nsrv\n\nP\np\n1\n1\n1\n1\n1\nF\nL\n", "F", "L"},
+      {"cut after line 2", "Nick\r\nsrv\r\n", "kept folder", "kept login"},
   };
   for (const Case& c : cases) {
     SharingSim s("intsett");
@@ -192,8 +214,14 @@ TEST_F(InternetMode, IntSettIsReadWithOrWithoutItsLastTwoLines) {
     EXPECT_EQ(s.w.internet.FtpServer, "srv") << c.what;
     EXPECT_EQ(s.w.internet.FtpFolder, c.folder) << c.what;
     EXPECT_EQ(s.w.internet.FtpLogin, c.login) << c.what;
-    EXPECT_EQ(s.w.internet.FtpPassword, c.password) << c.what;
+    EXPECT_EQ(s.w.internet.FtpPassword, "kept pass") << c.what << ": line 3 is never taken";
   }
+  // The password of an older file leaves it at the next write.
+  SharingSim old("intsett");
+  Write(old.dir / "intsett.ini", ten);
+  sharing::IntSettLoad(old.w);
+  ASSERT_TRUE(sharing::IntSettSave(old.w));
+  EXPECT_EQ(Read(old.dir / "intsett.ini"), "Nick\r\nsrv\r\n\r\nProxybox\r\nproxyn\r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n");
   // A missing file changes nothing.
   SharingSim s("intsett");
   s.w.internet.Nickname = "Before";

@@ -4,6 +4,7 @@
 // while a transfer waits.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -53,15 +54,35 @@ inline std::string PopBytes(const std::string& nickname,
   return out.Take();
 }
 
-// The sharing server's password as a test gives it.
+// The sharing server's password as a test gives it: the queued answers first (nothing: the
+// user cancelled), then `password`. `stored` plays the credential store: the last password
+// given goes there when the client reports it accepted, and leaves it when refused.
 class FixedPassword : public sharing::PasswordSource {
  public:
   std::string password;
+  std::deque<std::optional<std::string>> answers;
   int asked = 0;
+  int accepted = 0;
+  int refused = 0;
+  std::optional<std::string> given;
+  std::string stored;
   explicit FixedPassword(std::string p = "") : password(std::move(p)) {}
   std::optional<std::string> Password(const std::string&, const std::string&) override {
     ++asked;
-    return password;
+    given = password;
+    if (!answers.empty()) {
+      given = answers.front();
+      answers.pop_front();
+    }
+    return given;
+  }
+  void Accepted(const std::string&, const std::string&) override {
+    ++accepted;
+    if (given) stored = *given;
+  }
+  void Refused(const std::string&, const std::string&) override {
+    ++refused;
+    if (given && stored == *given) stored.clear();
   }
 };
 

@@ -1,6 +1,7 @@
 #include "sharing_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 extern char** environ;
 
@@ -52,9 +54,15 @@ SharingServer::SharingServer(const std::filesystem::path& home, const std::strin
   posix_spawn_file_actions_addclose(&actions, out[0]);
   const std::string script = std::string(VZ_TEST_DATA) + "/ftp/sharing_server.py";
   const std::string homeText = home.string();
+  const std::string eventsText = Events().string();
   std::string python = "/usr/bin/python3";
-  char* argv[] = {python.data(), const_cast<char*>(script.c_str()), const_cast<char*>(homeText.c_str()),
-                  const_cast<char*>(user.c_str()), const_cast<char*>(password.c_str()), nullptr};
+  char* argv[] = {python.data(),
+                  const_cast<char*>(script.c_str()),
+                  const_cast<char*>(homeText.c_str()),
+                  const_cast<char*>(user.c_str()),
+                  const_cast<char*>(password.c_str()),
+                  const_cast<char*>(eventsText.c_str()),
+                  nullptr};
   const int rc = posix_spawn(&pid_, python.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
@@ -82,9 +90,29 @@ SharingServer::~SharingServer() {
   }
 }
 
+int SharingServer::Count(const std::string& event) const {
+  std::ifstream in(Events());
+  int n = 0;
+  for (std::string line; std::getline(in, line);) n += line == event ? 1 : 0;
+  return n;
+}
+
 SilentListener::SilentListener() {
   fd_ = BoundSocket(port_);
-  if (fd_ >= 0) ::listen(fd_, 16);
+  if (fd_ < 0) return;
+  ::listen(fd_, 16);
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);  // Connections() never waits
+}
+
+int SilentListener::Connections() {
+  if (fd_ < 0) return connections_;
+  for (;;) {
+    const int c = ::accept(fd_, nullptr, nullptr);
+    if (c < 0) break;
+    ::close(c);
+    ++connections_;
+  }
+  return connections_;
 }
 
 SilentListener::~SilentListener() {

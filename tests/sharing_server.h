@@ -25,8 +25,12 @@ class SharingServer {
   std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
   std::filesystem::path riru() const { return home_ / "FTP" / "Internet" / "F1" / "riru"; }
   std::filesystem::path pop() const { return home_ / "FTP" / "Internet" / "F1" / "pop"; }
+  // How often the server saw an event so far: "connect" (a connection), "login" (the right
+  // password sent) or "refused" (a wrong one sent). Each is recorded before the server answers.
+  int Count(const std::string& event) const;
 
  private:
+  std::filesystem::path Events() const { return home_ / "events.log"; }
   std::filesystem::path home_;
   pid_t pid_ = -1;
   int port_ = 0;
@@ -41,10 +45,13 @@ class SilentListener {
   SilentListener(const SilentListener&) = delete;
   SilentListener& operator=(const SilentListener&) = delete;
   std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+  // The connections made to it so far (those still waiting are taken in and closed).
+  int Connections();
 
  private:
   int fd_ = -1;
   int port_ = 0;
+  int connections_ = 0;
 };
 
 // A port of 127.0.0.1 on which nothing listens (connections are refused).

@@ -93,6 +93,36 @@ TEST(LocalNames, StayInsideTheirFolder) {
   }
 }
 
+// ---- the server settings ----
+
+TEST(ServerSettings, AnyTlsChoiceButTryRequiresTls) {
+  struct Case {
+    std::string line;
+    sharing::TlsMode tls;
+    bool understood;
+  };
+  const std::vector<Case> cases = {
+      {"tls=try", sharing::TlsMode::Try, true},
+      {"tls = TRY ", sharing::TlsMode::Try, true},
+      {"tls=require", sharing::TlsMode::Require, true},
+      {"TLS=Require", sharing::TlsMode::Require, true},
+      {"tls=required", sharing::TlsMode::Require, false},
+      {"tls=yes", sharing::TlsMode::Require, false},
+      {"tls=", sharing::TlsMode::Require, false},
+      {"tls=tryy", sharing::TlsMode::Require, false},
+      {"; no tls line: the default", sharing::TlsMode::Try, true},
+  };
+  for (const Case& c : cases) {
+    std::string note = "stale";
+    const sharing::FtpAccount a = sharing::ParseServerSettings("host=example.org\r\n" + c.line + "\r\n", &note);
+    EXPECT_EQ(a.tls, c.tls) << c.line;
+    EXPECT_EQ(note.empty(), c.understood) << c.line << ": " << note;
+  }
+  std::string note;
+  sharing::ParseServerSettings("tls=required\r\n", &note);
+  EXPECT_EQ(note, "sharingserver.ini: the tls value \"required\" is not understood; TLS is required.");
+}
+
 // ---- the upload name ----
 
 TEST(MakeUploadName, CodesTheSettingsAndTheDate) {
@@ -353,25 +383,79 @@ TEST_F(RealServer, UploadListDownloadAndDelete) {
   EXPECT_EQ(passwords.asked, 1) << "asked once, then held";
 }
 
-TEST_F(RealServer, RefusedLogInsCountAsAnUnreachableServer) {
+TEST_F(RealServer, RefusedLogInsAreToldApartFromAnUnreachableServer) {
   struct Case {
     const char* what;
     std::string password;
     std::string tls;
+    std::string line;
+    int passwordsSent;
   };
   const std::vector<Case> cases = {
-      {"wrong password", "nope", "try"},
-      {"TLS required, the server has none", "pw-9f3Kq", "require"},
+      {"wrong password", "nope", "try", "Login refused by the sharing server.", 1},
+      {"TLS required, the server has none", "pw-9f3Kq", "require", "Server unreachable.  Teleporting intrasim.", 0},
+      {"TLS choice misspelt", "pw-9f3Kq", "required", "Server unreachable.  Teleporting intrasim.", 0},
   };
   for (const Case& c : cases) {
     sharing::CurlFtpClient client(&passwords);
     sim.w.ftp = &client;
     passwords.password = c.password;
+    passwords.accepted = passwords.refused = 0;
     Configure(server.host(), c.tls);
     sim.hooks.log.clear();
+    const int sent = server.Count("login") + server.Count("refused");
     EXPECT_FALSE(sharing::DownloadRiru(sim.w, 10, t)) << c.what;
-    EXPECT_EQ(sim.hooks.log, std::vector<std::string>{"Server unreachable.  Teleporting intrasim."}) << c.what;
+    EXPECT_EQ(sim.hooks.log, std::vector<std::string>{c.line}) << c.what;
+    EXPECT_EQ(server.Count("login") + server.Count("refused") - sent, c.passwordsSent) << c.what;
+    EXPECT_EQ(passwords.accepted, 0) << c.what;
+    EXPECT_EQ(passwords.refused, c.passwordsSent) << c.what;
   }
+}
+
+TEST_F(RealServer, ARefusedPasswordIsNotTriedAgainUntilTheClientMayAsk) {
+  sharing::CurlFtpClient client(&passwords);
+  sim.w.ftp = &client;
+  passwords.answers = {std::string("nope")};
+  EXPECT_FALSE(sharing::DownloadRiru(sim.w, 10, t));
+  EXPECT_EQ(server.Count("refused"), 1);
+  // The operations after it make no connection and send no password.
+  Write(sim.Transfers() / "Me.pop", "summary");
+  EXPECT_FALSE(sharing::UploadFile(sim.w, "Me.pop", sharing::TransfersFolder(sim.w) + "Me.pop", "/Internet/F1/pop"));
+  EXPECT_FALSE(sharing::DownloadPopFiles(sim.w));
+  sharing::DeleteRemotePopFile(sim.w, "Me.pop");
+  EXPECT_EQ(server.Count("connect"), 1);
+  EXPECT_EQ(passwords.asked, 1);
+  EXPECT_EQ(sim.hooks.log, (std::vector<std::string>{"Login refused by the sharing server.",
+                                                      "Login refused by the sharing server."}));
+  // Allowed to ask again, it asks, and the right password gets in and is kept.
+  client.AllowPasswordRetry(sharing::PasswordRetry::Refused);
+  EXPECT_TRUE(sharing::UploadFile(sim.w, "Me.pop", sharing::TransfersFolder(sim.w) + "Me.pop", "/Internet/F1/pop"));
+  EXPECT_EQ(passwords.asked, 2);
+  EXPECT_EQ(server.Count("login"), 1);
+  EXPECT_EQ(passwords.accepted, 1);
+  EXPECT_EQ(passwords.stored, "pw-9f3Kq");
+  EXPECT_TRUE(sharing::DownloadPopFiles(sim.w));
+  EXPECT_EQ(passwords.accepted, 1) << "reported once";
+}
+
+TEST_F(RealServer, WithoutAPasswordNoConnectionIsMade) {
+  sharing::CurlFtpClient client(&passwords);
+  sim.w.ftp = &client;
+  passwords.answers = {std::nullopt};
+  EXPECT_FALSE(sharing::DownloadRiru(sim.w, 10, t));
+  EXPECT_FALSE(sharing::DownloadPopFiles(sim.w));
+  EXPECT_EQ(server.Count("connect"), 0);
+  EXPECT_TRUE(sim.hooks.log.empty()) << "the exchange reports the missing password";
+  EXPECT_EQ(sim.w.internet.serverTrouble, model::ServerTrouble::NoPassword);
+  // A refused password is asked for again at every exchange; a missing one only after the
+  // mode was switched on again.
+  client.AllowPasswordRetry(sharing::PasswordRetry::Refused);
+  EXPECT_FALSE(sharing::DownloadPopFiles(sim.w));
+  EXPECT_EQ(passwords.asked, 1);
+  client.AllowPasswordRetry(sharing::PasswordRetry::RefusedOrNone);
+  EXPECT_FALSE(sharing::DownloadPopFiles(sim.w)) << "no population file there yet";
+  EXPECT_EQ(passwords.asked, 2);
+  EXPECT_EQ(server.Count("login"), 1);
 }
 
 TEST_F(RealServer, ServerDownAndServerSilentEndInBoundedWaits) {

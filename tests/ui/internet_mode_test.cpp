@@ -47,7 +47,9 @@ void InternetModeTest::SwitchingOnAndOffMarksTheWindows() {
   sharing::TeleporterTransfers(w);
   const QString text = host.internetLogs().logForm().TextBox()->toPlainText();
   QVERIFY2(text.contains(QStringLiteral(": Server unreachable.  Teleporting intrasim.")), qPrintable(text));
-  QVERIFY(host.internetPicture() == model::InternetPicture::PopFileProblem);
+  // The rest of the exchange is skipped: the button keeps the unreachable server's picture.
+  QVERIFY(host.internetPicture() == model::InternetPicture::ServerBad);
+  QVERIFY2(!text.contains(QStringLiteral("Problem uploading population file.")), qPrintable(text));
   QVERIFY(host.internetLogs().logForm().windowTitle().startsWith(QStringLiteral("Internet Log  -  ")));
 
   // A caption set anew meanwhile is left as it is when the mode goes off.

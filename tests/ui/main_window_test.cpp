@@ -3,12 +3,15 @@
 // "Quit" asked twice, and a shut-down that comes inside a cycle.
 #include <QtTest>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "control/startup.h"
 #include "engine/digest.h"
 #include "model/settings.h"
 #include "model/world.h"
 #include "platform/prompt.h"
+#include "sharing/transfers.h"
 #include "storage/settings_file.h"
 #include "storage/sim_file.h"
 #include "tests/ui/program_fixture.h"
@@ -115,6 +118,23 @@ class MainWindowTest : public QObject {
       QCOMPARE(p.w->windowTitle(), QString("VozizIdur 2.43r    Internet Mode"));
       CloseGettingStarted();
     }
+  }
+
+  void freshFoldersNameThemselvesApart() {
+    // The default nickname names the population file on the sharing server: programs started
+    // fresh must not share one. (Three starts: two alike by chance is 1 in 10000.)
+    std::set<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+      Program p;
+      p.Start();
+      const std::string& nick = p.world().internet.Nickname;
+      QVERIFY2(nick.rfind("Newbie ", 0) == 0, nick.c_str());
+      const int n = std::stoi(nick.substr(7));
+      QVERIFY(n >= 1 && n <= 10000);
+      names.insert(sharing::PopFileName(p.world()));
+      CloseGettingStarted();
+    }
+    QVERIFY(names.size() > 1);
   }
 
   void settingsFolderRefusedEndsAndWritesNothing() {

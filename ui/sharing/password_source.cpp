@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
 
 #include "ui/main/qt_prompt.h"
 
@@ -23,11 +24,18 @@ void RunJob(QKeychain::Job& job) {
   loop.exec();
 }
 
+std::string AccountKey(const std::string& host, const std::string& user) { return user + "@" + host; }
+
+void Wipe(std::string& s) {
+  std::fill(s.begin(), s.end(), '\0');
+  s.clear();
+}
+
 }  // namespace
 
 std::optional<std::string> KeychainPasswordSource::Password(const std::string& host, const std::string& user) {
-  const std::string account = user + "@" + host;
-  if (auto it = known_.find(account); it != known_.end()) return it->second;
+  const std::string account = AccountKey(host, user);
+  if (auto it = known_.find(account); it != known_.end()) return it->second.password;
 
   const QString key = FromBytes(account);
   QKeychain::ReadPasswordJob read(QString::fromLatin1(kKeychainService));
@@ -36,8 +44,8 @@ std::optional<std::string> KeychainPasswordSource::Password(const std::string& h
   read.setKey(key);
   RunJob(read);
   if (read.error() == QKeychain::NoError) {
-    known_[account] = read.textData().toStdString();
-    return known_[account];
+    known_[account] = Known{read.textData().toStdString(), true, true};
+    return known_[account].password;
   }
 
   bool ok = false;
@@ -45,20 +53,36 @@ std::optional<std::string> KeychainPasswordSource::Password(const std::string& h
       parent_, QStringLiteral("VozizIdur"),
       QStringLiteral("Password of %1 on the sharing server %2:").arg(FromBytes(user), FromBytes(host)),
       QLineEdit::Password, QString(), &ok);
-  if (!ok) {
-    known_[account] = std::nullopt;
-    return std::nullopt;
+  // Cancelled: nothing is kept; whether to ask again is the client's decision.
+  if (!ok) return std::nullopt;
+  known_[account] = Known{typed.toStdString(), false, read.error() == QKeychain::EntryNotFound};
+  return known_[account].password;
+}
+
+void KeychainPasswordSource::Accepted(const std::string& host, const std::string& user) {
+  const auto it = known_.find(AccountKey(host, user));
+  if (it == known_.end() || it->second.inStore || !it->second.storeRuns) return;
+  QKeychain::WritePasswordJob write(QString::fromLatin1(kKeychainService));
+  write.setAutoDelete(false);
+  write.setInsecureFallback(false);
+  write.setKey(FromBytes(it->first));
+  write.setTextData(QString::fromStdString(it->second.password));  // as typed: UTF-8
+  RunJob(write);
+  it->second.inStore = write.error() == QKeychain::NoError;
+}
+
+void KeychainPasswordSource::Refused(const std::string& host, const std::string& user) {
+  const auto it = known_.find(AccountKey(host, user));
+  if (it == known_.end()) return;
+  if (it->second.inStore) {
+    QKeychain::DeletePasswordJob remove(QString::fromLatin1(kKeychainService));
+    remove.setAutoDelete(false);
+    remove.setInsecureFallback(false);
+    remove.setKey(FromBytes(it->first));
+    RunJob(remove);
   }
-  known_[account] = typed.toStdString();
-  if (read.error() == QKeychain::EntryNotFound) {
-    QKeychain::WritePasswordJob write(QString::fromLatin1(kKeychainService));
-    write.setAutoDelete(false);
-    write.setInsecureFallback(false);
-    write.setKey(key);
-    write.setTextData(typed);
-    RunJob(write);
-  }
-  return known_[account];
+  Wipe(it->second.password);
+  known_.erase(it);
 }
 
 }  // namespace ui
