@@ -170,8 +170,9 @@ UpDown* OptionsDialog::Spinner(const char* name, int min, int max, int step, int
   return u;
 }
 
-QComboBox* OptionsDialog::Combo(const char* name, const QString& design, const QStringList& entries) {
-  auto* c = new QComboBox(this);
+namespace {
+
+void FillBox(QComboBox* c, const char* name, const QString& design, const QStringList& entries) {
   c->setObjectName(name);
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
@@ -179,6 +180,19 @@ QComboBox* OptionsDialog::Combo(const char* name, const QString& design, const Q
   c->setCurrentIndex(-1);
   c->setEditText(design);
   c->setMinimumWidth(150);
+}
+
+}  // namespace
+
+QComboBox* OptionsDialog::Combo(const char* name, const QString& design, const QStringList& entries) {
+  auto* c = new QComboBox(this);
+  FillBox(c, name, design, entries);
+  return c;
+}
+
+PresetBox* OptionsDialog::Presets(const char* name, const QString& design, const QStringList& entries) {
+  auto* c = new PresetBox(this);
+  FillBox(c, name, design, entries);
   return c;
 }
 
@@ -372,8 +386,8 @@ QWidget* OptionsDialog::BuildPhysicsTab() {
   for (const auto& p : options::kEfficiencyPresets) efficiency << FromBytes(p.text);
   for (const auto& p : options::kBrownianPresets) brownian << FromBytes(p.text);
   for (const auto& p : options::kGravityPresets) gravity << FromBytes(p.text);
-  DragCombo = Combo("DragCombo", FromBytes(options::kDragDesignText), drag);
-  FrictionCombo = Combo("FrictionCombo", FromBytes(options::kFrictionDesignText), friction);
+  DragCombo = Presets("DragCombo", FromBytes(options::kDragDesignText), drag);
+  FrictionCombo = Presets("FrictionCombo", FromBytes(options::kFrictionDesignText), friction);
   DragCombo->setEnabled(false);
   FrictionCombo->setEnabled(false);
   sl->addWidget(DragCombo, 0, 1);
@@ -383,9 +397,9 @@ QWidget* OptionsDialog::BuildPhysicsTab() {
   sl->addWidget(ToPhysics, 2, 1);
   pl->addWidget(screen);
   auto* boxes = new QFormLayout;
-  EfficiencyCombo = Combo("EfficiencyCombo", FromBytes(options::kEfficiencyDesignText), efficiency);
-  BrownianCombo = Combo("BrownianCombo", FromBytes(options::kBrownianDesignText), brownian);
-  GravityCombo = Combo("GravityCombo", FromBytes(options::kGravityDesignText), gravity);
+  EfficiencyCombo = Presets("EfficiencyCombo", FromBytes(options::kEfficiencyDesignText), efficiency);
+  BrownianCombo = Presets("BrownianCombo", FromBytes(options::kBrownianDesignText), brownian);
+  GravityCombo = Presets("GravityCombo", FromBytes(options::kGravityDesignText), gravity);
   boxes->addRow("Movement Efficiency", EfficiencyCombo);
   boxes->addRow("Brownian Movement", BrownianCombo);
   boxes->addRow("Vertical Gravity", GravityCombo);
@@ -884,8 +898,8 @@ void OptionsDialog::Connect() {
   // Tab 2.
   connect(FluidSolidRadio, &QButtonGroup::idClicked, this, &OptionsDialog::OnFluidSolid);
   connect(CostRadio, &QButtonGroup::idClicked, this, &OptionsDialog::OnCostPreset);
-  auto onPreset = [this](QComboBox* c, bool (*apply)(model::SimOptions&, std::string_view)) {
-    connect(c, &QComboBox::activated, this, [this, c, apply](int) { apply(o(), ToBytes(c->currentText())); });
+  auto onPreset = [this](PresetBox* c, bool (*apply)(model::SimOptions&, std::string_view)) {
+    connect(c, &PresetBox::chosen, this, [this, c, apply](int) { apply(o(), ToBytes(c->currentText())); });
   };
   onPreset(DragCombo, options::ApplyDragPreset);
   onPreset(FrictionCombo, options::ApplyFrictionPreset);
