@@ -276,6 +276,29 @@ class OptionsDialogTest : public QObject {
     }
   }
 
+  // On a small screen (the test platform's is 800 x 600) the dialog fits, tabs scrolling, with
+  // every button at its foot in view; it can be made as small as 1024 x 768 allows on any tab.
+  void fitsASmallScreenWithItsFootButtons() {
+    for (int tab = 0; tab <= 6; ++tab) {
+      Scene s;
+      s.form.OpenOptionsDialog(tab, false);
+      ui::OptionsDialog* d = s.d();
+      QVERIFY(d->isVisible());
+      const QSize least = d->minimumSizeHint().expandedTo(d->minimumSize());
+      QVERIFY2(least.width() <= 1000 && least.height() <= 700,
+               qPrintable(QString("tab %1: at least %2 x %3").arg(tab).arg(least.width()).arg(least.height())));
+      const QRect screen = d->screen()->availableGeometry();
+      QVERIFY(screen.contains(d->geometry()));
+      for (const char* name : {"LoadSettings", "SaveSettings", "PauseButton", "OKButton", "StartNew", "Cancel"}) {
+        QPushButton* b = s.c<QPushButton>(name);
+        QVERIFY(b->isVisible());
+        const QRect onDialog(b->mapTo(d, QPoint(0, 0)), b->size());
+        QVERIFY2(d->rect().contains(onDialog), name);
+      }
+      d->hide();
+    }
+  }
+
   void toolbarOpenerReopensTheLastTabAndTellsWhetherItCommitted() {
     Scene s;
     QTimer::singleShot(0, [&] { s.click("Cancel"); });

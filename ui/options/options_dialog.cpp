@@ -5,9 +5,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "model/numeric.h"
@@ -65,6 +68,21 @@ QWidget* WithSpinner(QLineEdit* edit, UpDown* spin) {
   return w;
 }
 
+// A tab's page in a scroll area, so the dialog fits a small screen: it asks for the page's own
+// size, and scrolls when the dialog has less.
+class PageScroll : public QScrollArea {
+ public:
+  explicit PageScroll(QWidget* page) {
+    setWidget(page);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+  }
+  QSize sizeHint() const override {
+    const int f = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(f, f);
+  }
+};
+
 // A slider with a label at each end.
 QWidget* WithEnds(QSlider* slider, QLabel* left, QLabel* right) {
   auto* w = new QWidget;
@@ -118,13 +136,13 @@ OptionsDialog::OptionsDialog(model::World& w, options::OptionsModel& model, QWid
   // Tab 0: every call of the dialog into the species tab goes through options::SpeciesPage.
   auto* speciesTab = new SpeciesTab(w, this);
   species_ = speciesTab;
-  tabs_->addTab(speciesTab, "Species");
-  tabs_->addTab(BuildGeneralTab(), "General");
-  tabs_->addTab(BuildPhysicsTab(), "Physics and Costs");
-  tabs_->addTab(BuildMutationsTab(), "Mutations");
-  tabs_->addTab(BuildRestartTab(), "Restart and League");
-  tabs_->addTab(BuildInternetTab(), "Internet");
-  tabs_->addTab(BuildRecordingTab(), "Recording");
+  tabs_->addTab(new PageScroll(speciesTab), "Species");
+  tabs_->addTab(new PageScroll(BuildGeneralTab()), "General");
+  tabs_->addTab(new PageScroll(BuildPhysicsTab()), "Physics and Costs");
+  tabs_->addTab(new PageScroll(BuildMutationsTab()), "Mutations");
+  tabs_->addTab(new PageScroll(BuildRestartTab()), "Restart and League");
+  tabs_->addTab(new PageScroll(BuildInternetTab()), "Internet");
+  tabs_->addTab(new PageScroll(BuildRecordingTab()), "Recording");
   auto* box = new QVBoxLayout(this);
   box->addWidget(tabs_);
   box->addWidget(BuildFoot());
@@ -1005,6 +1023,23 @@ bool OptionsDialog::eventFilter(QObject* watched, QEvent* e) {
     if (watched == Fixed) Fixed_Lostfocus();
   }
   return QDialog::eventFilter(watched, e);
+}
+
+void OptionsDialog::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (fitted_ || screen() == nullptr) return;
+  fitted_ = true;
+  // The whole dialog, its title bar and the buttons at its foot on the screen; the tabs scroll.
+  const QRect avail = screen()->availableGeometry();
+  const int titleBar = std::max(frameGeometry().height() - height(), 32);
+  const int border = std::max(frameGeometry().width() - width(), 8);
+  const QSize room(avail.width() - border, avail.height() - titleBar);
+  const QSize fit = size().expandedTo(sizeHint()).boundedTo(room);
+  if (fit != size()) resize(fit);
+  QRect frame = frameGeometry();
+  frame.moveTopLeft(QPoint(std::clamp(frame.left(), avail.left(), std::max(avail.left(), avail.right() - frame.width() + 1)),
+                           std::clamp(frame.top(), avail.top(), std::max(avail.top(), avail.bottom() - frame.height() + 1))));
+  if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
 }
 
 void OptionsDialog::reject() {

@@ -75,6 +75,8 @@ class OptionsDialog : public QDialog, public options::OptionsView {
 
  protected:
   void reject() override;
+  // At the first show the dialog is fitted to the screen, its foot buttons in view.
+  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -118,6 +120,7 @@ class OptionsDialog : public QDialog, public options::OptionsView {
   model::World& w_;
   options::OptionsModel& model_;
   bool closing_ = false;
+  bool fitted_ = false;
   QTabWidget* tabs_;
   options::SpeciesPage* species_ = nullptr;
 
