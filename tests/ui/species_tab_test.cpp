@@ -250,6 +250,28 @@ class SpeciesTabTest : public QObject {
     QCOMPARE(s.Slot(0).PosBottom, 1.0f);
   }
 
+  // The frame being dragged shows over the whole window, beyond the edge of the box too, and
+  // goes with the drop.
+  void theDragFrameShowsBeyondTheBox() {
+    Scene s;
+    s.Select(0);
+    ui::PlacementEditor* box = s.Box();
+    QWidget* win = box->window();
+    const QPoint origin = box->mapTo(win, QPoint(0, 0));
+    const QImage before = win->grab().toImage();
+    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    QTest::mouseMove(box, QPoint(50 - 80, 50));
+    options::CRect d = box->Model().DragRect();
+    d.NormalizeRect();
+    QVERIFY(d.Left < 0 && origin.x() + d.Left > 0);
+    const QPoint edge = origin + QPoint(d.Left, (d.Top + d.Bottom) / 2);  // left of the box
+    const QImage during = win->grab().toImage();
+    QCOMPARE(during.pixel(edge) & 0xFFFFFF, ~before.pixel(edge) & 0xFFFFFF);
+    QCOMPARE(during.pixel(edge + QPoint(1, 0)) & 0xFFFFFF, ~before.pixel(edge + QPoint(1, 0)) & 0xFFFFFF);
+    QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, QPoint(50 - 80, 50));
+    QCOMPARE(win->grab().toImage().pixel(edge), before.pixel(edge));
+  }
+
   void onlyTheLeftReleaseEndsADrag() {
     Scene s;
     s.Select(0);
