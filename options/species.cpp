@@ -193,7 +193,10 @@ void SpeciesTabModel::duplitem(int16_t from, int16_t to) {
   CopyStartingProperties(Slot(from), Slot(to));
 }
 
-void SpeciesTabModel::ClearCurrent() { w_.optionsform.CurrSpec = -1; }
+void SpeciesTabModel::ClearCurrent() {
+  w_.optionsform.CurrSpec = -1;
+  frameEnabled_ = false;
+}
 
 bool SpeciesTabModel::Select(int index) {
   frameEnabled_ = true;
