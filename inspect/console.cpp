@@ -6,7 +6,7 @@
 #include "dna/interpreter.h"
 #include "dna/tokenizer.h"
 #include "engine/cycle.h"
-#include "inspect/cp1252.h"
+#include "model/cp1252.h"
 #include "model/memory_map.h"
 #include "model/numeric.h"
 #include "model/world.h"
