@@ -103,11 +103,13 @@ bool InternetModeOn(World& w) {
     made = true;
   }
   if (!PrepareFolders(w)) {
-    w.Hooks().AddLog(std::string(kNotSwitchedOn) + "the folder " + storage::ShownPath(w, w.MainDir + "\\Transfers\\F1") + " cannot be made.");
+    w.Hooks().AddLog(std::string(kNotSwitchedOn) + "the folder " + storage::ShownPath(w, w.MainDir + "\\Transfers\\F1") +
+                     " cannot be made.");
     return false;
   }
   if (!ClearFolder(w, OutFolder(w))) {
-    w.Hooks().AddLog(std::string(kNotSwitchedOn) + "the folder " + storage::ShownPath(w, OutFolder(w)) + " cannot be emptied.");
+    w.Hooks().AddLog(std::string(kNotSwitchedOn) + "the folder " + storage::ShownPath(w, OutFolder(w)) +
+                     " cannot be emptied.");
     return false;
   }
   const int16_t k = AddTeleporter(w, kFalse, kFalse, 100.0f, kTrue);

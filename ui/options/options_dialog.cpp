@@ -1036,10 +1036,11 @@ void OptionsDialog::showEvent(QShowEvent* e) {
   const QSize room(avail.width() - border, avail.height() - titleBar);
   const QSize fit = size().expandedTo(sizeHint()).boundedTo(room);
   if (fit != size()) resize(fit);
-  QRect frame = frameGeometry();
-  frame.moveTopLeft(QPoint(std::clamp(frame.left(), avail.left(), std::max(avail.left(), avail.right() - frame.width() + 1)),
-                           std::clamp(frame.top(), avail.top(), std::max(avail.top(), avail.bottom() - frame.height() + 1))));
-  if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
+  // Moved back onto the screen where it would stand partly off it.
+  const QRect frame = frameGeometry();
+  const int left = std::clamp(frame.left(), avail.left(), std::max(avail.left(), avail.right() - frame.width() + 1));
+  const int top = std::clamp(frame.top(), avail.top(), std::max(avail.top(), avail.bottom() - frame.height() + 1));
+  if (QPoint(left, top) != frame.topLeft()) move(left, top);
 }
 
 void OptionsDialog::reject() {
