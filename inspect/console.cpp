@@ -6,7 +6,7 @@
 #include "dna/interpreter.h"
 #include "dna/tokenizer.h"
 #include "engine/cycle.h"
-#include "inspect/cp1252.h"
+#include "model/cp1252.h"
 #include "model/memory_map.h"
 #include "model/numeric.h"
 #include "model/world.h"
@@ -260,13 +260,12 @@ void Consoles::evnt_textentered(World& w, int16_t slot, const Words& words, Cons
     out(FourWayReport(robot(), cells::kShUp, cells::kShDn, cells::kShSx, cells::kShDx));
   } else if (command == "cycle") {
     const int16_t n = WordValue(words.text(2));
-    if (n >= 1 && CycleBusy(host)) {
-      out(kCycleBusyText);
-      return;
-    }
-    w.inspection.ConsoleTrace = kTrue;
-    cycle(w, n, host);
-    w.inspection.ConsoleTrace = kFalse;
+    if (n < 1) return;
+    BetweenCycles(host, [this, &w, &host, n] {
+      w.inspection.ConsoleTrace = kTrue;
+      cycle(w, n, host);
+      w.inspection.ConsoleTrace = kFalse;
+    });
   } else if (command == "energy") {
     const double e = ReadLenientNumber(words.text(2));
     // A value beyond the single-float range leaves the energy as it was.
@@ -287,11 +286,7 @@ void Consoles::evnt_textentered(World& w, int16_t slot, const Words& words, Cons
   } else if (command == "printmem" || command == "?") {
     memoryLine(words.text(2));
   } else if (command == "execrob") {
-    if (CycleBusy(host)) {
-      out(kCycleBusyText);
-      return;
-    }
-    dna::ExecRobs(w);
+    BetweenCycles(host, [&w] { dna::ExecRobs(w); });
   } else if (command == "showdna") {
     host.ShowDna();
   } else if (command == "help") {
@@ -303,17 +298,53 @@ void Consoles::Interpret(World& w, int16_t slot, std::string_view line, ConsoleH
   evnt_textentered(w, slot, Words::Split(line), host);
 }
 
+void Consoles::BetweenCycles(ConsoleHost& host, std::function<void()> command) {
+  if (!InCycle(host)) {
+    command();
+    return;
+  }
+  held_.push_back(std::move(command));
+  // Inside one of this routine's cycles they run right after it (in cycle()); inside the main
+  // loop's, the program runs them once that has ended.
+  if (held_.size() == 1 && !inSimCycle_) host.AfterMainCycle([this] { RunHeld(); });
+}
+
+void Consoles::RunHeld() {
+  // Each runs as a command of its own: cycles it runs take only what is typed during them.
+  std::deque<std::function<void()>> now;
+  now.swap(held_);
+  while (!now.empty()) {
+    std::function<void()> command = std::move(now.front());
+    now.pop_front();
+    try {
+      command();
+    } catch (...) {
+      // What has not run yet stays held, ahead of anything held meanwhile.
+      held_.insert(held_.begin(), std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()));
+      throw;
+    }
+  }
+}
+
 bool Consoles::cycle(World& w, int16_t num, ConsoleHost& host) {
   if (num < 1) return true;
-  if (CycleBusy(host)) return false;
-  cycling_ = true;
+  if (InCycle(host)) return false;
+  ++depth_;
   struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{cycling_};
+    int& depth;
+    ~Done() { --depth; }
+  } done{depth_};
+  auto stopping = [&] { return w.restarts.RestartRequest != kFalse || host.StopCycles(); };
   for (int k = 0; k < num; ++k) {
     host.CountCycle();
-    engine::SimCycle(w);
+    {
+      inSimCycle_ = true;
+      struct Ended {
+        bool& flag;
+        ~Ended() { flag = false; }
+      } ended{inSimCycle_};
+      engine::SimCycle(w);
+    }
     host.Redraw();
     if (host.InfoWindowVisible() && w.inspection.datirob.ShowMemoryEarlyCycle == kFalse) host.InfoUpdate(w.SelectedRobot);
     const float t = std::floor(static_cast<float>(w.Time().SecondsSinceMidnight()));
@@ -324,9 +355,14 @@ bool Consoles::cycle(World& w, int16_t num, ConsoleHost& host) {
     }
     const int16_t mode = w.SimOpts.PopLimitMode;
     if ((mode == 1 || mode == 2) && w.TotalRobots > w.SimOpts.MaxPop) host.PopControl();
+    // What was typed during the cycle runs now that it has ended, before the next one.
+    if (!stopping()) RunHeld();
     host.Yield();
-    if (w.restarts.RestartRequest != kFalse || host.StopCycles()) break;
+    if (stopping()) break;
   }
+  // Held by a cycle that ended the run (a restart, the program closing): the program's queue
+  // runs them after the restart, or drops them at the shut-down.
+  if (!held_.empty()) host.AfterMainCycle([this] { RunHeld(); });
   return true;
 }
 

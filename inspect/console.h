@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -94,10 +95,10 @@ class ConsoleHost {
   virtual void Yield() {}
   // Whether running cycles must stop (the program is closing).
   virtual bool StopCycles() { return false; }
+  // Runs `command` between two cycles of the main loop: once its running cycle has ended
+  // (the program's queue of commands that wait for the end of a cycle).
+  virtual void AfterMainCycle(std::function<void()> command) { command(); }
 };
-
-// Written to a console whose cycle or DNA run is refused because a cycle is already running.
-inline constexpr std::string_view kCycleBusyText = "A cycle is already running.";
 
 // The console dispatcher: every console by id, the interpreter and the stepping routine.
 class Consoles {
@@ -134,25 +135,36 @@ class Consoles {
   void Interpret(World& w, int16_t slot, std::string_view line, ConsoleHost& host);
 
   // Runs num cycles (nothing when num < 1), each followed by a redraw, the information
-  // window's refresh, the speed display once a second, population control and a yield; the
-  // toolbar's single-cycle button calls it with 1. Refused, returning false, while a cycle is
-  // already running: the main loop's, or one of these (during their yields). Stops early when a
-  // restart has been requested.
+  // window's refresh, the speed display once a second, population control, the commands held
+  // during the cycle, and a yield; the toolbar's single-cycle button calls it with 1. Between
+  // two cycles it runs, also nested in the yield of another call; refused, returning false,
+  // while a cycle is under way (the main loop's or one of these, in a yield inside it). Stops
+  // early when a restart has been requested.
   bool cycle(World& w, int16_t num, ConsoleHost& host);
   // Whether cycles of this routine are running.
-  bool cycling() const { return cycling_; }
+  bool cycling() const { return depth_ > 0; }
+  // Runs a console command that runs cycles or DNA ("cycle", "execrob") at once between two
+  // cycles; typed while a cycle is under way, it is held and runs as soon as that cycle has
+  // ended (the commands held together in the order they came).
+  void BetweenCycles(ConsoleHost& host, std::function<void()> command);
+  // Whether commands are held for the end of the running cycle.
+  bool holding() const { return !held_.empty(); }
 
   // Called after a console's data changed (a view refreshes).
   std::function<void(ConsoleId)> changed;
 
  private:
   void Changed(ConsoleId id);
-  bool CycleBusy(ConsoleHost& host) const { return cycling_ || host.MainCycleRunning(); }
+  // Whether a cycle is under way: the main loop's, or one of this routine's.
+  bool InCycle(ConsoleHost& host) const { return inSimCycle_ || host.MainCycleRunning(); }
+  void RunHeld();
 
   std::map<ConsoleId, std::shared_ptr<Console>> consoles_;
   ConsoleId nextId_ = 1;
   float lastsecond_ = 0.0f;  // the whole second of the clock at the last speed display
-  bool cycling_ = false;
+  int depth_ = 0;             // calls of cycle() running, nested ones included
+  bool inSimCycle_ = false;   // one of their cycles is under way
+  std::deque<std::function<void()>> held_;
 };
 
 // The help lines of the "help" command.

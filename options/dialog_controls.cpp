@@ -20,6 +20,15 @@ float ToSingle(double v) {
 
 float TypedSingle(std::string_view text) { return ToSingle(TypedNumber(text)); }
 
+double TypedDouble(std::string_view text) {
+  const double v = TypedNumber(text);
+  return std::isfinite(v) ? v : 0.0;
+}
+
+std::string ShownNumber(double v) { return NumberFormReal(std::isfinite(v) ? v : 0.0); }
+
+std::string ShownSingle(float v) { return NumberFormSingle(std::isfinite(v) ? v : 0.0f); }
+
 int16_t TypedInt16(std::string_view text) { return RoundToInt16(TypedNumber(text)); }
 
 int32_t TypedInt32(std::string_view text) { return RoundToInt32(TypedNumber(text)); }

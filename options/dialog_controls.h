@@ -56,4 +56,13 @@ int32_t TypedInt32(std::string_view text);
 // A double brought into a single field, saturating at the largest finite single.
 float ToSingle(double v);
 
+// A typed number for a double field: as TypedNumber, but one beyond the range of a double
+// counts as none (0), so no field is ever made infinite.
+double TypedDouble(std::string_view text);
+// A number written into a box in the number form. One that is not finite is written as 0, the
+// number that reading its box gives, so a box never shows "Inf" for a value stored as 0.
+std::string ShownNumber(double v);
+// The same for a single, with the fewest digits that read back to it.
+std::string ShownSingle(float v);
+
 }  // namespace options

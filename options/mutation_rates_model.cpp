@@ -113,10 +113,10 @@ void MutationRatesModel::ShowType(int type) {
   // The length boxes are filled without their rules.
   const float m = r.Mean[t];
   const float sd = r.StdDev[t];
-  mean.text = NumberFormSingle(m);
-  stdDev.text = NumberFormSingle(sd);
-  lower.text = NumberFormSingle(m - 2.0f * sd);
-  upper.text = NumberFormSingle(m + 2.0f * sd);
+  mean.text = ShownSingle(m);
+  stdDev.text = ShownSingle(sd);
+  lower.text = ShownSingle(m - 2.0f * sd);
+  upper.text = ShownSingle(m + 2.0f * sd);
 }
 
 void MutationRatesModel::RateEdited(const std::string& text) {
@@ -144,10 +144,10 @@ void MutationRatesModel::MeanEdited(const std::string& text) {
   const double hi = TypedNumber(upper.text);
   if (m != (lo + hi) / 2.0) {
     const double half = (hi - lo) / 2.0;
-    lower.text = NumberFormReal(m - half);
-    upper.text = NumberFormReal(m + half);
+    lower.text = ShownNumber(m - half);
+    upper.text = ShownNumber(m + half);
   }
-  stdDev.text = NumberFormReal((TypedNumber(upper.text) - TypedNumber(lower.text)) / 4.0);
+  stdDev.text = ShownNumber((TypedNumber(upper.text) - TypedNumber(lower.text)) / 4.0);
   ApplyStdDev();
 }
 
@@ -159,8 +159,8 @@ void MutationRatesModel::StdDevEdited(const std::string& text) {
 void MutationRatesModel::ApplyStdDev() {
   const double m = TypedNumber(mean.text);
   const double sd = TypedNumber(stdDev.text);
-  lower.text = NumberFormReal(m - 2.0 * sd);
-  upper.text = NumberFormReal(m + 2.0 * sd);
+  lower.text = ShownNumber(m - 2.0 * sd);
+  upper.text = ShownNumber(m + 2.0 * sd);
   Rates().StdDev[static_cast<size_t>(type_)] = ToSingle(sd);
 }
 
@@ -168,8 +168,8 @@ void MutationRatesModel::RangeLeft() {
   const double lo = TypedNumber(lower.text);
   const double hi = TypedNumber(upper.text);
   // Both boxes are set as edits are, so the mean's rule and then the deviation's run.
-  MeanEdited(NumberFormReal((lo + hi) / 2.0));
-  StdDevEdited(NumberFormReal((hi - lo) / 4.0));
+  MeanEdited(ShownNumber((lo + hi) / 2.0));
+  StdDevEdited(ShownNumber((hi - lo) / 4.0));
 }
 
 void MutationRatesModel::SliderLeft(int value) {

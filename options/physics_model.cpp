@@ -91,8 +91,8 @@ void PhysicsModel::FluidChanged(int box, const std::string& text) {
   if (box != 0 && box != 1) return;
   fluid[static_cast<size_t>(box)].text = text;
   SimOptions& o = w_.TmpOtps;
-  if (box == 0) o.Viscosity = TypedNumber(text) * 1e-5;
-  else o.Density = TypedNumber(text) * 1e-7;
+  if (box == 0) o.Viscosity = TypedDouble(text) * 1e-5;
+  else o.Density = TypedDouble(text) * 1e-7;
   fluid[2].text = ReynoldsText(ReynoldsNumber(o.Viscosity, o.Density));
 }
 
@@ -100,8 +100,8 @@ void PhysicsModel::FluidLeft(int box) {
   if (box != 0 && box != 1) return;
   FluidChanged(box, fluid[static_cast<size_t>(box)].text);
   // Shows what was understood of the typed text.
-  SetFluidText(0, NumberFormReal(1e5 * w_.TmpOtps.Viscosity));
-  SetFluidText(1, NumberFormReal(1e7 * w_.TmpOtps.Density));
+  SetFluidText(0, ShownNumber(1e5 * w_.TmpOtps.Viscosity));
+  SetFluidText(1, ShownNumber(1e7 * w_.TmpOtps.Density));
 }
 
 void PhysicsModel::ToggleClicked(int toggle, bool checked) {
@@ -148,8 +148,8 @@ void PhysicsModel::Activate() {
     }
   }
 
-  SetFluidText(0, NumberFormReal(1e5 * o.Viscosity));
-  SetFluidText(1, NumberFormReal(1e7 * o.Density));
+  SetFluidText(0, ShownNumber(1e5 * o.Viscosity));
+  SetFluidText(1, ShownNumber(1e7 * o.Density));
   fluid[2].text = ReynoldsText(ReynoldsNumber(o.Viscosity, o.Density));
 }
 

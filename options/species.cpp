@@ -193,7 +193,10 @@ void SpeciesTabModel::duplitem(int16_t from, int16_t to) {
   CopyStartingProperties(Slot(from), Slot(to));
 }
 
-void SpeciesTabModel::ClearCurrent() { w_.optionsform.CurrSpec = -1; }
+void SpeciesTabModel::ClearCurrent() {
+  w_.optionsform.CurrSpec = -1;
+  frameEnabled_ = false;
+}
 
 bool SpeciesTabModel::Select(int index) {
   frameEnabled_ = true;
@@ -217,7 +220,7 @@ bool SpeciesTabModel::FileDialogAndAdd(std::string_view filter) {
     case AddResult::Added: break;
     case AddResult::ListFull: Tell(kSpeciesListFull); return false;
     case AddResult::Unreadable:
-      Tell("The robot file " + storage::NativePath(w_, *path) + " cannot be read, so no species was added.");
+      Tell("The robot file " + storage::ShownPath(w_, *path) + " cannot be read, so no species was added.");
       return false;
   }
   int16_t& count = w_.TmpOtps.SpeciesCount;

@@ -125,7 +125,8 @@ class SpeciesTabModel {
   AddResult additem(const std::string& path);
   // Copies the starting properties of slot `from` to slot `to`.
   void duplitem(int16_t from, int16_t to);
-  // What filling the dialog's controls does here: no species selected (CurrSpec -1).
+  // What filling the dialog's controls does here: no species selected (CurrSpec -1), and the
+  // properties disabled until one is.
   void ClearCurrent();
 
   // ---- the tab's controls ----

@@ -85,7 +85,8 @@ void MoveAside(World& w, const fs::path& file) {
   fs::create_directories(aside, ec);
   fs::rename(file, aside / file.filename(), ec);
   if (ec) Remove(file);
-  w.Hooks().AddLog("Not an organism file, moved out of " + OutFolder(w) + ": " + file.filename().string());
+  w.Hooks().AddLog("Not an organism file, moved out of " + storage::ShownPath(w, OutFolder(w)) + ": " +
+                   storage::ShownNativePath(file.filename().string()));
 }
 
 // Step 6 of the exchange: organisms that arrived in "\Transfers\F1\in\".
@@ -184,7 +185,8 @@ bool InboundPoll(World& w, int16_t t) {
     const std::string name = p.filename().string();
     if (!EndsWith(name, "gnm")) {
       const std::string folder = tp.path;
-      w.Ask().Message("Non gnm file " + name + "found in " + folder + ".  Inbound Teleporter Deleted.");
+      w.Ask().Message("Non gnm file " + storage::ShownNativePath(name) + "found in " + storage::ShownPath(w, folder) +
+                      ".  Inbound Teleporter Deleted.");
       model::DeleteTeleporter(w, t);
       if (w.SelectedTeleporter == t) w.SelectedTeleporter = 0;
       return false;

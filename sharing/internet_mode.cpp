@@ -105,11 +105,13 @@ bool InternetModeOn(World& w) {
     made = true;
   }
   if (!PrepareFolders(w)) {
-    w.Hooks().AddLog(std::string(kNotSwitchedOn) + "the folder " + w.MainDir + "\\Transfers\\F1 cannot be made.");
+    w.Hooks().AddLog(std::string(kNotSwitchedOn) + "the folder " + storage::ShownPath(w, w.MainDir + "\\Transfers\\F1") +
+                     " cannot be made.");
     return false;
   }
   if (!ClearFolder(w, OutFolder(w))) {
-    w.Hooks().AddLog(std::string(kNotSwitchedOn) + "the folder " + OutFolder(w) + " cannot be emptied.");
+    w.Hooks().AddLog(std::string(kNotSwitchedOn) + "the folder " + storage::ShownPath(w, OutFolder(w)) +
+                     " cannot be emptied.");
     return false;
   }
   const int16_t k = AddTeleporter(w, kFalse, kFalse, 100.0f, kTrue);
@@ -175,7 +177,7 @@ bool IntSettSave(World& w) {
     storage::SaveFileAtomically(storage::NativePath(w, IntSettPath(w)), text);
     return true;
   } catch (const storage::FileError&) {
-    w.Ask().Message("Cannot write " + IntSettPath(w), "VozizIdur");
+    w.Ask().Message("Cannot write " + storage::ShownPath(w, IntSettPath(w)), "VozizIdur");
     return false;
   }
 }

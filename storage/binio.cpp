@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "storage/paths.h"
+
 namespace storage {
 
 namespace {
@@ -116,7 +118,10 @@ void RemoveStalePartials(const std::filesystem::path& target) {
 }  // namespace
 
 FileError::FileError(const std::string& problem, const std::string& file, std::error_code code)
-    : std::runtime_error(file.empty() ? problem : problem + ": " + file), problem_(problem), file_(file), code_(code) {}
+    : std::runtime_error(file.empty() ? problem : problem + ": " + ShownNativePath(file)),
+      problem_(problem),
+      file_(file),
+      code_(code) {}
 
 // ---- ByteReader ----
 

@@ -43,7 +43,7 @@ bool LoadDNA(model::World& w, std::string& path, int slot) {
     const std::string native = NativePath(w, path);
     std::error_code ec;
     if (!std::filesystem::exists(native, ec)) {
-      std::optional<std::string> chosen = w.Ask().OpenFile(w.ResText.Text(20013) + path, "", "");
+      std::optional<std::string> chosen = w.Ask().OpenFile(w.ResText.Text(20013) + ShownPath(w, path), "", "");
       if (!chosen || chosen->empty() || *chosen == path) return false;
       path = *chosen;
       const int count = std::min<int>(w.SimOpts.SpeciesCount, static_cast<int>(w.SimOpts.Specie.size()));
@@ -61,7 +61,7 @@ bool LoadDNA(model::World& w, std::string& path, int slot) {
     bool ok = ReadFileBytes(native, text, error) && dna::ReadDnaText(w, text, contents, error);
     dna::ApplyDnaLoad(contents, robot);
     if (!ok) {
-      w.Ask().Message(error + ".  Path: " + path + w.ResText.Text(20014));
+      w.Ask().Message(error + ".  Path: " + ShownPath(w, path) + w.ResText.Text(20014));
       return false;
     }
     return true;

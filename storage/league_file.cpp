@@ -101,7 +101,7 @@ void CopyIntoLeague(model::World& w, const model::SpeciesRecord& e, const League
   AbsolutePath(w, source);
   const std::string native = NativePath(w, source);
   if (!fs::is_regular_file(native, ec)) {
-    w.Ask().Message("Error copying " + e.Path + "\\" + file + " into league directory.  Continuing...",
+    w.Ask().Message("Error copying " + ShownPath(w, e.Path + "\\" + file) + " into league directory.  Continuing...",
                     "Copy File Error");
     return;
   }
@@ -159,11 +159,11 @@ int LoadLeagueFromText(model::World& w, const std::string& name, const std::stri
   const LeagueFiles files(w, name);
   const std::vector<std::string> lines = SplitLines(text);
   if (lines.empty()) {
-    w.Ask().Message(files.table + " doesn't exist.", "League File Not Found");
+    w.Ask().Message(ShownPath(w, files.table) + " doesn't exist.", "League File Not Found");
     return -1;
   }
   const auto readingError = [&]() {
-    w.Ask().Message("Error reading from " + files.table + ".  Abandoning attempt.", "File Reading Error");
+    w.Ask().Message("Error reading from " + ShownPath(w, files.table) + ".  Abandoning attempt.", "File Reading Error");
     return -5;
   };
 
@@ -246,7 +246,7 @@ int SaveLeague(model::World& w, const std::string& name) {
   } catch (const FileError&) {
     std::error_code ignored;
     if (!fs::is_directory(temp, ignored)) fs::remove(temp, ignored);
-    w.Ask().Message("Error writing to " + files.temp + ".  Abandoning save attempt.", "Save file error");
+    w.Ask().Message("Error writing to " + ShownPath(w, files.temp) + ".  Abandoning save attempt.", "Save file error");
     return -1;
   }
   return 0;

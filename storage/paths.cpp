@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/cp1252.h"
 #include "model/text.h"
 
 namespace storage {
@@ -59,6 +60,12 @@ std::string AbsolutePath(const model::World& w, std::string& path) {
   if (path.empty()) path = w.MainDir + "\\Robots";
   return path;
 }
+
+std::string ShownPath(const model::World& w, std::string_view stored) {
+  return ShownNativePath(NativePath(w, stored));
+}
+
+std::string ShownNativePath(std::string_view native) { return model::Cp1252FromUtf8(native); }
 
 std::string NativePath(const model::World& w, std::string_view stored) {
   std::string s(stored);

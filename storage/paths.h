@@ -31,6 +31,13 @@ std::string NativePath(const model::World& w, std::string_view stored);
 // The stored form of a native path: "/" becomes "\".
 std::string StoredPath(std::string_view native);
 
+// A path as a person reads it, for messages, logs and window titles (files keep the stored
+// form): the native form of a stored path, its letters decoded from the file system's encoding
+// (UTF-8) into the core's text (Windows-1252; a letter the code page lacks becomes "?").
+std::string ShownPath(const model::World& w, std::string_view stored);
+// The same for a path or file name that is already native (one the file system gave).
+std::string ShownNativePath(std::string_view native);
+
 // A name from a robot record or the network reduced to a plain file name: the part after the
 // last separator, characters a file name cannot hold replaced by "_", never "", "." or "..".
 std::string SafeFileBaseName(const std::string& name);

@@ -118,7 +118,7 @@ void OpenDatabaseAppend(model::World& w, const std::string& path) {
   errno = 0;
   std::FILE* f = std::fopen(native.c_str(), "ab");
   if (f == nullptr) {
-    throw FileError("Cannot open " + native, std::error_code(errno, std::generic_category()));
+    throw FileError("Cannot open " + ShownNativePath(native), std::error_code(errno, std::generic_category()));
   }
   w.Database.file.reset(f, [](std::FILE* p) { std::fclose(p); });
   w.Hooks().DBOptsEnable(false);

@@ -1,6 +1,6 @@
 // Robot consoles: the interpreter's commands and their output, the history ring, the output
 // cap, stepping with the gene trace, a robot's death and its slot's reuse, and cycles requested
-// while a cycle is running.
+// between cycles or while a cycle is running.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,6 +25,11 @@ class ConsoleHooks : public model::EngineHooks {
   void ConsoleTextOut(model::ConsoleId console, const std::string& text) override {
     c_.CoreTextOut(console, text);
   }
+  // Runs inside every yield within a cycle.
+  std::function<void()> onYield;
+  void Yield() override {
+    if (onYield) onYield();
+  }
 
  private:
   Consoles& c_;
@@ -37,6 +42,15 @@ class CountingHost : public inspect::ConsoleHost {
   int counted = 0, redraws = 0, yields = 0, speeds = 0, showDna = 0, menus = 0;
   std::function<void()> onYield;
   bool MainCycleRunning() override { return mainCycle; }
+  // What waits for the end of the main loop's cycle.
+  std::vector<std::function<void()>> afterMainCycle;
+  void AfterMainCycle(std::function<void()> command) override { afterMainCycle.push_back(std::move(command)); }
+  void EndMainCycle() {
+    mainCycle = false;
+    std::vector<std::function<void()>> now;
+    now.swap(afterMainCycle);
+    for (auto& c : now) c();
+  }
   void CountCycle() override { ++counted; }
   void ShowSpeed() override { ++speeds; }
   void Redraw() override { ++redraws; }
@@ -202,30 +216,84 @@ TEST_F(ConsoleTest, CycleRunsCyclesWithTheGeneTrace) {
   EXPECT_EQ(host.speeds, 1);
 }
 
-TEST_F(ConsoleTest, NestedCycleRequestsAreRefused) {
+// Between two cycles (a console's cycles yield after each) a second "cycle" runs at once and
+// to its end before the first goes on.
+TEST_F(ConsoleTest, ACycleAskedForBetweenCyclesRunsAtOnce) {
   const int32_t start = s.w.SimOpts.TotalCycles;
-  int nested = 0;
+  int yields = 0;
   host.onYield = [&] {
-    // Another console line and the toolbar's button while the first cycle yields.
-    if (nested++ == 0) {
-      EXPECT_EQ(Enter("cycle 2"), (std::vector<std::string>{"A cycle is already running."}));
-      EXPECT_FALSE(consoles.cycle(s.w, 1, host));
-      EXPECT_EQ(Enter("execrob"), (std::vector<std::string>{"A cycle is already running."}));
-    }
+    if (yields++ != 0) return;
+    EXPECT_EQ(s.w.SimOpts.TotalCycles, start + 1);
+    EXPECT_EQ(Enter("cycle 2").size(), 8u);  // two gene traces, no refusal
+    EXPECT_EQ(s.w.SimOpts.TotalCycles, start + 3);
+    EXPECT_TRUE(consoles.cycle(s.w, 1, host));  // the toolbar's button
+    EXPECT_EQ(s.w.SimOpts.TotalCycles, start + 4);
   };
   Enter("cycle 2");
-  EXPECT_EQ(s.w.SimOpts.TotalCycles, start + 2);
+  EXPECT_EQ(s.w.SimOpts.TotalCycles, start + 5);
   EXPECT_FALSE(consoles.cycling());
+  EXPECT_EQ(s.w.inspection.ConsoleTrace, model::kFalse);
+}
 
-  // Inside the main loop's cycle (a yield or a transfer wait within it).
-  host.onYield = nullptr;
+// "cycle" and "execrob" typed inside a console's cycle (in a yield within it) are held and run
+// as soon as that cycle has ended, in their order, before the next cycle; nothing is refused.
+TEST_F(ConsoleTest, CommandsTypedInsideAConsolesCycleRunWhenItEnds) {
+  const int32_t start = s.w.SimOpts.TotalCycles;
+  bool typed = false;
+  hooks.onYield = [&] {
+    if (typed) return;
+    typed = true;
+    EXPECT_TRUE(Enter("cycle 2").empty());
+    EXPECT_TRUE(Enter("execrob").empty());
+    EXPECT_FALSE(consoles.cycle(s.w, 1, host));  // the toolbar's button waits for the loop
+    EXPECT_EQ(s.w.SimOpts.TotalCycles, start + 1);
+    EXPECT_TRUE(consoles.holding());
+  };
+  std::vector<int32_t> atYields;
+  host.onYield = [&] { atYields.push_back(s.w.SimOpts.TotalCycles); };
+  Enter("cycle 2");
+  hooks.onYield = nullptr;
+  // The held cycles ran right after the first cycle, each yielding, then the second one.
+  EXPECT_EQ(atYields, (std::vector<int32_t>{start + 2, start + 3, start + 3, start + 4}));
+  EXPECT_FALSE(consoles.holding());
+  EXPECT_TRUE(host.afterMainCycle.empty());
+
+  // The held DNA run: the robot's DNA stores 10 into cell 1 once more after the cycle.
+  typed = false;
+  hooks.onYield = [&] {
+    if (typed) return;
+    typed = true;
+    Enter("execrob");
+    robot().mem[1] = 0;
+  };
+  int32_t cellAfterCycle = -1;
+  host.onYield = [&] { cellAfterCycle = robot().mem[1]; };
+  Enter("cycle 1");
+  hooks.onYield = nullptr;
+  EXPECT_EQ(cellAfterCycle, 10);
+}
+
+// Inside the main loop's cycle the commands wait for the program to run them once it has
+// ended.
+TEST_F(ConsoleTest, CommandsTypedInsideTheMainLoopsCycleWaitForItsEnd) {
+  const int32_t start = s.w.SimOpts.TotalCycles;
   host.mainCycle = true;
   EXPECT_FALSE(consoles.cycle(s.w, 1, host));
-  EXPECT_EQ(Enter("cycle 1"), (std::vector<std::string>{"A cycle is already running."}));
-  EXPECT_EQ(s.w.SimOpts.TotalCycles, start + 2);
-  host.mainCycle = false;
+  EXPECT_TRUE(Enter("cycle 1").empty());
+  robot().mem[1] = 0;
+  EXPECT_TRUE(Enter("execrob").empty());
+  EXPECT_EQ(s.w.SimOpts.TotalCycles, start);
+  EXPECT_EQ(robot().mem[1], 0);
+  ASSERT_EQ(host.afterMainCycle.size(), 1u);  // one pass runs all held commands
+  const std::string before = c().output;
+  host.EndMainCycle();
+  EXPECT_EQ(s.w.SimOpts.TotalCycles, start + 1);
+  EXPECT_EQ(robot().mem[1], 10);
+  EXPECT_EQ(inspect_test::Lines(c().output.substr(before.size())).size(), 5u);  // the trace
+  EXPECT_EQ(s.w.inspection.ConsoleTrace, model::kFalse);
+  EXPECT_FALSE(consoles.holding());
   EXPECT_TRUE(consoles.cycle(s.w, 1, host));
-  EXPECT_EQ(s.w.SimOpts.TotalCycles, start + 3);
+  EXPECT_EQ(s.w.SimOpts.TotalCycles, start + 2);
 }
 
 TEST_F(ConsoleTest, ExecRobRunsTheDnaOnly) {

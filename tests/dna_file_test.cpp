@@ -165,7 +165,7 @@ TEST_F(DnaFile, RefusedFilesNameTheError) {
     EXPECT_FALSE(Load(path));
     ASSERT_EQ(prompt.Messages().size(), 1u);
     const std::string msg = prompt.Messages()[0];
-    const std::string tail = ".  Path: " + path + " is not a valid robot";
+    const std::string tail = ".  Path: " + (dir / "robots" / "bad.txt").string() + " is not a valid robot";
     ASSERT_GT(msg.size(), tail.size());
     EXPECT_EQ(msg.substr(msg.size() - tail.size()), tail);
     if (c.description) {
@@ -186,7 +186,8 @@ TEST_F(DnaFile, FolderInsteadOfFileIsRefused) {
   const std::string path = w.MainDir + "\\robots";
   EXPECT_FALSE(Load(path));
   ASSERT_EQ(prompt.Messages().size(), 1u);
-  EXPECT_EQ(prompt.Messages()[0], "Is a folder, not a file.  Path: " + path + " is not a valid robot");
+  EXPECT_EQ(prompt.Messages()[0],
+            "Is a folder, not a file.  Path: " + (dir / "robots").string() + " is not a valid robot");
 }
 
 TEST_F(DnaFile, SavedFileReadsBackWithItsCounts) {
@@ -304,7 +305,7 @@ TEST_F(DnaFile, MissingFileAsksForAnother) {
   EXPECT_FALSE(Load(missing));
   ASSERT_EQ(prompt.shown.size(), 1u);
   EXPECT_EQ(prompt.shown[0].kind, platform::ScriptedPrompt::Shown::OpenFile);
-  EXPECT_EQ(prompt.shown[0].title, "Cannot find " + missing);
+  EXPECT_EQ(prompt.shown[0].title, "Cannot find " + (dir / "nowhere" / "lost.txt").string());
 
   // The same path again: fails.
   prompt.shown.clear();

@@ -149,10 +149,9 @@ TEST_F(Inbound, AFileOfAnotherKindDeletesTheTeleporter) {
     if (e.path().filename() == "b.txt") break;
     ++before;
   }
-  const std::string path = Tele().path;
   EXPECT_FALSE(sharing::InboundPoll(sim.w, t));
-  EXPECT_EQ(sim.prompt.Messages(),
-            std::vector<std::string>{"Non gnm file b.txtfound in " + path + ".  Inbound Teleporter Deleted."});
+  EXPECT_EQ(sim.prompt.Messages(), std::vector<std::string>{"Non gnm file b.txtfound in " + folder.string() +
+                                                            ".  Inbound Teleporter Deleted."});
   EXPECT_EQ(sim.w.TeleporterCount, 0);
   EXPECT_EQ(CountRobots(sim.w, "Visitor"), before);
   EXPECT_TRUE(fs::exists(folder / "b.txt"));

@@ -174,10 +174,11 @@ TEST_F(FileErrors, DnaFilesThatCannotBeReadSayWhy) {
   struct Case {
     std::string stored;
     std::string problem;
+    std::string shown;  // as the file system names it
   };
   const Case cases[] = {
-      {w->MainDir + "\\robots\\Pipe.txt", "Not a regular file"},
-      {"\\dev\\zero", "Not a regular file"},
+      {w->MainDir + "\\robots\\Pipe.txt", "Not a regular file", Native("robots/Pipe.txt")},
+      {"\\dev\\zero", "Not a regular file", "/dev/zero"},
   };
   for (const Case& c : cases) {
     prompt.shown.clear();
@@ -185,7 +186,7 @@ TEST_F(FileErrors, DnaFilesThatCannotBeReadSayWhy) {
     std::string path = c.stored;
     EXPECT_FALSE(storage::LoadDNA(*w, path, 1)) << c.stored;
     ASSERT_EQ(prompt.Messages().size(), 1u) << c.stored;
-    EXPECT_EQ(prompt.Messages()[0], c.problem + ".  Path: " + c.stored + " is not a valid robot");
+    EXPECT_EQ(prompt.Messages()[0], c.problem + ".  Path: " + c.shown + " is not a valid robot");
   }
 }
 

@@ -152,13 +152,16 @@ TEST_F(InternetMode, AFailedStepKeepsTheModeOffAndIsLogged) {
   struct Case {
     const char* what;
     void (*prepare)(SharingSim&);
+    std::string (*reason)(SharingSim&);  // the log's reason, naming a folder as the file system does
   };
   const std::vector<Case> cases = {
-      {"a file stands where the folders go", [](SharingSim& s) { Write(s.dir / "Transfers", "not a folder"); }},
+      {"a file stands where the folders go", [](SharingSim& s) { Write(s.dir / "Transfers", "not a folder"); },
+       [](SharingSim& s) { return "the folder " + (s.dir / "Transfers" / "F1").string() + " cannot be made."; }},
       {"every teleporter slot in use",
        [](SharingSim& s) {
          for (int i = 0; i < 10; ++i) engine::AddTeleporter(s.w, kTrue, kFalse, 100.0f, kFalse);
-       }},
+       },
+       [](SharingSim&) { return std::string("every teleporter slot is in use."); }},
   };
   for (const Case& c : cases) {
     SharingSim s("modefail");
@@ -168,7 +171,7 @@ TEST_F(InternetMode, AFailedStepKeepsTheModeOffAndIsLogged) {
     EXPECT_EQ(s.w.internet.InternetMode, kFalse) << c.what;
     EXPECT_NE(s.w.internet.F1InternetChecked, kFalse) << c.what << ": the check mark stays set";
     ASSERT_EQ(s.hooks.log.size(), 1u) << c.what;
-    EXPECT_EQ(s.hooks.log[0].rfind("Internet mode not switched on: ", 0), 0u) << s.hooks.log[0];
+    EXPECT_EQ(s.hooks.log[0], "Internet mode not switched on: " + c.reason(s)) << c.what;
     EXPECT_FALSE(s.hooks.Called("marks on")) << c.what;
   }
 }

@@ -192,7 +192,6 @@ TEST_F(LeagueFiles, ContestConditionsComeOnlyWithTheF1Directive) {
 }
 
 TEST_F(LeagueFiles, ResultsAndMessagesOfTheReader) {
-  const std::string table = w.MainDir + "\\Leagues\\rleaguetable.txt";
   struct Case {
     const char* what;
     std::optional<std::string> file;  // none: no table
@@ -201,8 +200,10 @@ TEST_F(LeagueFiles, ResultsAndMessagesOfTheReader) {
     std::string message;
     int filled;  // entries named after the call
   };
-  const std::string notFound = table + " doesn't exist.";
-  const std::string readError = "Error reading from " + table + ".  Abandoning attempt.";
+  // Messages name the table as the file system does.
+  const std::string shown = (Leagues() / "rleaguetable.txt").string();
+  const std::string notFound = shown + " doesn't exist.";
+  const std::string readError = "Error reading from " + shown + ".  Abandoning attempt.";
   const std::vector<Case> cases = {
       {"no table", std::nullopt, -1, "League File Not Found", notFound, 31},
       {"empty file", std::string(), -1, "League File Not Found", notFound, 31},
@@ -316,7 +317,8 @@ TEST_F(LeagueFiles, SaveCopiesTheFilesOfTheFirstNineRanks) {
   EXPECT_FALSE(fs::exists(Leagues() / "lgleague" / "Tenth.txt"));  // rank 10
   ASSERT_EQ(prompt.shown.size(), 1u);
   EXPECT_EQ(prompt.shown[0].title, "Copy File Error");
-  EXPECT_EQ(prompt.shown[0].text, "Error copying &#\\robots\\Gone.txt into league directory.  Continuing...");
+  EXPECT_EQ(prompt.shown[0].text,
+            "Error copying " + (dir / "robots" / "Gone.txt").string() + " into league directory.  Continuing...");
   const std::string table = Read(Leagues() / "lgleaguetable.txt");
   EXPECT_NE(table.find("\r\n1 - Top\r\n2 - Gone 'lost\r\n"), std::string::npos);
   EXPECT_NE(table.find("\r\n10- Tenth\r\n"), std::string::npos);
@@ -338,7 +340,7 @@ TEST_F(LeagueFiles, FailedSaveLeavesTheOldTable) {
   ASSERT_EQ(prompt.shown.size(), 1u);
   EXPECT_EQ(prompt.shown[0].title, "Save file error");
   EXPECT_EQ(prompt.shown[0].text,
-            "Error writing to " + w.MainDir + "\\Leagues\\badleaguetable.tmp.  Abandoning save attempt.");
+            "Error writing to " + (Leagues() / "badleaguetable.tmp").string() + ".  Abandoning save attempt.");
   EXPECT_EQ(Read(Leagues() / "badleaguetable.txt"), old);
   EXPECT_FALSE(fs::exists(Leagues() / "badleaguetable.bak"));
 }

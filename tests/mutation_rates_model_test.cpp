@@ -141,6 +141,28 @@ TEST_F(MutationRatesDialog, LengthBoxesDescribeOneNormalDistribution) {
   EXPECT_EQ(rates.StdDev[model::MutInsertion], -2.0f);
 }
 
+// A range beyond what a double holds never shows "Inf": each box shows the number that is
+// stored (and read back from it).
+TEST_F(MutationRatesDialog, AnOverflowingRangeShowsWhatIsStored) {
+  m.Open();
+  m.ShowType(model::MutInsertion);
+  const struct {
+    const char* lower;
+    const char* upper;
+  } cases[] = {{"1e400", "1"}, {"1", "1e400"}, {"-1e400", "1e400"}, {"-1e308", "1e308"}};
+  for (const auto& c : cases) {
+    m.LowerEdited(c.lower);
+    m.UpperEdited(c.upper);
+    m.RangeLeft();
+    const float mean = rates.Mean[model::MutInsertion];
+    const float sd = rates.StdDev[model::MutInsertion];
+    for (const std::string* box : {&m.mean.text, &m.stdDev.text, &m.lower.text, &m.upper.text})
+      EXPECT_EQ(box->find("Inf"), std::string::npos) << c.lower << " " << c.upper << ": " << *box;
+    EXPECT_EQ(options::TypedSingle(m.mean.text), mean) << c.lower << " " << c.upper;
+    EXPECT_EQ(options::TypedSingle(m.stdDev.text), sd) << c.lower << " " << c.upper;
+  }
+}
+
 TEST_F(MutationRatesDialog, ShowingATypeStoresNothing) {
   rates.Probs[model::MutMajorDeletion] = 2.5f;
   rates.StdDev[model::MutMinorDeletion] = 0.1f;

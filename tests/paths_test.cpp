@@ -31,6 +31,27 @@ TEST(Paths, ExtractPathAndName) {
   }
 }
 
+// Messages show paths in the native form, their letters decoded from the file system's UTF-8
+// into the core's Windows-1252 text.
+TEST(Paths, ShownPathsReadAsTheFileSystemNamesThem) {
+  const fs::path dir = fs::temp_directory_path() / ("vz_shown_" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir / "Saves");
+  model::World w;
+  w.MainDir = storage::StoredPath(dir.string());
+  const struct {
+    std::string stored;
+    std::string shown;
+  } cases[] = {
+      {"&#\\saves\\W\xC3\xB6rld.sim", dir.string() + "/Saves/W\xF6rld.sim"},
+      {w.MainDir + "\\Leagues\\F1leaguetable.txt", dir.string() + "/Leagues/F1leaguetable.txt"},
+      {"\\tmp\\\xE2\x82\xAC \xCE\xA9", "/tmp/\x80 ?"},  // the euro sign has a byte, omega none
+  };
+  for (const auto& c : cases) EXPECT_EQ(storage::ShownPath(w, c.stored), c.shown) << c.stored;
+  EXPECT_EQ(storage::ShownNativePath("/a/\xC3\xA9t\xC3\xA9"), "/a/\xE9t\xE9");
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
 TEST(Paths, RelativeAndAbsolute) {
   model::World w;
   w.MainDir = "C:\\Program\\Vz";

@@ -56,6 +56,26 @@ TEST_F(PhysicsDialog, FluidBoxesStoreInTheirUnitsAndShowTheReynoldsNumber) {
   EXPECT_EQ(m.fluid[2].text, "1.20E+06");
 }
 
+// A number beyond the range of a double counts as none: the box shows what is stored, never
+// "Inf", and the fluid is never infinite, not even before the box is left.
+TEST_F(PhysicsDialog, AnOverflowingNumberStoresAndShowsZero) {
+  m.Activate();
+  for (const char* typed : {"1e400", "-1e400"}) {
+    m.FluidChanged(0, typed);
+    EXPECT_EQ(w.TmpOtps.Viscosity, 0.0) << typed;
+    m.FluidChanged(1, typed);
+    EXPECT_EQ(w.TmpOtps.Density, 0.0) << typed;
+    m.FluidLeft(0);
+    m.FluidLeft(1);
+    EXPECT_EQ(m.fluid[0].text, " 0") << typed;
+    EXPECT_EQ(m.fluid[1].text, " 0") << typed;
+  }
+  // A stored value whose shown form would overflow shows 0 as well.
+  w.TmpOtps.Viscosity = 1e305;
+  m.Activate();
+  EXPECT_EQ(m.fluid[0].text.find("Inf"), std::string::npos) << m.fluid[0].text;
+}
+
 TEST_F(PhysicsDialog, SlidersStoreTheirScaledValueAndLabelIt) {
   m.Activate();
   m.SliderChanged(PhysicsModel::kKineticCoef, 75);

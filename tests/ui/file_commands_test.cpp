@@ -133,6 +133,17 @@ class FileCommandsTest : public QObject {
     QCOMPARE(p.Species(), (QStringList{"Forager.txt", "Sunflower.txt", "Forager.txt", "Sunflower.txt"}));
   }
 
+  // A name with letters beyond ASCII shows in the title as the file system spells it.
+  void theTitleShowsTheFileNameAsTheFileSystemSpellsIt() {
+    Program p;
+    const QString name = QString::fromUtf8("saves/W\u00f6rld \u03a9.sim");
+    storage::SaveSimulation(p.w, p.StoredPath(name));
+    p.dialogs.files = {p.StoredPath(name)};
+    p.m.loadsim_Click();
+    QVERIFY(p.dialogs.Messages().empty());
+    QCOMPARE(p.m.windowTitle(), "VozizIdur 2.43r " + p.Path(name));
+  }
+
   void aDamagedFileLeavesTheRunningSimulationAsItWas() {
     Program p;
     storage::SaveSimulation(p.w, p.StoredPath("saves/good.sim"));

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "model/world.h"
+#include "ui/inspect/console_window.h"
+#include "ui/inspect/robot_windows.h"
 #include "ui/main/field_window.h"
 
 using model::kFalse;
@@ -166,6 +168,39 @@ class MainLoopTest : public QObject {
     bool now = false;
     s.f.RunBetweenCycles([&] { now = true; });
     QVERIFY(now);
+  }
+
+  // A console's "cycle" typed while the main loop's cycle yields is neither refused nor run
+  // inside that cycle: it runs between two cycles, right after the one under way.
+  void consoleCyclesTypedInsideTheMainCycleRunAtItsEnd() {
+    LoopScene s;
+    s.AddRobot(1, 0);
+    s.w.SelectedRobot = 1;
+    ui::ConsoleWindows& consoles = s.host.robotWindows().consoles();
+    consoles.openconsole();
+    const model::ConsoleId id = s.w.RobotArray[1].console;
+    QVERIFY(id != 0);
+    bool typed = false;
+    int32_t inside = -1;
+    s.host.inYield = [&] {
+      if (typed || s.w.SimOpts.TotalCycles != 2 || !s.f.cycleRunning()) return;
+      typed = true;
+      consoles.model().Find(id)->commandLine = "cycle 1";
+      consoles.EnterLine(id);
+      inside = s.w.SimOpts.TotalCycles;
+    };
+    std::vector<int32_t> afterPasses;
+    s.f.afterPass = [&] {
+      afterPasses.push_back(s.w.SimOpts.TotalCycles);
+      if (s.f.cyclesRun() >= 4) s.f.RequestQuit();
+    };
+    s.f.MainLoop();
+    QVERIFY(typed);
+    QCOMPARE(inside, 2);  // nothing ran inside the main loop's cycle
+    // The console's cycle ran before the main loop's third: 1, 2, (console) 3, then 4 and 5.
+    QCOMPARE(afterPasses, (std::vector<int32_t>{1, 2, 4, 5}));
+    QVERIFY(!QString::fromStdString(consoles.model().Find(id)->output).contains("already"));
+    QCOMPARE(s.w.inspection.ConsoleTrace, kFalse);
   }
 
   void ignoredErrorsSkipTheFailingStep() {

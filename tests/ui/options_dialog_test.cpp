@@ -3,6 +3,7 @@
 // the field window's restart loop.
 #include <QtTest>
 #include <cmath>
+#include <functional>
 
 #include "dna/sysvars.h"
 #include "model/numeric.h"
@@ -65,12 +66,27 @@ struct Scene {
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(c<QLineEdit>(name), &out);
   }
-  // A user's pick from a preset box.
+  // A user's pick from a preset box: the list opened and the entry chosen with Return.
   void pick(const char* name, const QString& entry) {
     QComboBox* box = c<QComboBox>(name);
     const int i = box->findText(entry);
-    box->setCurrentIndex(i);
-    emit box->activated(i);
+    if (i < 0) qFatal("no entry %s", qPrintable(entry));
+    box->showPopup();
+    box->view()->setCurrentIndex(box->model()->index(i, 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QCOMPARE(box->currentText(), entry);
+  }
+  // Text typed into a preset box, ended with Return or by leaving the box.
+  void typeInto(const char* name, const QString& text, bool leave) {
+    QComboBox* box = c<QComboBox>(name);
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, text);
+    if (leave) {
+      QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+      QCoreApplication::sendEvent(box, &out);
+    } else {
+      QTest::keyClick(box, Qt::Key_Return);
+    }
   }
 };
 
@@ -257,6 +273,29 @@ class OptionsDialogTest : public QObject {
         QVERIFY(!s.form.Loaded());
         QCOMPARE(s.w.optionsform.Canc, kTrue);
       }
+    }
+  }
+
+  // On a small screen (the test platform's is 800 x 600) the dialog fits, tabs scrolling, with
+  // every button at its foot in view; it can be made as small as 1024 x 768 allows on any tab.
+  void fitsASmallScreenWithItsFootButtons() {
+    for (int tab = 0; tab <= 6; ++tab) {
+      Scene s;
+      s.form.OpenOptionsDialog(tab, false);
+      ui::OptionsDialog* d = s.d();
+      QVERIFY(d->isVisible());
+      const QSize least = d->minimumSizeHint().expandedTo(d->minimumSize());
+      QVERIFY2(least.width() <= 1000 && least.height() <= 700,
+               qPrintable(QString("tab %1: at least %2 x %3").arg(tab).arg(least.width()).arg(least.height())));
+      const QRect screen = d->screen()->availableGeometry();
+      QVERIFY(screen.contains(d->geometry()));
+      for (const char* name : {"LoadSettings", "SaveSettings", "PauseButton", "OKButton", "StartNew", "Cancel"}) {
+        QPushButton* b = s.c<QPushButton>(name);
+        QVERIFY(b->isVisible());
+        const QRect onDialog(b->mapTo(d, QPoint(0, 0)), b->size());
+        QVERIFY2(d->rect().contains(onDialog), name);
+      }
+      d->hide();
     }
   }
 
@@ -491,6 +530,64 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(f.w.TmpOtps.ExchangeFraction, 1.0f);  // typing alone changes nothing
     f.focusOut("Prop");
     QCOMPARE(f.w.TmpOtps.ExchangeFraction, 0.5f);
+  }
+
+  // Typed text applies no preset, in any letter case, with Return or on leaving the box; a
+  // choice from the list does (also with the arrow keys).
+  void presetBoxesApplyOnlyAChoiceFromTheList() {
+    Scene s;
+    s.w.SimOpts.FluidSolid = 0;  // the drag box is enabled, the friction box not
+    s.w.SimOpts.Viscosity = 0.5;
+    s.w.SimOpts.BangEfficiency = 0.5f;
+    s.w.SimOpts.Brownian = 0.25f;
+    s.w.SimOpts.YGravity = 0.5f;
+    s.form.EnsureLoaded();
+    s.d()->show();
+    model::SimOptions& o = s.w.TmpOtps;
+    const struct {
+      const char* box;
+      const char* entry;
+      std::function<double()> field;
+      double before, chosen;
+    } boxes[] = {
+        {"DragCombo", "Thick Fluid", [&] { return o.Viscosity; }, 0.5, 0.01},
+        {"EfficiencyCombo", "Ideal", [&] { return double(o.BangEfficiency); }, 0.5, 1.0},
+        {"BrownianCombo", "Bacteria", [&] { return double(o.Brownian); }, 0.25, 0.5},
+        {"GravityCombo", "Earth", [&] { return double(o.YGravity); }, 0.5, double(0.2f)},
+    };
+    for (const auto& b : boxes) {
+      const QString entry(b.entry);
+      for (const QString& typed : {entry.toLower(), entry.toUpper(), entry}) {
+        for (const bool leave : {false, true}) {
+          s.typeInto(b.box, typed, leave);
+          QCOMPARE(b.field(), b.before);
+        }
+      }
+      s.pick(b.box, entry);
+      QCOMPARE(b.field(), b.chosen);
+    }
+    QCOMPARE(o.Density, 1e-7);
+    // A click on an entry of the opened list.
+    QComboBox* brownian = s.c<QComboBox>("BrownianCombo");
+    brownian->showPopup();
+    const QRect animal = brownian->view()->visualRect(brownian->model()->index(brownian->findText("Animal"), 0));
+    QTest::mouseClick(brownian->view()->viewport(), Qt::LeftButton, {}, animal.center());
+    QCOMPARE(o.Brownian, 0.0f);
+    // The arrow keys choose the next entry.
+    QComboBox* gravity = s.c<QComboBox>("GravityCombo");
+    gravity->setCurrentIndex(gravity->findText("None"));
+    QTest::keyClick(gravity, Qt::Key_Down);
+    QCOMPARE(gravity->currentText(), QString("Moon"));
+    QCOMPARE(o.YGravity, 0.05f);
+
+    s.click("FluidSolidRadio1");  // "Solid" enables the friction box
+    o.ZGravity = 3;
+    s.typeInto("FrictionCombo", "metal", false);
+    s.typeInto("FrictionCombo", "Metal", true);
+    QCOMPARE(o.ZGravity, 3.0f);
+    s.pick("FrictionCombo", "Metal");
+    QCOMPARE(o.ZGravity, 2.0f);
+    QCOMPARE(o.StaticCoef, 0.6f);
   }
 
   void mutationContestAndLeagueHandlers() {

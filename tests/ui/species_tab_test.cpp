@@ -124,7 +124,7 @@ class SpeciesTabTest : public QObject {
       int shown;
     } cases[] = {{8, 8}, {9, 9}, {2, 2}, {42, -1}};
     for (const auto& c : cases) {
-      s.Select(-1);
+      s.Select(1);
       s.Slot(0).ColorIndex = c.index;
       s.Slot(0).Color = 12345;
       s.Select(0);
@@ -164,23 +164,51 @@ class SpeciesTabTest : public QObject {
     QCOMPARE(s.Slot(0).Qty, int16_t{15});
     QCOMPARE(s.Slot(0).StartNrg, int16_t{30000});
 
+    // The dialog's fill selects no species: the properties name none and take no edits.
     s.Slot(0).Veg = kTrue;
     s.Select(0);
     s.tab->ClearSpeciesControls();
     QCOMPARE(s.w.optionsform.CurrSpec, int16_t{-1});
     QVERIFY(!s.Find<QCheckBox>("SpecVeg")->isChecked());
     QCOMPARE(s.Slot(0).Veg, kTrue);
+    auto* frame = s.Find<QGroupBox>("Frame1");
+    QVERIFY(!frame->isEnabled());
+    QCOMPARE(frame->title(), QString("Properties for:"));
+    auto* list = s.Find<QListWidget>("SpecList");
+    QVERIFY(list->selectedItems().isEmpty());
     s.Quick("IndNum", "30")->click();
-    QCOMPARE(s.Find<QLineEdit>("SpecQty")->text(), QString("30"));
     QCOMPARE(s.Slot(0).Qty, int16_t{15});
 
-    s.Find<QPushButton>("MutRatesBut")->click();
-    QCOMPARE(s.prompt.Messages(), std::vector<std::string>{"Please select a species."});
-
-    // A click on the entry still highlighted selects it again.
-    auto* list = s.Find<QListWidget>("SpecList");
+    // A click on an entry selects it again.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
     QCOMPARE(s.w.optionsform.CurrSpec, int16_t{0});
+    QVERIFY(frame->isEnabled());
+    QCOMPARE(frame->title(), QString("Properties for:A.txt"));
+  }
+
+  // Neither a click below the entries nor a control-click on the selected one empties the
+  // selection: the properties go on naming and editing the same species.
+  void theSelectionStaysWithTheSpeciesThePropertiesName() {
+    Scene s;
+    auto* list = s.Find<QListWidget>("SpecList");
+    auto* frame = s.Find<QGroupBox>("Frame1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
+    QCOMPARE(s.w.optionsform.CurrSpec, int16_t{1});
+    const QPoint below(list->viewport()->width() / 2, list->viewport()->height() - 3);
+    QVERIFY(list->itemAt(below) == nullptr);
+    const QPoint onSelected = list->visualItemRect(list->item(1)).center();
+    for (const auto& [at, keys] : {std::pair{below, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                   std::pair{onSelected, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, at);
+      QCOMPARE(s.w.optionsform.CurrSpec, int16_t{1});
+      QCOMPARE(list->selectedItems().size(), 1);
+      QCOMPARE(list->row(list->selectedItems().front()), 1);
+      QVERIFY(frame->isEnabled());
+      QCOMPARE(frame->title(), QString("Properties for:B.txt"));
+    }
+    s.Quick("IndNum", "30")->click();
+    QCOMPARE(s.Slot(1).Qty, int16_t{30});
+    QCOMPARE(s.Slot(0).Qty, int16_t{5});
   }
 
   void spinnersStepTheirNumberWithinTheirRange() {
@@ -248,6 +276,28 @@ class SpeciesTabTest : public QObject {
     QCOMPARE(s.Slot(0).PosTop, 150 / 1695.0f);
     QCOMPARE(s.Slot(0).PosRight, 2475 / 2775.0f);
     QCOMPARE(s.Slot(0).PosBottom, 1.0f);
+  }
+
+  // The frame being dragged shows over the whole window, beyond the edge of the box too, and
+  // goes with the drop.
+  void theDragFrameShowsBeyondTheBox() {
+    Scene s;
+    s.Select(0);
+    ui::PlacementEditor* box = s.Box();
+    QWidget* win = box->window();
+    const QPoint origin = box->mapTo(win, QPoint(0, 0));
+    const QImage before = win->grab().toImage();
+    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    QTest::mouseMove(box, QPoint(50 - 80, 50));
+    options::CRect d = box->Model().DragRect();
+    d.NormalizeRect();
+    QVERIFY(d.Left < 0 && origin.x() + d.Left > 0);
+    const QPoint edge = origin + QPoint(d.Left, (d.Top + d.Bottom) / 2);  // left of the box
+    const QImage during = win->grab().toImage();
+    QCOMPARE(during.pixel(edge) & 0xFFFFFF, ~before.pixel(edge) & 0xFFFFFF);
+    QCOMPARE(during.pixel(edge + QPoint(1, 0)) & 0xFFFFFF, ~before.pixel(edge + QPoint(1, 0)) & 0xFFFFFF);
+    QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, QPoint(50 - 80, 50));
+    QCOMPARE(win->grab().toImage().pixel(edge), before.pixel(edge));
   }
 
   void onlyTheLeftReleaseEndsADrag() {
@@ -321,13 +371,14 @@ class SpeciesTabTest : public QObject {
     QVERIFY(!box->Model().GripVisible(options::kBarTop));
   }
 
-  void withoutASelectedSpeciesTheRectangleMovesAlone() {
+  void withoutASelectedSpeciesThePlacementBoxTakesNoDrag() {
     Scene s;
     s.Select(0);
     s.tab->ClearSpeciesControls();
     ui::PlacementEditor* box = s.Box();
     Drag(box, Qt::LeftButton, QPoint(50, 50), QPoint(70, 50));
-    QCOMPARE(box->Model().Control().Left, 300.0f);
+    QCOMPARE(box->Model().DragState(), options::PlacementEditor::kIdle);
+    QCOMPARE(box->Model().Control().Left, 0.0f);
     QCOMPARE(s.Slot(0).PosLeft, 0.0f);
   }
 

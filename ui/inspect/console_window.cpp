@@ -312,6 +312,13 @@ void ConsoleWindows::Closed(model::ConsoleId id) {
   windows_.erase(id);
 }
 
+void ConsoleWindows::AfterMainCycle(std::function<void()> command) {
+  // Cycles a held command runs take the error path of the console's cycles.
+  auto guarded = [this, command = std::move(command)] { Guarded(command); };
+  if (link_.RunBetweenCycles) link_.RunBetweenCycles(guarded);
+  else guarded();
+}
+
 bool ConsoleWindows::InfoWindowVisible() { return info_.Visible(); }
 
 void ConsoleWindows::InfoUpdate(int16_t slot) { info_.infoupdate(slot); }

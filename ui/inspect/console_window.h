@@ -89,6 +89,7 @@ class ConsoleWindows : public inspect::ConsoleHost {
   void PopControl() override { link_.Call(link_.PopControl); }
   void Yield() override { link_.Call(link_.Yield); }
   bool StopCycles() override { return link_.Ask(link_.StopCycles); }
+  void AfterMainCycle(std::function<void()> command) override;
 
  private:
   // Runs a step that may run cycles; an error goes to the main loop's error path.

@@ -31,6 +31,8 @@ struct FieldLink {
   std::function<bool()> StopCycles;
   // The main loop's error path, for an error inside cycles a console runs.
   std::function<void(const std::string&)> ErrorPath;
+  // Runs a command between two cycles of the main loop (at once when none is under way).
+  std::function<void(std::function<void()>)> RunBetweenCycles;
 
   void Call(const std::function<void()>& f) const {
     if (f) f();

@@ -2,6 +2,7 @@
 // between the running program and a file. Each asks for the file with the file dialog, calls
 // the storage reader or writer and reports a failure in one message; a cancelled dialog
 // touches no file and says nothing. Commands run between two cycles, never inside one.
+#include <QFile>
 #include <exception>
 #include <string>
 
@@ -55,7 +56,9 @@ bool MDIForm1::OpenSimulation(std::string path) {
     world_.Ask().Message(std::string("The simulation could not be loaded.  ") + e.what() + ".");
     return false;
   }
-  setWindowTitle(QString(kCaption) + " " + FromBytes(storage::NativePath(world_, path)));
+  // The name as the file system spells it, whatever its letters.
+  const QString shown = QFile::decodeName(QByteArray::fromStdString(storage::NativePath(world_, path)));
+  setWindowTitle(QString(kCaption) + " " + shown);
   // The species box keeps what it listed: species are added, not replaced.
   for (int k = 0; k < world_.SimOpts.SpeciesCount && k < model::kSpeciesSlots; ++k)
     host_.AddInsertableSpecies(world_.SimOpts.Specie[static_cast<size_t>(k)].Name);

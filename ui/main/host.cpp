@@ -85,6 +85,10 @@ void Host::LinkRobotWindows() {
   link.ErrorPath = [this](const std::string& description) {
     if (field_ != nullptr && !field_->switches().ignoreerror) field_->ErrorPath(description);
   };
+  link.RunBetweenCycles = [this](std::function<void()> command) {
+    if (field_ != nullptr) field_->RunBetweenCycles(std::move(command));
+    else command();
+  };
 }
 
 Host::~Host() {

@@ -5,9 +5,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "model/numeric.h"
@@ -65,6 +68,21 @@ QWidget* WithSpinner(QLineEdit* edit, UpDown* spin) {
   return w;
 }
 
+// A tab's page in a scroll area, so the dialog fits a small screen: it asks for the page's own
+// size, and scrolls when the dialog has less.
+class PageScroll : public QScrollArea {
+ public:
+  explicit PageScroll(QWidget* page) {
+    setWidget(page);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+  }
+  QSize sizeHint() const override {
+    const int f = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(f, f);
+  }
+};
+
 // A slider with a label at each end.
 QWidget* WithEnds(QSlider* slider, QLabel* left, QLabel* right) {
   auto* w = new QWidget;
@@ -118,13 +136,13 @@ OptionsDialog::OptionsDialog(model::World& w, options::OptionsModel& model, QWid
   // Tab 0: every call of the dialog into the species tab goes through options::SpeciesPage.
   auto* speciesTab = new SpeciesTab(w, this);
   species_ = speciesTab;
-  tabs_->addTab(speciesTab, "Species");
-  tabs_->addTab(BuildGeneralTab(), "General");
-  tabs_->addTab(BuildPhysicsTab(), "Physics and Costs");
-  tabs_->addTab(BuildMutationsTab(), "Mutations");
-  tabs_->addTab(BuildRestartTab(), "Restart and League");
-  tabs_->addTab(BuildInternetTab(), "Internet");
-  tabs_->addTab(BuildRecordingTab(), "Recording");
+  tabs_->addTab(new PageScroll(speciesTab), "Species");
+  tabs_->addTab(new PageScroll(BuildGeneralTab()), "General");
+  tabs_->addTab(new PageScroll(BuildPhysicsTab()), "Physics and Costs");
+  tabs_->addTab(new PageScroll(BuildMutationsTab()), "Mutations");
+  tabs_->addTab(new PageScroll(BuildRestartTab()), "Restart and League");
+  tabs_->addTab(new PageScroll(BuildInternetTab()), "Internet");
+  tabs_->addTab(new PageScroll(BuildRecordingTab()), "Recording");
   auto* box = new QVBoxLayout(this);
   box->addWidget(tabs_);
   box->addWidget(BuildFoot());
@@ -170,8 +188,9 @@ UpDown* OptionsDialog::Spinner(const char* name, int min, int max, int step, int
   return u;
 }
 
-QComboBox* OptionsDialog::Combo(const char* name, const QString& design, const QStringList& entries) {
-  auto* c = new QComboBox(this);
+namespace {
+
+void FillBox(QComboBox* c, const char* name, const QString& design, const QStringList& entries) {
   c->setObjectName(name);
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
@@ -179,6 +198,19 @@ QComboBox* OptionsDialog::Combo(const char* name, const QString& design, const Q
   c->setCurrentIndex(-1);
   c->setEditText(design);
   c->setMinimumWidth(150);
+}
+
+}  // namespace
+
+QComboBox* OptionsDialog::Combo(const char* name, const QString& design, const QStringList& entries) {
+  auto* c = new QComboBox(this);
+  FillBox(c, name, design, entries);
+  return c;
+}
+
+PresetBox* OptionsDialog::Presets(const char* name, const QString& design, const QStringList& entries) {
+  auto* c = new PresetBox(this);
+  FillBox(c, name, design, entries);
   return c;
 }
 
@@ -372,8 +404,8 @@ QWidget* OptionsDialog::BuildPhysicsTab() {
   for (const auto& p : options::kEfficiencyPresets) efficiency << FromBytes(p.text);
   for (const auto& p : options::kBrownianPresets) brownian << FromBytes(p.text);
   for (const auto& p : options::kGravityPresets) gravity << FromBytes(p.text);
-  DragCombo = Combo("DragCombo", FromBytes(options::kDragDesignText), drag);
-  FrictionCombo = Combo("FrictionCombo", FromBytes(options::kFrictionDesignText), friction);
+  DragCombo = Presets("DragCombo", FromBytes(options::kDragDesignText), drag);
+  FrictionCombo = Presets("FrictionCombo", FromBytes(options::kFrictionDesignText), friction);
   DragCombo->setEnabled(false);
   FrictionCombo->setEnabled(false);
   sl->addWidget(DragCombo, 0, 1);
@@ -383,9 +415,9 @@ QWidget* OptionsDialog::BuildPhysicsTab() {
   sl->addWidget(ToPhysics, 2, 1);
   pl->addWidget(screen);
   auto* boxes = new QFormLayout;
-  EfficiencyCombo = Combo("EfficiencyCombo", FromBytes(options::kEfficiencyDesignText), efficiency);
-  BrownianCombo = Combo("BrownianCombo", FromBytes(options::kBrownianDesignText), brownian);
-  GravityCombo = Combo("GravityCombo", FromBytes(options::kGravityDesignText), gravity);
+  EfficiencyCombo = Presets("EfficiencyCombo", FromBytes(options::kEfficiencyDesignText), efficiency);
+  BrownianCombo = Presets("BrownianCombo", FromBytes(options::kBrownianDesignText), brownian);
+  GravityCombo = Presets("GravityCombo", FromBytes(options::kGravityDesignText), gravity);
   boxes->addRow("Movement Efficiency", EfficiencyCombo);
   boxes->addRow("Brownian Movement", BrownianCombo);
   boxes->addRow("Vertical Gravity", GravityCombo);
@@ -884,8 +916,8 @@ void OptionsDialog::Connect() {
   // Tab 2.
   connect(FluidSolidRadio, &QButtonGroup::idClicked, this, &OptionsDialog::OnFluidSolid);
   connect(CostRadio, &QButtonGroup::idClicked, this, &OptionsDialog::OnCostPreset);
-  auto onPreset = [this](QComboBox* c, bool (*apply)(model::SimOptions&, std::string_view)) {
-    connect(c, &QComboBox::activated, this, [this, c, apply](int) { apply(o(), ToBytes(c->currentText())); });
+  auto onPreset = [this](PresetBox* c, bool (*apply)(model::SimOptions&, std::string_view)) {
+    connect(c, &PresetBox::chosen, this, [this, c, apply](int) { apply(o(), ToBytes(c->currentText())); });
   };
   onPreset(DragCombo, options::ApplyDragPreset);
   onPreset(FrictionCombo, options::ApplyFrictionPreset);
@@ -991,6 +1023,24 @@ bool OptionsDialog::eventFilter(QObject* watched, QEvent* e) {
     if (watched == Fixed) Fixed_Lostfocus();
   }
   return QDialog::eventFilter(watched, e);
+}
+
+void OptionsDialog::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (fitted_ || screen() == nullptr) return;
+  fitted_ = true;
+  // The whole dialog, its title bar and the buttons at its foot on the screen; the tabs scroll.
+  const QRect avail = screen()->availableGeometry();
+  const int titleBar = std::max(frameGeometry().height() - height(), 32);
+  const int border = std::max(frameGeometry().width() - width(), 8);
+  const QSize room(avail.width() - border, avail.height() - titleBar);
+  const QSize fit = size().expandedTo(sizeHint()).boundedTo(room);
+  if (fit != size()) resize(fit);
+  // Moved back onto the screen where it would stand partly off it.
+  const QRect frame = frameGeometry();
+  const int left = std::clamp(frame.left(), avail.left(), std::max(avail.left(), avail.right() - frame.width() + 1));
+  const int top = std::clamp(frame.top(), avail.top(), std::max(avail.top(), avail.bottom() - frame.height() + 1));
+  if (QPoint(left, top) != frame.topLeft()) move(left, top);
 }
 
 void OptionsDialog::reject() {

@@ -24,6 +24,7 @@
 #include "model/world.h"
 #include "options/light_preview.h"
 #include "options/options_model.h"
+#include "ui/options/preset_box.h"
 #include "ui/options/up_down.h"
 
 namespace ui {
@@ -74,6 +75,8 @@ class OptionsDialog : public QDialog, public options::OptionsView {
 
  protected:
   void reject() override;
+  // At the first show the dialog is fitted to the screen, its foot buttons in view.
+  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -94,6 +97,8 @@ class OptionsDialog : public QDialog, public options::OptionsView {
   QSlider* Slider(const char* name, int min, int max, int single, int page, int value);
   UpDown* Spinner(const char* name, int min, int max, int step, int value, QLineEdit* buddy);
   QComboBox* Combo(const char* name, const QString& design, const QStringList& entries);
+  // A preset box: only a choice from its list applies the entry's preset.
+  PresetBox* Presets(const char* name, const QString& design, const QStringList& entries);
 
   // Option buttons: a selection from code always runs the click handler, as a click does.
   void SelectOption(QButtonGroup* group, int index);
@@ -115,6 +120,7 @@ class OptionsDialog : public QDialog, public options::OptionsView {
   model::World& w_;
   options::OptionsModel& model_;
   bool closing_ = false;
+  bool fitted_ = false;
   QTabWidget* tabs_;
   options::SpeciesPage* species_ = nullptr;
 
@@ -160,12 +166,12 @@ class OptionsDialog : public QDialog, public options::OptionsView {
 
   // Tab 2 "Physics and Costs"
   QButtonGroup* FluidSolidRadio = nullptr;
-  QComboBox* DragCombo = nullptr;
-  QComboBox* FrictionCombo = nullptr;
+  PresetBox* DragCombo = nullptr;
+  PresetBox* FrictionCombo = nullptr;
   QPushButton* ToPhysics = nullptr;
-  QComboBox* EfficiencyCombo = nullptr;
-  QComboBox* BrownianCombo = nullptr;
-  QComboBox* GravityCombo = nullptr;
+  PresetBox* EfficiencyCombo = nullptr;
+  PresetBox* BrownianCombo = nullptr;
+  PresetBox* GravityCombo = nullptr;
   QSlider* MaxVelSlider = nullptr;
   QSlider* Elasticity = nullptr;
   QButtonGroup* CostRadio = nullptr;

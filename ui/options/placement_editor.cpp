@@ -29,6 +29,40 @@ Qt::CursorShape GripCursor(options::Grip g) {
   return Qt::ArrowCursor;
 }
 
+// A see-through layer over a whole window that draws one inverting frame, two pixels wide, so
+// it shows on any colour; the mouse passes through it.
+class DragFrameOverlay : public QWidget {
+ public:
+  explicit DragFrameOverlay(QWidget* window) : QWidget(window) {
+    setObjectName("DragFrame");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  void SetFrame(const QRect& frame) {
+    if (frame == frame_) return;
+    update(frame_.adjusted(-1, -1, 1, 1));
+    frame_ = frame;
+    update(frame_.adjusted(-1, -1, 1, 1));
+  }
+  QRect Frame() const { return frame_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (frame_.isEmpty()) return;
+    QPainter p(this);
+    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    p.setPen(QPen(Qt::black, 0));
+    // Two nested one-pixel outlines, so no pixel is inverted twice.
+    const QRect outer = frame_.adjusted(0, 0, -1, -1);
+    p.drawRect(outer);
+    if (outer.width() > 2 && outer.height() > 2) p.drawRect(outer.adjusted(1, 1, -1, -1));
+  }
+
+ private:
+  QRect frame_;
+};
+
 }  // namespace
 
 PlacementEditor::PlacementEditor(QWidget* parent) : QWidget(parent) {
@@ -51,12 +85,14 @@ QRect PlacementEditor::PixelRect(const options::TwipBox& b) {
 void PlacementEditor::DragInit() {
   if (model_.DragState() != options::PlacementEditor::kIdle) releaseMouse();
   model_.DragInit();
+  ShowDragFrame();
   update();
 }
 
 void PlacementEditor::DragEnd() {
   if (model_.DragState() != options::PlacementEditor::kIdle) releaseMouse();
   model_.DragEnd();
+  ShowDragFrame();
   update();
 }
 
@@ -68,6 +104,7 @@ void PlacementEditor::ShowPlacement(const options::PlacementFractions& f) {
 options::PlacementFractions PlacementEditor::Reset() {
   if (model_.DragState() != options::PlacementEditor::kIdle) releaseMouse();
   const options::PlacementFractions f = model_.Reset();
+  ShowDragFrame();
   update();
   return f;
 }
@@ -93,18 +130,22 @@ void PlacementEditor::paintEvent(QPaintEvent*) {
   p.setPen(palette().color(QPalette::Mid));
   p.setBrush(Qt::NoBrush);
   p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
-  if (model_.DragState() != options::PlacementEditor::kIdle) {
-    // The frame being dragged, drawn inverting so it shows on any colour.
-    options::CRect d = model_.DragRect();
-    d.NormalizeRect();
-    // Two pixels wide: two nested one-pixel outlines, so no pixel is inverted twice.
-    p.setCompositionMode(QPainter::RasterOp_NotDestination);
-    p.setPen(QPen(Qt::black, 0));
-    const QRect outer(d.Left, d.Top, d.Width() - 1, d.Height() - 1);
-    p.drawRect(outer);
-    if (outer.width() > 2 && outer.height() > 2) p.drawRect(outer.adjusted(1, 1, -1, -1));
+void PlacementEditor::ShowDragFrame() {
+  QWidget* win = window();
+  if (model_.DragState() == options::PlacementEditor::kIdle || win == this) {
+    if (frameOverlay_) frameOverlay_->hide();
+    return;
   }
+  if (!frameOverlay_) frameOverlay_ = new DragFrameOverlay(win);
+  auto* overlay = static_cast<DragFrameOverlay*>(frameOverlay_.data());
+  if (overlay->geometry() != win->rect()) overlay->setGeometry(win->rect());
+  options::CRect d = model_.DragRect();
+  d.NormalizeRect();
+  overlay->SetFrame(QRect(mapTo(win, QPoint(d.Left, d.Top)), QSize(d.Width(), d.Height())));
+  overlay->raise();
+  overlay->show();
 }
 
 void PlacementEditor::mousePressEvent(QMouseEvent* e) {
@@ -119,6 +160,7 @@ void PlacementEditor::mousePressEvent(QMouseEvent* e) {
     return;
   }
   grabMouse(cursor());
+  ShowDragFrame();
   update();
 }
 
@@ -130,7 +172,7 @@ void PlacementEditor::mouseMoveEvent(QMouseEvent* e) {
     return;
   }
   model_.Follow(c.x(), c.y());
-  update();
+  ShowDragFrame();
 }
 
 void PlacementEditor::mouseReleaseEvent(QMouseEvent* e) {
@@ -140,6 +182,7 @@ void PlacementEditor::mouseReleaseEvent(QMouseEvent* e) {
   if (!f) return;
   releaseMouse();
   ShowCursorFor(Cursor(e));
+  ShowDragFrame();
   update();
   emit dropped(*f);
 }

@@ -1,10 +1,12 @@
 // The placement box of the species tab: a small picture of the whole field with the selected
 // species' start rectangle in it. A left press on the box or the rectangle moves the rectangle,
 // a press on one of the corner handles or edge bars shown after a drop sizes it; the frame
-// follows the mouse inside the box while the box holds the mouse grab, and the left release
-// drops it. The geometry is options::PlacementEditor's, in twips.
+// follows the mouse while the box holds the mouse grab, and the left release
+// drops it. The frame being dragged is drawn over the whole dialog, so it stays in sight when
+// it passes the edge of the box. The geometry is options::PlacementEditor's, in twips.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "options/placement.h"
@@ -41,8 +43,12 @@ class PlacementEditor : public QWidget {
  private:
   static QRect PixelRect(const options::TwipBox& b);
   void ShowCursorFor(const QPoint& p);
+  // The drag frame over the window: shown where the model's frame is while a drag is under
+  // way, hidden otherwise.
+  void ShowDragFrame();
 
   options::PlacementEditor model_;
+  QPointer<QWidget> frameOverlay_;
 };
 
 }  // namespace ui

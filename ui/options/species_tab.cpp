@@ -142,11 +142,17 @@ QVBoxLayout* SpeciesTab::BuildList() {
 
   // A selection by the user, with the mouse or the keys. Code fills the list with its signals
   // blocked. A click on the entry already shown selects it again when the dialog has meanwhile
-  // cleared the selection of the properties.
+  // cleared the selection of the properties. Nothing the user does empties the selection (a
+  // click below the entries, a control-click on the selected one): the species stays selected,
+  // so the properties always edit the species they name.
   specList_->setSelectionMode(QAbstractItemView::SingleSelection);
   connect(specList_, &QListWidget::itemSelectionChanged, this, [this] {
     const QList<QListWidgetItem*> chosen = specList_->selectedItems();
-    SelectEntry(chosen.isEmpty() ? -1 : specList_->row(chosen.front()));
+    if (chosen.isEmpty()) {
+      KeepSelection();
+      return;
+    }
+    SelectEntry(specList_->row(chosen.front()));
   });
   connect(specList_, &QListWidget::clicked, this, [this](const QModelIndex& i) {
     if (i.row() != model_.CurrSpec()) SelectEntry(i.row());
@@ -329,6 +335,13 @@ void SpeciesTab::duplitem(int16_t from, int16_t to) { model_.duplitem(from, to);
 void SpeciesTab::ClearSpeciesControls() {
   model_.ClearCurrent();
   for (QCheckBox* box : switches_) box->setChecked(false);
+  // No species is selected: the properties name none and take no edits until one is.
+  {
+    const QSignalBlocker block(specList_);
+    specList_->clearSelection();
+  }
+  frame1_->setTitle(FromBytes(w_.ResText.Text(20011)));
+  DisableSpeciesFrame();
 }
 
 void SpeciesTab::RepaintSpecList() { specList_->update(); }
@@ -358,6 +371,13 @@ void SpeciesTab::AfterAdding(size_t listedBefore) {
   model_.SetListIndex(index);
   // The new species' outline is drawn in the preview.
   DrawSkinPreview(static_cast<int>(model_.SpecList().size()) - 1);
+}
+
+void SpeciesTab::KeepSelection() {
+  const int selected = model_.CurrSpec();
+  if (selected < 0 || selected >= specList_->count()) return;
+  const QSignalBlocker block(specList_);
+  specList_->setCurrentRow(selected, QItemSelectionModel::ClearAndSelect);
 }
 
 void SpeciesTab::SelectEntry(int row) {

@@ -55,7 +55,8 @@ class SpeciesTab : public QWidget, public options::SpeciesPage {
   // Copies the starting properties of one slot to another.
   void duplitem(int16_t from, int16_t to);
   // What filling the dialog's controls does on this tab: no species selected, the property
-  // boxes unticked ("Disable Mutations" keeps its tick).
+  // boxes unticked ("Disable Mutations" keeps its tick), the properties naming no species and
+  // disabled until one is selected.
   void ClearSpeciesControls() override;
   void RepaintSpecList() override;
   // The placement editor: prepared when the dialog loads; its drag forgotten and grips hidden.
@@ -74,6 +75,8 @@ class SpeciesTab : public QWidget, public options::SpeciesPage {
   QCheckBox* AddSwitch(const char* name, const QString& text);
   void ShowList();
   void SelectEntry(int row);
+  // The selection the user emptied is put back on the species the properties show.
+  void KeepSelection();
   void DrawSkinPreview(int slot);
   void ShowColour(int32_t colour);
   void AfterAdding(size_t listedBefore);

@@ -1,8 +1,8 @@
-#include "inspect/cp1252.h"
+#include "model/cp1252.h"
 
 #include <cstdint>
 
-namespace inspect {
+namespace model {
 
 namespace {
 
@@ -103,4 +103,4 @@ size_t Utf8Length(std::string_view text) {
   return n;
 }
 
-}  // namespace inspect
+}  // namespace model
