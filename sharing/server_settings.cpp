@@ -59,7 +59,7 @@ FtpAccount ParseServerSettings(const std::string& text) {
 
 FtpAccount ReadServerSettings(const model::World& w) {
   try {
-    return ParseServerSettings(storage::ReadWholeFile(storage::NativePath(w, ServerSettingsPath(w))));
+    return ParseServerSettings(storage::ReadWholeFile(storage::NativePath(w, ServerSettingsPath(w)), storage::kTextFileLimit));
   } catch (const storage::FileError&) {
     return FtpAccount{};
   }

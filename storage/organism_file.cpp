@@ -108,7 +108,7 @@ int16_t LoadOrganism(World& w, const std::string& path, float x, float y, std::s
   const std::string native = NativePath(w, path);
   return Reported(error, [&] {
     return NamingFile(native, [&] {
-      ByteReader in = ByteReader::OpenFile(native);
+      ByteReader in = ByteReader::OpenFile(native, kOrganismFileLimit);
       return LoadOrganismFrom(w, in, x, y);
     });
   });

@@ -273,7 +273,7 @@ TEST_F(Simrun, SettingsFileShapesTheRun) {
   EXPECT_EQ(s.nrg, w.nrg);
 
   // The live settings written at the end are those read, with the robot's species added.
-  const std::string out = storage::ReadWholeFile(File("out.set"));
+  const std::string out = storage::ReadWholeFile(File("out.set"), storage::kNoSizeLimit);
   storage::SettingsReader in(out);
   model::SimOptions back;
   platform::NullPrompt quiet;

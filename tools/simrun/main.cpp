@@ -291,7 +291,7 @@ struct InputError {
 // FileError when the DNA file at the native path cannot be read.
 void CheckDnaFile(const std::string& given, const std::string& native) {
   try {
-    (void)storage::ByteReader::OpenFile(native);
+    (void)storage::ByteReader::OpenFile(native, storage::kDnaFileLimit);
   } catch (const storage::FileError& e) {
     throw InputError{"cannot read DNA file " + given + ": " + e.Problem()};
   }
