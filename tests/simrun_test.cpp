@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "model/settings.h"
+#include "model/world.h"
 #include "storage/binio.h"
+#include "storage/paths.h"
 #include "storage/settings_file.h"
+#include "storage/sim_file.h"
 #include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -295,6 +298,46 @@ TEST_F(Simrun, UnreadableSettingsFileExitsWithOne) {
   EXPECT_EQ(RunSimrun("--settings " + File("nothere.set")).status, 1);
   EXPECT_EQ(RunSimrun("--settings " + File("nofolder/x.set")).status, 1);
   EXPECT_EQ(RunSimrun("--save-settings " + File("nofolder/x.set")).status, 1);
+}
+
+TEST_F(Simrun, FilesFarLargerThanTheirKindAreRefusedByName) {
+  // A valid start and then a hole of 64 GB: read, each would take its size in memory.
+  const auto Vast = [&](const std::string& name, const std::string& start) {
+    std::ofstream(dir_ / name, std::ios::binary) << start;
+    fs::resize_file(dir_ / name, uintmax_t{1} << 36);
+  };
+  Vast("vast.txt", "cond\nstart\n10 .up store\nstop\nend\n");
+  Vast("vast.set", "-1\r\n");
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--species vast.txt", "cannot read DNA file vast.txt: Too large for its kind (over 16 MB)"},
+      {"--robot vast.txt@1,1", "cannot read DNA file vast.txt: Too large for its kind (over 16 MB)"},
+      {"--settings vast.set", "cannot read settings file vast.set: Too large for its kind (over 4 MB)"},
+      {"--settings nothere.set", "cannot read settings file nothere.set: File not found"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunSimrun(c.args, dir_.string(), true);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.out, "simrun: " + c.message + "\n") << c.args;
+  }
+}
+
+TEST_F(Simrun, SavedSimulationHoldsTheMutationMultiplierOfTheProgramsStart) {
+  ASSERT_EQ(RunSimrun("--robot " + File("writer.txt") + "@300,300 --cycles 2 --save " + File("m.sim")).status, 0);
+  model::World w;
+  storage::LoadSimulation(w, storage::StoredPath(File("m.sim")));
+  EXPECT_EQ(w.SimOpts.MutMultiplier, 1.0f);
+  // A settings file's own value holds.
+  model::SimOptions o;
+  model::SetStartupDefaults(o);
+  o.MutMultiplier = 4.0f;
+  std::ofstream(dir_ / "m.set", std::ios::binary) << storage::SettingsText(o, storage::ScriptTable{});
+  ASSERT_EQ(RunSimrun("--settings " + File("m.set") + " --save " + File("m4.sim")).status, 0);
+  storage::LoadSimulation(w, storage::StoredPath(File("m4.sim")));
+  EXPECT_EQ(w.SimOpts.MutMultiplier, 4.0f);
 }
 
 TEST_F(Simrun, SameSeedGivesTheSameDigest) {
