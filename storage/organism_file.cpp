@@ -39,8 +39,11 @@ bool SpeciesKnown(const World& w, const std::string& name) {
 
 }  // namespace
 
-bool SaveOrganism(World& w, const std::string& path, int16_t n) {
-  if (n < 1 || n >= model::kRobotSlots || w.RobotArray[n].exist == kFalse) return false;
+bool SaveOrganism(World& w, const std::string& path, int16_t n, std::string* error) {
+  if (n < 1 || n >= model::kRobotSlots || w.RobotArray[n].exist == kFalse) {
+    if (error != nullptr) *error = "No live robot to save";
+    return false;
+  }
   ClusterList list{};
   list[0] = n;
   model::ListOrganismMembers(w, list);
@@ -55,7 +58,8 @@ bool SaveOrganism(World& w, const std::string& path, int16_t n) {
     }
     SaveFileAtomically(NativePath(w, path), out.Data());
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (error != nullptr) *error = e.what();
     return false;
   }
 }

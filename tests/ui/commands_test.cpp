@@ -407,13 +407,33 @@ class CommandsTest : public QObject {
     model::World& w = p.world();
     w.SimOpts.AutoSimMinutes = 1;
     w.SimOpts.AutoSimPath = "run";
-    p.field().timers.Timer2_Timer();  // no "autosave" folder
-    QVERIFY2(p.w->statusBar()->currentMessage().startsWith("Autosave failed: run1.sim"),
-             qPrintable(p.w->statusBar()->currentMessage()));
-    QVERIFY(p.prompt.shown.empty());
+    w.SimOpts.AutoRobMinutes = 1;
+    w.SimOpts.AutoRobPath = "best";
+    QLabel* note = p.w->statusPanels().note();
+    // No "autosave" folder: both fail in the same minute, and both are told, with their reasons,
+    // in one message; the note beside the panels keeps them, and the panels stay in view.
+    p.field().timers.Timer2_Timer();
+    QCOMPARE(p.prompt.Messages().size(), size_t{1});
+    const QString message = QString::fromStdString(p.prompt.Messages()[0]);
+    QVERIFY2(message.startsWith("Autosave failed: run1.sim: Path not found: ") &&
+                 message.contains("\r\nAutosave failed: best1.gnm: Path not found: "),
+             qPrintable(message));
+    QCOMPARE(p.prompt.shown.back().title, std::string("Autosave failed"));
+    QVERIFY(!note->isHidden());
+    QVERIFY2(note->text().startsWith("Autosave failed: run1.sim: ") && note->text().contains("best1.gnm"),
+             qPrintable(note->text()));
+    QVERIFY(p.w->statusBar()->currentMessage().isEmpty());
+    QVERIFY(!p.w->statusPanels().panel(0)->isHidden());
+    // The same failures again: no second message, the note stays.
+    p.field().timers.Timer2_Timer();
+    QCOMPARE(p.prompt.Messages().size(), size_t{1});
+    QVERIFY(note->text().startsWith("Autosave failed: run2.sim: "));
+    // Written again: the note goes.
     QDir(p.dir.path()).mkpath("autosave");
     p.field().timers.Timer2_Timer();
-    QVERIFY(QFile::exists(p.Path("autosave/run2.sim")));
+    QVERIFY(QFile::exists(p.Path("autosave/run3.sim")));
+    QVERIFY(note->isHidden());
+    QCOMPARE(p.prompt.Messages().size(), size_t{1});
   }
 
   void autosaveInsideACycleWaitsForItsEnd() {

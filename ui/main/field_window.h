@@ -61,7 +61,7 @@ class Form1 : public QWidget {
   void cyccaption(float cyc);
   // Form1.cyc: the cycles a console ran since the status bar last showed their count.
   int32_t cyc = 0;
-  // A line for the status bar (a failed autosave).
+  // The status bar's note (failed autosaves); "" removes it.
   void ReportInStatusBar(const QString& text);
   // The main loop returns at its next pass and no simulation runs any more.
   void RequestQuit() { quitRequested_ = true; }

@@ -28,9 +28,11 @@ void FieldTimers::SecTimer_Timer() {
 
 void FieldTimers::Timer2_Timer() {
   field_.RunBetweenCycles([this] {
-    const std::vector<std::string> failures =
+    const control::AutosaveTick tick =
         control::Timer2_Timer(w_, autosaves, [this](model::World&) { return field_.host().Fittest(); });
-    for (const std::string& f : failures) field_.ReportInStatusBar(FromBytes(f));
+    const std::string message = autosaveFailures.Take(tick);
+    field_.ReportInStatusBar(FromBytes(autosaveFailures.Note()));
+    if (!message.empty()) w_.Ask().Message(message, "Autosave failed");
   });
 }
 
