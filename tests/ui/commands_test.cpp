@@ -9,6 +9,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <sys/stat.h>
 #include <memory>
 #include <set>
 
@@ -518,26 +520,35 @@ class CommandsTest : public QObject {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write("not a picture");
     }
-    // The picture is chosen after the first cycle; the next redraw inside the loop reads it.
-    bool chosen = false;
-    Program p(true, [&](Program& q) {
-      if (!chosen) {
-        chosen = true;
-        q.prompt.files = {Stored(bad)};
-        q.w->LoadPiccy_Click();
+    // A pipe would hold a reader that opens it waiting for a writer, for good.
+    const QString pipe = dir.filePath("pipe.bmp");
+    QCOMPARE(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    const QString folder = dir.filePath("folder.bmp");
+    QVERIFY(QDir(dir.path()).mkpath("folder.bmp"));
+    for (const QString& file : {bad, pipe, folder}) {
+      // The picture is chosen after the first cycle; the next redraw inside the loop reads it.
+      bool chosen = false;
+      Program p(true, [&](Program& q) {
+        if (!chosen) {
+          chosen = true;
+          q.prompt.files = {Stored(file)};
+          q.w->LoadPiccy_Click();
+        }
+        return q.field().cyclesRun() < 6;
+      });
+      QCOMPARE(p.field().cyclesRun(), 6LL);
+      QCOMPARE(p.field().exitCode(), 0);
+      int faults = 0;
+      const std::string named = "The background picture " + file.toStdString() +
+                                " cannot be read as a picture. The field is shown without it.";
+      for (const std::string& m : p.prompt.Messages()) {
+        QVERIFY2(m.rfind("Error.", 0) != 0, m.c_str());
+        faults += m == named ? 1 : 0;
       }
-      return q.field().cyclesRun() < 6;
-    });
-    QCOMPARE(p.field().cyclesRun(), 6LL);
-    QCOMPARE(p.field().exitCode(), 0);
-    int faults = 0;
-    for (const std::string& m : p.prompt.Messages()) {
-      QVERIFY2(m.rfind("Error.", 0) != 0, m.c_str());
-      faults += m.find("cannot be read as a picture") != std::string::npos ? 1 : 0;
+      QVERIFY2(faults == 1, qPrintable(file));
+      QVERIFY(!p.field().renderer.sw.PiccyMode);
+      QVERIFY(p.field().renderer.sw.BackPic.isEmpty());
     }
-    QCOMPARE(faults, 1);
-    QVERIFY(!p.field().renderer.sw.PiccyMode);
-    QVERIFY(p.field().renderer.sw.BackPic.isEmpty());
   }
 };
 
