@@ -126,10 +126,10 @@ int16_t LoadOrganismFromBytes(World& w, std::string bytes, float x, float y, std
 }
 
 int16_t LoadOrganismAtRandom(World& w, const std::string& path, float left, float width,
-                             float top, float height) {
+                             float top, float height, std::string* error) {
   const float x = static_cast<float>(model::Random(w, left, width));
   const float y = static_cast<float>(model::Random(w, top, height));
-  return LoadOrganism(w, path, x, y);
+  return LoadOrganism(w, path, x, y, error);
 }
 
 int16_t AddSpecieFromRobot(World& w, int16_t slot) {

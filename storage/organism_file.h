@@ -34,7 +34,7 @@ int16_t LoadOrganismFromBytes(model::World& w, std::string bytes, float x, float
 // LoadOrganism at a random point of the field window's view: x drawn from left..width, then y
 // from top..height (the view's ScaleLeft, ScaleWidth, ScaleTop and ScaleHeight).
 int16_t LoadOrganismAtRandom(model::World& w, const std::string& path, float left, float width,
-                             float top, float height);
+                             float top, float height, std::string* error = nullptr);
 
 // Registers the species of the robot in `slot` in the live settings and the working copy;
 // returns the species index it used.

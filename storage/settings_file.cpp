@@ -660,8 +660,8 @@ SettingsRead ReadSett(model::World& w, const std::string& path) {
       case Attempt::ExitProgram: return SettingsRead::ExitProgram;
       case Attempt::Failed: break;
     }
-    // The warning says which file and what is wrong with it, below its own words.
-    w.Ask().Message(w.ResText.Text(kCannotLocate) + "\r\n\r\n" + why, w.ResText.Text(kWarningTitle));
+    // The warning says which file and what is wrong with it after its own words.
+    w.Ask().Message(w.ResText.Text(kCannotLocate) + ".  " + why + ".", w.ResText.Text(kWarningTitle));
     // The dialog starts with the path as its file name (a file given as the starting folder
     // is selected in it).
     const std::optional<std::string> chosen = w.Ask().OpenFile("", current, std::string(kSettingsFilter));

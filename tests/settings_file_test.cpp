@@ -211,7 +211,7 @@ class SettingsFile : public ::testing::Test {
   // The warning of a settings file that cannot be read: its own words, then what is wrong with
   // which file of the settings folder.
   std::string Warning(const std::string& problem, const std::string& name) const {
-    return std::string(kCannotLocate) + "\r\n\r\n" + problem + ": " + Native(Stored(name));
+    return std::string(kCannotLocate) + ".  " + problem + ": " + Native(Stored(name)) + ".";
   }
   std::string Read(const std::string& name) const {
     return storage::ReadWholeFile((dir_ / "settings" / name).string(), storage::kNoSizeLimit);
