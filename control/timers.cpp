@@ -81,6 +81,7 @@ AutosaveTick Timer2_Timer(World& w, AutosaveCounters& k, const std::function<int
         tick.sim = AutosaveState::Written;
       } catch (const std::exception& e) {
         tick.sim = AutosaveState::Failed;
+        tick.simFile = storage::ExtractName(file);
         tick.simFailure = "Autosave failed: " + storage::ExtractName(file) + ": " + e.what();
       }
       if (tick.sim == AutosaveState::Written && o.DeleteOldFiles != kFalse && k.simNumber > 10)
@@ -101,6 +102,7 @@ AutosaveTick Timer2_Timer(World& w, AutosaveCounters& k, const std::function<int
           tick.robot = AutosaveState::Written;
         } else {
           tick.robot = AutosaveState::Failed;
+          tick.robotFile = storage::ExtractName(file);
           tick.robotFailure = "Autosave failed: " + storage::ExtractName(file) + ": " + error;
         }
       }
@@ -113,12 +115,12 @@ AutosaveTick Timer2_Timer(World& w, AutosaveCounters& k, const std::function<int
 
 std::string AutosaveFailures::Take(const AutosaveTick& tick) {
   const bool pending = !Note().empty();
-  const auto follow = [](AutosaveState state, const std::string& failure, std::string& kept) {
-    if (state == AutosaveState::Written) kept.clear();
-    if (state == AutosaveState::Failed) kept = failure;
+  const auto follow = [](AutosaveState state, const std::string& file, const std::string& failure, Pending& kept) {
+    if (state == AutosaveState::Written) kept = Pending{};
+    if (state == AutosaveState::Failed) kept = Pending{file, failure};
   };
-  follow(tick.sim, tick.simFailure, sim_);
-  follow(tick.robot, tick.robotFailure, robot_);
+  follow(tick.sim, tick.simFile, tick.simFailure, sim_);
+  follow(tick.robot, tick.robotFile, tick.robotFailure, robot_);
   const std::vector<std::string> failures = tick.Failures();
   if (pending || failures.empty()) return std::string();
   std::string text;
@@ -127,8 +129,17 @@ std::string AutosaveFailures::Take(const AutosaveTick& tick) {
 }
 
 std::string AutosaveFailures::Note() const {
-  if (sim_.empty() || robot_.empty()) return sim_ + robot_;
-  return sim_ + "\r\n" + robot_;
+  if (sim_.failure.empty() || robot_.failure.empty()) return sim_.failure + robot_.failure;
+  return sim_.failure + "\r\n" + robot_.failure;
+}
+
+std::string AutosaveFailures::Brief() const {
+  std::string files;
+  for (const Pending* p : {&sim_, &robot_}) {
+    if (p->failure.empty()) continue;
+    files += (files.empty() ? "" : ", ") + p->file;
+  }
+  return files.empty() ? std::string() : "Autosave failed: " + files;
 }
 
 }  // namespace control

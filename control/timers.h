@@ -53,7 +53,9 @@ enum class AutosaveState {
 struct AutosaveTick {
   AutosaveState sim = AutosaveState::NotDue;
   AutosaveState robot = AutosaveState::NotDue;
-  // "Autosave failed: <file>: <what is wrong>", for a kind that failed.
+  // For a kind that failed: its file's name, and "Autosave failed: <file>: <what is wrong>".
+  std::string simFile;
+  std::string robotFile;
   std::string simFailure;
   std::string robotFailure;
   // The failures of the tick, the simulation's first.
@@ -78,10 +80,16 @@ class AutosaveFailures {
   std::string Take(const AutosaveTick& tick);
   // The failures pending, one line each; "" when every kind's last autosave was written.
   std::string Note() const;
+  // The same in short, for a line beside the status panels: "Autosave failed: 3.sim, 3.gnm".
+  std::string Brief() const;
 
  private:
-  std::string sim_;
-  std::string robot_;
+  struct Pending {
+    std::string file;
+    std::string failure;  // "" once written again
+  };
+  Pending sim_;
+  Pending robot_;
 };
 
 }  // namespace control

@@ -226,8 +226,14 @@ TEST(AutosaveFailures, AMessageOncePerRunOfFailuresAndANoteUntilWritten) {
     control::AutosaveTick t;
     t.sim = sim;
     t.robot = robot;
-    if (sim == AutosaveState::Failed) t.simFailure = "Autosave failed: s.sim: The disk is full: /a/s.sim";
-    if (robot == AutosaveState::Failed) t.robotFailure = "Autosave failed: r.gnm: The disk is full: /a/r.gnm";
+    if (sim == AutosaveState::Failed) {
+      t.simFile = "s.sim";
+      t.simFailure = "Autosave failed: s.sim: The disk is full: /a/s.sim";
+    }
+    if (robot == AutosaveState::Failed) {
+      t.robotFile = "r.gnm";
+      t.robotFailure = "Autosave failed: r.gnm: The disk is full: /a/r.gnm";
+    }
     return t;
   };
   const std::string sim = "Autosave failed: s.sim: The disk is full: /a/s.sim";
@@ -236,23 +242,25 @@ TEST(AutosaveFailures, AMessageOncePerRunOfFailuresAndANoteUntilWritten) {
   using S = AutosaveState;
   const struct {
     S sim, robot;
-    std::string message, note;
+    std::string message, note, brief;
   } steps[] = {
-      {S::Written, S::NotDue, "", ""},
+      {S::Written, S::NotDue, "", "", ""},
       // Both fail in the same minute: both are told, each with its reason.
-      {S::Failed, S::Failed, sim + "\r\n" + robot + "\r\n" + tail, sim + "\r\n" + robot},
-      {S::Failed, S::NotDue, "", sim + "\r\n" + robot},
+      {S::Failed, S::Failed, sim + "\r\n" + robot + "\r\n" + tail, sim + "\r\n" + robot,
+       "Autosave failed: s.sim, r.gnm"},
+      {S::Failed, S::NotDue, "", sim + "\r\n" + robot, "Autosave failed: s.sim, r.gnm"},
       // The robot's autosave is written again; the simulation's still fails.
-      {S::Failed, S::Written, "", sim},
-      {S::NotDue, S::NotDue, "", sim},
-      {S::Written, S::NotDue, "", ""},
+      {S::Failed, S::Written, "", sim, "Autosave failed: s.sim"},
+      {S::NotDue, S::NotDue, "", sim, "Autosave failed: s.sim"},
+      {S::Written, S::NotDue, "", "", ""},
       // A new run of failures is told again.
-      {S::NotDue, S::Failed, robot + "\r\n" + tail, robot},
+      {S::NotDue, S::Failed, robot + "\r\n" + tail, robot, "Autosave failed: r.gnm"},
   };
   control::AutosaveFailures f;
   for (size_t i = 0; i < std::size(steps); ++i) {
     EXPECT_EQ(f.Take(Tick(steps[i].sim, steps[i].robot)), steps[i].message) << i;
     EXPECT_EQ(f.Note(), steps[i].note) << i;
+    EXPECT_EQ(f.Brief(), steps[i].brief) << i;
   }
 }
 

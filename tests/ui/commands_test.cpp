@@ -422,14 +422,16 @@ class CommandsTest : public QObject {
              qPrintable(message));
     QCOMPARE(p.prompt.shown.back().title, std::string("Autosave failed"));
     QVERIFY(!note->isHidden());
-    QVERIFY2(note->text().startsWith("Autosave failed: run1.sim: ") && note->text().contains("best1.gnm"),
-             qPrintable(note->text()));
+    QCOMPARE(note->text(), QString("Autosave failed: run1.sim, best1.gnm"));
+    QVERIFY2(note->toolTip().startsWith("Autosave failed: run1.sim: Path not found: ") &&
+                 note->toolTip().contains("\nAutosave failed: best1.gnm: Path not found: "),
+             qPrintable(note->toolTip()));
     QVERIFY(p.w->statusBar()->currentMessage().isEmpty());
     QVERIFY(!p.w->statusPanels().panel(0)->isHidden());
     // The same failures again: no second message, the note stays.
     p.field().timers.Timer2_Timer();
     QCOMPARE(p.prompt.Messages().size(), size_t{1});
-    QVERIFY(note->text().startsWith("Autosave failed: run2.sim: "));
+    QCOMPARE(note->text(), QString("Autosave failed: run2.sim, best2.gnm"));
     // Written again: the note goes.
     QDir(p.dir.path()).mkpath("autosave");
     p.field().timers.Timer2_Timer();

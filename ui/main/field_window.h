@@ -61,8 +61,8 @@ class Form1 : public QWidget {
   void cyccaption(float cyc);
   // Form1.cyc: the cycles a console ran since the status bar last showed their count.
   int32_t cyc = 0;
-  // The status bar's note (failed autosaves); "" removes it.
-  void ReportInStatusBar(const QString& text);
+  // The status bar's note (failed autosaves) with its details as tooltip; "" removes it.
+  void ReportInStatusBar(const QString& text, const QString& details);
   // The main loop returns at its next pass and no simulation runs any more.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QRegularExpression>
-#include <QStringList>
 #include <QStatusBar>
 
 #include "ui/main/qt_prompt.h"
@@ -38,12 +37,10 @@ void MainStatusBar::Show(const control::StatusPanels& panels) {
   }
 }
 
-void MainStatusBar::Report(const QString& text) {
-  // One line in the bar; every line in the tooltip.
-  QStringList lines = text.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
-  note_->setText(lines.join("   "));
-  note_->setToolTip(lines.join("\n"));
-  note_->setVisible(!lines.isEmpty());
+void MainStatusBar::Report(const QString& text, const QString& details) {
+  note_->setText(text);
+  note_->setToolTip(details.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts).join("\n"));
+  note_->setVisible(!text.isEmpty());
 }
 
 }  // namespace ui

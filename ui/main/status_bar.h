@@ -19,8 +19,9 @@ class MainStatusBar {
   // Writes the panels' texts and tooltips.
   void Show(const control::StatusPanels& panels);
   QLabel* panel(int index) const { return panels_[index]; }
-  // Shows `text` (lines) as the note beside the panels, which stay in view; "" hides the note.
-  void Report(const QString& text);
+  // Shows `text` as the note beside the panels, which stay in view, and `details` (lines) as
+  // its tooltip; "" hides the note.
+  void Report(const QString& text, const QString& details);
   QLabel* note() const { return note_; }
 
  private:

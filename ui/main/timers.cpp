@@ -31,7 +31,7 @@ void FieldTimers::Timer2_Timer() {
     const control::AutosaveTick tick =
         control::Timer2_Timer(w_, autosaves, [this](model::World&) { return field_.host().Fittest(); });
     const std::string message = autosaveFailures.Take(tick);
-    field_.ReportInStatusBar(FromBytes(autosaveFailures.Note()));
+    field_.ReportInStatusBar(FromBytes(autosaveFailures.Brief()), FromBytes(autosaveFailures.Note()));
     if (!message.empty()) w_.Ask().Message(message, "Autosave failed");
   });
 }
@@ -42,8 +42,8 @@ void Form1::cyccaption(float cyc) {
   if (main_ != nullptr) main_->infos(control::CycCaptionCounts(w_, cyc));
 }
 
-void Form1::ReportInStatusBar(const QString& text) {
-  if (main_ != nullptr) main_->ReportInStatusBar(text);
+void Form1::ReportInStatusBar(const QString& text, const QString& details) {
+  if (main_ != nullptr) main_->ReportInStatusBar(text, details);
 }
 
 }  // namespace ui
