@@ -32,11 +32,7 @@ std::string PlainComment(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static model::World* w = [] {
-    auto* world = new model::World();
-    world->MainDir = storage::StoredPath(fuzzing::ProgramFolder().string());
-    return world;
-  }();
+  model::World* w = &fuzzing::TheWorld();
   const std::string text(reinterpret_cast<const char*>(data), size);
   fuzzing::WriteFile(fuzzing::ProgramFolder() / "robots" / "Fuzzed.txt", text.data(), text.size());
   const std::optional<std::string> comment = options::ReadCommentLines(*w, w->MainDir + "\\robots\\Fuzzed.txt");

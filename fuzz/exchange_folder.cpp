@@ -22,17 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-model::World& TheWorld() {
-  static model::World* w = [] {
-    auto* world = new model::World();
-    world->MainDir = storage::StoredPath(fuzzing::ProgramFolder().string());
-    world->SimOpts.FieldWidth = 16000;
-    world->SimOpts.FieldHeight = 12000;
-    return world;
-  }();
-  return *w;
-}
-
 // A file name from the input: mostly of the kinds the readers look for, any bytes a name can
 // hold in its stem.
 std::string FileName(FuzzedDataProvider& in) {
@@ -83,7 +72,9 @@ void Reset(model::World& w) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  model::World& w = TheWorld();
+  model::World& w = fuzzing::TheWorld();
+  w.SimOpts.FieldWidth = 16000;
+  w.SimOpts.FieldHeight = 12000;
   FuzzedDataProvider in(data, size);
   const fs::path root = fuzzing::ProgramFolder();
 

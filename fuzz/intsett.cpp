@@ -17,11 +17,7 @@ bool OneLine(const std::string& s) { return s.find_first_of("\r\n") == std::stri
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static model::World* w = [] {
-    auto* world = new model::World();
-    world->MainDir = storage::StoredPath(fuzzing::ProgramFolder().string());
-    return world;
-  }();
+  model::World* w = &fuzzing::TheWorld();
   fuzzing::WriteFile(fuzzing::ProgramFolder() / "intsett.ini", reinterpret_cast<const char*>(data), size);
   for (std::string* s : {&w->internet.Nickname, &w->internet.FtpServer, &w->internet.FtpPassword,
                          &w->internet.FtpFolder, &w->internet.FtpLogin})

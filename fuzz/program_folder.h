@@ -1,5 +1,6 @@
 // A temporary program folder for the fuzz targets that read files from disk, made once per
-// process and removed when it ends; each input is written into it as the file the reader takes.
+// process and removed when it ends, and the one world of a target, living in it; each input is
+// written into the folder as the file the reader takes.
 #pragma once
 
 #include <stdlib.h>
@@ -8,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "model/world.h"
+#include "storage/paths.h"
 
 namespace fuzzing {
 
@@ -29,6 +33,16 @@ inline const std::filesystem::path& ProgramFolder() {
     return made;
   }();
   return *dir;
+}
+
+// The target's world, its program folder the one above; made at the first call.
+inline model::World& TheWorld() {
+  static model::World* w = [] {
+    auto* world = new model::World();
+    world->MainDir = storage::StoredPath(ProgramFolder().string());
+    return world;
+  }();
+  return *w;
 }
 
 // Writes the bytes as the file at `p` (its folder made first), replacing what was there.

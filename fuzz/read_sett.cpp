@@ -16,12 +16,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static platform::ScriptedPrompt* prompt = new platform::ScriptedPrompt();
-  static model::World* w = [] {
-    auto* world = new model::World();
-    world->MainDir = storage::StoredPath(fuzzing::ProgramFolder().string());
-    world->prompt = prompt;
-    return world;
-  }();
+  model::World* w = &fuzzing::TheWorld();
+  w->prompt = prompt;
   if (size == 0) return 0;
   // The first byte picks the file's name: the readers of the last exit's and the default
   // settings have messages and fix-ups of their own.

@@ -125,6 +125,12 @@ TEST_F(Simrun, InputsThatCannotBeLoadedSayWhatIsWrong) {
   std::ifstream in(dir_ / "whole.sim", std::ios::binary);
   const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ofstream(dir_ / "cut.sim", std::ios::binary) << whole.substr(0, 1000);
+  // A valid start and then a hole of 64 GB: read, each would take its size in memory.
+  for (const auto& [name, start] : {std::pair<std::string, std::string>{"vast.txt", "cond\nstart\nstop\nend\n"},
+                                    {"vast.set", "-1\r\n"}}) {
+    std::ofstream(dir_ / name, std::ios::binary) << start;
+    fs::resize_file(dir_ / name, uintmax_t{1} << 36);
+  }
   struct Case {
     std::string args;
     std::string message;
@@ -138,6 +144,11 @@ TEST_F(Simrun, InputsThatCannotBeLoadedSayWhatIsWrong) {
       {"--species folder.sim", "cannot read DNA file folder.sim: Is a folder, not a file"},
       {"--robot pipe.sim@1,1", "cannot read DNA file pipe.sim: Not a regular file"},
       {"--robot writer.txt@1,1 --save folder.sim", "cannot save simulation file folder.sim: Is a folder, not a file"},
+      // Refused at once, by name, before anything of them is read.
+      {"--species vast.txt", "cannot read DNA file vast.txt: Too large for its kind (over 16 MB)"},
+      {"--robot vast.txt@1,1", "cannot read DNA file vast.txt: Too large for its kind (over 16 MB)"},
+      {"--settings vast.set", "cannot read settings file vast.set: Too large for its kind (over 4 MB)"},
+      {"--settings nothere.set", "cannot read settings file nothere.set: File not found"},
   };
   for (const Case& c : cases) {
     const Result r = RunSimrun(c.args, dir_.string(), true);
@@ -298,31 +309,6 @@ TEST_F(Simrun, UnreadableSettingsFileExitsWithOne) {
   EXPECT_EQ(RunSimrun("--settings " + File("nothere.set")).status, 1);
   EXPECT_EQ(RunSimrun("--settings " + File("nofolder/x.set")).status, 1);
   EXPECT_EQ(RunSimrun("--save-settings " + File("nofolder/x.set")).status, 1);
-}
-
-TEST_F(Simrun, FilesFarLargerThanTheirKindAreRefusedByName) {
-  // A valid start and then a hole of 64 GB: read, each would take its size in memory.
-  const auto Vast = [&](const std::string& name, const std::string& start) {
-    std::ofstream(dir_ / name, std::ios::binary) << start;
-    fs::resize_file(dir_ / name, uintmax_t{1} << 36);
-  };
-  Vast("vast.txt", "cond\nstart\n10 .up store\nstop\nend\n");
-  Vast("vast.set", "-1\r\n");
-  struct Case {
-    std::string args;
-    std::string message;
-  };
-  const Case cases[] = {
-      {"--species vast.txt", "cannot read DNA file vast.txt: Too large for its kind (over 16 MB)"},
-      {"--robot vast.txt@1,1", "cannot read DNA file vast.txt: Too large for its kind (over 16 MB)"},
-      {"--settings vast.set", "cannot read settings file vast.set: Too large for its kind (over 4 MB)"},
-      {"--settings nothere.set", "cannot read settings file nothere.set: File not found"},
-  };
-  for (const Case& c : cases) {
-    const Result r = RunSimrun(c.args, dir_.string(), true);
-    EXPECT_EQ(r.status, 1) << c.args;
-    EXPECT_EQ(r.out, "simrun: " + c.message + "\n") << c.args;
-  }
 }
 
 TEST_F(Simrun, SavedSimulationHoldsTheMutationMultiplierOfTheProgramsStart) {
