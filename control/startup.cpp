@@ -30,9 +30,10 @@ bool HasLastExitSimulation(const World& w) {
   return !ec && size > 0;
 }
 
-bool SaveAtShutdown(World& w, bool optionsDialogVisible) {
+bool SaveAtShutdown(World& w, bool optionsDialogVisible, bool simulationStarted) {
   if (!optionsDialogVisible) CopyLiveToWorking(w);
   const bool settings = storage::savesett(w, LastExitSettingsFile(w));
+  if (!simulationStarted) return settings;
   bool simulation = true;
   try {
     storage::SaveSimulation(w, LastExitSimulationFile(w));

@@ -22,9 +22,11 @@ bool HasLastExitSimulation(const World& w);
 
 // The saves of the shut-down: the live settings into the working settings unless the options
 // dialog is shown (then the settings are saved as the dialog holds them), the working settings
-// to "\settings\lastexit.set", the running simulation to "\saves\lastexit.sim". A file that
-// cannot be written is reported in a message (the settings writer shows its own); the other is
-// still written. Returns whether both were written.
-bool SaveAtShutdown(World& w, bool optionsDialogVisible);
+// to "\settings\lastexit.set", the running simulation to "\saves\lastexit.sim" (only when a
+// simulation was started or loaded in this run: otherwise the world holds none, and the file of
+// the last exit stays for the next start). A file that cannot be written is reported in a
+// message (the settings writer shows its own); the other is still written. Returns whether
+// what was to be written was.
+bool SaveAtShutdown(World& w, bool optionsDialogVisible, bool simulationStarted);
 
 }  // namespace control

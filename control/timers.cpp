@@ -58,9 +58,15 @@ std::string AutosaveFile(const World& w, const std::string& base, int16_t n, con
   return w.MainDir + "\\autosave\\" + storage::SafeFileBaseName(base + std::to_string(n) + ending);
 }
 
-std::vector<std::string> Timer2_Timer(World& w, AutosaveCounters& k,
-                                      const std::function<int16_t(World&)>& fittest) {
-  std::vector<std::string> failures;
+std::vector<std::string> AutosaveTick::Failures() const {
+  std::vector<std::string> all;
+  if (sim == AutosaveState::Failed) all.push_back(simFailure);
+  if (robot == AutosaveState::Failed) all.push_back(robotFailure);
+  return all;
+}
+
+AutosaveTick Timer2_Timer(World& w, AutosaveCounters& k, const std::function<int16_t(World&)>& fittest) {
+  AutosaveTick tick;
   const SimOptions& o = w.SimOpts;
 
   if (o.AutoSimMinutes > 0) {
@@ -72,10 +78,13 @@ std::vector<std::string> Timer2_Timer(World& w, AutosaveCounters& k,
       const std::string file = AutosaveFile(w, o.AutoSimPath, k.simNumber, ".sim");
       try {
         storage::SaveSimulation(w, file);
+        tick.sim = AutosaveState::Written;
       } catch (const std::exception& e) {
-        failures.push_back("Autosave failed: " + storage::ExtractName(file) + ": " + e.what());
+        tick.sim = AutosaveState::Failed;
+        tick.simFile = storage::ExtractName(file);
+        tick.simFailure = "Autosave failed: " + storage::ExtractName(file) + ": " + e.what();
       }
-      if (o.DeleteOldFiles != kFalse && k.simNumber > 10)
+      if (tick.sim == AutosaveState::Written && o.DeleteOldFiles != kFalse && k.simNumber > 10)
         DeleteQuietly(w, AutosaveFile(w, o.AutoSimPath, static_cast<int16_t>(k.simNumber - 10), ".sim"));
     }
   }
@@ -87,13 +96,50 @@ std::vector<std::string> Timer2_Timer(World& w, AutosaveCounters& k,
       k.robNumber = static_cast<int16_t>(k.robNumber + 1);
       const int16_t best = fittest ? fittest(w) : 0;
       const std::string file = AutosaveFile(w, o.AutoRobPath, k.robNumber, ".gnm");
-      if (best > 0 && !storage::SaveOrganism(w, file, best))
-        failures.push_back("Autosave failed: " + storage::ExtractName(file));
-      if (o.DeleteOldBotFiles != kFalse && k.robNumber > 10)
+      std::string error;
+      if (best > 0) {
+        if (storage::SaveOrganism(w, file, best, &error)) {
+          tick.robot = AutosaveState::Written;
+        } else {
+          tick.robot = AutosaveState::Failed;
+          tick.robotFile = storage::ExtractName(file);
+          tick.robotFailure = "Autosave failed: " + storage::ExtractName(file) + ": " + error;
+        }
+      }
+      if (tick.robot == AutosaveState::Written && o.DeleteOldBotFiles != kFalse && k.robNumber > 10)
         DeleteQuietly(w, AutosaveFile(w, o.AutoRobPath, static_cast<int16_t>(k.robNumber - 10), ".gnm"));
     }
   }
-  return failures;
+  return tick;
+}
+
+std::string AutosaveFailures::Take(const AutosaveTick& tick) {
+  const bool pending = !Note().empty();
+  const auto follow = [](AutosaveState state, const std::string& file, const std::string& failure, Pending& kept) {
+    if (state == AutosaveState::Written) kept = Pending{};
+    if (state == AutosaveState::Failed) kept = Pending{file, failure};
+  };
+  follow(tick.sim, tick.simFile, tick.simFailure, sim_);
+  follow(tick.robot, tick.robotFile, tick.robotFailure, robot_);
+  const std::vector<std::string> failures = tick.Failures();
+  if (pending || failures.empty()) return std::string();
+  std::string text;
+  for (const std::string& f : failures) text += f + "\r\n";
+  return text + "\r\nThe simulation goes on. The status bar shows the failure until the autosave is written again.";
+}
+
+std::string AutosaveFailures::Note() const {
+  if (sim_.failure.empty() || robot_.failure.empty()) return sim_.failure + robot_.failure;
+  return sim_.failure + "\r\n" + robot_.failure;
+}
+
+std::string AutosaveFailures::Brief() const {
+  std::string files;
+  for (const Pending* p : {&sim_, &robot_}) {
+    if (p->failure.empty()) continue;
+    files += (files.empty() ? "" : ", ") + p->file;
+  }
+  return files.empty() ? std::string() : "Autosave failed: " + files;
 }
 
 }  // namespace control

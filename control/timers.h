@@ -43,13 +43,53 @@ struct AutosaveCounters {
 // (stored form).
 std::string AutosaveFile(const World& w, const std::string& base, int16_t n, const char* ending);
 
+// What one tick of the one-minute timer did with one kind of autosave.
+enum class AutosaveState {
+  NotDue,   // not its minute, or no best robot to save
+  Written,
+  Failed,
+};
+
+struct AutosaveTick {
+  AutosaveState sim = AutosaveState::NotDue;
+  AutosaveState robot = AutosaveState::NotDue;
+  // For a kind that failed: its file's name, and "Autosave failed: <file>: <what is wrong>".
+  std::string simFile;
+  std::string robotFile;
+  std::string simFailure;
+  std::string robotFailure;
+  // The failures of the tick, the simulation's first.
+  std::vector<std::string> Failures() const;
+};
+
 // One tick of the one-minute timer. The simulation is saved every AutoSimMinutes minutes (with
 // SaveWithoutMutations set to StripMutations), the best robot's organism every AutoRobMinutes
-// (skipped when `fittest` finds none); with the keep-last-ten options the file ten numbers back
-// is deleted, a missing one being no error. The minute counters are compared for equality, so
-// a limit lowered below the count waits until the counter wraps. Returns what could not be
-// written, one line per file; the autosaves go on at the next tick.
-std::vector<std::string> Timer2_Timer(World& w, AutosaveCounters& counters,
-                                      const std::function<int16_t(World&)>& fittest);
+// (skipped when `fittest` finds none). With the keep-last-ten options the file ten numbers back
+// is deleted once the new one was written (a missing one being no error), so a disk that stays
+// full keeps the last good autosaves. The minute counters are compared for equality, so a limit
+// lowered below the count waits until the counter wraps. The autosaves go on at the next tick
+// whatever failed.
+AutosaveTick Timer2_Timer(World& w, AutosaveCounters& counters, const std::function<int16_t(World&)>& fittest);
+
+// Autosave failures as the user learns of them: a message at the first failure after a time
+// without any, and a note that keeps each kind's last failure until that kind is written again.
+class AutosaveFailures {
+ public:
+  // Takes a tick's outcome; the message to show now ("" for none): every failure of the tick,
+  // when none was pending before it.
+  std::string Take(const AutosaveTick& tick);
+  // The failures pending, one line each; "" when every kind's last autosave was written.
+  std::string Note() const;
+  // The same in short, for a line beside the status panels: "Autosave failed: 3.sim, 3.gnm".
+  std::string Brief() const;
+
+ private:
+  struct Pending {
+    std::string file;
+    std::string failure;  // "" once written again
+  };
+  Pending sim_;
+  Pending robot_;
+};
 
 }  // namespace control

@@ -1,13 +1,12 @@
 #include "options/species.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <string_view>
 
 #include "dna/mutations.h"
 #include "model/numeric.h"
 #include "model/random.h"
 #include "model/world.h"
+#include "storage/binio.h"
 #include "storage/paths.h"
 #include "storage/settings_file.h"
 
@@ -41,22 +40,25 @@ std::optional<int32_t> FixedColour(int entry) {
 }
 
 std::optional<std::string> ReadCommentLines(const World& w, std::string path) {
-  namespace fs = std::filesystem;
   storage::AbsolutePath(w, path);
-  const std::string native = storage::NativePath(w, path);
-  std::error_code ec;
-  if (!fs::is_regular_file(native, ec)) return std::nullopt;
-  std::ifstream in(native, std::ios::binary);
-  if (!in) return std::nullopt;
+  std::string text;
+  try {
+    // A robot file: one larger than any DNA file is none, whatever its first lines hold.
+    text = storage::ReadWholeFile(storage::NativePath(w, path), storage::kDnaFileLimit);
+  } catch (const storage::FileError&) {
+    return std::nullopt;
+  }
   std::string comment;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t nl = text.find('\n', pos);
+    const size_t end = nl == std::string::npos ? text.size() : nl;
+    std::string_view line(text.data() + pos, end - pos);
+    pos = nl == std::string::npos ? text.size() : nl + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || (line[0] != '\'' && line[0] != '/')) break;
-    comment.append(line, 1, std::string::npos);
+    comment.append(line.substr(1));
     comment += "\r\n";
   }
-  if (in.bad()) return std::nullopt;
   return comment;
 }
 

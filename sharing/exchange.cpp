@@ -50,7 +50,7 @@ std::vector<fs::path> ListFiles(const std::string& nativeFolder) {
 // The bytes of a file, "" when it cannot be read (the organism reader then places nothing).
 std::string ReadOrNothing(const fs::path& p) {
   try {
-    return storage::ReadWholeFile(p.string());
+    return storage::ReadWholeFile(p.string(), storage::kOrganismFileLimit);
   } catch (const storage::FileError&) {
     return std::string();
   }

@@ -185,7 +185,7 @@ bool IntSettSave(World& w) {
 void IntSettLoad(World& w) {
   std::string text;
   try {
-    text = storage::ReadWholeFile(storage::NativePath(w, IntSettPath(w)));
+    text = storage::ReadWholeFile(storage::NativePath(w, IntSettPath(w)), storage::kTextFileLimit);
   } catch (const storage::FileError&) {
     return;
   }

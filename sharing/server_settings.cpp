@@ -66,7 +66,8 @@ FtpAccount ParseServerSettings(const std::string& text, std::string* note) {
 FtpAccount ReadServerSettings(const model::World& w, std::string* note) {
   if (note != nullptr) note->clear();
   try {
-    return ParseServerSettings(storage::ReadWholeFile(storage::NativePath(w, ServerSettingsPath(w))), note);
+    return ParseServerSettings(
+        storage::ReadWholeFile(storage::NativePath(w, ServerSettingsPath(w)), storage::kTextFileLimit), note);
   } catch (const storage::FileError&) {
     return FtpAccount{};
   }

@@ -237,8 +237,9 @@ bool FtpGet(World& w, const std::string& remote, const std::string& localFolder)
     Wait(w, c, WaitKind::Countdown, kRequestTimeout);
     RaiseIfFailed(w);
     if (c.StillExecuting() || c.ResponseCode() != 0) return false;
-    // The copy under the final name appears whole, never half written.
-    storage::SaveFileAtomically(*final, storage::ReadWholeFile(*copy));
+    // The copy under the final name appears whole, never half written. Only organisms and
+    // population files arrive; one larger than an organism can be is not taken.
+    storage::SaveFileAtomically(*final, storage::ReadWholeFile(*copy, storage::kOrganismFileLimit));
     return true;
   } catch (const Raised&) {
     return false;

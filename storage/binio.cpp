@@ -82,13 +82,17 @@ class FileSink final : public ByteSink {
   const std::string& file_;
 };
 
-// The process id of a temporary file of `name` ("<name>.<digits>.partial"), or 0.
-long PartialOwner(const std::string& entry, const std::string& name) {
+// The process id of a temporary file of a save ("<file>.<digits>.partial", the file's name not
+// empty), or 0 for any other name.
+long PartialOwner(const std::string& entry) {
   const std::string suffix = kPartialSuffix;
-  if (entry.size() <= name.size() + 1 + suffix.size()) return 0;
-  if (entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.') return 0;
-  if (entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) return 0;
-  const std::string digits = entry.substr(name.size() + 1, entry.size() - name.size() - 1 - suffix.size());
+  if (entry.size() <= suffix.size() || entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return 0;
+  }
+  const std::string rest = entry.substr(0, entry.size() - suffix.size());
+  const size_t dot = rest.rfind('.');
+  if (dot == std::string::npos || dot == 0) return 0;
+  const std::string digits = rest.substr(dot + 1);
   if (digits.empty() || digits.size() > 9) return 0;
   long pid = 0;
   for (char c : digits) {
@@ -98,21 +102,34 @@ long PartialOwner(const std::string& entry, const std::string& name) {
   return pid;
 }
 
-// Removes the temporary files of the target left behind by saves of processes that are gone.
-// A process that still runs (it may be saving to the same folder right now) keeps its file.
-void RemoveStalePartials(const std::filesystem::path& target) {
+// Removes the temporary files that saves of processes that are gone left in the folder (a
+// crash in the middle of a save; autosaves change their names every time, so a later save of
+// the same name cannot be counted on to clear them). A process that still runs may be saving
+// into the folder right now and keeps its files.
+void RemoveStalePartials(const std::filesystem::path& dir) {
   namespace fs = std::filesystem;
-  const std::string name = target.filename().string();
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const long self = static_cast<long>(::getpid());
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const long pid = PartialOwner(it->path().filename().string(), name);
+    const long pid = PartialOwner(it->path().filename().string());
     if (pid <= 0 || pid == self) continue;
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     std::error_code ignored;
-    fs::remove(it->path(), ignored);
+    if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
   }
+}
+
+// Asks the system to put the folder's entries on the disk, so that a rename in it survives a
+// power loss. A file system that cannot flush folders says so; the save stands all the same.
+void SyncFolder(const std::filesystem::path& dir) {
+  int fd = -1;
+  do {
+    fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return;
+  while (::fsync(fd) != 0 && errno == EINTR) {
+  }
+  ::close(fd);
 }
 
 }  // namespace
@@ -127,7 +144,11 @@ FileError::FileError(const std::string& problem, const std::string& file, std::e
 
 ByteReader::ByteReader(std::string bytes) : buf_(std::move(bytes)) { size_ = buf_.size(); }
 
-ByteReader ByteReader::OpenFile(const std::string& nativePath) {
+std::string TooLargeProblem(size_t limit) {
+  return "Too large for its kind (over " + std::to_string(limit / kMegabyte) + " MB)";
+}
+
+ByteReader ByteReader::OpenFile(const std::string& nativePath, size_t limit) {
   // Non-blocking, so that opening a pipe never waits for a writer; only regular files are read.
   int fd = -1;
   do {
@@ -143,6 +164,10 @@ ByteReader ByteReader::OpenFile(const std::string& nativePath) {
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     throw FileError(S_ISDIR(st.st_mode) ? "Is a folder, not a file" : "Not a regular file", nativePath);
+  }
+  if (st.st_size > 0 && static_cast<uintmax_t>(st.st_size) > limit) {
+    ::close(fd);
+    throw FileError(TooLargeProblem(limit), nativePath);
   }
   ByteReader r;
   r.fd_ = fd;
@@ -341,8 +366,9 @@ void ByteWriter::EndMarker() {
 
 // ---- whole files ----
 
-std::string ReadWholeFile(const std::string& nativePath) {
-  ByteReader in = ByteReader::OpenFile(nativePath);
+std::string ReadWholeFile(const std::string& nativePath, size_t limit) {
+  ByteReader in = ByteReader::OpenFile(nativePath, limit);
+  // Read straight into its place: the file's size in memory once, never a second copy.
   std::string bytes(in.Size(), '\0');
   in.ReadOver(bytes);
   return bytes;
@@ -357,7 +383,8 @@ void SaveFileAtomically(const std::string& nativePath, const std::function<void(
                         size_t chunk) {
   namespace fs = std::filesystem;
   const fs::path target(nativePath);
-  RemoveStalePartials(target);
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  RemoveStalePartials(dir);
   // The temporary name ends in its own suffix, never in the real file's ending, so folders
   // polled for a file type never show a half-written file.
   fs::path temp = target;
@@ -376,6 +403,11 @@ void SaveFileAtomically(const std::string& nativePath, const std::function<void(
     ByteWriter out(sink, chunk);
     fill(out);
     out.Flush();
+    // On the disk before it takes the real name: renamed first, a power loss could leave the
+    // name on an empty file.
+    while (::fsync(fd) != 0) {
+      if (errno != EINTR) throw SystemError(errno, true, nativePath);
+    }
   } catch (...) {
     ::close(fd);
     discard();
@@ -392,6 +424,7 @@ void SaveFileAtomically(const std::string& nativePath, const std::function<void(
     discard();
     throw SystemError(err, true, nativePath);
   }
+  SyncFolder(dir);
 }
 
 void WriteText16(ByteWriter& out, const std::string& s) {

@@ -53,8 +53,9 @@ class ByteReader {
  public:
   explicit ByteReader(std::string bytes);
   // The regular file at the native path, opened for reading. FileError naming the file when it
-  // cannot be opened or is no regular file (a folder, a device, a pipe).
-  static ByteReader OpenFile(const std::string& nativePath);
+  // cannot be opened, is no regular file (a folder, a device, a pipe) or is larger than `limit`
+  // bytes; nothing of the file has been read then.
+  static ByteReader OpenFile(const std::string& nativePath, size_t limit);
 
   ByteReader(ByteReader&& other) noexcept;
   ByteReader& operator=(ByteReader&& other) noexcept;
@@ -150,14 +151,31 @@ class ByteWriter {
   size_t limit_ = SIZE_MAX;  // never reached without a sink
 };
 
-// The whole regular file at a native path; FileError naming the file when it cannot be read.
-std::string ReadWholeFile(const std::string& nativePath);
+// Size limits of the files the program reads, each far above any real file of its kind, so that
+// a file of another kind or a hostile one is refused before it is read into memory.
+inline constexpr size_t kMegabyte = size_t{1} << 20;
+inline constexpr size_t kTextFileLimit = 4 * kMegabyte;        // settings, league tables, .ini files
+inline constexpr size_t kDnaFileLimit = 16 * kMegabyte;        // a robot's DNA text
+inline constexpr size_t kOrganismFileLimit = 64 * kMegabyte;   // up to 50 robot records
+inline constexpr size_t kPopulationFileLimit = 4 * kMegabyte;  // a species list of another simulation
+// Simulation files have none: their counts are checked against the bytes the file holds, and
+// their records are read piece by piece.
+inline constexpr size_t kNoSizeLimit = SIZE_MAX;
+
+// The problem of a file larger than its kind's limit: "Too large for its kind (over 4 MB)".
+std::string TooLargeProblem(size_t limit);
+
+// The whole regular file at a native path, in one read of its size. FileError naming the file
+// when it cannot be read or is larger than `limit` bytes (then before anything is read).
+std::string ReadWholeFile(const std::string& nativePath, size_t limit);
 
 // Writes the bytes to a temporary file in the same folder and renames it over the file at the
 // native path, so an interrupted save never leaves a half-written file under the real name.
-// The temporary file is "<file>.<process id>.partial"; those of the same file left behind by
-// processes that no longer run are removed first. FileError naming the file when it cannot be
-// written; the old file is then untouched.
+// The temporary file is "<file>.<process id>.partial"; those of any file of the folder left
+// behind by processes that no longer run are removed first. The temporary file reaches the disk
+// before it is renamed, and the folder after, so that a power loss leaves the old file or the
+// new one, never an empty one. FileError naming the file when it cannot be written; the old
+// file is then untouched.
 void SaveFileAtomically(const std::string& nativePath, const std::string& bytes);
 // The same for a file too large to be held whole: `fill` writes it into a writer that sends
 // every `chunk` bytes on to the temporary file. An exception from `fill` or from a write

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "dna/dna_counts.h"
@@ -24,7 +22,7 @@ namespace {
 // The bytes of a DNA file; false with what is wrong (a folder, no permission, ...) otherwise.
 bool ReadFileBytes(const std::string& native, std::string& out, std::string& error) {
   try {
-    out = ReadWholeFile(native);
+    out = ReadWholeFile(native, kDnaFileLimit);
     return true;
   } catch (const FileError& e) {
     error = e.Problem();
@@ -71,23 +69,9 @@ bool LoadDNA(model::World& w, std::string& path, int slot) {
 bool SaveDNA(model::World& w, int slot, const std::string& path, bool noPrompt) {
   if (path.empty() || slot <= 0 || static_cast<size_t>(slot) >= w.RobotArray.size()) return false;
   const std::string text = dna::DnaFileText(w, slot);
-  const std::string native = NativePath(w, path);
-  const std::string temp = native + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, native, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
+  try {
+    SaveFileAtomically(NativePath(w, path), text);
+  } catch (const FileError&) {
     return false;
   }
   if (!noPrompt) {

@@ -105,7 +105,7 @@ void CopyIntoLeague(model::World& w, const model::SpeciesRecord& e, const League
                     "Copy File Error");
     return;
   }
-  SaveFileAtomically(target, ReadWholeFile(native));
+  SaveFileAtomically(target, ReadWholeFile(native, kDnaFileLimit));
 }
 
 void WriteWholeFile(const std::string& nativePath, const std::string& bytes) {
@@ -148,7 +148,7 @@ void SetLeagueEntry(model::World& w, const std::string& path, int i, const std::
 int LoadLeague(model::World& w, const std::string& name) {
   std::string text;
   try {
-    text = ReadWholeFile(NativePath(w, LeagueFiles(w, name).table));
+    text = ReadWholeFile(NativePath(w, LeagueFiles(w, name).table), kTextFileLimit);
   } catch (const FileError&) {
     // reported as a table not found
   }
@@ -213,7 +213,7 @@ int SaveLeague(model::World& w, const std::string& name) {
 
     std::optional<std::string> old;
     try {
-      old = ReadWholeFile(NativePath(w, files.table));
+      old = ReadWholeFile(NativePath(w, files.table), kTextFileLimit);
     } catch (const FileError&) {
       // no table yet: a new league
     }

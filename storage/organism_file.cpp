@@ -39,8 +39,11 @@ bool SpeciesKnown(const World& w, const std::string& name) {
 
 }  // namespace
 
-bool SaveOrganism(World& w, const std::string& path, int16_t n) {
-  if (n < 1 || n >= model::kRobotSlots || w.RobotArray[n].exist == kFalse) return false;
+bool SaveOrganism(World& w, const std::string& path, int16_t n, std::string* error) {
+  if (n < 1 || n >= model::kRobotSlots || w.RobotArray[n].exist == kFalse) {
+    if (error != nullptr) *error = "No live robot to save";
+    return false;
+  }
   ClusterList list{};
   list[0] = n;
   model::ListOrganismMembers(w, list);
@@ -55,7 +58,8 @@ bool SaveOrganism(World& w, const std::string& path, int16_t n) {
     }
     SaveFileAtomically(NativePath(w, path), out.Data());
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (error != nullptr) *error = e.what();
     return false;
   }
 }
@@ -108,7 +112,7 @@ int16_t LoadOrganism(World& w, const std::string& path, float x, float y, std::s
   const std::string native = NativePath(w, path);
   return Reported(error, [&] {
     return NamingFile(native, [&] {
-      ByteReader in = ByteReader::OpenFile(native);
+      ByteReader in = ByteReader::OpenFile(native, kOrganismFileLimit);
       return LoadOrganismFrom(w, in, x, y);
     });
   });
@@ -122,10 +126,10 @@ int16_t LoadOrganismFromBytes(World& w, std::string bytes, float x, float y, std
 }
 
 int16_t LoadOrganismAtRandom(World& w, const std::string& path, float left, float width,
-                             float top, float height) {
+                             float top, float height, std::string* error) {
   const float x = static_cast<float>(model::Random(w, left, width));
   const float y = static_cast<float>(model::Random(w, top, height));
-  return LoadOrganism(w, path, x, y);
+  return LoadOrganism(w, path, x, y, error);
 }
 
 int16_t AddSpecieFromRobot(World& w, int16_t slot) {

@@ -15,8 +15,8 @@ namespace storage {
 // Writes the organism of robot n to the file at the stored path. Every member's lastown is set
 // to this simulation's Nickname first. The file is written whole through a temporary file, so
 // no reader ever sees half of it. Returns false, silently, when n is no live robot or the file
-// cannot be written.
-bool SaveOrganism(model::World& w, const std::string& path, int16_t n);
+// cannot be written; `error`, when given, then receives what was wrong, naming the file.
+bool SaveOrganism(model::World& w, const std::string& path, int16_t n, std::string* error = nullptr);
 
 // Reads the organism file at the stored path into new robots, registers species the settings
 // do not hold, moves the organism so its first member stands at (x, y) when both are above -1,
@@ -34,7 +34,7 @@ int16_t LoadOrganismFromBytes(model::World& w, std::string bytes, float x, float
 // LoadOrganism at a random point of the field window's view: x drawn from left..width, then y
 // from top..height (the view's ScaleLeft, ScaleWidth, ScaleTop and ScaleHeight).
 int16_t LoadOrganismAtRandom(model::World& w, const std::string& path, float left, float width,
-                             float top, float height);
+                             float top, float height, std::string* error = nullptr);
 
 // Registers the species of the robot in `slot` in the live settings and the working copy;
 // returns the species index it used.

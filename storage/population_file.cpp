@@ -39,7 +39,7 @@ void LoadPopulationFile(model::World& w, const std::string& path) {
   BusyPointer busy(w);
   const std::string native = NativePath(w, path);
   NamingFile(native, [&] {
-    ByteReader in = ByteReader::OpenFile(native);
+    ByteReader in = ByteReader::OpenFile(native, kPopulationFileLimit);
     LoadPopulationFrom(w, in);
   });
 }

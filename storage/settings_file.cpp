@@ -300,8 +300,9 @@ void WriteItems(SettingsWriter& out, const SimOptions& o, const ScriptTable& scr
 enum class Attempt { Read, NotRead, ExitProgram, Failed };
 
 // Steps 1 to 5 of a read on one path, with the failures that have their own message; every
-// other failure is Failed, and then TmpOtps and the scripts are as they were.
-Attempt ReadSettOnce(model::World& w, const std::string& path) {
+// other failure is Failed, with what was wrong with which file in `why`, and then TmpOtps and
+// the scripts are as they were.
+Attempt ReadSettOnce(model::World& w, const std::string& path, std::string& why) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const std::string folder = ExtractPath(path);
@@ -320,17 +321,17 @@ Attempt ReadSettOnce(model::World& w, const std::string& path) {
   }
   std::string bytes;
   try {
-    if (fs::is_directory(native, ec)) return Attempt::Failed;
-    bytes = ReadWholeFile(native);
-  } catch (const FileError&) {
+    bytes = ReadWholeFile(native, kTextFileLimit);
+  } catch (const FileError& e) {
+    why = e.what();
     return Attempt::Failed;
   }
   SimOptions o = w.TmpOtps;
   ScriptTable scripts = w.scripts.ScriptArray;
   Attempt result = Attempt::Read;
+  SettingsReader in(std::move(bytes));
   try {
-    SettingsReader in(std::move(bytes));
-    if (in.Ended()) return Attempt::Failed;  // not even the first item
+    if (in.Ended()) throw FileError("The file is empty");  // not even the first item
     bool marker = false;
     try {
       marker = in.I16() == kMarker;
@@ -350,7 +351,10 @@ Attempt ReadSettOnce(model::World& w, const std::string& path) {
       w.Ask().Message(kIncompatible);
       result = Attempt::NotRead;
     }
-  } catch (const FileError&) {
+  } catch (const FileError& e) {
+    const std::string line = std::to_string(in.LinesRead());
+    const std::string where = in.PastEnd() ? " after line " + line : in.LinesRead() > 0 ? " in line " + line : "";
+    why = FileError(e.Problem() + where, native).what();
     return Attempt::Failed;
   }
   if (EndsWith(path, "default.set") && o.VegNrg == 500000) o.VegNrg = 50;
@@ -404,7 +408,11 @@ SettingsReader::SettingsReader(std::string bytes) : data_(std::move(bytes)) {
 bool SettingsReader::Ended() const { return pos_ >= end_; }
 
 std::string_view SettingsReader::NextValue() {
-  if (Ended()) throw FileError("Input past end of file");
+  if (Ended()) {
+    pastEnd_ = true;
+    throw FileError("Input past end of file");
+  }
+  ++lines_;
   const size_t nl = data_.find('\n', pos_);
   const size_t end = nl == std::string::npos ? data_.size() : nl;
   std::string_view line(data_.data() + pos_, end - pos_);
@@ -645,13 +653,15 @@ bool savesett(model::World& w, const std::string& path) {
 SettingsRead ReadSett(model::World& w, const std::string& path) {
   std::string current = path;
   for (;;) {
-    switch (ReadSettOnce(w, current)) {
+    std::string why;
+    switch (ReadSettOnce(w, current, why)) {
       case Attempt::Read: return SettingsRead::Read;
       case Attempt::NotRead: return SettingsRead::NotRead;
       case Attempt::ExitProgram: return SettingsRead::ExitProgram;
       case Attempt::Failed: break;
     }
-    w.Ask().Message(w.ResText.Text(kCannotLocate), w.ResText.Text(kWarningTitle));
+    // The warning says which file and what is wrong with it after its own words.
+    w.Ask().Message(w.ResText.Text(kCannotLocate) + ".  " + why + ".", w.ResText.Text(kWarningTitle));
     // The dialog starts with the path as its file name (a file given as the starting folder
     // is selected in it).
     const std::optional<std::string> chosen = w.Ask().OpenFile("", current, std::string(kSettingsFilter));

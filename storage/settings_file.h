@@ -64,6 +64,10 @@ class SettingsReader {
   // The characters between the first double quote and the next; a line without a leading
   // quote is taken whole, without its surrounding blanks.
   std::string Text();
+  // The number of the line the last value came from (1 for the first; 0 before any).
+  size_t LinesRead() const { return lines_; }
+  // Whether a value was asked for after the file had ended.
+  bool PastEnd() const { return pastEnd_; }
 
  private:
   std::string_view NextValue();
@@ -71,6 +75,8 @@ class SettingsReader {
   std::string data_;
   size_t pos_ = 0;
   size_t end_ = 0;  // one past the last character that is not a blank or a line end
+  size_t lines_ = 0;
+  bool pastEnd_ = false;
 };
 
 // The event scripts, entries 1 to 9 of the table, four lines each: action, condition, number,
@@ -110,8 +116,9 @@ enum class SettingsRead {
 
 // Reads the settings file at the stored path into TmpOtps and the event scripts, with the
 // messages of each failure: a first line other than -1, a missing folder (the question to
-// create MainDir\settings), a missing "lastexit.set", and any other failure (then the
-// open-file dialog offers another file, read the same way). A failure leaves TmpOtps and the
+// create MainDir\settings), a missing "lastexit.set", and any other failure (the warning then
+// names the file and what is wrong with it, and the open-file dialog offers another file, read
+// the same way). A failure leaves TmpOtps and the
 // scripts exactly as they were. Once the file was opened and read, or found incompatible, a
 // path ending in "default.set" with a vegetable energy of 500000 in TmpOtps has it set to 50.
 SettingsRead ReadSett(model::World& w, const std::string& path);

@@ -804,7 +804,7 @@ void LoadSimulation(model::World& w, const std::string& path) {
     // A file of a likely size is read whole, in one read of its size, so that its robots can
     // be read twice (checked, then taken) without the file changing on the disc in between.
     // A larger one is read piece by piece, its robots staged.
-    ByteReader in = ByteReader::OpenFile(native);
+    ByteReader in = ByteReader::OpenFile(native, kNoSizeLimit);
     if (in.Size() <= kSimulationReadWhole) in.ReadIntoMemory();
     LoadSimulationFrom(w, in);
   });

@@ -48,24 +48,28 @@ long EndedProcess() {
   return static_cast<long>(child);
 }
 
-TEST_F(AtomicSave, StaleTemporariesOfTheTargetGoAndLiveOnesStay) {
+TEST_F(AtomicSave, StaleTemporariesOfTheFolderGoAndLiveOnesStay) {
   const std::string dead = std::to_string(EndedProcess());
   const std::string alive = std::to_string(static_cast<long>(::getppid()));
   for (const std::string& name :
        {"x.sim." + dead + ".partial", "x.sim." + alive + ".partial", "other.sim." + dead + ".partial",
-        std::string("x.sim.12ab.partial"), std::string("x.sim..partial"), "x.sim." + dead + ".partial.keep"}) {
+        // An autosave of an earlier minute, left by a crash: no save will have its name again.
+        "run7.sim." + dead + ".partial", "best3.gnm." + dead + ".partial",
+        std::string("x.sim.12ab.partial"), std::string("x.sim..partial"), "." + dead + ".partial",
+        "x.sim." + dead + ".partial.keep"}) {
     Touch(name);
   }
+  fs::create_directories(dir / ("folder." + dead + ".partial"));
   storage::SaveFileAtomically(Native("x.sim"), "new contents");
   const std::set<std::string> expected = {
       "x.sim",
-      // A process that still runs may be saving this very file.
+      // A process that still runs may be saving into the folder right now.
       "x.sim." + alive + ".partial",
-      // Temporaries of other files, and names that are no temporary, are not this save's.
-      "other.sim." + dead + ".partial", "x.sim.12ab.partial", "x.sim..partial",
-      "x.sim." + dead + ".partial.keep"};
+      // Names that are no temporary of a save, and what is no file, are not the save's.
+      "x.sim.12ab.partial", "x.sim..partial", "." + dead + ".partial", "x.sim." + dead + ".partial.keep",
+      "folder." + dead + ".partial"};
   EXPECT_EQ(Entries(), expected);
-  EXPECT_EQ(storage::ReadWholeFile(Native("x.sim")), "new contents");
+  EXPECT_EQ(storage::ReadWholeFile(Native("x.sim"), storage::kNoSizeLimit), "new contents");
 }
 
 TEST_F(AtomicSave, FailedSavesSayWhyAndLeaveNothingBehind) {

@@ -18,6 +18,9 @@
 #include "dna/sysvars.h"
 #include "model/settings.h"
 #include "model/world.h"
+#include "options/species.h"
+#include "sharing/internet_mode.h"
+#include "sharing/server_settings.h"
 #include "storage/binio.h"
 #include "storage/dna_file.h"
 #include "storage/organism_file.h"
@@ -141,14 +144,14 @@ TEST_F(FileErrors, CutFilesSayTheyEndEarly) {
   a.HighestRobotSlot = 3;
   const std::string sim = storage::SimulationBytes(a);
   ASSERT_TRUE(storage::SaveOrganism(a, storage::StoredPath(Native("whole.gnm")), 2));
-  const std::string organism = storage::ReadWholeFile(Native("whole.gnm"));
+  const std::string organism = storage::ReadWholeFile(Native("whole.gnm"), storage::kNoSizeLimit);
   a.SimOpts.SpeciesCount = 2;
   a.SimOpts.Specie[0].Name = "One";
   a.SimOpts.Specie[0].Population = 4;
   a.SimOpts.Specie[1].Name = "Two";
   a.SimOpts.Specie[1].Population = 5;
   storage::SavePopulationFile(a, storage::StoredPath(Native("whole.pop")));
-  const std::string pop = storage::ReadWholeFile(Native("whole.pop"));
+  const std::string pop = storage::ReadWholeFile(Native("whole.pop"), storage::kNoSizeLimit);
   struct Cuts {
     const std::string& whole;
     std::vector<size_t> at;
@@ -235,6 +238,46 @@ TEST_F(FileErrors, ReadingTakesOnlyWhatTheFieldsAskFor) {
   Write("huge.sim", huge);
   EXPECT_EQ(ThrownText([&] { storage::LoadSimulation(*w, storage::StoredPath(Native("huge.sim"))); }),
             std::string(storage::kEndsEarly) + ": " + Native("huge.sim"));
+}
+
+TEST_F(FileErrors, FilesLargerThanTheirKindAreRefusedBeforeTheyAreRead) {
+  // Each file starts as a valid one would and then runs on (a hole, 64 GB): read into memory,
+  // it would take its size there; refused, it names the file and the limit at once.
+  const off_t vast = off_t{1} << 36;
+  const auto Vast = [&](const std::string& name, const std::string& start) {
+    Write(name, start);
+    EXPECT_EQ(::truncate(Native(name).c_str(), vast), 0) << name;
+    return Native(name);
+  };
+  const std::string organism = Vast("vast.gnm", std::string("\x01\x00", 2));
+  const std::string population = Vast("vast.pop", std::string(4, '\0'));
+  for (const Reader& reader : Readers()) {
+    if (std::string(reader.name) == "simulation") continue;  // its counts bound it instead
+    const std::string& native = std::string(reader.name) == "organism" ? organism : population;
+    const std::string limit = std::string(reader.name) == "organism" ? "64" : "4";
+    EXPECT_EQ(reader.read(*this, native), "Too large for its kind (over " + limit + " MB): " + native) << reader.name;
+  }
+
+  // A DNA file, as a robot is made from it and as the species list reads its comment lines.
+  Vast("robots/Vast.txt", "' a comment\ncond\nstart\n10 .up store\nstop\nend\n");
+  std::string path = w->MainDir + "\\robots\\Vast.txt";
+  EXPECT_FALSE(storage::LoadDNA(*w, path, 1));
+  EXPECT_EQ(prompt.Messages(),
+            std::vector<std::string>{"Too large for its kind (over 16 MB).  Path: " + path + " is not a valid robot"});
+  EXPECT_EQ(options::ReadCommentLines(*w, path), std::nullopt);
+
+  // The sharing settings, read as if they were missing.
+  w->internet.Nickname = "before";
+  Vast("intsett.ini", "after\r\n");
+  sharing::IntSettLoad(*w);
+  EXPECT_EQ(w->internet.Nickname, "before");
+  Vast("sharingserver.ini", "host=example.org\r\n");
+  EXPECT_EQ(sharing::ReadServerSettings(*w).host, "");
+
+  // Just within its limit a file is read.
+  Write("robots/Big.txt", "' big\n");
+  ASSERT_EQ(::truncate(Native("robots/Big.txt").c_str(), static_cast<off_t>(storage::kDnaFileLimit)), 0);
+  EXPECT_EQ(options::ReadCommentLines(*w, w->MainDir + "\\robots\\Big.txt"), std::optional<std::string>(" big\r\n"));
 }
 
 }  // namespace

@@ -399,7 +399,7 @@ TEST_F(PopulationFeed, Graph12WritesThisSimulationsSummaryIntoTheExchangeFolder)
     EXPECT_EQ(Files(dir / "Transfers" / "F1"), (std::vector<std::string>{c.file})) << c.nickname;
     EXPECT_EQ(Files(dir), (std::vector<std::string>{"Transfers"}));
   }
-  const std::string bytes = storage::ReadWholeFile((dir / "Transfers" / "F1" / "b_c.pop").string());
+  const std::string bytes = storage::ReadWholeFile((dir / "Transfers" / "F1" / "b_c.pop").string(), storage::kNoSizeLimit);
   EXPECT_NE(bytes.find("Alga.txt"), std::string::npos);
   // The feed of all graphs writes it too, with no graph kept.
   fs::remove(dir / "Transfers" / "F1" / "b_c.pop");

@@ -41,7 +41,7 @@ struct LeagueFiles : ::testing::Test {
     fs::create_directories(Leagues());
     std::ofstream(Leagues() / (league + "leaguetable.txt"), std::ios::binary) << text;
   }
-  std::string Read(const fs::path& p) { return storage::ReadWholeFile(p.string()); }
+  std::string Read(const fs::path& p) { return storage::ReadWholeFile(p.string(), storage::kNoSizeLimit); }
   model::SpeciesRecord& Entry(int i) { return w.league.League[static_cast<size_t>(i)]; }
   // The stored path of a file or folder under the program folder.
   std::string Stored(const std::string& rest) { return w.MainDir + "\\" + rest; }

@@ -138,7 +138,7 @@ struct League : ::testing::Test {
     w.league.ChallengerPos = -1;
     w.league.DefenderRank = 29;
   }
-  std::string Table() { return storage::ReadWholeFile((dir / "Leagues" / "cupleaguetable.txt").string()); }
+  std::string Table() { return storage::ReadWholeFile((dir / "Leagues" / "cupleaguetable.txt").string(), storage::kNoSizeLimit); }
 };
 
 // A table's lines: the two header lines and the given entry lines, then free ranks up to 30.
@@ -464,7 +464,7 @@ TEST(LeagueRun, SampleRobotsPlayAndTheTableIsSaved) {
             "won Forager\n"
             "rank 1 Forager\nrank 2 Idle\nleague finished\n");
   const fs::path leagues = dir / "Leagues";
-  EXPECT_EQ(storage::ReadWholeFile((leagues / "cupleaguetable.txt").string()),
+  EXPECT_EQ(storage::ReadWholeFile((leagues / "cupleaguetable.txt").string(), storage::kNoSizeLimit),
             Lines({"'New league created by program.", "#F1", "1 - Forager", "2 - Idle"}));
   EXPECT_TRUE(fs::exists(leagues / "cupleague" / "Forager.txt"));
   EXPECT_TRUE(fs::exists(leagues / "cupleague" / "Idle.txt"));

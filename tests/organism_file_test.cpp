@@ -81,7 +81,7 @@ struct OrganismFiles : ::testing::Test {
   void Occupy(std::initializer_list<int16_t> slots) {
     for (int16_t n : slots) Put(n, 100.0f, 100.0f, "Other.txt", false);
   }
-  std::string Bytes(const std::string& name) { return storage::ReadWholeFile(Native(name)); }
+  std::string Bytes(const std::string& name) { return storage::ReadWholeFile(Native(name), storage::kNoSizeLimit); }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(Native(name), std::ios::binary) << bytes;
   }

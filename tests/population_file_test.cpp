@@ -42,7 +42,7 @@ struct PopulationFiles : ::testing::Test {
   }
   std::string File(const std::string& name) { return w.MainDir + "\\" + name; }
   std::string Bytes(const std::string& name) {
-    return storage::ReadWholeFile((dir / name).string());
+    return storage::ReadWholeFile((dir / name).string(), storage::kNoSizeLimit);
   }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream((dir / name).string(), std::ios::binary) << bytes;

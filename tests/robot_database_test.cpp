@@ -80,7 +80,7 @@ struct RobotDatabase : ::testing::Test {
     w.SimOpts.DBName = stored;
     engine::StartSimulation(w);
   }
-  std::string Db(const std::string& name = "run.txt") { return storage::ReadWholeFile((dir / "database" / name).string()); }
+  std::string Db(const std::string& name = "run.txt") { return storage::ReadWholeFile((dir / "database" / name).string(), storage::kNoSizeLimit); }
   std::string DbPath(const std::string& name = "run.txt") { return w.MainDir + "\\database\\" + name; }
   model::Robot& Bot(int n) { return w.RobotArray[static_cast<size_t>(n)]; }
   // The rows after the header.
@@ -228,7 +228,7 @@ TEST_F(RobotDatabase, SnapshotOfTheLiveRobots) {
   // An empty world: the header only.
   prompt.files = {snp};
   storage::TakeSnapshot(w);
-  EXPECT_EQ(storage::ReadWholeFile((dir / "database" / "now.snp").string()), Header());
+  EXPECT_EQ(storage::ReadWholeFile((dir / "database" / "now.snp").string(), storage::kNoSizeLimit), Header());
   ASSERT_EQ(prompt.shown.size(), 2u);
   EXPECT_EQ(prompt.shown[0].kind, platform::ScriptedPrompt::Shown::SaveFile);
   EXPECT_EQ(prompt.shown[0].title, "Select a name for your snapshot file.");
@@ -240,7 +240,7 @@ TEST_F(RobotDatabase, SnapshotOfTheLiveRobots) {
   prompt.files = {snp};
   storage::TakeSnapshot(w);
   // Rows of the live robots that are not vegetables, in slot order.
-  const std::string rows = storage::ReadWholeFile((dir / "database" / "now.snp").string()).substr(Header().size());
+  const std::string rows = storage::ReadWholeFile((dir / "database" / "now.snp").string(), storage::kNoSizeLimit).substr(Header().size());
   size_t at = 0;
   for (int n : {1, 3}) {
     const std::string lead = storage::NumText(Bot(n).uniqueId) + ",0,mover.txt,";

@@ -182,6 +182,8 @@ size_t ItemStart(int k, int c) {
   return line;
 }
 
+constexpr const char* kCannotLocate = "Cannot locate the settings file";
+
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -205,8 +207,14 @@ class SettingsFile : public ::testing::Test {
     std::ofstream(dir_ / "settings" / name, std::ios::binary) << text;
     return Stored(name);
   }
+  std::string Native(const std::string& stored) const { return storage::NativePath(*w_, stored); }
+  // The warning of a settings file that cannot be read: its own words, then what is wrong with
+  // which file of the settings folder.
+  std::string Warning(const std::string& problem, const std::string& name) const {
+    return std::string(kCannotLocate) + ".  " + problem + ": " + Native(Stored(name)) + ".";
+  }
   std::string Read(const std::string& name) const {
-    return storage::ReadWholeFile((dir_ / "settings" / name).string());
+    return storage::ReadWholeFile((dir_ / "settings" / name).string(), storage::kNoSizeLimit);
   }
 
   fs::path dir_;
@@ -632,8 +640,6 @@ TEST_F(SettingsFile, NumbersIgnoreAGermanLocale) {
 
 // ---- messages ----
 
-constexpr const char* kCannotLocate = "Cannot locate the settings file";
-
 TEST_F(SettingsFile, FirstLineOtherThanTheMarkerChangesNothing) {
   const struct {
     const char* name;
@@ -713,28 +719,42 @@ TEST_F(SettingsFile, OtherFailuresOfferAnotherFile) {
   good.MaxPop = 4321;
   const std::string goodPath = Put("good.set", storage::SettingsText(good, ScriptTable{}));
 
-  // A missing file: the warning, then the open-file dialog; the file chosen is read.
+  // A missing file: the warning, naming the file, then the open-file dialog; the file chosen
+  // is read.
   prompt_.files = {goodPath};
   EXPECT_EQ(storage::ReadSett(*w_, Stored("missing.set")), SettingsRead::Read);
   ASSERT_EQ(prompt_.shown.size(), 2u);
-  EXPECT_EQ(prompt_.shown[0].text, kCannotLocate);
+  EXPECT_EQ(prompt_.shown[0].text, Warning("File not found", "missing.set"));
   EXPECT_EQ(prompt_.shown[0].title, "Warning!");
   EXPECT_EQ(prompt_.shown[1].kind, platform::ScriptedPrompt::Shown::OpenFile);
   EXPECT_EQ(w_->TmpOtps.MaxPop, 4321);
 
   // A file that ends inside the first 37 items, or holds a malformed value, is refused whole:
-  // the working copy and the scripts stay as they were. Cancelling the dialog ends it.
+  // the working copy and the scripts stay as they were, and the warning says what is wrong
+  // where. Cancelling the dialog ends it.
   const std::vector<std::string> lines = Lines(storage::SettingsText(FilledRecord(100, 1), ScriptTable{}));
   std::vector<std::string> bad = lines;
   bad[ItemStart(9, 1)] = "many";
-  for (const std::string& text : {Join(lines, ItemStart(20, 1)), Join(bad, bad.size()), std::string()}) {
+  std::vector<std::string> huge = lines;
+  huge[ItemStart(9, 1)] = "1e12";
+  const struct {
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {Join(lines, ItemStart(20, 1)), "Input past end of file after line " + std::to_string(ItemStart(20, 1))},
+      {Join(bad, bad.size()), "Type mismatch in settings file in line " + std::to_string(ItemStart(9, 1) + 1)},
+      {Join(huge, huge.size()), "Overflow in settings file in line " + std::to_string(ItemStart(9, 1) + 1)},
+      {std::string(), "The file is empty"},
+      {"\r\n  \r\n", "The file is empty"},
+  };
+  for (const auto& c : cases) {
     prompt_.shown.clear();
     w_->TmpOtps = good;
     w_->TmpOtps.Specie[0].Name = "keep.txt";
     w_->scripts.ScriptArray[3].number = 3;
     const SimOptions before = w_->TmpOtps;
-    EXPECT_EQ(storage::ReadSett(*w_, Put("broken.set", text)), SettingsRead::NotRead);
-    ASSERT_EQ(prompt_.Messages(), std::vector<std::string>{kCannotLocate});
+    EXPECT_EQ(storage::ReadSett(*w_, Put("broken.set", c.text)), SettingsRead::NotRead);
+    ASSERT_EQ(prompt_.Messages(), std::vector<std::string>{Warning(c.problem, "broken.set")});
     EXPECT_EQ(prompt_.shown.back().kind, platform::ScriptedPrompt::Shown::OpenFile);
     EXPECT_EQ(storage::SettingsText(w_->TmpOtps, ScriptTable{}), storage::SettingsText(before, ScriptTable{}));
     EXPECT_EQ(w_->scripts.ScriptArray[3].number, 3);
@@ -744,7 +764,18 @@ TEST_F(SettingsFile, OtherFailuresOfferAnotherFile) {
   prompt_.shown.clear();
   prompt_.files = {Stored("nothere.set"), goodPath};
   EXPECT_EQ(storage::ReadSett(*w_, Stored("broken2.set")), SettingsRead::Read);
-  EXPECT_EQ(prompt_.Messages(), (std::vector<std::string>{kCannotLocate, kCannotLocate}));
+  EXPECT_EQ(prompt_.Messages(), (std::vector<std::string>{Warning("File not found", "broken2.set"),
+                                                          Warning("File not found", "nothere.set")}));
+
+  // A folder, and a file far larger than any settings file (refused before it is read).
+  fs::create_directories(dir_ / "settings" / "folder.set");
+  fs::resize_file(fs::path(Native(Put("vast.set", "-1\r\n"))), off_t{1} << 36);
+  for (const auto& [name, problem] : {std::pair<std::string, std::string>{"folder.set", "Is a folder, not a file"},
+                                      {"vast.set", "Too large for its kind (over 4 MB)"}}) {
+    prompt_.shown.clear();
+    EXPECT_EQ(storage::ReadSett(*w_, Stored(name)), SettingsRead::NotRead);
+    EXPECT_EQ(prompt_.Messages(), std::vector<std::string>{Warning(problem, name)});
+  }
 }
 
 TEST_F(SettingsFile, NewerFileLoadsWithAWarning) {

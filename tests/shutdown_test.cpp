@@ -67,7 +67,7 @@ class Shutdown : public ::testing::Test {
 TEST_F(Shutdown, WritesBothFilesAndTheNextStartResumesTheSameWorld) {
   World& w = *w_;
   EXPECT_FALSE(control::HasLastExitSimulation(w));
-  EXPECT_TRUE(control::SaveAtShutdown(w, false));
+  EXPECT_TRUE(control::SaveAtShutdown(w, false, true));
   EXPECT_TRUE(prompt_.shown.empty());
   EXPECT_TRUE(control::HasLastExitSimulation(w));
   // The live settings went into the working copy, and that into the settings file.
@@ -86,7 +86,7 @@ TEST_F(Shutdown, WritesBothFilesAndTheNextStartResumesTheSameWorld) {
 TEST_F(Shutdown, OpenOptionsDialogKeepsItsWorkingCopy) {
   World& w = *w_;
   w.TmpOtps.FieldWidth = 9999;  // edited in the dialog, not committed
-  EXPECT_TRUE(control::SaveAtShutdown(w, true));
+  EXPECT_TRUE(control::SaveAtShutdown(w, true, true));
   EXPECT_EQ(SettingsOnDisk(), storage::SettingsText(w.TmpOtps, w.scripts.ScriptArray));
   EXPECT_EQ(w.SimOpts.FieldWidth, 4000);
   auto next = NewWorld();
@@ -97,7 +97,7 @@ TEST_F(Shutdown, OpenOptionsDialogKeepsItsWorkingCopy) {
 TEST_F(Shutdown, AFileThatCannotBeWrittenIsReportedAndTheOtherIsWritten) {
   World& w = *w_;
   fs::remove_all(dir_ / "saves");
-  EXPECT_FALSE(control::SaveAtShutdown(w, false));
+  EXPECT_FALSE(control::SaveAtShutdown(w, false, true));
   ASSERT_EQ(prompt_.Messages().size(), 1u);
   EXPECT_EQ(prompt_.Messages()[0].rfind("Saving sim failed.  ", 0), 0u) << prompt_.Messages()[0];
   EXPECT_FALSE(SettingsOnDisk().empty());
@@ -105,9 +105,24 @@ TEST_F(Shutdown, AFileThatCannotBeWrittenIsReportedAndTheOtherIsWritten) {
   prompt_.shown.clear();
   fs::create_directory(dir_ / "saves");
   fs::remove_all(dir_ / "settings");
-  EXPECT_FALSE(control::SaveAtShutdown(w, false));
+  EXPECT_FALSE(control::SaveAtShutdown(w, false, true));
   EXPECT_EQ(prompt_.Messages(), std::vector<std::string>{"Unable to save settings: some error occurred"});
   EXPECT_TRUE(control::HasLastExitSimulation(w));
+}
+
+TEST_F(Shutdown, WithoutASimulationStartedTheLastExitsFileStays) {
+  // The world of an earlier run, and this run's world that nothing was started or loaded into
+  // (a mistyped name on the command line): only the settings are written.
+  World& w = *w_;
+  ASSERT_TRUE(control::SaveAtShutdown(w, false, true));
+  const std::string before = storage::SimulationBytes(w);
+  auto empty = NewWorld();
+  empty->SimOpts.FieldWidth = 1234;
+  EXPECT_TRUE(control::SaveAtShutdown(*empty, false, false));
+  std::ifstream sim(dir_ / "saves" / "lastexit.sim", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(sim), {}), before);
+  EXPECT_EQ(SettingsOnDisk(), storage::SettingsText(empty->SimOpts, empty->scripts.ScriptArray));
+  EXPECT_TRUE(prompt_.shown.empty());
 }
 
 TEST_F(Shutdown, LastExitSimulationMustHoldSomething) {

@@ -550,14 +550,14 @@ TEST(SimFile, ASavedFileHoldsExactlyTheBytesInMemory) {
   const std::string largeBytes = storage::SimulationBytes(*large);
   ASSERT_GT(largeBytes.size(), 4 * storage::kSaveChunk);
   storage::SaveSimulation(*large, native);
-  EXPECT_TRUE(storage::ReadWholeFile(native) == largeBytes);
+  EXPECT_TRUE(storage::ReadWholeFile(native, storage::kNoSizeLimit) == largeBytes);
 
   // Chunks of any size, down to a byte, join into the same file.
   const std::string smallBytes = storage::SimulationBytes(*small);
   for (size_t chunk : {size_t{1}, size_t{7}, size_t{1000}, smallBytes.size(), smallBytes.size() + 1}) {
     storage::SaveFileAtomically(native, [&](storage::ByteWriter& out) { storage::WriteSimulation(*small, out); },
                                 chunk);
-    EXPECT_EQ(storage::ReadWholeFile(native), smallBytes) << chunk;
+    EXPECT_EQ(storage::ReadWholeFile(native, storage::kNoSizeLimit), smallBytes) << chunk;
   }
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file() ? 1 : 0;
@@ -607,7 +607,7 @@ TEST(SimFile, AWriteRefusedMidFileFailsTheSaveAndKeepsTheOldFile) {
       EXPECT_EQ(e.code(), std::error_code(EFBIG, std::generic_category()));
     }
   }
-  EXPECT_EQ(storage::ReadWholeFile(native), old);
+  EXPECT_EQ(storage::ReadWholeFile(native, storage::kNoSizeLimit), old);
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"x.sim"});
@@ -619,7 +619,7 @@ TEST(SimFile, AWriteRefusedMidFileFailsTheSaveAndKeepsTheOldFile) {
                                              throw storage::FileError("Stopped");
                                            }),
                storage::FileError);
-  EXPECT_EQ(storage::ReadWholeFile(native), old);
+  EXPECT_EQ(storage::ReadWholeFile(native, storage::kNoSizeLimit), old);
   left.clear();
   for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"x.sim"});
@@ -670,7 +670,7 @@ TEST(SimFile, FuzzSeedsLoad) {
   }
   for (const char* f : {"sim_file/small.sim", "sim_file/cut54.sim"}) {
     auto b = NewWorld();
-    EXPECT_NO_THROW(storage::LoadSimulationBytes(*b, storage::ReadWholeFile((seeds / f).string()))) << f;
+    EXPECT_NO_THROW(storage::LoadSimulationBytes(*b, storage::ReadWholeFile((seeds / f).string(), storage::kNoSizeLimit))) << f;
   }
 }
 
@@ -743,13 +743,13 @@ TEST(SimrunFiles, SavedWorldLoadsAndRunsOnAndBadFilesFail) {
   // Loading and running on gives the same world each time.
   ASSERT_EQ(RunSimrun(md + " --load " + a + " --cycles 10 --save " + b), 0);
   ASSERT_EQ(RunSimrun(md + " --load " + a + " --cycles 10 --save " + c), 0);
-  EXPECT_EQ(storage::ReadWholeFile(b), storage::ReadWholeFile(c));
+  EXPECT_EQ(storage::ReadWholeFile(b, storage::kNoSizeLimit), storage::ReadWholeFile(c, storage::kNoSizeLimit));
   auto w = NewWorld();
   storage::LoadSimulation(*w, b);
   EXPECT_EQ(w->SimOpts.SpeciesCount, 2);
   EXPECT_GT(w->HighestRobotSlot, 0);
 
-  std::ofstream(dir / "bad.sim", std::ios::binary) << storage::ReadWholeFile(a).substr(0, 3000);
+  std::ofstream(dir / "bad.sim", std::ios::binary) << storage::ReadWholeFile(a, storage::kNoSizeLimit).substr(0, 3000);
   EXPECT_EQ(RunSimrun(md + " --load " + (dir / "bad.sim").string()), 1);
   EXPECT_EQ(RunSimrun(md + " --load " + (dir / "none.sim").string()), 1);
   EXPECT_EQ(RunSimrun(md + " --load " + a + " --save " + (dir / "no" / "x.sim").string()), 1);

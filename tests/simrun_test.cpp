@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "model/settings.h"
+#include "model/world.h"
 #include "storage/binio.h"
+#include "storage/paths.h"
 #include "storage/settings_file.h"
+#include "storage/sim_file.h"
 #include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -122,6 +125,12 @@ TEST_F(Simrun, InputsThatCannotBeLoadedSayWhatIsWrong) {
   std::ifstream in(dir_ / "whole.sim", std::ios::binary);
   const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ofstream(dir_ / "cut.sim", std::ios::binary) << whole.substr(0, 1000);
+  // A valid start and then a hole of 64 GB: read, each would take its size in memory.
+  for (const auto& [name, start] : {std::pair<std::string, std::string>{"vast.txt", "cond\nstart\nstop\nend\n"},
+                                    {"vast.set", "-1\r\n"}}) {
+    std::ofstream(dir_ / name, std::ios::binary) << start;
+    fs::resize_file(dir_ / name, uintmax_t{1} << 36);
+  }
   struct Case {
     std::string args;
     std::string message;
@@ -135,6 +144,11 @@ TEST_F(Simrun, InputsThatCannotBeLoadedSayWhatIsWrong) {
       {"--species folder.sim", "cannot read DNA file folder.sim: Is a folder, not a file"},
       {"--robot pipe.sim@1,1", "cannot read DNA file pipe.sim: Not a regular file"},
       {"--robot writer.txt@1,1 --save folder.sim", "cannot save simulation file folder.sim: Is a folder, not a file"},
+      // Refused at once, by name, before anything of them is read.
+      {"--species vast.txt", "cannot read DNA file vast.txt: Too large for its kind (over 16 MB)"},
+      {"--robot vast.txt@1,1", "cannot read DNA file vast.txt: Too large for its kind (over 16 MB)"},
+      {"--settings vast.set", "cannot read settings file vast.set: Too large for its kind (over 4 MB)"},
+      {"--settings nothere.set", "cannot read settings file nothere.set: File not found"},
   };
   for (const Case& c : cases) {
     const Result r = RunSimrun(c.args, dir_.string(), true);
@@ -273,7 +287,7 @@ TEST_F(Simrun, SettingsFileShapesTheRun) {
   EXPECT_EQ(s.nrg, w.nrg);
 
   // The live settings written at the end are those read, with the robot's species added.
-  const std::string out = storage::ReadWholeFile(File("out.set"));
+  const std::string out = storage::ReadWholeFile(File("out.set"), storage::kNoSizeLimit);
   storage::SettingsReader in(out);
   model::SimOptions back;
   platform::NullPrompt quiet;
@@ -295,6 +309,21 @@ TEST_F(Simrun, UnreadableSettingsFileExitsWithOne) {
   EXPECT_EQ(RunSimrun("--settings " + File("nothere.set")).status, 1);
   EXPECT_EQ(RunSimrun("--settings " + File("nofolder/x.set")).status, 1);
   EXPECT_EQ(RunSimrun("--save-settings " + File("nofolder/x.set")).status, 1);
+}
+
+TEST_F(Simrun, SavedSimulationHoldsTheMutationMultiplierOfTheProgramsStart) {
+  ASSERT_EQ(RunSimrun("--robot " + File("writer.txt") + "@300,300 --cycles 2 --save " + File("m.sim")).status, 0);
+  model::World w;
+  storage::LoadSimulation(w, storage::StoredPath(File("m.sim")));
+  EXPECT_EQ(w.SimOpts.MutMultiplier, 1.0f);
+  // A settings file's own value holds.
+  model::SimOptions o;
+  model::SetStartupDefaults(o);
+  o.MutMultiplier = 4.0f;
+  std::ofstream(dir_ / "m.set", std::ios::binary) << storage::SettingsText(o, storage::ScriptTable{});
+  ASSERT_EQ(RunSimrun("--settings " + File("m.set") + " --save " + File("m4.sim")).status, 0);
+  storage::LoadSimulation(w, storage::StoredPath(File("m4.sim")));
+  EXPECT_EQ(w.SimOpts.MutMultiplier, 4.0f);
 }
 
 TEST_F(Simrun, SameSeedGivesTheSameDigest) {

@@ -190,7 +190,7 @@ TEST_F(Teleporters, OutboundWritesTheOrganismThenRemovesIt) {
   EXPECT_EQ(Bot(2).exist, kFalse);
   EXPECT_EQ(t.teleportedout, 1);
   ASSERT_EQ(Files(dir / "out"), std::vector<std::string>{"260304050607Crab.txt11.gnm"});
-  const std::string bytes = storage::ReadWholeFile((dir / "out" / "260304050607Crab.txt11.gnm").string());
+  const std::string bytes = storage::ReadWholeFile((dir / "out" / "260304050607Crab.txt11.gnm").string(), storage::kNoSizeLimit);
   EXPECT_EQ(bytes[0], 2);
 
   // A second robot in the same second gets its own file; a name with folders in it is reduced.

@@ -131,7 +131,7 @@ class Autosave : public ::testing::Test {
   std::vector<std::string> Run(int minutes, const std::function<int16_t(World&)>& fittest = nullptr) {
     std::vector<std::string> all;
     for (int i = 0; i < minutes; ++i)
-      for (std::string& f : control::Timer2_Timer(*w_, counters_, fittest)) all.push_back(f);
+      for (std::string& f : control::Timer2_Timer(*w_, counters_, fittest).Failures()) all.push_back(f);
     return all;
   }
 
@@ -190,6 +190,78 @@ TEST_F(Autosave, FailureIsReportedAndTheNextOneIsWritten) {
   fs::create_directory(dir_ / "autosave");
   EXPECT_TRUE(Run(1).empty());
   EXPECT_TRUE(Saved("x2.sim"));
+}
+
+TEST_F(Autosave, AFailedAutosaveDeletesNoOldOne) {
+  // Files 1 to 10 of both kinds are written; then 11 and 12 cannot be (a folder stands in the
+  // way of each), and 13 can again.
+  w_->SimOpts.AutoSimMinutes = 1;
+  w_->SimOpts.AutoSimPath = "run";
+  w_->SimOpts.DeleteOldFiles = kTrue;
+  w_->SimOpts.AutoRobMinutes = 1;
+  w_->SimOpts.AutoRobPath = "best";
+  w_->SimOpts.DeleteOldBotFiles = kTrue;
+  const auto best = [](World&) -> int16_t { return 1; };
+  EXPECT_TRUE(Run(10, best).empty());
+  for (const char* blocked : {"run11.sim", "run12.sim", "best11.gnm", "best12.gnm"})
+    fs::create_directory(dir_ / "autosave" / blocked);
+  const std::vector<std::string> failures = Run(2, best);
+  ASSERT_EQ(failures.size(), 4u);
+  EXPECT_EQ(failures[0].rfind("Autosave failed: run11.sim: Is a folder, not a file: ", 0), 0u) << failures[0];
+  EXPECT_EQ(failures[1].rfind("Autosave failed: best11.gnm: Is a folder, not a file: ", 0), 0u) << failures[1];
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_TRUE(Saved("run" + std::to_string(n) + ".sim")) << n;
+    EXPECT_TRUE(Saved("best" + std::to_string(n) + ".gnm")) << n;
+  }
+  EXPECT_TRUE(Run(1, best).empty());
+  EXPECT_FALSE(Saved("run3.sim"));
+  EXPECT_FALSE(Saved("best3.gnm"));
+  EXPECT_TRUE(Saved("run1.sim"));
+  EXPECT_TRUE(Saved("best1.gnm"));
+}
+
+TEST(AutosaveFailures, AMessageOncePerRunOfFailuresAndANoteUntilWritten) {
+  using control::AutosaveState;
+  const auto Tick = [](AutosaveState sim, AutosaveState robot) {
+    control::AutosaveTick t;
+    t.sim = sim;
+    t.robot = robot;
+    if (sim == AutosaveState::Failed) {
+      t.simFile = "s.sim";
+      t.simFailure = "Autosave failed: s.sim: The disk is full: /a/s.sim";
+    }
+    if (robot == AutosaveState::Failed) {
+      t.robotFile = "r.gnm";
+      t.robotFailure = "Autosave failed: r.gnm: The disk is full: /a/r.gnm";
+    }
+    return t;
+  };
+  const std::string sim = "Autosave failed: s.sim: The disk is full: /a/s.sim";
+  const std::string robot = "Autosave failed: r.gnm: The disk is full: /a/r.gnm";
+  const std::string tail = "\r\nThe simulation goes on. The status bar shows the failure until the autosave is written again.";
+  using S = AutosaveState;
+  const struct {
+    S sim, robot;
+    std::string message, note, brief;
+  } steps[] = {
+      {S::Written, S::NotDue, "", "", ""},
+      // Both fail in the same minute: both are told, each with its reason.
+      {S::Failed, S::Failed, sim + "\r\n" + robot + "\r\n" + tail, sim + "\r\n" + robot,
+       "Autosave failed: s.sim, r.gnm"},
+      {S::Failed, S::NotDue, "", sim + "\r\n" + robot, "Autosave failed: s.sim, r.gnm"},
+      // The robot's autosave is written again; the simulation's still fails.
+      {S::Failed, S::Written, "", sim, "Autosave failed: s.sim"},
+      {S::NotDue, S::NotDue, "", sim, "Autosave failed: s.sim"},
+      {S::Written, S::NotDue, "", "", ""},
+      // A new run of failures is told again.
+      {S::NotDue, S::Failed, robot + "\r\n" + tail, robot, "Autosave failed: r.gnm"},
+  };
+  control::AutosaveFailures f;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_EQ(f.Take(Tick(steps[i].sim, steps[i].robot)), steps[i].message) << i;
+    EXPECT_EQ(f.Note(), steps[i].note) << i;
+    EXPECT_EQ(f.Brief(), steps[i].brief) << i;
+  }
 }
 
 TEST_F(Autosave, NamesStayInsideTheAutosaveFolder) {

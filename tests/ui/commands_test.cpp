@@ -9,6 +9,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <sys/stat.h>
 #include <memory>
 #include <set>
 
@@ -407,13 +409,35 @@ class CommandsTest : public QObject {
     model::World& w = p.world();
     w.SimOpts.AutoSimMinutes = 1;
     w.SimOpts.AutoSimPath = "run";
-    p.field().timers.Timer2_Timer();  // no "autosave" folder
-    QVERIFY2(p.w->statusBar()->currentMessage().startsWith("Autosave failed: run1.sim"),
-             qPrintable(p.w->statusBar()->currentMessage()));
-    QVERIFY(p.prompt.shown.empty());
+    w.SimOpts.AutoRobMinutes = 1;
+    w.SimOpts.AutoRobPath = "best";
+    QLabel* note = p.w->statusPanels().note();
+    // No "autosave" folder: both fail in the same minute, and both are told, with their reasons,
+    // in one message; the note beside the panels keeps them, and the panels stay in view.
+    p.field().timers.Timer2_Timer();
+    QCOMPARE(p.prompt.Messages().size(), size_t{1});
+    const QString message = QString::fromStdString(p.prompt.Messages()[0]);
+    QVERIFY2(message.startsWith("Autosave failed: run1.sim: Path not found: ") &&
+                 message.contains("\r\nAutosave failed: best1.gnm: Path not found: "),
+             qPrintable(message));
+    QCOMPARE(p.prompt.shown.back().title, std::string("Autosave failed"));
+    QVERIFY(!note->isHidden());
+    QCOMPARE(note->text(), QString("Autosave failed: run1.sim, best1.gnm"));
+    QVERIFY2(note->toolTip().startsWith("Autosave failed: run1.sim: Path not found: ") &&
+                 note->toolTip().contains("\nAutosave failed: best1.gnm: Path not found: "),
+             qPrintable(note->toolTip()));
+    QVERIFY(p.w->statusBar()->currentMessage().isEmpty());
+    QVERIFY(!p.w->statusPanels().panel(0)->isHidden());
+    // The same failures again: no second message, the note stays.
+    p.field().timers.Timer2_Timer();
+    QCOMPARE(p.prompt.Messages().size(), size_t{1});
+    QCOMPARE(note->text(), QString("Autosave failed: run2.sim, best2.gnm"));
+    // Written again: the note goes.
     QDir(p.dir.path()).mkpath("autosave");
     p.field().timers.Timer2_Timer();
-    QVERIFY(QFile::exists(p.Path("autosave/run2.sim")));
+    QVERIFY(QFile::exists(p.Path("autosave/run3.sim")));
+    QVERIFY(note->isHidden());
+    QCOMPARE(p.prompt.Messages().size(), size_t{1});
   }
 
   void autosaveInsideACycleWaitsForItsEnd() {
@@ -498,26 +522,35 @@ class CommandsTest : public QObject {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write("not a picture");
     }
-    // The picture is chosen after the first cycle; the next redraw inside the loop reads it.
-    bool chosen = false;
-    Program p(true, [&](Program& q) {
-      if (!chosen) {
-        chosen = true;
-        q.prompt.files = {Stored(bad)};
-        q.w->LoadPiccy_Click();
+    // A pipe would hold a reader that opens it waiting for a writer, for good.
+    const QString pipe = dir.filePath("pipe.bmp");
+    QCOMPARE(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    const QString folder = dir.filePath("folder.bmp");
+    QVERIFY(QDir(dir.path()).mkpath("folder.bmp"));
+    for (const QString& file : {bad, pipe, folder}) {
+      // The picture is chosen after the first cycle; the next redraw inside the loop reads it.
+      bool chosen = false;
+      Program p(true, [&](Program& q) {
+        if (!chosen) {
+          chosen = true;
+          q.prompt.files = {Stored(file)};
+          q.w->LoadPiccy_Click();
+        }
+        return q.field().cyclesRun() < 6;
+      });
+      QCOMPARE(p.field().cyclesRun(), 6LL);
+      QCOMPARE(p.field().exitCode(), 0);
+      int faults = 0;
+      const std::string named = "The background picture " + file.toStdString() +
+                                " cannot be read as a picture. The field is shown without it.";
+      for (const std::string& m : p.prompt.Messages()) {
+        QVERIFY2(m.rfind("Error.", 0) != 0, m.c_str());
+        faults += m == named ? 1 : 0;
       }
-      return q.field().cyclesRun() < 6;
-    });
-    QCOMPARE(p.field().cyclesRun(), 6LL);
-    QCOMPARE(p.field().exitCode(), 0);
-    int faults = 0;
-    for (const std::string& m : p.prompt.Messages()) {
-      QVERIFY2(m.rfind("Error.", 0) != 0, m.c_str());
-      faults += m.find("cannot be read as a picture") != std::string::npos ? 1 : 0;
+      QVERIFY2(faults == 1, qPrintable(file));
+      QVERIFY(!p.field().renderer.sw.PiccyMode);
+      QVERIFY(p.field().renderer.sw.BackPic.isEmpty());
     }
-    QCOMPARE(faults, 1);
-    QVERIFY(!p.field().renderer.sw.PiccyMode);
-    QVERIFY(p.field().renderer.sw.BackPic.isEmpty());
   }
 };
 

@@ -279,15 +279,23 @@ class FileCommandsTest : public QObject {
     QVERIFY(made.pos.y >= 500 && made.pos.y <= 2000);
     QVERIFY(p.dialogs.Messages().empty());
 
-    // A file that holds no organism inserts nothing and says so.
+    // A file that holds no organism inserts nothing and says what is wrong with which file.
     QFile bad(p.Path("robots/bad.gnm"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("\x05\x00junk", 6);
     bad.close();
-    p.dialogs.files = {p.StoredPath("robots/bad.gnm")};
-    p.m.inssp_Click();
-    QCOMPARE(p.LiveRobots(), before + 1);
-    QCOMPARE(p.dialogs.Messages(), std::vector<std::string>{"Organism not inserted"});
+    const struct {
+      const char* file;
+      const char* problem;
+    } refused[] = {{"robots/bad.gnm", "The file ends early"}, {"robots/gone.gnm", "File not found"}};
+    for (const auto& c : refused) {
+      p.dialogs.shown.clear();
+      p.dialogs.files = {p.StoredPath(c.file)};
+      p.m.inssp_Click();
+      QCOMPARE(p.LiveRobots(), before + 1);
+      QCOMPARE(p.dialogs.Messages(), std::vector<std::string>{"Organism not inserted.  " + std::string(c.problem) +
+                                                              ": " + p.Path(c.file).toStdString() + "."});
+    }
 
     // Without a live selected robot nothing is written.
     p.w.SelectedRobot = 0;

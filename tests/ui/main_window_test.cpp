@@ -229,6 +229,38 @@ class MainWindowTest : public QObject {
     QVERIFY(p.field().quitRequested());
   }
 
+  void aCommandLineFileThatCannotBeOpenedLeavesTheLastExitsWorld() {
+    // Nothing starts: the world of the last exit is not replaced by this run's empty one at
+    // its end, through either way out; the settings are written all the same.
+    for (bool quit : {false, true}) {
+      Program p;
+      vztest::WriteSimulation(p.Path("saves/lastexit.sim"));
+      const QByteArray before = Bytes(p.Path("saves/lastexit.sim"));
+      p.Start("mistyped.sim");
+      QCOMPARE(p.field().cyclesRun(), 0LL);
+      QVERIFY(!p.field().simulationStarted());
+      QVERIFY(p.prompt.Messages().back().rfind("The simulation could not be loaded.  File not found: ", 0) == 0);
+      p.prompt.answers = {Answer::Yes};
+      if (quit) {
+        p.w->quit_Click();
+      } else {
+        p.w->close();
+      }
+      QVERIFY(p.field().quitRequested());
+      QCOMPARE(Bytes(p.Path("saves/lastexit.sim")), before);
+      QVERIFY(QFile::exists(p.Path("settings/lastexit.set")));
+    }
+    // Once a simulation runs, the exit writes it.
+    Program p;
+    vztest::WriteSimulation(p.Path("saves/lastexit.sim"));
+    const QByteArray before = Bytes(p.Path("saves/lastexit.sim"));
+    p.Start("", 2);
+    QVERIFY(p.field().simulationStarted());
+    p.prompt.answers = {Answer::Yes};
+    p.w->close();
+    QVERIFY(Bytes(p.Path("saves/lastexit.sim")) != before);
+  }
+
   void quitAsksTwice() {
     struct Case {
       std::deque<Answer> answers;

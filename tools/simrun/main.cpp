@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <pthread.h>
 #include <signal.h>
@@ -260,13 +261,18 @@ std::string FloatText(float v) {
   return std::string(buf, r.ptr);
 }
 
+// A failure of the run that is reported in one line and ends it with status 1.
+struct InputError {
+  std::string text;
+};
+
 // A new species for a DNA file, made as the species tab's "add" makes one, in the settings
 // in force. Returns its index.
 int AddSpecies(model::World& w, const std::string& nativePath) {
   model::SimOptions& o = w.SimOpts;
-  if (o.SpeciesCount >= model::kSpeciesSlots) throw std::runtime_error("too many species");
+  if (o.SpeciesCount >= model::kSpeciesSlots) throw InputError{"too many species"};
   std::optional<model::SpeciesRecord> s = options::NewSpeciesRecord(w, StoredForm(nativePath));
-  if (!s) throw std::runtime_error("cannot read DNA file " + nativePath);
+  if (!s) throw std::runtime_error("the file cannot be read");
   const int n = o.SpeciesCount;
   o.Specie[static_cast<size_t>(n)] = std::move(*s);
   o.SpeciesCount = static_cast<int16_t>(n + 1);
@@ -284,17 +290,32 @@ std::string BaseName(const std::string& stored) {
   return cut == std::string::npos ? stored : stored.substr(cut + 1);
 }
 
-struct InputError {
-  std::string text;
-};
-
-// FileError when the DNA file at the native path cannot be read.
-void CheckDnaFile(const std::string& given, const std::string& native) {
+// Runs a step that reads or writes the file given as `given`; any failure of it becomes an
+// input error that names the file ("cannot read DNA file x.txt: <what is wrong>"), so no
+// failure leaves the run without saying which file it came from.
+template <class F>
+auto OnFile(const std::string& doing, const std::string& given, F&& step) -> decltype(step()) {
   try {
-    (void)storage::ByteReader::OpenFile(native);
+    return step();
+  } catch (const InputError&) {
+    throw;
   } catch (const storage::FileError& e) {
-    throw InputError{"cannot read DNA file " + given + ": " + e.Problem()};
+    throw InputError{doing + " " + given + ": " + e.Problem()};
+  } catch (const std::bad_alloc&) {
+    throw InputError{doing + " " + given + ": not enough memory"};
+  } catch (const std::exception& e) {
+    throw InputError{doing + " " + given + ": " + e.what()};
   }
+}
+
+// An input error when the file at the native path cannot be read as a file of its kind: missing,
+// no regular file, larger than the kind's limit. Nothing of the file is read.
+void CheckInputFile(const std::string& doing, const std::string& given, const std::string& native, size_t limit) {
+  OnFile(doing, given, [&] { (void)storage::ByteReader::OpenFile(native, limit); });
+}
+
+void CheckDnaFile(const std::string& given, const std::string& native) {
+  CheckInputFile("cannot read DNA file", given, native, storage::kDnaFileLimit);
 }
 
 int LiveRobots(const model::World& w) {
@@ -318,18 +339,25 @@ void CheckTableRoom(const model::World& w, long long asked) {
 // the seed of the command line.
 void StartWorld(model::World& w, const Options& opt) {
   engine::PrepareFieldWindow(w);
+  // The program's start loads the options dialog with the field window, and the dialog takes the
+  // live settings the field window prepared into the working copy (the mutation multiplier 1,
+  // which a simulation saved by this run holds); then the built-in defaults.
+  model::CopyLiveToWorking(w);
   model::SetStartupDefaults(w.TmpOtps);
   // As start-up reads the settings of the last exit: into the working copy, then in force.
-  if (opt.settings && storage::ReadSett(w, StoredForm(FromWorkingFolder(*opt.settings))) != storage::SettingsRead::Read)
-    throw InputError{"cannot read settings file " + *opt.settings};
+  if (opt.settings) {
+    const std::string native = FromWorkingFolder(*opt.settings);
+    const std::string doing = "cannot read settings file";
+    CheckInputFile(doing, *opt.settings, native, storage::kTextFileLimit);
+    if (OnFile(doing, *opt.settings, [&] { return storage::ReadSett(w, StoredForm(native)); }) !=
+        storage::SettingsRead::Read)
+      throw InputError{doing + " " + *opt.settings};
+  }
   model::CopyWorkingToLive(w);
   model::SimOptions& o = w.SimOpts;
   if (opt.load) {
-    try {
-      storage::LoadSimulation(w, StoredForm(FromWorkingFolder(*opt.load)));
-    } catch (const storage::FileError& e) {
-      throw InputError{"cannot load simulation file " + *opt.load + ": " + e.Problem()};
-    }
+    OnFile("cannot load simulation file", *opt.load,
+           [&] { storage::LoadSimulation(w, StoredForm(FromWorkingFolder(*opt.load))); });
   } else if (!opt.settings || opt.fieldGiven) {
     o.FieldWidth = opt.fieldW;
     o.FieldHeight = opt.fieldH;
@@ -356,7 +384,8 @@ AddedSpecies AddSpeciesOfTheCommandLine(model::World& w, const Options& opt) {
   for (const SpeciesArg& a : opt.species) {
     const std::string native = FromWorkingFolder(a.file);
     CheckDnaFile(a.file, native);
-    model::SpeciesRecord& s = o.Specie[static_cast<size_t>(AddSpecies(w, native))];
+    model::SpeciesRecord& s =
+        o.Specie[static_cast<size_t>(OnFile("cannot read DNA file", a.file, [&] { return AddSpecies(w, native); }))];
     s.Qty = static_cast<int16_t>(a.qty);
     s.StartNrg = static_cast<int16_t>(a.nrg);
     s.Veg = model::ToBool16(a.veg);
@@ -366,7 +395,7 @@ AddedSpecies AddSpeciesOfTheCommandLine(model::World& w, const Options& opt) {
     CheckDnaFile(a.file, native);
     int k = FindSpecies(w, BaseName(StoredForm(native)));
     if (k < 0) {
-      k = AddSpecies(w, native);
+      k = OnFile("cannot read DNA file", a.file, [&] { return AddSpecies(w, native); });
       o.Specie[static_cast<size_t>(k)].Qty = 0;
     }
     added.robotSpecies.push_back(k);
@@ -523,16 +552,15 @@ void PrintRobots(model::World& w, const Options& opt) {
 // The simulation and settings files asked for.
 void SaveFiles(model::World& w, const Options& opt) {
   if (opt.save) {
-    try {
-      storage::SaveSimulation(w, StoredForm(FromWorkingFolder(*opt.save)));
-    } catch (const storage::FileError& e) {
-      throw InputError{"cannot save simulation file " + *opt.save + ": " + e.Problem()};
-    }
+    OnFile("cannot save simulation file", *opt.save,
+           [&] { storage::SaveSimulation(w, StoredForm(FromWorkingFolder(*opt.save))); });
   }
   if (opt.saveSettings) {
     model::CopyLiveToWorking(w);
-    if (!storage::savesett(w, StoredForm(FromWorkingFolder(*opt.saveSettings))))
-      throw InputError{"cannot save settings file " + *opt.saveSettings};
+    const std::string doing = "cannot save settings file";
+    if (!OnFile(doing, *opt.saveSettings,
+                [&] { return storage::savesett(w, StoredForm(FromWorkingFolder(*opt.saveSettings))); }))
+      throw InputError{doing + " " + *opt.saveSettings};
   }
 }
 

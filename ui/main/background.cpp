@@ -34,7 +34,9 @@ void MDIForm1::removepiccy_Click() {
   RedrawPausedField();
 }
 
-void MDIForm1::BackPictureUnreadable(const QString& file) {
+void MDIForm1::BackPictureUnreadable(const QString& picture) {
+  // A copy: the name may be the one about to be cleared.
+  const QString file = picture;
   // The picture is dropped, so the next starts of a simulation do not try it again; the
   // message waits until the frame that found the fault is done.
   RenderSwitches& sw = form1_->renderer.sw;

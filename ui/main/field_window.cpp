@@ -105,6 +105,7 @@ void Form1::BeginSimul() {
   host_.FillScriptCombos();
   host_.ResetGraph();
   engine::StartSimulation(w_);
+  simulationStarted_ = true;
   SyncView();
   if (w_.Active != model::kFalse) timers.EnableTimer2();
   if (w_.Active != model::kFalse) timers.SetSecTimerEnabled(true);
@@ -118,6 +119,7 @@ void Form1::startloaded() {
   SetFieldScale();
   host_.DisableRobotsMenu();
   engine::ResumeLoadedSimulation(w_);
+  simulationStarted_ = true;
   SetFieldScale();
   timers.EnableTimer2();
   timers.SetSecTimerEnabled(true);

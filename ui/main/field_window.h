@@ -61,12 +61,15 @@ class Form1 : public QWidget {
   void cyccaption(float cyc);
   // Form1.cyc: the cycles a console ran since the status bar last showed their count.
   int32_t cyc = 0;
-  // A line for the status bar (a failed autosave).
-  void ReportInStatusBar(const QString& text);
+  // The status bar's note (failed autosaves) with its details as tooltip; "" removes it.
+  void ReportInStatusBar(const QString& text, const QString& details);
   // The main loop returns at its next pass and no simulation runs any more.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   bool loopRunning() const { return loopRunning_; }
+  // Whether a simulation was started or loaded in this run of the program (a simulation named
+  // on the command line that cannot be opened leaves none).
+  bool simulationStarted() const { return simulationStarted_; }
   // Whether the main loop's cycle is under way (events run in its yields).
   bool cycleRunning() const { return inCycle_; }
   // The exit status the program ends with (1 after the fatal-error path).
@@ -139,6 +142,7 @@ class Form1 : public QWidget {
   MDIForm1* main_;
   bool inCycle_ = false;
   bool loopRunning_ = false;
+  bool simulationStarted_ = false;
   bool restarting_ = false;  // the restart loop runs
   bool quitRequested_ = false;
   int exitCode_ = 0;

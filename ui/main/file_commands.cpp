@@ -97,15 +97,18 @@ void MDIForm1::inssp_Click() {
     const auto chosen = world_.Ask().OpenFile("Load organism", ProgramFolder(world_, "robots"), kOrganismFilter);
     if (!chosen) return;
     int16_t last = 0;
+    std::string error;
     try {
       last = storage::LoadOrganismAtRandom(world_, *chosen, world_.ScaleLeft, world_.ScaleWidth, world_.ScaleTop,
-                                           world_.ScaleHeight);
-    } catch (const std::exception&) {
+                                           world_.ScaleHeight, &error);
+    } catch (const std::exception& e) {
       last = 0;
+      error = e.what();
     }
-    // The reader places nothing from a missing or damaged file and says nothing itself.
+    // The reader places nothing from a missing or damaged file and says nothing itself: the
+    // message tells what was wrong with which file, as the simulation loader's does.
     if (last == 0) {
-      world_.Ask().Message("Organism not inserted");
+      world_.Ask().Message("Organism not inserted.  " + error + ".");
       return;
     }
     if (world_.Active == model::kFalse) form1_->Redraw();

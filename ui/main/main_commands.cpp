@@ -304,6 +304,6 @@ void MDIForm1::infos(const control::StatusCounts& counts) {
   if (const std::optional<control::StatusPanels> panels = control::infos(world_, counts)) status_->Show(*panels);
 }
 
-void MDIForm1::ReportInStatusBar(const QString& text) { status_->Report(text); }
+void MDIForm1::ReportInStatusBar(const QString& text, const QString& details) { status_->Report(text, details); }
 
 }  // namespace ui

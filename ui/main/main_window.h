@@ -143,8 +143,9 @@ class MDIForm1 : public QMainWindow {
   void ShowVideoOffLabel();
   // Writes the status bar's panels with the cycles per second `cyc` and the world's counters.
   void infos(const control::StatusCounts& counts);
-  // A line in the status bar for a while (a failed autosave).
-  void ReportInStatusBar(const QString& text);
+  // The status bar's note beside the panels (failed autosaves), with its details as tooltip,
+  // kept until replaced; "" removes it.
+  void ReportInStatusBar(const QString& text, const QString& details);
   // The species box for robot insertion: "(none)", then `entries` (the options dialog's commit).
   void FillSpeciesChooser(const std::vector<std::string>& entries);
 

@@ -10,6 +10,7 @@
 #include "model/colors.h"
 #include "model/memory_map.h"
 #include "model/numeric.h"
+#include "storage/binio.h"
 #include "ui/main/sprites.h"
 
 namespace ui {
@@ -27,6 +28,8 @@ constexpr double kMaxPenWidth = 1000.0;
 constexpr double kWholePixelLimit = 1e6;
 // Lines up to this many pixels wide are filled without the painter.
 constexpr int kMaxCapsuleWidth = 256;
+// Background pictures: far above the largest picture a field is shown with.
+constexpr size_t kPictureFileLimit = 256 * storage::kMegabyte;
 // Circles up to this many pixels across are stamped from a cache.
 constexpr double kMaxStamp = 512;
 
@@ -448,8 +451,24 @@ void FieldRenderer::MaskedPicture(const QImage& picture, const QImage& mask, con
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+namespace {
+
+// The picture in a file: read as every reader reads, so only a regular file no larger than any
+// picture is (a pipe or a device would hold the program waiting or reading for good); a null
+// picture when it cannot be read or decoded.
+QImage ReadPicture(const QString& file) {
+  try {
+    const std::string bytes = storage::ReadWholeFile(file.toLocal8Bit().toStdString(), kPictureFileLimit);
+    return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+  } catch (const storage::FileError&) {
+    return QImage();
+  }
+}
+
+}  // namespace
+
 void FieldRenderer::LoadBackPicture() {
-  backPicture_ = sw.BackPic.isEmpty() ? QImage() : QImage(sw.BackPic);
+  backPicture_ = sw.BackPic.isEmpty() ? QImage() : ReadPicture(sw.BackPic);
   if (!sw.BackPic.isEmpty() && backPicture_.isNull() && onBackPictureUnreadable)
     onBackPictureUnreadable(sw.BackPic);
 }

@@ -102,7 +102,7 @@ void MDIForm1::MDIForm_Unload() {
 
 void MDIForm1::ShutDownNow() {
   host_.robotWindows().Unload();
-  control::SaveAtShutdown(world_, host_.OptionsDialogVisible());
+  control::SaveAtShutdown(world_, host_.OptionsDialogVisible(), form1_->simulationStarted());
   EndProgram(exitCode_);
 }
 

@@ -1,15 +1,12 @@
 #include "ui/main/status_bar.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 #include "ui/main/qt_prompt.h"
 
 namespace ui {
-
-namespace {
-constexpr int kReportMilliseconds = 15000;
-}  // namespace
 
 MainStatusBar::MainStatusBar(QStatusBar& bar) : bar_(bar) {
   bar_.setObjectName("StatusBar1");
@@ -22,6 +19,15 @@ MainStatusBar::MainStatusBar(QStatusBar& bar) : bar_(bar) {
     bar_.addWidget(label);
     panels_[i] = label;
   }
+  // A permanent widget: shown beside the panels, never in their place.
+  note_ = new QLabel(&bar_);
+  note_->setObjectName("StatusNote");
+  note_->setTextFormat(Qt::PlainText);
+  note_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  note_->setMargin(1);
+  note_->setStyleSheet("QLabel { color: #b00000; font-weight: bold; }");
+  note_->hide();
+  bar_.addPermanentWidget(note_);
 }
 
 void MainStatusBar::Show(const control::StatusPanels& panels) {
@@ -31,6 +37,10 @@ void MainStatusBar::Show(const control::StatusPanels& panels) {
   }
 }
 
-void MainStatusBar::Report(const QString& text) { bar_.showMessage(text, kReportMilliseconds); }
+void MainStatusBar::Report(const QString& text, const QString& details) {
+  note_->setText(text);
+  note_->setToolTip(details.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts).join("\n"));
+  note_->setVisible(!text.isEmpty());
+}
 
 }  // namespace ui

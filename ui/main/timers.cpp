@@ -28,9 +28,11 @@ void FieldTimers::SecTimer_Timer() {
 
 void FieldTimers::Timer2_Timer() {
   field_.RunBetweenCycles([this] {
-    const std::vector<std::string> failures =
+    const control::AutosaveTick tick =
         control::Timer2_Timer(w_, autosaves, [this](model::World&) { return field_.host().Fittest(); });
-    for (const std::string& f : failures) field_.ReportInStatusBar(FromBytes(f));
+    const std::string message = autosaveFailures.Take(tick);
+    field_.ReportInStatusBar(FromBytes(autosaveFailures.Brief()), FromBytes(autosaveFailures.Note()));
+    if (!message.empty()) w_.Ask().Message(message, "Autosave failed");
   });
 }
 
@@ -40,8 +42,8 @@ void Form1::cyccaption(float cyc) {
   if (main_ != nullptr) main_->infos(control::CycCaptionCounts(w_, cyc));
 }
 
-void Form1::ReportInStatusBar(const QString& text) {
-  if (main_ != nullptr) main_->ReportInStatusBar(text);
+void Form1::ReportInStatusBar(const QString& text, const QString& details) {
+  if (main_ != nullptr) main_->ReportInStatusBar(text, details);
 }
 
 }  // namespace ui

@@ -38,6 +38,9 @@ class FieldTimers : public QObject {
 
   control::SpeedMeter speed;
   control::AutosaveCounters autosaves;
+  // A failed autosave is told once in a message and then noted in the status bar until it is
+  // written again.
+  control::AutosaveFailures autosaveFailures;
 
  private:
   model::World& w_;
