@@ -263,7 +263,8 @@ TEST_F(FileErrors, FilesLargerThanTheirKindAreRefusedBeforeTheyAreRead) {
   std::string path = w->MainDir + "\\robots\\Vast.txt";
   EXPECT_FALSE(storage::LoadDNA(*w, path, 1));
   EXPECT_EQ(prompt.Messages(),
-            std::vector<std::string>{"Too large for its kind (over 16 MB).  Path: " + path + " is not a valid robot"});
+            std::vector<std::string>{"Too large for its kind (over 16 MB).  Path: " + storage::ShownPath(*w, path) +
+                                     " is not a valid robot"});
   EXPECT_EQ(options::ReadCommentLines(*w, path), std::nullopt);
 
   // The sharing settings, read as if they were missing.
