@@ -34,10 +34,10 @@ class Dialogs : public platform::ScriptedPrompt {
     return ScriptedPrompt::OpenFile(title, dir, filter);
   }
   std::optional<std::string> SaveFile(const std::string& title, const std::string& dir, const std::string& filter,
-                                      const std::string& name) override {
+                                      const std::string& name, platform::Overwrite overwrite) override {
     folders.push_back(dir);
     filters.push_back(filter);
-    return ScriptedPrompt::SaveFile(title, dir, filter, name);
+    return ScriptedPrompt::SaveFile(title, dir, filter, name, overwrite);
   }
   std::vector<std::string> Titles() const {
     std::vector<std::string> out;
