@@ -20,6 +20,23 @@ StatusCounts CycCaptionCounts(const World& w, float cyc) {
   return c;
 }
 
+StatusCounts CountsOfTheWorld(const World& w, float cyc) {
+  StatusCounts c = CycCaptionCounts(w, cyc);
+  int32_t all = 0, bots = 0, vegs = 0;
+  for (int t = 1; t <= w.HighestRobotSlot && t < static_cast<int>(w.RobotArray.size()); ++t) {
+    const Robot& r = w.RobotArray[static_cast<size_t>(t)];
+    if (r.exist == kFalse) continue;
+    ++all;
+    // As the robot update counts: vegetables, then robots that are not corpses.
+    if (r.veg != kFalse) ++vegs;
+    else if (r.corpse == kFalse) ++bots;
+  }
+  c.tot = ClampToInt16(all);
+  c.tnv = ClampToInt16(bots);
+  c.tv = ClampToInt16(vegs);
+  return c;
+}
+
 std::string RoundedNumberForm(double v, int decimals) {
   const double scale = std::pow(10.0, decimals);
   const double r = RoundHalfEven(v * scale) / scale;

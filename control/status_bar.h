@@ -33,6 +33,9 @@ struct StatusCounts {
 
 // The counts of the world with the speed `cyc`.
 StatusCounts CycCaptionCounts(const World& w, float cyc);
+// The same with the robots counted as they stand now rather than as the last robot update
+// counted them: a world started while paused has had no update yet.
+StatusCounts CountsOfTheWorld(const World& w, float cyc);
 
 // The thirteen panels; nothing when `tot` is 0 (the panels then keep their last texts).
 std::optional<StatusPanels> infos(const World& w, const StatusCounts& c);

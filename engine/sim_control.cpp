@@ -123,6 +123,10 @@ void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies)
     sharing::ShowLeagueForm(w);
     o.TotalCycles = -1;
   }
+}
+
+void AskAboutVegEnergy(World& w) {
+  SimOptions& o = w.SimOpts;
   if (o.VegNrg > 5000) {
     const std::string text = "Your nrg allotment is set to" + NumberForm(o.VegNrg) + ".  A correct value " +
                              "is in the neighborhood of about 10 or so.  Do you want to change your energy allotment " +

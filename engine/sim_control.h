@@ -17,10 +17,15 @@ namespace engine {
 void PrepareFieldWindow(World& w);
 
 // A new simulation from the settings in force: reseeds the generator, resets the robot,
-// shot and obstacle tables, places every species' robots and asks about a suspicious
-// vegetable energy allotment. The main loop is the caller's. `beforeSpecies`, when given,
-// runs right before the species are placed (the headless runner places single robots there).
+// shot and obstacle tables and places every species' robots. The caller then starts its
+// timers, draws and enables its menus, asks AskAboutVegEnergy and runs the main loop.
+// `beforeSpecies`, when given, runs right before the species are placed (the headless runner
+// places single robots there).
 void StartSimulation(World& w, const std::function<void(World&)>& beforeSpecies = {});
+
+// The last question of a new start: a vegetable energy allotment above 5000 is offered to be
+// set to 10.
+void AskAboutVegEnergy(World& w);
 
 // Places the starting robots of every species, in species order and with the draws in the
 // order of each robot's creation.

@@ -95,7 +95,8 @@ bool DBName_Change(model::World& w, const std::string& text) {
   if (text.empty() || o.DBEnable == kFalse) return false;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(storage::NativePath(w, text), ec)) return false;
-  const platform::Answer a = w.Ask().Question("Existing database: append new records?", platform::Buttons::OKCancel);
+  const platform::Answer a = w.Ask().Question("Existing database: append new records?",
+                                              platform::Buttons::OKCancel, "", platform::Icon::Question);
   if (a == platform::Answer::OK) {
     w.Database.keepRecordsOf = text;
     return false;

@@ -17,11 +17,11 @@ Answer NegativeAnswer(Buttons buttons) {
 }
 
 void ScriptedPrompt::Message(const std::string& text, const std::string& title) {
-  shown.push_back({Shown::Message, text, title});
+  shown.push_back({Shown::Message, text, title, Icon::None, Overwrite::Confirm});
 }
 
-Answer ScriptedPrompt::Question(const std::string& text, Buttons buttons, const std::string& title) {
-  shown.push_back({Shown::Question, text, title});
+Answer ScriptedPrompt::Question(const std::string& text, Buttons buttons, const std::string& title, Icon icon) {
+  shown.push_back({Shown::Question, text, title, icon, Overwrite::Confirm});
   if (answers.empty()) return NegativeAnswer(buttons);
   Answer a = answers.front();
   answers.pop_front();
@@ -30,7 +30,7 @@ Answer ScriptedPrompt::Question(const std::string& text, Buttons buttons, const 
 
 std::optional<std::string> ScriptedPrompt::OpenFile(const std::string& title, const std::string&,
                                                     const std::string&) {
-  shown.push_back({Shown::OpenFile, title, title});
+  shown.push_back({Shown::OpenFile, title, title, Icon::None, Overwrite::Confirm});
   if (files.empty()) return std::nullopt;
   auto f = files.front();
   files.pop_front();
@@ -38,8 +38,8 @@ std::optional<std::string> ScriptedPrompt::OpenFile(const std::string& title, co
 }
 
 std::optional<std::string> ScriptedPrompt::SaveFile(const std::string& title, const std::string&,
-                                                    const std::string&, const std::string&) {
-  shown.push_back({Shown::SaveFile, title, title});
+                                                    const std::string&, const std::string&, Overwrite overwrite) {
+  shown.push_back({Shown::SaveFile, title, title, Icon::None, overwrite});
   if (files.empty()) return std::nullopt;
   auto f = files.front();
   files.pop_front();

@@ -125,10 +125,10 @@ int16_t LoadOrganismFromBytes(World& w, std::string bytes, float x, float y, std
   });
 }
 
-int16_t LoadOrganismAtRandom(World& w, const std::string& path, float left, float width,
-                             float top, float height, std::string* error) {
-  const float x = static_cast<float>(model::Random(w, left, width));
-  const float y = static_cast<float>(model::Random(w, top, height));
+int16_t LoadOrganismAtRandom(World& w, const std::string& path, float xLow, float xHigh,
+                             float yLow, float yHigh, std::string* error) {
+  const float x = static_cast<float>(model::Random(w, xLow, xHigh));
+  const float y = static_cast<float>(model::Random(w, yLow, yHigh));
   return LoadOrganism(w, path, x, y, error);
 }
 

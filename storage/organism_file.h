@@ -31,10 +31,10 @@ int16_t LoadOrganism(model::World& w, const std::string& path, float x, float y,
 int16_t LoadOrganismFromBytes(model::World& w, std::string bytes, float x, float y,
                               std::string* error = nullptr);
 
-// LoadOrganism at a random point of the field window's view: x drawn from left..width, then y
-// from top..height (the view's ScaleLeft, ScaleWidth, ScaleTop and ScaleHeight).
-int16_t LoadOrganismAtRandom(model::World& w, const std::string& path, float left, float width,
-                             float top, float height, std::string* error = nullptr);
+// LoadOrganism at a random point: x drawn from xLow..xHigh, then y from yLow..yHigh (Random,
+// both ends included). The menu command gives the part of the view that lies inside the field.
+int16_t LoadOrganismAtRandom(model::World& w, const std::string& path, float xLow, float xHigh,
+                             float yLow, float yHigh, std::string* error = nullptr);
 
 // Registers the species of the robot in `slot` in the live settings and the working copy;
 // returns the species index it used.

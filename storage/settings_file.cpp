@@ -307,7 +307,7 @@ Attempt ReadSettOnce(model::World& w, const std::string& path, std::string& why)
   std::error_code ec;
   const std::string folder = ExtractPath(path);
   if (!folder.empty() && !fs::is_directory(NativePath(w, folder), ec)) {
-    if (w.Ask().Question(kNoSettingsFolder, platform::Buttons::OKCancel) == platform::Answer::OK) {
+    if (w.Ask().Question(kNoSettingsFolder, platform::Buttons::OKCancel, "", platform::Icon::Question) == platform::Answer::OK) {
       fs::create_directory(NativePath(w, w.MainDir + "\\settings"), ec);
       return Attempt::NotRead;
     }

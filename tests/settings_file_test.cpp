@@ -813,11 +813,11 @@ class DialogPrompt : public platform::ScriptedPrompt {
     return ScriptedPrompt::OpenFile(title, initialDir, f);
   }
   std::optional<std::string> SaveFile(const std::string& title, const std::string& initialDir, const std::string& f,
-                                      const std::string& defaultName) override {
+                                      const std::string& defaultName, platform::Overwrite overwrite) override {
     dir = initialDir;
     filter = f;
     name = defaultName;
-    return ScriptedPrompt::SaveFile(title, initialDir, f, defaultName);
+    return ScriptedPrompt::SaveFile(title, initialDir, f, defaultName, overwrite);
   }
 };
 

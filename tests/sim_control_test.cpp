@@ -66,6 +66,8 @@ TEST_F(SimControl, VegetableEnergyAllotmentQuestion) {
     if (c.answer) prompt_.answers.push_back(*c.answer);
     w_->SimOpts.VegNrg = c.vegNrg;
     engine::StartSimulation(*w_);
+    EXPECT_TRUE(prompt_.shown.empty());  // asked by the caller, after its own steps
+    engine::AskAboutVegEnergy(*w_);
     EXPECT_EQ(w_->SimOpts.VegNrg, c.after);
     if (!c.answer) {
       EXPECT_TRUE(prompt_.shown.empty());

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "engine/obstacles.h"
+#include "model/numeric.h"
 #include "model/settings.h"
 #include "model/world.h"
 #include "platform/prompt.h"
@@ -402,6 +403,109 @@ class CommandsTest : public QObject {
     p.field().timers.SecTimer_Timer();
     QCOMPARE(p.w->statusPanels().panel(5)->text(), cycles);
     QCOMPARE(p.w->statusPanels().panel(9)->toolTip(), QString("The number of shots in the sim this cycle"));
+  }
+
+  void panelsShowWhereAPauseStoppedAndEachSingleCycle() {
+    // The one-second tick would show them up to a second late; a pause and a single cycle
+    // show them at once.
+    Program p(true, [](Program& q) {
+      if (q.world().Active == kFalse) return false;  // paused: the test looks
+      if (q.field().cyclesRun() == 5) q.Press("stop");  // runs at the next pass
+      return true;
+    });
+    QCOMPARE(p.world().Active, kFalse);
+    auto cycles = [&p] { return p.w->statusPanels().panel(5)->text(); };
+    auto expected = [&p] {
+      return QString::fromStdString("Cycles" + model::NumberForm(p.world().SimOpts.TotalCycles) + " ");
+    };
+    QCOMPARE(cycles(), expected());
+    p.Press("cycle");
+    QCOMPARE(cycles(), expected());
+    p.Press("cycle");
+    QCOMPARE(cycles(), expected());
+  }
+
+  void startNewWhilePausedShowsTheNewWorldAtOnce() {
+    Program p;
+    model::World& w = p.world();
+    p.Press("stop");
+    for (int n = 1; n <= w.HighestRobotSlot; ++n) w.RobotArray[n].exist = kFalse;  // the old world: none
+    p.field().Redraw();
+    const QImage old = p.field().renderer.image();
+    const long long frames = p.field().framesDrawn();
+    w.SimOpts.TotalCycles = -1;  // as "Start new" sets it
+    p.field().StartSimul();
+    QCOMPARE(w.Active, kFalse);
+    QVERIFY(p.field().framesDrawn() > frames);
+    QVERIFY(p.field().renderer.image() != old);
+    int placed = 0, vegs = 0;
+    for (int n = 1; n <= w.HighestRobotSlot; ++n) {
+      placed += w.RobotArray[n].exist != kFalse ? 1 : 0;
+      vegs += w.RobotArray[n].exist != kFalse && w.RobotArray[n].veg != kFalse ? 1 : 0;
+    }
+    QVERIFY(placed > 0 && vegs > 0);
+    // The counters are those of the new world, not of the last cycle of the old one.
+    QCOMPARE(p.w->statusPanels().panel(1)->text(), QString::fromStdString("Tot " + model::NumberForm(placed) + " "));
+    QCOMPARE(p.w->statusPanels().panel(3)->text(), QString::fromStdString("Vegs " + model::NumberForm(vegs) + " "));
+    QCOMPARE(p.w->statusPanels().panel(5)->text(), QString("Cycles-1 "));
+  }
+
+  void shotsAndTiesEntriesFollowTheSettingsAtStartAndLoad() {
+    struct Case {
+      bool dontDecay, disableTies;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}, Case{false, false}}) {
+      Program p;
+      model::World& w = p.world();
+      // A new start from the live settings.
+      p.menus().SetChecked("DontDecayNrgShots", !c.dontDecay);
+      p.menus().SetChecked("DisableTies", !c.disableTies);
+      w.SimOpts.DontDecayNrgShots = model::ToBool16(c.dontDecay);
+      w.SimOpts.DisableTies = model::ToBool16(c.disableTies);
+      p.field().StartSimul();
+      QCOMPARE(p.menus().Checked("DontDecayNrgShots"), c.dontDecay);
+      QCOMPARE(p.menus().Checked("DisableTies"), c.disableTies);
+      // A load of a simulation saved with them.
+      storage::SaveSimulation(w, Stored(p.Path("saves/marks.sim")));
+      p.menus().SetChecked("DontDecayNrgShots", !c.dontDecay);
+      p.menus().SetChecked("DisableTies", !c.disableTies);
+      QVERIFY(p.w->OpenSimulation(Stored(p.Path("saves/marks.sim"))));
+      QCOMPARE(p.menus().Checked("DontDecayNrgShots"), c.dontDecay);
+      QCOMPARE(p.menus().Checked("DisableTies"), c.disableTies);
+    }
+  }
+
+  void energyAllotmentQuestionComesLastInTheStart() {
+    // Asked after the timers, the first drawing and the menus, with the new world on screen.
+    struct Watching : platform::ScriptedPrompt {
+      std::function<void()> onQuestion;
+      platform::Answer Question(const std::string& text, platform::Buttons buttons, const std::string& title,
+                                platform::Icon icon) override {
+        if (onQuestion) onQuestion();
+        return ScriptedPrompt::Question(text, buttons, title, icon);
+      }
+    };
+    Program p;
+    Watching watching;
+    p.world().prompt = &watching;
+    model::World& w = p.world();
+    w.SimOpts.VegNrg = 6000;
+    for (bool paused : {false, true}) {
+      w.Active = model::ToBool16(!paused);
+      p.field().timers.SetSecTimerEnabled(false);
+      const long long frames = p.field().framesDrawn();
+      bool secTimer = false;
+      long long framesAtQuestion = -1;
+      watching.onQuestion = [&] {
+        secTimer = p.field().timers.SecTimerEnabled();
+        framesAtQuestion = p.field().framesDrawn();
+      };
+      watching.answers = {platform::Answer::No};
+      p.field().StartSimul();
+      QCOMPARE(watching.shown.back().title, std::string("Energy allotment suspicously high."));
+      QCOMPARE(secTimer, !paused);
+      if (paused) QVERIFY(framesAtQuestion > frames);  // drawn whole while paused
+    }
   }
 
   void failedAutosaveIsShownAndTheNextOneWritten() {

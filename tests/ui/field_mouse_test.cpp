@@ -392,6 +392,65 @@ class FieldMouseTest : public QObject {
     QCOMPARE(s.prompt.Messages().size(), size_t(1));
   }
 
+  void pressesInTheMarginsDoNothing() {
+    // 16000 x 12000 in 800 x 300: the field is drawn at x 200..600, with margins either side.
+    Scene s(QSize(800, 300));
+    const std::string robots = storage::StoredPath(std::string(VZ_ASSETS) + "/robots");
+    s.w.SimOpts.Specie[0].Name = "Forager.txt";
+    s.w.SimOpts.Specie[0].Path = robots;
+    s.w.SimOpts.SpeciesCount = 1;
+    const int16_t a = s.AddRobot(4000, 3000);
+    const int16_t o = engine::AddObstacle(s.w, 9000, 6000, 1000, 600);
+    s.mouse.Click(s.Px(4000, 3000));
+    s.mouse.Click(s.Px(9100, 6100));  // picks the obstacle, keeps the robot
+    QCOMPARE(s.w.SelectedRobot, a);
+    QCOMPARE(s.w.SelectedObstacle, o);
+    const model::Vector obstacleAt = s.w.ObstacleArray[o].position;
+
+    s.host.inserting = true;
+    s.host.species = "Forager.txt";
+    s.host.calls.clear();
+    const QPoint margins[] = {QPoint(100, 150), QPoint(700, 150), QPoint(199, 10), QPoint(600, 290)};
+    for (const QPoint& p : margins) {
+      s.mouse.Click(p);
+      s.mouse.Click(p, Qt::RightButton);
+      s.mouse.DoubleClick(p);
+    }
+    // Nothing was inserted (once at x = -1333 and 17333), nothing deselected or picked.
+    QCOMPARE(s.LiveRobots(), 1);
+    QCOMPARE(s.w.SelectedRobot, a);
+    QCOMPARE(s.w.SelectedObstacle, o);
+    QVERIFY(s.host.calls.empty());
+
+    // A drag that starts in a margin neither moves the picked obstacle nor pans.
+    s.host.inserting = false;
+    s.mouse.Drag(QPoint(100, 150), s.Px(12000, 3000));
+    QCOMPARE(s.w.ObstacleArray[o].position.x, obstacleAt.x);
+    QCOMPARE(s.w.ObstacleArray[o].position.y, obstacleAt.y);
+    // One that starts in the field goes on into the margin.
+    s.mouse.Drag(s.Px(9500, 6300), QPoint(700, 150));
+    QVERIFY(s.w.ObstacleArray[o].position.x > 16000.0f);
+  }
+
+  void insertionPlacesRobotsInsideTheFieldOnly() {
+    // With the zoom lock the view may show more than the field; a click beside the field
+    // inserts nothing.
+    Scene s;
+    const std::string robots = storage::StoredPath(std::string(VZ_ASSETS) + "/robots");
+    s.w.SimOpts.Specie[0].Name = "Forager.txt";
+    s.w.SimOpts.Specie[0].Path = robots;
+    s.w.SimOpts.SpeciesCount = 1;
+    s.View(-8000, -6000, 32000, 24000);
+    s.f.Redraw();
+    s.host.inserting = true;
+    s.host.species = "Forager.txt";
+    s.mouse.Click(s.Px(-2000, 3000));
+    s.mouse.Click(s.Px(8000, 13000));
+    QCOMPARE(s.LiveRobots(), 0);
+    s.mouse.Click(s.Px(8000, 6000));
+    QCOMPARE(s.LiveRobots(), 1);
+  }
+
   void heldMiddleButtonZoomsAboutThePointAndStopsAt480() {
     Scene s;
     const QPoint at = s.Px(6000, 4000);

@@ -34,10 +34,10 @@ class Dialogs : public platform::ScriptedPrompt {
     return ScriptedPrompt::OpenFile(title, dir, filter);
   }
   std::optional<std::string> SaveFile(const std::string& title, const std::string& dir, const std::string& filter,
-                                      const std::string& name) override {
+                                      const std::string& name, platform::Overwrite overwrite) override {
     folders.push_back(dir);
     filters.push_back(filter);
-    return ScriptedPrompt::SaveFile(title, dir, filter, name);
+    return ScriptedPrompt::SaveFile(title, dir, filter, name, overwrite);
   }
   std::vector<std::string> Titles() const {
     std::vector<std::string> out;
@@ -275,9 +275,37 @@ class FileCommandsTest : public QObject {
     QCOMPARE(p.LiveRobots(), before + 1);
     const model::Robot& made = p.w.RobotArray[p.w.HighestRobotSlot];
     QCOMPARE(made.FName, name);
-    QVERIFY(made.pos.x >= 1000 && made.pos.x <= 3000);
-    QVERIFY(made.pos.y >= 500 && made.pos.y <= 2000);
+    QVERIFY(made.pos.x >= 1000 && made.pos.x <= 4000);
+    QVERIFY(made.pos.y >= 500 && made.pos.y <= 2500);
     QVERIFY(p.dialogs.Messages().empty());
+
+    // A view that reaches past the 8000 x 6000 field (the zoom lock; an origin kept from an
+    // earlier view): the point is taken in its part inside the field.
+    struct View {
+      float left, top, width, height;
+      float xLow, xHigh, yLow, yHigh;
+    };
+    const View views[] = {{-4000, -3000, 16000, 12000, 0, 8000, 0, 6000},
+                          {5000, 4000, 8000, 6000, 5000, 8000, 4000, 6000},
+                          {-20000, 0, 8000, 6000, 0, 8000, 0, 6000}};  // none of it: the field
+    for (const View& v : views) {
+      p.w.ScaleLeft = v.left;
+      p.w.ScaleTop = v.top;
+      p.w.ScaleWidth = v.width;
+      p.w.ScaleHeight = v.height;
+      for (int i = 0; i < 10; ++i) {
+        p.dialogs.files = {p.StoredPath("robots/one.gnm")};
+        p.m.inssp_Click();
+        const model::Robot& r = p.w.RobotArray[p.w.HighestRobotSlot];
+        QVERIFY2(r.pos.x >= v.xLow && r.pos.x <= v.xHigh, qPrintable(QString::number(r.pos.x)));
+        QVERIFY2(r.pos.y >= v.yLow && r.pos.y <= v.yHigh, qPrintable(QString::number(r.pos.y)));
+      }
+    }
+    p.w.ScaleLeft = 1000;
+    p.w.ScaleTop = 500;
+    p.w.ScaleWidth = 3000;
+    p.w.ScaleHeight = 2000;
+    const int placed = p.LiveRobots();
 
     // A file that holds no organism inserts nothing and says what is wrong with which file.
     QFile bad(p.Path("robots/bad.gnm"));
@@ -292,7 +320,7 @@ class FileCommandsTest : public QObject {
       p.dialogs.shown.clear();
       p.dialogs.files = {p.StoredPath(c.file)};
       p.m.inssp_Click();
-      QCOMPARE(p.LiveRobots(), before + 1);
+      QCOMPARE(p.LiveRobots(), placed);
       QCOMPARE(p.dialogs.Messages(), std::vector<std::string>{"Organism not inserted.  " + std::string(c.problem) +
                                                               ": " + p.Path(c.file).toStdString() + "."});
     }

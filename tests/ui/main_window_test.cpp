@@ -220,6 +220,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!p.w->close());
     QCOMPARE(p.prompt.shown.back().text, std::string("Are you sure you want to quit?"));
     QCOMPARE(p.prompt.shown.back().title, std::string("Warning!"));
+    QCOMPARE(p.prompt.shown.back().icon, platform::Icon::Exclamation);
     QVERIFY(!QFile::exists(p.Path("saves/lastexit.sim")));
     QCOMPARE(p.w->exitCode(), 0);
     p.prompt.answers = {Answer::Yes};
@@ -281,7 +282,10 @@ class MainWindowTest : public QObject {
       p.prompt.answers = c.answers;
       p.w->quit_Click();
       QCOMPARE(static_cast<int>(p.prompt.shown.size()), c.questions);
-      for (const auto& s : p.prompt.shown) QCOMPARE(s.text, std::string("Are you sure you want to quit?"));
+      for (const auto& s : p.prompt.shown) {
+        QCOMPARE(s.text, std::string("Are you sure you want to quit?"));
+        QCOMPARE(s.icon, platform::Icon::Exclamation);
+      }
       QCOMPARE(QFile::exists(p.Path("saves/lastexit.sim")), c.saved);
       QCOMPARE(p.world().internet.InternetMode != kFalse, c.internetModeAfter);
     }

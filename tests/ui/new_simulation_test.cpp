@@ -41,8 +41,9 @@ namespace fs = std::filesystem;
 
 // Says Yes (or OK) to every question and notes all it was asked.
 struct AgreeingPrompt : platform::ScriptedPrompt {
-  platform::Answer Question(const std::string& text, platform::Buttons buttons, const std::string& title) override {
-    ScriptedPrompt::Question(text, buttons, title);
+  platform::Answer Question(const std::string& text, platform::Buttons buttons, const std::string& title,
+                            platform::Icon icon) override {
+    ScriptedPrompt::Question(text, buttons, title, icon);
     using platform::Buttons;
     return buttons == Buttons::OK || buttons == Buttons::OKCancel ? platform::Answer::OK : platform::Answer::Yes;
   }

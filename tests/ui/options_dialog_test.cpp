@@ -675,6 +675,19 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(s.w.TmpOtps.DBEnable, kTrue);
     QVERIFY(s.ticked("DBEnable"));
     QVERIFY(s.c<QCheckBox>("DBEnable")->isEnabled());
+
+    // "Browse..." leaves the question about an existing file to the name's handler: its save
+    // dialog asks none of its own, so only "append new records?" is asked.
+    s.prompt.shown.clear();
+    s.prompt.files = {db};
+    s.prompt.answers = {platform::Answer::OK};
+    s.click("DBBrowse");
+    QCOMPARE(s.prompt.shown.size(), size_t{2});
+    QCOMPARE(s.prompt.shown[0].kind, platform::ScriptedPrompt::Shown::SaveFile);
+    QCOMPARE(s.prompt.shown[0].overwrite, platform::Overwrite::CallerAsks);
+    QCOMPARE(s.prompt.shown[1].text, std::string("Existing database: append new records?"));
+    QCOMPARE(s.prompt.shown[1].icon, platform::Icon::Question);
+    QCOMPARE(s.w.TmpOtps.DBName, db);
   }
 
   void loadSettingsListsTheFilesSpecies() {

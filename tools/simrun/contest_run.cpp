@@ -22,10 +22,11 @@ bool TallyCleared(const model::World& w) {
 
 }  // namespace
 
-platform::Answer YesPrompt::Question(const std::string& text, platform::Buttons buttons, const std::string& title) {
+platform::Answer YesPrompt::Question(const std::string& text, platform::Buttons buttons, const std::string& title,
+                                    platform::Icon icon) {
   using platform::Answer;
   using platform::Buttons;
-  shown.push_back({Shown::Question, text, title});
+  shown.push_back({Shown::Question, text, title, icon, platform::Overwrite::Confirm});
   switch (buttons) {
     case Buttons::OK:
     case Buttons::OKCancel: return Answer::OK;

@@ -26,8 +26,8 @@ struct ContestArgs {
 // messages to standard error.
 class YesPrompt : public platform::StderrPrompt {
  public:
-  platform::Answer Question(const std::string& text, platform::Buttons buttons,
-                            const std::string& title = "") override;
+  platform::Answer Question(const std::string& text, platform::Buttons buttons, const std::string& title = "",
+                            platform::Icon icon = platform::Icon::Question) override;
 };
 
 // The hooks of a contest run: what the contest and league windows show becomes lines on

@@ -451,6 +451,7 @@ void PlaceRobots(model::World& w, const Options& opt, const AddedSpecies& added,
   } else {
     for (int k = 0; k < o.SpeciesCount && k < model::kSpeciesSlots; ++k) asked += o.Specie[static_cast<size_t>(k)].Qty;
     engine::StartSimulation(w, placeRobots);
+    engine::AskAboutVegEnergy(w);
   }
   if (!failed.empty()) {
     if (tableFull) CheckTableRoom(w, asked);

@@ -73,13 +73,22 @@ QPointF Form1::FieldPoint(QPointF windowPos) const {
 
 // ---- the window's events ----
 
+bool Form1::InDrawnField(QPointF windowPos) const { return area_.contains(windowPos.toPoint()); }
+
 void Form1::mousePressEvent(QMouseEvent* e) {
   const int button = ButtonCode(e->button());
   if (button == 0) return;
-  const QPointF f = FieldPoint(e->position());
-  const int shift = ShiftCode(e->modifiers());
   const QPoint at = e->position().toPoint();
   const bool onlyThis = e->buttons() == e->button();
+  // The margins around the drawn field are no field: a press there does nothing, nor does the
+  // drag it starts.
+  if (!InDrawnField(e->position())) {
+    if (onlyThis) marginPress_ = true;
+    clickArmed_ = false;
+    return;
+  }
+  const QPointF f = FieldPoint(e->position());
+  const int shift = ShiftCode(e->modifiers());
   Guarded(w_, [&] {
     // Qt may leave out the move to the pressed point; clicks act where the pointer was last
     // seen with no button held.
@@ -95,11 +104,19 @@ void Form1::mousePressEvent(QMouseEvent* e) {
 void Form1::mouseMoveEvent(QMouseEvent* e) {
   lastMovePos_ = e->position().toPoint();
   hadMove_ = true;
+  if (marginPress_) {
+    if (e->buttons() != Qt::NoButton) return;
+    marginPress_ = false;  // its release went elsewhere
+  }
   const QPointF f = FieldPoint(e->position());
   Guarded(w_, [&] { Form_MouseMove(ButtonsHeld(e->buttons()), ShiftCode(e->modifiers()), float(f.x()), float(f.y())); });
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent* e) {
+  if (marginPress_) {
+    if (e->buttons() == Qt::NoButton) marginPress_ = false;
+    return;
+  }
   const QPoint moved = e->position().toPoint() - pressPos_;
   const bool click = clickArmed_ && ButtonCode(e->button()) == pressButton_ &&
                      std::abs(moved.x()) <= kClickSlop && std::abs(moved.y()) <= kClickSlop;
@@ -117,6 +134,10 @@ void Form1::mouseDoubleClickEvent(QMouseEvent* e) {
     return;
   }
   clickArmed_ = false;
+  if (!InDrawnField(e->position())) {
+    marginPress_ = true;  // as a press: its drag and release do nothing
+    return;
+  }
   Guarded(w_, [&] { Form_DblClick(); });
 }
 
@@ -165,7 +186,10 @@ void Form1::Form_MouseDown(int button, int /*shift*/, float x, float y) {
     if (w_.RobotArray[static_cast<size_t>(a)].highlight == model::kFalse) ClearHighlights();
   }
   const bool inserting = host_.InsertionMode();
-  if (button == kLeft && a == 0 && inserting) {
+  // Robots are placed inside the field only (a view past it shows more than the field).
+  const bool inField = x >= 0.0f && y >= 0.0f && x <= static_cast<float>(w_.SimOpts.FieldWidth) &&
+                       y <= static_cast<float>(w_.SimOpts.FieldHeight);
+  if (button == kLeft && a == 0 && inserting && inField) {
     const int k = FindInsertionSpecies(w_, host_.InsertionSpecies());
     if (k >= 0) {
       if (w_.SimOpts.Specie[static_cast<size_t>(k)].Path != kInvalidPath) {

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "control/status_bar.h"
 #include "engine/cycle.h"
 #include "engine/obstacles.h"
 #include "engine/robot_table.h"
@@ -101,6 +102,7 @@ void Form1::BeginSimul() {
   renderer.LoadBackPicture();
   show();
   SetFieldScale();
+  if (main_ != nullptr) main_->SyncObjectsChecks();
   host_.DisableRobotsMenu();
   host_.FillScriptCombos();
   host_.ResetGraph();
@@ -112,6 +114,13 @@ void Form1::BeginSimul() {
   w_.SimOpts.TimeRunning = 0;
   if (w_.visualize != model::kFalse) DrawAllRobs();
   if (main_ != nullptr) main_->enablesim();
+  // Paused, no cycle would show the new world: it is drawn and counted once now.
+  if (w_.Active == model::kFalse) {
+    if (w_.visualize != model::kFalse) Redraw();
+    cyccaption(control::CountsOfTheWorld(w_, w_.SimOpts.CyclesPerSec));
+  }
+  // The start's last question, with the new world on screen.
+  engine::AskAboutVegEnergy(w_);
 }
 
 void Form1::startloaded() {
@@ -121,6 +130,7 @@ void Form1::startloaded() {
   engine::ResumeLoadedSimulation(w_);
   simulationStarted_ = true;
   SetFieldScale();
+  if (main_ != nullptr) main_->SyncObjectsChecks();
   timers.EnableTimer2();
   timers.SetSecTimerEnabled(true);
   if (w_.visualize != model::kFalse) DrawAllRobs();
@@ -158,6 +168,7 @@ void Form1::MainLoop() {
     bool& flag;
     ~Running() { flag = false; }
   } running{loopRunning_};
+  bool ranLastPass = false;
   while (!quitRequested_) {
     try {
       RunPendingCommand();
@@ -183,6 +194,10 @@ void Form1::MainLoop() {
         }
       }
       if (w_.restarts.RestartRequest != model::kFalse) return;
+      ranLastPass = true;
+    } else if (ranLastPass) {
+      ranLastPass = false;
+      RefreshPanels();  // just paused: the panels show where it stopped
     }
     if (afterPass) {
       try {
@@ -255,7 +270,7 @@ void Form1::ErrorPath(const std::string& description) {
     const platform::Answer a = w.Ask().Question(
         "Cannot find the Saves Directory to save error.sim.  \nWould you like me to create one?   \n\n"
         "If this is a new install, choose OK.",
-        platform::Buttons::OKCancel);
+        platform::Buttons::OKCancel, "", platform::Icon::Question);
     if (a != platform::Answer::OK) {
       w.Ask().Message("Exiting without saving error.sim.");
       break;

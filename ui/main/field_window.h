@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "control/status_bar.h"
 #include "model/world.h"
 #include "ui/main/host.h"
 #include "ui/main/renderer.h"
@@ -59,6 +60,9 @@ class Form1 : public QWidget {
   void RunBetweenCycles(std::function<void()> command);
   // The status bar with the cycles per second `cyc` and the world's counters.
   void cyccaption(float cyc);
+  void cyccaption(const control::StatusCounts& counts);
+  // The status bar at once, with the speed last measured (a pause, a single cycle).
+  void RefreshPanels() { cyccaption(w_.SimOpts.CyclesPerSec); }
   // Form1.cyc: the cycles a console ran since the status bar last showed their count.
   int32_t cyc = 0;
   // The status bar's note (failed autosaves) with its details as tooltip; "" removes it.
@@ -106,6 +110,8 @@ class Form1 : public QWidget {
   void unfocus();
   // The field point under a point of the window.
   QPointF FieldPoint(QPointF windowPos) const;
+  // Whether a point of the window lies in the drawn field, not in the margins around it.
+  bool InDrawnField(QPointF windowPos) const;
   // Where in the window the view is drawn: the largest rectangle of the view's proportions,
   // centred.
   QRect fieldArea() const { return area_; }
@@ -161,6 +167,8 @@ class Form1 : public QWidget {
   bool draggingRobot_ = false;
   // A press that becomes a click when released on the same spot.
   bool clickArmed_ = false;
+  // A press began in the margins: the mouse does nothing until its buttons are released.
+  bool marginPress_ = false;
   int pressButton_ = 0;
   QPoint pressPos_;
   QPoint pressGlobal_;

@@ -3,6 +3,7 @@
 // the storage reader or writer and reports a failure in one message; a cancelled dialog
 // touches no file and says nothing. Commands run between two cycles, never inside one.
 #include <QFile>
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -22,6 +23,19 @@ namespace {
 constexpr const char* kSimulationFilter = "Simulation(*.sim)|*.sim";
 constexpr const char* kOrganismFilter = "Organism file(*.gnm)|*.gnm";
 constexpr const char* kDnaFilter = "DNA file(*.txt)|*.txt";
+
+// The part of a view's span [start, start + length] that lies inside a field side of `size`;
+// the whole side when the view shows none of it.
+struct Span {
+  float low, high;
+};
+Span InsideField(float start, float length, int32_t size) {
+  const float side = static_cast<float>(size);
+  const float low = std::max(start, 0.0f);
+  const float high = std::min(start + length, side);
+  if (!(low <= high)) return {0.0f, side};
+  return {low, high};
+}
 
 // A folder of the program folder, as the user's system writes it.
 std::string ProgramFolder(model::World& w, const char* name) {
@@ -99,8 +113,10 @@ void MDIForm1::inssp_Click() {
     int16_t last = 0;
     std::string error;
     try {
-      last = storage::LoadOrganismAtRandom(world_, *chosen, world_.ScaleLeft, world_.ScaleWidth, world_.ScaleTop,
-                                           world_.ScaleHeight, &error);
+      // A random point of the view; where the view reaches past the field, of its part inside.
+      const Span x = InsideField(world_.ScaleLeft, world_.ScaleWidth, world_.SimOpts.FieldWidth);
+      const Span y = InsideField(world_.ScaleTop, world_.ScaleHeight, world_.SimOpts.FieldHeight);
+      last = storage::LoadOrganismAtRandom(world_, *chosen, x.low, x.high, y.low, y.high, &error);
     } catch (const std::exception& e) {
       last = 0;
       error = e.what();

@@ -170,7 +170,10 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key) {
         control::Play(w);
         timers.SetSecTimerEnabled(true);
         form1_->unfocus();
-      } else if (key == "cycle") host_.ConsoleCycle(); else if (key == "stop") {
+      } else if (key == "cycle") {
+        host_.ConsoleCycle();
+        form1_->RefreshPanels();  // the step shows in the counters at once
+      } else if (key == "stop") {
         control::Stop(w);
         timers.SetSecTimerEnabled(false);
       } else if (key == "limit") {

@@ -82,6 +82,9 @@ class MDIForm1 : public QMainWindow {
   void DisableRobotsMenu();
   void enablesim();
   void disablesim() {}
+  // The check marks of "Don't decay nrg shots" and "Disable Ties" follow the live settings
+  // (a new start and a load).
+  void SyncObjectsChecks();
   // The folder start-up takes as MainDir (stored form); the program's own folder unless set.
   void SetProgramFolder(const std::string& stored) { programFolder_ = stored; }
   // Whether start-up ended the program (the settings folder was refused).

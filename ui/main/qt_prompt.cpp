@@ -1,7 +1,11 @@
 #include "ui/main/qt_prompt.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include "storage/paths.h"
@@ -40,7 +44,68 @@ QString QtFilter(const std::string& filter) {
   return out.join(";;");
 }
 
+QString FilterExtension(const QString& qtFilter) {
+  // The patterns stand in the last parentheses; one pattern "*.ext" gives "ext".
+  static const QRegularExpression single(QStringLiteral(R"(\(\s*\*\.([^\s*?.()\[\]]+)\s*\)\s*$)"));
+  const QRegularExpressionMatch m = single.match(qtFilter);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// ---- where prompts open ----
+
 namespace {
+
+bool TopmostWindowShown(const QWidget* except) {
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != except && w->isVisible() && !w->isMinimized() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+QWidget* PromptParent() {
+  // A prompt asked from a modal dialog belongs to it, so that it opens over that dialog.
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  // Otherwise it belongs to the whole program, not to one of its windows: window managers keep
+  // such a window above every window of the program, also when another one is clicked (a box
+  // that belonged to the main window went under a window that stays on top once that was
+  // clicked).
+  return nullptr;
+}
+
+void PlaceAboveEveryWindow(QWidget& prompt) {
+  // A modal prompt under a window that stays on top could be neither seen nor closed.
+  if (TopmostWindowShown(&prompt)) prompt.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+namespace {
+
+// A modal prompt on the heap: while it is open, commands run in its event loop and may close
+// the window it belongs to, which then deletes it; what is read from it afterwards must know.
+template <class Dialog>
+class Prompted {
+ public:
+  // `owner`, the window the prompt is asked for, lends it its icon.
+  Prompted(Dialog* d, QWidget* owner) : d_(d) {
+    if (owner != nullptr) d->setWindowIcon(owner->windowIcon());
+  }
+  ~Prompted() { delete d_.data(); }
+  Prompted(const Prompted&) = delete;
+  Prompted& operator=(const Prompted&) = delete;
+  Dialog* operator->() const { return d_.data(); }
+  Dialog* get() const { return d_.data(); }
+  // The dialog's result; Rejected when it went while open.
+  int exec() {
+    PlaceAboveEveryWindow(*d_);
+    const int result = d_->exec();
+    return d_.isNull() ? QDialog::Rejected : result;
+  }
+
+ private:
+  QPointer<Dialog> d_;
+};
+
 QMessageBox::StandardButtons QtButtons(platform::Buttons b) {
   using platform::Buttons;
   switch (b) {
@@ -54,24 +119,81 @@ QMessageBox::StandardButtons QtButtons(platform::Buttons b) {
   return QMessageBox::Ok;
 }
 
-void PlainText(QMessageBox& box) { box.setTextFormat(Qt::PlainText); }
+QMessageBox::Icon QtIcon(platform::Icon icon) {
+  using platform::Icon;
+  switch (icon) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Critical: return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
 
 QString BoxTitle(const std::string& title) {
   return title.empty() ? QString::fromLatin1(kApplicationName) : FromBytes(title);
 }
-}  // namespace
 
-void QtPrompt::Message(const std::string& text, const std::string& title) {
-  QMessageBox box(QMessageBox::NoIcon, BoxTitle(title), FromBytes(text), QMessageBox::Ok, parent_);
-  PlainText(box);
-  box.exec();
+int ShowBox(QWidget* owner, QMessageBox::Icon icon, const std::string& title, const std::string& text,
+            QMessageBox::StandardButtons buttons) {
+  Prompted<QMessageBox> box(new QMessageBox(icon, BoxTitle(title), FromBytes(text), buttons, PromptParent()),
+                            owner);
+  box->setTextFormat(Qt::PlainText);
+  return box.exec();
 }
 
-platform::Answer QtPrompt::Question(const std::string& text, platform::Buttons buttons,
-                                    const std::string& title) {
-  QMessageBox box(QMessageBox::Question, BoxTitle(title), FromBytes(text), QtButtons(buttons), parent_);
-  PlainText(box);
-  switch (box.exec()) {
+// A stored or native folder as the file dialog wants it.
+QString DialogFolder(const std::string& folder) {
+  return FromBytes(folder).replace(QLatin1Char(0x5c), QLatin1Char(0x2f));
+}
+
+std::optional<std::string> ChooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const std::string& title,
+                                      const QString& start, const std::string& filter,
+                                      platform::Overwrite overwrite) {
+  Prompted<QFileDialog> d(new QFileDialog(PromptParent(), FromBytes(title), start, QtFilter(filter)), owner);
+  // The toolkit's own dialog on every desktop: a desktop's dialog could neither stay on top
+  // nor add the filter's extension.
+  d->setOption(QFileDialog::DontUseNativeDialog);
+  d->setAcceptMode(mode);
+  if (mode == QFileDialog::AcceptSave) {
+    d->setFileMode(QFileDialog::AnyFile);
+    d->setOption(QFileDialog::DontConfirmOverwrite, overwrite == platform::Overwrite::CallerAsks);
+    // A name typed without an extension gets the one of the filter chosen.
+    QFileDialog* dialog = d.get();
+    dialog->setDefaultSuffix(FilterExtension(dialog->selectedNameFilter()));
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                     [dialog](const QString& f) { dialog->setDefaultSuffix(FilterExtension(f)); });
+  } else {
+    d->setFileMode(QFileDialog::ExistingFile);
+  }
+  if (d.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = d->selectedFiles();
+  if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+  return storage::StoredPath(files.first().toLocal8Bit().toStdString());
+}
+
+}  // namespace
+
+QString AskText(QWidget* owner, const QString& title, const QString& label, QLineEdit::EchoMode echo,
+                const QString& text, bool* ok) {
+  Prompted<QInputDialog> d(new QInputDialog(PromptParent()), owner);
+  d->setWindowTitle(title);
+  d->setLabelText(label);
+  d->setTextEchoMode(echo);
+  d->setTextValue(text);
+  const bool accepted = d.exec() == QDialog::Accepted;
+  if (ok != nullptr) *ok = accepted;
+  return accepted ? d->textValue() : QString();
+}
+
+void QtPrompt::Message(const std::string& text, const std::string& title) {
+  ShowBox(parent_, QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+}
+
+platform::Answer QtPrompt::Question(const std::string& text, platform::Buttons buttons, const std::string& title,
+                                    platform::Icon icon) {
+  switch (ShowBox(parent_, QtIcon(icon), title, text, QtButtons(buttons))) {
     case QMessageBox::Ok: return platform::Answer::OK;
     case QMessageBox::Yes: return platform::Answer::Yes;
     case QMessageBox::No: return platform::Answer::No;
@@ -84,19 +206,16 @@ platform::Answer QtPrompt::Question(const std::string& text, platform::Buttons b
 
 std::optional<std::string> QtPrompt::OpenFile(const std::string& title, const std::string& initialDir,
                                               const std::string& filter) {
-  const QString f = QFileDialog::getOpenFileName(parent_, FromBytes(title),
-                                                 FromBytes(initialDir).replace(QLatin1Char(0x5c), QLatin1Char(0x2f)), QtFilter(filter));
-  if (f.isEmpty()) return std::nullopt;
-  return storage::StoredPath(f.toLocal8Bit().toStdString());
+  return ChooseFile(parent_, QFileDialog::AcceptOpen, title, DialogFolder(initialDir), filter,
+                    platform::Overwrite::Confirm);
 }
 
 std::optional<std::string> QtPrompt::SaveFile(const std::string& title, const std::string& initialDir,
-                                              const std::string& filter, const std::string& defaultName) {
-  QString start = FromBytes(initialDir).replace(QLatin1Char(0x5c), QLatin1Char(0x2f));
+                                              const std::string& filter, const std::string& defaultName,
+                                              platform::Overwrite overwrite) {
+  QString start = DialogFolder(initialDir);
   if (!defaultName.empty()) start += "/" + FromBytes(defaultName);
-  const QString f = QFileDialog::getSaveFileName(parent_, FromBytes(title), start, QtFilter(filter));
-  if (f.isEmpty()) return std::nullopt;
-  return storage::StoredPath(f.toLocal8Bit().toStdString());
+  return ChooseFile(parent_, QFileDialog::AcceptSave, title, start, filter, overwrite);
 }
 
 }  // namespace ui

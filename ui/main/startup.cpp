@@ -80,8 +80,8 @@ void MDIForm1::MDIForm_Load(const QString& args) {
 }
 
 bool MDIForm1::MDIForm_QueryUnload() {
-  return world_.Ask().Question(world_.ResText.Text(20001), platform::Buttons::YesNo, world_.ResText.Text(20004)) ==
-         platform::Answer::Yes;
+  return world_.Ask().Question(world_.ResText.Text(20001), platform::Buttons::YesNo, world_.ResText.Text(20004),
+                               platform::Icon::Exclamation) == platform::Answer::Yes;
 }
 
 void MDIForm1::closeEvent(QCloseEvent* e) {
@@ -128,6 +128,11 @@ void MDIForm1::EnableRobotsMenu() {
 
 void MDIForm1::DisableRobotsMenu() {
   for (const QString& c : MainMenus::RobotCommands()) menus_->SetEnabled(c, false);
+}
+
+void MDIForm1::SyncObjectsChecks() {
+  menus_->SetChecked("DontDecayNrgShots", world_.SimOpts.DontDecayNrgShots != model::kFalse);
+  menus_->SetChecked("DisableTies", world_.SimOpts.DisableTies != model::kFalse);
 }
 
 void MDIForm1::enablesim() {

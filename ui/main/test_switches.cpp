@@ -21,8 +21,8 @@ class LoggedPrompt : public platform::NullPrompt {
     for (const QString& a : answers.split(',', Qt::SkipEmptyParts)) answers_ << a.trimmed();
   }
   void Message(const std::string& text, const std::string& title) override { Log("message", text, title); }
-  platform::Answer Question(const std::string& text, platform::Buttons buttons,
-                            const std::string& title) override {
+  platform::Answer Question(const std::string& text, platform::Buttons buttons, const std::string& title,
+                            platform::Icon) override {
     Log("question", text, title);
     if (answers_.isEmpty()) return platform::NegativeAnswer(buttons);
     const QString a = answers_.takeFirst();

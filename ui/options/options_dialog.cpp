@@ -999,8 +999,9 @@ void OptionsDialog::Connect() {
     SettingsToControls();
   });
   connect(DBBrowse, &QPushButton::clicked, this, [this] {
+    // The name's handler asks about an existing file itself ("append new records?").
     const auto file = w_.Ask().SaveFile("Select a name for the DataBase.", w_.MainDir + "\\database",
-                                        "Text Database (*.txt)|*.txt", "");
+                                        "Text Database (*.txt)|*.txt", "", platform::Overwrite::CallerAsks);
     if (file) DBName->setText(FromBytes(*file));
   });
   connect(StopDBRec, &QPushButton::clicked, this, [this] { model_.StopDBRec_Click(); });

@@ -3,7 +3,6 @@
 #include <qt6keychain/keychain.h>
 
 #include <QEventLoop>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
@@ -49,7 +48,8 @@ std::optional<std::string> KeychainPasswordSource::Password(const std::string& h
   }
 
   bool ok = false;
-  const QString typed = QInputDialog::getText(
+  // Placed as every prompt: above the windows that stay on top.
+  const QString typed = AskText(
       parent_, QStringLiteral("VozizIdur"),
       QStringLiteral("Password of %1 on the sharing server %2:").arg(FromBytes(user), FromBytes(host)),
       QLineEdit::Password, QString(), &ok);
