@@ -31,7 +31,7 @@ void FieldTimers::SecTimer_Timer() {
   try {
     control::SecTimer_Timer(w_, speed, [this](float cyc) { field_.cyccaption(cyc); });
   } catch (const std::exception& e) {
-    field_.ReportInStatusBar(QString("Error. ") + FromBytes(e.what()));
+    field_.ReportInStatusBar(QString("Error. ") + FromBytes(e.what()), QString());
   }
 }
 
