@@ -119,20 +119,18 @@ void RemoveStalePartials(const std::filesystem::path& dir) {
   }
 }
 
-// Asks the system to put the folder's entries on the disk, so that a rename in it survives a
-// power loss. A file system that cannot flush folders says so; the save stands all the same.
-void SyncFolder(const std::filesystem::path& dir) {
+}  // namespace
+
+void SyncFolder(const std::string& nativeDir) {
   int fd = -1;
   do {
-    fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd = ::open(nativeDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return;
   while (::fsync(fd) != 0 && errno == EINTR) {
   }
   ::close(fd);
 }
-
-}  // namespace
 
 FileError::FileError(const std::string& problem, const std::string& file, std::error_code code)
     : std::runtime_error(file.empty() ? problem : problem + ": " + ShownNativePath(file)),
@@ -424,7 +422,7 @@ void SaveFileAtomically(const std::string& nativePath, const std::function<void(
     discard();
     throw SystemError(err, true, nativePath);
   }
-  SyncFolder(dir);
+  SyncFolder(dir.string());
 }
 
 void WriteText16(ByteWriter& out, const std::string& s) {

@@ -184,6 +184,10 @@ inline constexpr size_t kSaveChunk = size_t{1} << 20;
 void SaveFileAtomically(const std::string& nativePath, const std::function<void(ByteWriter&)>& fill,
                         size_t chunk = kSaveChunk);
 
+// Asks the system to put the folder's entries on the disk, so that a rename in it survives a
+// power loss. A file system that cannot flush folders says so; the save stands all the same.
+void SyncFolder(const std::string& nativeDir);
+
 // Counted texts: a 16-bit or 32-bit count, then the characters. A text longer than its count
 // can hold is written cut to that length. Reading, a negative count is the FileError
 // "Bad text length in <what>", unless the 32-bit reader is told to take its absolute value.

@@ -108,14 +108,6 @@ void CopyIntoLeague(model::World& w, const model::SpeciesRecord& e, const League
   SaveFileAtomically(target, ReadWholeFile(native, kDnaFileLimit));
 }
 
-void WriteWholeFile(const std::string& nativePath, const std::string& bytes) {
-  std::ofstream out(nativePath, std::ios::binary | std::ios::trunc);
-  if (!out) throw FileError("Cannot create " + nativePath);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  if (!out) throw FileError("Cannot write " + nativePath);
-}
-
 }  // namespace
 
 void ClearLeagueEntry(model::World& w, int i) {
@@ -211,12 +203,11 @@ int SaveLeague(model::World& w, const std::string& name) {
     fs::create_directories(NativePath(w, files.robots), ec);
     if (ec) throw FileError("Cannot create " + files.robots);
 
+    // No table yet: a new league. A table that is there but cannot be read is not replaced
+    // (its ranks and header would be lost): the save is abandoned.
     std::optional<std::string> old;
-    try {
-      old = ReadWholeFile(NativePath(w, files.table), kTextFileLimit);
-    } catch (const FileError&) {
-      // no table yet: a new league
-    }
+    const std::string table = NativePath(w, files.table);
+    if (fs::exists(fs::symlink_status(table, ec))) old = ReadWholeFile(table, kTextFileLimit);
 
     std::string out;
     if (!old) {
@@ -239,10 +230,13 @@ int SaveLeague(model::World& w, const std::string& name) {
       if (rank <= 9 && e.Name != "EMPTY.TXT") CopyIntoLeague(w, e, files);
     }
 
-    WriteWholeFile(temp, out);
+    // The new table reaches the disk under its temporary name before it replaces the old one,
+    // and the folder after, so a power loss leaves one of the two whole.
+    SaveFileAtomically(temp, out);
     if (old) SaveFileAtomically(NativePath(w, files.backup), *old);
-    fs::rename(temp, NativePath(w, files.table), ec);
+    fs::rename(temp, table, ec);
     if (ec) throw FileError("Cannot replace " + files.table);
+    SyncFolder(NativePath(w, files.folder));
   } catch (const FileError&) {
     std::error_code ignored;
     if (!fs::is_directory(temp, ignored)) fs::remove(temp, ignored);

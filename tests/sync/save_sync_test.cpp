@@ -9,6 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/prompt.h"
 #include "storage/binio.h"
 #include "storage/dna_file.h"
+#include "storage/league_file.h"
 #include "storage/organism_file.h"
 #include "storage/paths.h"
 #include "storage/settings_file.h"
@@ -162,6 +164,45 @@ TEST_F(SaveSync, AFlushThatFailsKeepsTheOldFile) {
     for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"old.sim"});
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The league table keeps its own ".tmp" and ".bak" scheme, and reaches the disk like the rest:
+// the new table is on the disk under its temporary name before it replaces the old one, and the
+// folder after. A table that is there but cannot be read is left as it is.
+TEST_F(SaveSync, TheLeagueTableReachesTheDiskBeforeItReplacesTheOldOne) {
+  fs::create_directories(dir / "Leagues");
+  const fs::path table = dir / "Leagues" / "cupleaguetable.txt";
+  std::ofstream(table, std::ios::binary) << "'a header\r\n#F1\r\n1 - a.txt\r\n";
+  ASSERT_EQ(storage::SaveLeague(w, "cup"), 0);
+  const std::string temp = (dir / "Leagues" / "cupleaguetable.tmp").string();
+  std::vector<std::string> flushed;
+  size_t replaced = 0;
+  for (size_t i = 0; i < Calls().size(); ++i) {
+    if (Calls()[i].what == "fsync") flushed.push_back(Calls()[i].path);
+    if (Calls()[i].what == "rename" && Calls()[i].path == table.string()) {
+      EXPECT_EQ(Calls()[i].from, temp);
+      replaced = i;
+    }
+  }
+  ASSERT_NE(replaced, 0u);
+  EXPECT_NE(std::find(flushed.begin(), flushed.end(), temp + "." + std::to_string(::getpid()) + ".partial"),
+            flushed.end());
+  EXPECT_EQ(Calls().back().what, "fsync");
+  EXPECT_EQ(Calls().back().path, (dir / "Leagues").string());
+  EXPECT_EQ(storage::ReadWholeFile((dir / "Leagues" / "cupleaguetable.bak").string(), storage::kNoSizeLimit),
+            "'a header\r\n#F1\r\n1 - a.txt\r\n");
+
+  // Too large to be read: not taken for a missing table and replaced by a new league.
+  const std::string vast(storage::kTextFileLimit + 1, '\'');
+  std::ofstream(table, std::ios::binary | std::ios::trunc) << vast;
+  prompt.shown.clear();
+  EXPECT_EQ(storage::SaveLeague(w, "cup"), -1);
+  EXPECT_EQ(fs::file_size(table), vast.size());
+  EXPECT_EQ(prompt.shown.size(), 1u);
 }
 
 }  // namespace
