@@ -70,6 +70,7 @@ class PromptTest : public QObject {
   Q_OBJECT
  private slots:
   void boxesWithoutATitleAreTitledWithTheApplicationName();
+  void boxesAreWideEnoughForTheirWholeTitle();
   void everyPromptOpensAboveWindowsThatStayOnTop();
   void questionsShowTheIconAsked();
   void saveDialogsAddTheFiltersExtension();
@@ -111,6 +112,28 @@ void PromptTest::boxesWithoutATitleAreTitledWithTheApplicationName() {
       QCOMPARE(shown->format, Qt::PlainText);
       QVERIFY(shown->text.startsWith("<b>"));
     }
+  }
+}
+
+void PromptTest::boxesAreWideEnoughForTheirWholeTitle() {
+  QWidget owner;
+  ui::QtPrompt prompt(&owner);
+  const QString title = "About to start a new simulation";
+  for (bool question : {true, false}) {
+    int width = 0;
+    QFont font;
+    OnNextPrompt([&](QDialog& d) {
+      width = d.width();
+      font = d.font();
+      Dismiss(d);
+    });
+    if (question) prompt.Question("Are you sure?", platform::Buttons::YesNo, ui::ToBytes(title));
+    else prompt.Message("Done.", ui::ToBytes(title));
+    // The title bar shows the title in a bold font beside the box's icon and three buttons.
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    QVERIFY2(width >= metrics.horizontalAdvance(title) + 4 * metrics.height(), qPrintable(QString::number(width)));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "model/world.h"
 #include "ui/inspect/form_parts.h"
 #include "ui/main/localise.h"
+#include "ui/main/qt_prompt.h"
 #include "ui/main/twips.h"
 
 namespace ui {
@@ -113,7 +114,7 @@ void FamilyWindow::mostra() {
   if (form_ != nullptr) return;  // already open
   form_ = new parentele(w_, link_, owner_);
   form_->CountDescendants();
-  form_->exec();
+  ExecAboveEveryWindow(*form_);
 }
 
 void DrawFamilyLines(model::FieldCanvas& field, const inspect::FamilyDrawing& drawing) {

@@ -1,12 +1,15 @@
 #include "ui/main/qt_prompt.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QWindow>
 
 #include "storage/paths.h"
 
@@ -74,9 +77,26 @@ QWidget* PromptParent() {
   return nullptr;
 }
 
-void PlaceAboveEveryWindow(QWidget& prompt) {
-  // A modal prompt under a window that stays on top could be neither seen nor closed.
-  if (TopmostWindowShown(&prompt)) prompt.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+void PlaceAboveEveryWindow(QWidget& window) {
+  // A modal window under a window that stays on top could be neither seen nor closed.
+  if (!TopmostWindowShown(&window)) return;
+  window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  // The window manager keeps a window that belongs to another one in that window's layer,
+  // whatever its own hint: a dialog of the main window opens under the getting-started window
+  // and goes under it again when that is clicked. Belonging to the whole program instead, it
+  // stays above every window of the program. Only the window manager's view changes: the
+  // window keeps its parent in the program (its owner, and the window it opens centred over).
+  // One that belongs to a window already above every other (a prompt of such a dialog) stays
+  // with it, above it.
+  const QWidget* parent = window.parentWidget();
+  if (parent != nullptr && (parent->window()->windowFlags() & Qt::WindowStaysOnTopHint)) return;
+  window.winId();  // the native window takes its parent from the widget's when it is made
+  window.windowHandle()->setTransientParent(nullptr);
+}
+
+int ExecAboveEveryWindow(QDialog& dialog) {
+  PlaceAboveEveryWindow(dialog);
+  return dialog.exec();
 }
 
 namespace {
@@ -97,8 +117,7 @@ class Prompted {
   Dialog* get() const { return d_.data(); }
   // The dialog's result; Rejected when it went while open.
   int exec() {
-    PlaceAboveEveryWindow(*d_);
-    const int result = d_->exec();
+    const int result = ExecAboveEveryWindow(*d_);
     return d_.isNull() ? QDialog::Rejected : result;
   }
 
@@ -135,11 +154,27 @@ QString BoxTitle(const std::string& title) {
   return title.empty() ? QString::fromLatin1(kApplicationName) : FromBytes(title);
 }
 
+// A box as wide as its whole title needs: a title bar narrower than the title cuts it short
+// ("About to ...imulation" over "Are you sure?"). The title bar's font is the window manager's,
+// commonly a bold one no larger than the program's; beside the title it holds the box's icon
+// and its buttons, about a line's height each, with some room between them.
+void MakeRoomForTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  QFont bold = box.font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int width = metrics.horizontalAdvance(box.windowTitle()) + 6 * metrics.height();
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 int ShowBox(QWidget* owner, QMessageBox::Icon icon, const std::string& title, const std::string& text,
             QMessageBox::StandardButtons buttons) {
   Prompted<QMessageBox> box(new QMessageBox(icon, BoxTitle(title), FromBytes(text), buttons, PromptParent()),
                             owner);
   box->setTextFormat(Qt::PlainText);
+  MakeRoomForTitle(*box.get());
   return box.exec();
 }
 

@@ -1,6 +1,7 @@
 // Message boxes, questions and file dialogs of the core, answered with Qt dialogs.
 #pragma once
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QWidget>
 #include <string>
@@ -14,14 +15,17 @@ namespace ui {
 // name Qt shows for the program.
 inline constexpr const char* kApplicationName = "VozizIdur";
 
-// Every prompt of the program (message, question, input box, file dialog) opens above every
-// window of the program, those that stay on top included: a modal box hidden under the
-// getting-started window or a graph window would make the program look hung. A prompt belongs
-// to the modal dialog the user works in, else to the whole program rather than to one of its
-// windows (PromptParent); while a window of the program that stays on top is shown, the prompt
-// stays on top as well (PlaceAboveEveryWindow, called just before it shows).
+// Every prompt of the program (message, question, input box, file dialog) and every modal
+// dialog opens above every window of the program, those that stay on top included: a modal box
+// hidden under the getting-started window or a graph window would make the program look hung.
+// A prompt belongs to the modal dialog the user works in, else to the whole program rather than
+// to one of its windows (PromptParent). While a window of the program that stays on top is
+// shown, a prompt or dialog stays on top as well and, for the window manager, belongs to the
+// whole program, keeping its parent and place in the program (PlaceAboveEveryWindow, called
+// just before it shows; ExecAboveEveryWindow places a modal dialog so and runs it).
 QWidget* PromptParent();
-void PlaceAboveEveryWindow(QWidget& prompt);
+void PlaceAboveEveryWindow(QWidget& window);
+int ExecAboveEveryWindow(QDialog& dialog);
 // An input box placed as every prompt, with QInputDialog::getText's arguments and answer;
 // `owner`, the window it is asked for, lends it its icon.
 QString AskText(QWidget* owner, const QString& title, const QString& label, QLineEdit::EchoMode echo,

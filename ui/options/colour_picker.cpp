@@ -8,6 +8,7 @@
 #include <QSlider>
 
 #include "ui/main/localise.h"
+#include "ui/main/qt_prompt.h"
 #include "ui/main/renderer.h"
 #include "ui/main/twips.h"
 
@@ -116,7 +117,7 @@ std::optional<int32_t> PickColour(int32_t current, QWidget* parent) {
   ColorForm form(parent);
   form.color = current;
   form.SelectColor = model::kFalse;
-  form.exec();
+  ExecAboveEveryWindow(form);
   if (form.SelectColor != model::kFalse) return form.color;
   return std::nullopt;
 }

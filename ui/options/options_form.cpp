@@ -1,5 +1,7 @@
 #include "ui/options/options_form.h"
 
+#include "ui/main/qt_prompt.h"
+
 namespace ui {
 
 OptionsForm::OptionsForm(model::World& w, options::OptionsHost& host, QWidget* parent)
@@ -50,11 +52,13 @@ void OptionsForm::OpenOptionsDialog(int tab, bool modal) {
     d->activateWindow();
     return;
   }
+  // Opened modeless too, it shows above the windows that stay on top rather than under them.
   if (modal) {
     d->setWindowModality(Qt::ApplicationModal);
-    d->exec();
+    ExecAboveEveryWindow(*d);
   } else {
     d->setWindowModality(Qt::NonModal);
+    PlaceAboveEveryWindow(*d);
     d->show();
   }
 }

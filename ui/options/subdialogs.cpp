@@ -5,6 +5,7 @@
 #include "model/settings.h"
 #include "model/world.h"
 #include "options/mutation_rates_model.h"
+#include "ui/main/qt_prompt.h"
 #include "ui/options/advanced_physics_dialog.h"
 #include "ui/options/costs_dialog.h"
 #include "ui/options/energy_dialog.h"
@@ -35,7 +36,7 @@ void Raise(QWidget* d) {
 void ShowMutationRatesDialog(model::World& w, int16_t speciesSlot, QWidget* parent) {
   if (speciesSlot < 0 || speciesSlot >= model::kSpeciesSlots) return;
   MutationsProbability dialog(w, speciesSlot, parent);
-  dialog.exec();
+  ExecAboveEveryWindow(dialog);
 }
 
 void ShowRobotMutationRatesDialog(model::World& w, QWidget* parent) {
@@ -46,17 +47,17 @@ void ShowRobotMutationRatesDialog(model::World& w, QWidget* parent) {
 
 void ShowAdvancedPhysicsDialog(model::World& w, QWidget* parent) {
   PhysicsOptions dialog(w, parent);
-  dialog.exec();
+  ExecAboveEveryWindow(dialog);
 }
 
 void ShowCostsDialog(model::World& w, QWidget* parent) {
   CostsForm dialog(w, parent);
-  dialog.exec();
+  ExecAboveEveryWindow(dialog);
 }
 
 void ShowEnergyDialog(model::World& w, QWidget* parent) {
   EnergyForm dialog(w, parent);
-  dialog.exec();
+  ExecAboveEveryWindow(dialog);
 }
 
 ObstacleForm* ShowShapesDialog(model::World& w, QWidget* parent) {
