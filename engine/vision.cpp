@@ -1,6 +1,7 @@
 #include "engine/vision.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -337,61 +338,138 @@ struct TurnedEyes {
   alignas(16) std::array<int32_t, kLanes> unsure{};  // -1 unsure, 0 not
 };
 
-// For every eye, whether it sees the span from E2 counter-clockwise to E1 (y upward, a cone
+// Per eye (bit k - 1 for eye k): whether it sees a target, and whether only the angles can tell.
+struct EyeVerdicts {
+  uint32_t sees = 0;
+  uint32_t unsure = 0;
+};
+
+// Whether eye k - 1's lane sees the span from E2 counter-clockwise to E1 (y upward, a cone
 // below a half turn): the eye's start within the span, or the span's start (E2) within the eye.
 // Each cone test is the sign of a cross product, taken only when it is further from zero than
-// the margin (m1 and m2: the margin scaled by |E1| and |E2|). Writes 1 (sees), -1 (does not)
-// or 0 (only the angles can tell) for eyes 1..9 into out[0..8].
-void EyesMeetSpan(const TurnedEyes& t, float e1x, float e1y, float e2x, float e2y, float m1, float m2,
-                  std::array<float, TurnedEyes::kLanes>& out) {
+// the margin (m1 and m2: the margin scaled by |E1| and |E2|). Gives 1 (sees), -1 (does not) or
+// 0 (only the angles can tell); the same arithmetic as one lane of EyesMeetSpan.
+float LaneMeetsSpan(const TurnedEyes& t, size_t k, float e1x, float e1y, float e2x, float e2y, float m1, float m2) {
+  auto sure = [](float c, float m) { return static_cast<float>((c > m) - (c < -m)); };
+  const float s1 = sure(e2x * t.ly[k] - e2y * t.lx[k], m2);  // start left of E2
+  const float s2 = sure(t.lx[k] * e1y - t.ly[k] * e1x, m1);  // E1 left of start
+  const float s4 = sure(e2x * t.hy[k] - e2y * t.hx[k], m2);  // end left of E2
+  const float startInSpan = std::min(s1, s2);
+  // E2 within the eye: between its start and end for an eye below a half turn, else not
+  // within the rest of the circle.
+  const float spanStartInEye = t.wide[k] != 0 ? std::max(s4, -s1) : std::min(-s1, s4);
+  return t.unsure[k] != 0 ? 0.0f : std::max(startInSpan, spanStartInEye);
+}
+
+// LaneMeetsSpan for the eyes in `which` (bit k - 1 for eye k), as masks: a single eye alone,
+// more four lanes at a time, skipping groups of four with none of them.
+EyeVerdicts EyesMeetSpan(const TurnedEyes& t, uint32_t which, float e1x, float e1y, float e2x, float e2y, float m1,
+                         float m2) {
+  EyeVerdicts v;
+  if ((which & (which - 1)) == 0) {
+    const float r = LaneMeetsSpan(t, static_cast<size_t>(std::countr_zero(which)), e1x, e1y, e2x, e2y, m1, m2);
+    v.sees = r > 0.0f ? which : 0;
+    v.unsure = r == 0.0f ? which : 0;
+    return v;
+  }
 #if defined(__SSE2__)
   const __m128 E1x = _mm_set1_ps(e1x), E1y = _mm_set1_ps(e1y), E2x = _mm_set1_ps(e2x), E2y = _mm_set1_ps(e2y);
   const __m128 M1 = _mm_set1_ps(m1), M2 = _mm_set1_ps(m2), nM1 = _mm_set1_ps(-m1), nM2 = _mm_set1_ps(-m2);
-  const __m128 one = _mm_set1_ps(1.0f);
+  const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
   // 1 above the margin, -1 below minus the margin, 0 between (and for NaN).
   auto sure = [&](__m128 c, __m128 m, __m128 nm) {
     return _mm_sub_ps(_mm_and_ps(_mm_cmpgt_ps(c, m), one), _mm_and_ps(_mm_cmplt_ps(c, nm), one));
   };
   for (int g = 0; g < TurnedEyes::kLanes; g += 4) {
+    if (((which >> g) & 15u) == 0) continue;
     const __m128 lx = _mm_load_ps(&t.lx[static_cast<size_t>(g)]), ly = _mm_load_ps(&t.ly[static_cast<size_t>(g)]);
     const __m128 hx = _mm_load_ps(&t.hx[static_cast<size_t>(g)]), hy = _mm_load_ps(&t.hy[static_cast<size_t>(g)]);
-    const __m128 s1 = sure(_mm_sub_ps(_mm_mul_ps(E2x, ly), _mm_mul_ps(E2y, lx)), M2, nM2);  // start left of E2
-    const __m128 s2 = sure(_mm_sub_ps(_mm_mul_ps(lx, E1y), _mm_mul_ps(ly, E1x)), M1, nM1);  // E1 left of start
-    const __m128 s4 = sure(_mm_sub_ps(_mm_mul_ps(E2x, hy), _mm_mul_ps(E2y, hx)), M2, nM2);  // end left of E2
-    const __m128 ns1 = _mm_sub_ps(_mm_setzero_ps(), s1);
+    const __m128 s1 = sure(_mm_sub_ps(_mm_mul_ps(E2x, ly), _mm_mul_ps(E2y, lx)), M2, nM2);
+    const __m128 s2 = sure(_mm_sub_ps(_mm_mul_ps(lx, E1y), _mm_mul_ps(ly, E1x)), M1, nM1);
+    const __m128 s4 = sure(_mm_sub_ps(_mm_mul_ps(E2x, hy), _mm_mul_ps(E2y, hx)), M2, nM2);
+    const __m128 ns1 = _mm_sub_ps(zero, s1);
     const __m128 startInSpan = _mm_min_ps(s1, s2);
-    // E2 within the eye: between its start and end for an eye below a half turn, else not
-    // within the rest of the circle.
     const __m128 wide = _mm_load_ps(reinterpret_cast<const float*>(&t.wide[static_cast<size_t>(g)]));
     const __m128 unsure = _mm_load_ps(reinterpret_cast<const float*>(&t.unsure[static_cast<size_t>(g)]));
     const __m128 spanStartInEye = _mm_or_ps(_mm_and_ps(wide, _mm_max_ps(s4, ns1)), _mm_andnot_ps(wide, _mm_min_ps(ns1, s4)));
-    _mm_store_ps(&out[static_cast<size_t>(g)], _mm_andnot_ps(unsure, _mm_max_ps(startInSpan, spanStartInEye)));
+    const __m128 r = _mm_andnot_ps(unsure, _mm_max_ps(startInSpan, spanStartInEye));
+    v.sees |= static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpgt_ps(r, zero))) << g;
+    v.unsure |= static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpeq_ps(r, zero))) << g;
   }
 #else
-  auto sure = [](float c, float m) { return static_cast<float>((c > m) - (c < -m)); };
-  for (size_t k = 0; k < static_cast<size_t>(TurnedEyes::kLanes); ++k) {
-    const float s1 = sure(e2x * t.ly[k] - e2y * t.lx[k], m2);
-    const float s2 = sure(t.lx[k] * e1y - t.ly[k] * e1x, m1);
-    const float s4 = sure(e2x * t.hy[k] - e2y * t.hx[k], m2);
-    const float startInSpan = std::min(s1, s2);
-    const float spanStartInEye = t.wide[k] != 0 ? std::max(s4, -s1) : std::min(-s1, s4);
-    out[k] = t.unsure[k] != 0 ? 0.0f : std::max(startInSpan, spanStartInEye);
+  for (uint32_t m = which; m != 0; m &= m - 1) {
+    const uint32_t bit = m & (~m + 1);
+    const float r = LaneMeetsSpan(t, static_cast<size_t>(std::countr_zero(m)), e1x, e1y, e2x, e2y, m1, m2);
+    if (r > 0.0f) v.sees |= bit;
+    if (r == 0.0f) v.unsure |= bit;
   }
+#endif
+  v.sees &= which;
+  v.unsure &= which;
+  return v;
+}
+
+// The eyes (bit k - 1 for eye k) whose cell is below `value`: the ones that would take it.
+uint32_t EyesBelow(const Robot& v, float value) {
+#if defined(__SSE2__)
+  const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&v.mem[kEye1]));
+  const __m128 lo = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(cells, cells), 16));
+  const __m128 hi = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(cells, cells), 16));
+  const __m128 x = _mm_set1_ps(value);
+  uint32_t m = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(lo, x))) |
+               (static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(hi, x))) << 4);
+  m |= static_cast<uint32_t>(static_cast<float>(v.mem[kEye1 + 8]) < value) << 8;
+  return m;
+#else
+  uint32_t m = 0;
+  for (int k = 0; k < 9; ++k) m |= static_cast<uint32_t>(static_cast<float>(v.mem[kEye1 + k]) < value) << k;
+  return m;
 #endif
 }
 
-// Looking at a target at (tx, ty) with radius tr, known to be in sight range, whose sight
-// value is `value`; the same registrations as LookAtBotAt. `arcs` are made on first need.
-void LookAtBotTurned(World& w, int16_t viewer, int16_t target, float tx, float ty, float tr, float value,
+// Registers `value` for target `o` in the eyes of `eyes`, each of which holds less: what
+// Register does for each of them.
+void RegisterEyes(Robot& r, uint32_t eyes, float value, int32_t o, int focus) {
+  const int16_t cell = RoundToInt16(value);
+  for (uint32_t m = eyes; m != 0; m &= m - 1) r.mem[kEye1 + std::countr_zero(m)] = cell;
+  if (((eyes >> (focus - 1)) & 1u) != 0) {
+    r.lastSeen = o;
+    r.lastSeenKind = 0;
+    r.mem[kEyeF] = cell;
+  }
+}
+
+// A target of the accelerated eyes, at (dx, dy) from the viewer with radius tr; len and inv are
+// the distance and its inverse as SightValueAt computes them.
+struct Sighting {
+  float dx, dy, tr, len, inv;
+};
+
+Sighting SightingOf(const Robot& v, float tx, float ty, float tr) {
+  Sighting s;
+  s.dx = tx - v.pos.x;
+  s.dy = ty - v.pos.y;
+  s.tr = tr;
+  s.len = std::sqrt(s.dx * s.dx + s.dy * s.dy);
+  s.inv = s.len != 0.0f ? 1.0f / s.len : -1.0f;
+  return s;
+}
+
+// SightValueAt from the sighting.
+float SightValueOf(const Robot& v, const Sighting& s) { return EyeValue(1.0f / s.inv - v.radius - s.tr + kEyeOffset); }
+
+// Looking at a target known to be in sight range, whose sight value is `value` and which the
+// eyes of `take` (those holding less) would take; the same registrations as LookAtBotAt.
+// `arcs` are made on first need. Tells whether an eye took it.
+bool LookAtBotTurned(World& w, int16_t viewer, int16_t target, const Sighting& s, float value, uint32_t take,
                      const TurnedEyes& eyes, std::array<EyeArc, 9>& arcs, bool& haveArcs, int focus) {
   Robot& v = w.RobotArray[viewer];
-  if (w.ObstacleCount > 0 && w.SimOpts.ShapesSeeThrough == kFalse && SightBlocked(w, viewer, target)) return;
-  const float dx = tx - v.pos.x;
-  const float dy = ty - v.pos.y;
-  const float len = std::sqrt(dx * dx + dy * dy);
-  const float n = len != 0.0f ? 1.0f / len : -1.0f;
-  const float ux = n * dx;
-  const float uy = n * dy;
+  if (w.ObstacleCount > 0 && w.SimOpts.ShapesSeeThrough == kFalse && SightBlocked(w, viewer, target)) return false;
+  const float dx = s.dx;
+  const float dy = s.dy;
+  const float tr = s.tr;
+  const float ux = s.inv * dx;
+  const float uy = s.inv * dy;
   const float e1x = dx + tr * uy;
   const float e1y = dy + tr * -ux;
   const float e2x = dx + tr * -uy;
@@ -405,29 +483,24 @@ void LookAtBotTurned(World& w, int16_t viewer, int16_t target, float tx, float t
   const float m2 = kExactMargin * n2;
   // The span must be a cone clearly between nothing and a half turn, and neither edge may lie
   // near angle 0.
-  const bool clear = len != 0.0f && E2x * E1y - E2y * E1x > kExactMargin * n1 * n2 &&
+  const bool clear = s.len != 0.0f && E2x * E1y - E2y * E1x > kExactMargin * n1 * n2 &&
                      !(E1x > 0.0f && std::fabs(E1y) <= m1) && !(E2x > 0.0f && std::fabs(E2y) <= m2);
-  alignas(16) std::array<float, TurnedEyes::kLanes> sure{};
-  if (clear) EyesMeetSpan(eyes, E1x, E1y, E2x, E2y, m1, m2, sure);
-  bool haveAngles = false;
-  float a1 = 0.0f, a2 = 0.0f;
-  for (int k = 1; k <= 9; ++k) {
-    if (!(static_cast<float>(v.mem[kEye1 + k - 1]) < value)) continue;
-    float sees = sure[static_cast<size_t>(k - 1)];
-    if (sees == 0.0f) {
-      if (!haveAngles) {
-        a1 = FieldVectorAngle(e1x, e1y);
-        a2 = FieldVectorAngle(e2x, e2y);
-        haveAngles = true;
-      }
-      if (!haveArcs) {
-        arcs = EyeArcs(v);
-        haveArcs = true;
-      }
-      sees = ArcMeetsSpan(arcs[static_cast<size_t>(k - 1)], a1, a2) ? 1.0f : -1.0f;
+  EyeVerdicts verdict;
+  verdict.unsure = take;
+  if (clear) verdict = EyesMeetSpan(eyes, take, E1x, E1y, E2x, E2y, m1, m2);
+  if (verdict.unsure != 0) {
+    const float a1 = FieldVectorAngle(e1x, e1y);
+    const float a2 = FieldVectorAngle(e2x, e2y);
+    if (!haveArcs) {
+      arcs = EyeArcs(v);
+      haveArcs = true;
     }
-    if (sees > 0.0f) Register(v, k, value, target, 0, focus);
+    for (uint32_t m = verdict.unsure; m != 0; m &= m - 1)
+      if (ArcMeetsSpan(arcs[static_cast<size_t>(std::countr_zero(m))], a1, a2)) verdict.sees |= m & (~m + 1);
   }
+  if (verdict.sees == 0) return false;
+  RegisterEyes(v, verdict.sees, value, target, focus);
+  return true;
 }
 
 // The smallest eye value, as the registering compares them.
@@ -577,15 +650,18 @@ void LookAround(World& w, int16_t n, const HeadingTrig& heading, int focus, std:
     }
     near[k] = c;
   }
-  // Eyes only take larger values, so a target no eye would take is passed over.
+  // Eyes only take larger values, so a target no eye would take is passed over, and the
+  // others are tested against the eyes that hold less than their value alone.
   float smallest = 0.0f;  // the eye cells start at 0
   for (size_t g = 0; g < kept; ++g) {
     const SpatialEntry c = near[g];
     const Robot& r = w.RobotArray[n];
-    const float value = SightValueAt(r, c.x, c.y, c.r);
+    const Sighting s = SightingOf(r, c.x, c.y, c.r);
+    const float value = SightValueOf(r, s);
     if (!(smallest < value)) continue;
-    if (tame) LookAtBotTurned(w, n, c.slot, c.x, c.y, c.r, value, eyes, arcs, haveArcs, focus);
-    else {
+    if (tame) {
+      if (!LookAtBotTurned(w, n, c.slot, s, value, EyesBelow(r, value), eyes, arcs, haveArcs, focus)) continue;
+    } else {
       if (!haveArcs) {
         arcs = EyeArcs(r);
         haveArcs = true;
