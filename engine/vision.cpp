@@ -440,28 +440,59 @@ void RegisterEyes(Robot& r, uint32_t eyes, float value, int32_t o, int focus) {
 }
 
 // A target of the accelerated eyes, at (dx, dy) from the viewer with radius tr; len and inv are
-// the distance and its inverse as SightValueAt computes them.
+// the distance and its inverse as SightValueAt computes them, value its sight value.
 struct Sighting {
-  float dx, dy, tr, len, inv;
+  float dx, dy, tr, len, inv, value;
 };
 
-Sighting SightingOf(const Robot& v, float tx, float ty, float tr) {
-  Sighting s;
-  s.dx = tx - v.pos.x;
-  s.dy = ty - v.pos.y;
-  s.tr = tr;
-  s.len = std::sqrt(s.dx * s.dx + s.dy * s.dy);
-  s.inv = s.len != 0.0f ? 1.0f / s.len : -1.0f;
-  return s;
+// The sightings of `count` targets at c[0..count) by a viewer at (vx, vy) with radius vr, in
+// the arithmetic of SightValueAt, four at a time: written to out[j * stride + g] for field j
+// of Sighting (in its order) and target g. c must hold a multiple of four entries past count.
+void SightingsOf(const SpatialEntry* c, size_t count, float vx, float vy, float vr, float* out, size_t stride) {
+#if defined(__SSE2__)
+  const __m128 vvx = _mm_set1_ps(vx), vvy = _mm_set1_ps(vy), vvr = _mm_set1_ps(vr);
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
+  const __m128 offset = _mm_set1_ps(kEyeOffset), numerator = _mm_set1_ps(kEyeNumerator), cap = _mm_set1_ps(kEyeCap);
+  for (size_t g = 0; g < count; g += 4) {
+    __m128 x = _mm_loadu_ps(&c[g].x), y = _mm_loadu_ps(&c[g + 1].x), r = _mm_loadu_ps(&c[g + 2].x),
+           q = _mm_loadu_ps(&c[g + 3].x);
+    _MM_TRANSPOSE4_PS(x, y, r, q);
+    const __m128 dx = _mm_sub_ps(x, vvx), dy = _mm_sub_ps(y, vvy);
+    const __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+    const __m128 nonzero = _mm_cmpneq_ps(len, zero);
+    const __m128 inv = _mm_or_ps(_mm_and_ps(nonzero, _mm_div_ps(one, len)), _mm_andnot_ps(nonzero, minusOne));
+    const __m128 den = _mm_add_ps(_mm_sub_ps(_mm_sub_ps(_mm_div_ps(one, inv), vvr), r), offset);
+    // EyeValue: the cap for a zero denominator or a quotient above it.
+    __m128 value = _mm_div_ps(numerator, den);
+    const __m128 capped = _mm_or_ps(_mm_cmpgt_ps(value, cap), _mm_cmpeq_ps(den, zero));
+    value = _mm_or_ps(_mm_and_ps(capped, cap), _mm_andnot_ps(capped, value));
+    _mm_storeu_ps(out + g, dx);
+    _mm_storeu_ps(out + stride + g, dy);
+    _mm_storeu_ps(out + 2 * stride + g, r);
+    _mm_storeu_ps(out + 3 * stride + g, len);
+    _mm_storeu_ps(out + 4 * stride + g, inv);
+    _mm_storeu_ps(out + 5 * stride + g, value);
+  }
+#else
+  for (size_t g = 0; g < count; ++g) {
+    const float dx = c[g].x - vx;
+    const float dy = c[g].y - vy;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    const float inv = len != 0.0f ? 1.0f / len : -1.0f;
+    out[g] = dx;
+    out[stride + g] = dy;
+    out[2 * stride + g] = c[g].r;
+    out[3 * stride + g] = len;
+    out[4 * stride + g] = inv;
+    out[5 * stride + g] = EyeValue(1.0f / inv - vr - c[g].r + kEyeOffset);
+  }
+#endif
 }
 
-// SightValueAt from the sighting.
-float SightValueOf(const Robot& v, const Sighting& s) { return EyeValue(1.0f / s.inv - v.radius - s.tr + kEyeOffset); }
-
-// Looking at a target known to be in sight range, whose sight value is `value` and which the
-// eyes of `take` (those holding less) would take; the same registrations as LookAtBotAt.
+// Looking at a target known to be in sight range, which the eyes of `take` (those holding less
+// than its sight value) would take; the same registrations as LookAtBotAt.
 // `arcs` are made on first need. Tells whether an eye took it.
-bool LookAtBotTurned(World& w, int16_t viewer, int16_t target, const Sighting& s, float value, uint32_t take,
+bool LookAtBotTurned(World& w, int16_t viewer, int16_t target, const Sighting& s, uint32_t take,
                      const TurnedEyes& eyes, std::array<EyeArc, 9>& arcs, bool& haveArcs, int focus) {
   Robot& v = w.RobotArray[viewer];
   if (w.ObstacleCount > 0 && w.SimOpts.ShapesSeeThrough == kFalse && SightBlocked(w, viewer, target)) return false;
@@ -499,15 +530,24 @@ bool LookAtBotTurned(World& w, int16_t viewer, int16_t target, const Sighting& s
       if (ArcMeetsSpan(arcs[static_cast<size_t>(std::countr_zero(m))], a1, a2)) verdict.sees |= m & (~m + 1);
   }
   if (verdict.sees == 0) return false;
-  RegisterEyes(v, verdict.sees, value, target, focus);
+  RegisterEyes(v, verdict.sees, s.value, target, focus);
   return true;
 }
 
 // The smallest eye value, as the registering compares them.
 float SmallestEye(const Robot& v) {
+#if defined(__SSE2__)
+  __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&v.mem[kEye1]));
+  m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+  m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+  m = _mm_min_epi16(m, _mm_shufflelo_epi16(m, _MM_SHUFFLE(2, 3, 0, 1)));
+  const int16_t low = static_cast<int16_t>(_mm_cvtsi128_si32(m));
+  return static_cast<float>(std::min(low, v.mem[kEye1 + 8]));
+#else
   float m = static_cast<float>(v.mem[kEye1]);
   for (int k = 1; k < 9; ++k) m = std::min(m, static_cast<float>(v.mem[kEye1 + k]));
   return m;
+#endif
 }
 
 // The cached eye data of robot n, remade when its eye cells changed.
@@ -650,17 +690,24 @@ void LookAround(World& w, int16_t n, const HeadingTrig& heading, int focus, std:
     }
     near[k] = c;
   }
+  // What the looks need of each target, worked out for all of them at once.
+  const size_t stride = (kept + 3) & ~size_t{3};
+  if (near.size() < stride) near.resize(stride);
+  std::vector<float>& sightings = w.Spatial.sightings;
+  if (sightings.size() < 6 * stride) sightings.resize(6 * stride);
+  SightingsOf(near.data(), kept, vx, vy, v.radius, sightings.data(), stride);
   // Eyes only take larger values, so a target no eye would take is passed over, and the
   // others are tested against the eyes that hold less than their value alone.
   float smallest = 0.0f;  // the eye cells start at 0
   for (size_t g = 0; g < kept; ++g) {
+    const float* f = sightings.data() + g;
+    const Sighting s{f[0], f[stride], f[2 * stride], f[3 * stride], f[4 * stride], f[5 * stride]};
+    const float value = s.value;
+    if (!(smallest < value)) continue;
     const SpatialEntry c = near[g];
     const Robot& r = w.RobotArray[n];
-    const Sighting s = SightingOf(r, c.x, c.y, c.r);
-    const float value = SightValueOf(r, s);
-    if (!(smallest < value)) continue;
     if (tame) {
-      if (!LookAtBotTurned(w, n, c.slot, s, value, EyesBelow(r, value), eyes, arcs, haveArcs, focus)) continue;
+      if (!LookAtBotTurned(w, n, c.slot, s, EyesBelow(r, value), eyes, arcs, haveArcs, focus)) continue;
     } else {
       if (!haveArcs) {
         arcs = EyeArcs(r);

@@ -45,6 +45,7 @@ struct SpatialEntry {
   float y = 0.0f;
   float r = 0.0f;
   int16_t slot = 0;
+  int16_t unused = 0;  // named, so that an entry is copied as its 16 bytes at once
 };
 
 // A robot a shot meets, and the share of the shot's move at which it does.
@@ -74,6 +75,7 @@ struct SpatialIndex {
   std::vector<int32_t> fill;        // rebuild scratch
   std::vector<int16_t> picked;          // the callers' filtered candidates
   std::vector<SpatialEntry> gathered;   // the eyes' candidates in sight range
+  std::vector<float> sightings;         // what the eyes work out of each candidate
   std::vector<SpatialHit> hits;         // the shots' targets hit, with where they are met
   std::vector<EyeCullCache> eyeCulls;   // per slot
   // Checking: when on, the eyes compare every copy they use with the record and count the
