@@ -409,50 +409,95 @@ EyeVerdicts EyesMeetSpan(const TurnedEyes& t, uint32_t which, float e1x, float e
   return v;
 }
 
-// The eyes (bit k - 1 for eye k) whose cell is below `value`: the ones that would take it.
-uint32_t EyesBelow(const Robot& v, float value) {
+// The nine eye cells of one viewer while its accelerated eyes run, kept apart from its memory
+// until they are done, so that each test reads them whole instead of from cells just written.
+// Eye k is element k - 1.
+class EyeCells {
+ public:
+  // The eyes (bit k - 1 for eye k) whose cell is below `value`: the ones that would take it.
+  uint32_t Below(float value) const {
 #if defined(__SSE2__)
-  const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&v.mem[kEye1]));
-  const __m128 lo = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(cells, cells), 16));
-  const __m128 hi = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(cells, cells), 16));
-  const __m128 x = _mm_set1_ps(value);
-  uint32_t m = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(lo, x))) |
-               (static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(hi, x))) << 4);
-  m |= static_cast<uint32_t>(static_cast<float>(v.mem[kEye1 + 8]) < value) << 8;
-  return m;
+    const __m128i cells = _mm_load_si128(reinterpret_cast<const __m128i*>(c_.data()));
+    const __m128 lo = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(cells, cells), 16));
+    const __m128 hi = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(cells, cells), 16));
+    const __m128 x = _mm_set1_ps(value);
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(lo, x))) |
+           (static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(hi, x))) << 4) |
+           (static_cast<uint32_t>(static_cast<float>(c_[8]) < value) << 8);
 #else
-  uint32_t m = 0;
-  for (int k = 0; k < 9; ++k) m |= static_cast<uint32_t>(static_cast<float>(v.mem[kEye1 + k]) < value) << k;
-  return m;
+    uint32_t m = 0;
+    for (size_t k = 0; k < 9; ++k) m |= static_cast<uint32_t>(static_cast<float>(c_[k]) < value) << k;
+    return m;
 #endif
-}
-
-// Registers `value` for target `o` in the eyes of `eyes`, each of which holds less: what
-// Register does for each of them.
-void RegisterEyes(Robot& r, uint32_t eyes, float value, int32_t o, int focus) {
-  const int16_t cell = RoundToInt16(value);
-  for (uint32_t m = eyes; m != 0; m &= m - 1) r.mem[kEye1 + std::countr_zero(m)] = cell;
-  if (((eyes >> (focus - 1)) & 1u) != 0) {
-    r.lastSeen = o;
-    r.lastSeenKind = 0;
-    r.mem[kEyeF] = cell;
   }
-}
+  // Puts `cell` into the eyes of `eyes`.
+  void Set(uint32_t eyes, int16_t cell) {
+#if defined(__SSE2__)
+    const __m128i lane = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m128i pick =
+        _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(static_cast<int16_t>(eyes & 255u)), lane), lane);
+    __m128i* at = reinterpret_cast<__m128i*>(c_.data());
+    const __m128i old = _mm_load_si128(at);
+    _mm_store_si128(at, _mm_or_si128(_mm_and_si128(pick, _mm_set1_epi16(cell)), _mm_andnot_si128(pick, old)));
+    if ((eyes & 256u) != 0) c_[8] = cell;
+#else
+    for (size_t k = 0; k < 9; ++k)
+      if (((eyes >> k) & 1u) != 0) c_[k] = cell;
+#endif
+  }
+  // The smallest of the nine, as the registering compares them.
+  float Smallest() const {
+#if defined(__SSE2__)
+    __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(c_.data()));
+    m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    m = _mm_min_epi16(m, _mm_shufflelo_epi16(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return static_cast<float>(std::min(static_cast<int16_t>(_mm_cvtsi128_si32(m)), c_[8]));
+#else
+    return static_cast<float>(*std::min_element(c_.begin(), c_.begin() + 9));
+#endif
+  }
+  int16_t operator[](size_t k) const { return c_[k]; }
 
-// A target of the accelerated eyes, at (dx, dy) from the viewer with radius tr; len and inv are
-// the distance and its inverse as SightValueAt computes them, value its sight value.
-struct Sighting {
-  float dx, dy, tr, len, inv, value;
+ private:
+  alignas(16) std::array<int16_t, 16> c_{};  // elements 9.. unused
 };
 
-// The sightings of `count` targets at c[0..count) by a viewer at (vx, vy) with radius vr, in
-// the arithmetic of SightValueAt, four at a time: written to out[j * stride + g] for field j
-// of Sighting (in its order) and target g. c must hold a multiple of four entries past count.
-void SightingsOf(const SpatialEntry* c, size_t count, float vx, float vy, float vr, float* out, size_t stride) {
+// What the looks need of the targets of one viewer, one array per quantity, target g at
+// index g: its sight value, its edges E1 and E2 (y upward) as LookAtBotAt makes them, the
+// margins of the sign tests scaled by their lengths, and whether the span is clear of the
+// cases only the angles can tell (1 or 0).
+struct Sightings {
+  static constexpr size_t kFields = 8;
+  float* value;
+  float* e1x;
+  float* e1y;
+  float* e2x;
+  float* e2y;
+  float* m1;
+  float* m2;
+  float* clear;
+  Sightings(float* base, size_t stride)
+      : value(base),
+        e1x(base + stride),
+        e1y(base + 2 * stride),
+        e2x(base + 3 * stride),
+        e2y(base + 4 * stride),
+        m1(base + 5 * stride),
+        m2(base + 6 * stride),
+        clear(base + 7 * stride) {}
+};
+
+// The sightings of `count` targets c[0..count) by a viewer at (vx, vy) with radius vr, in the
+// arithmetic of SightValueAt and LookAtBotAt, four at a time. c must hold entries up to the
+// next multiple of four past count.
+void SightingsOf(const SpatialEntry* c, size_t count, float vx, float vy, float vr, const Sightings& out) {
 #if defined(__SSE2__)
   const __m128 vvx = _mm_set1_ps(vx), vvy = _mm_set1_ps(vy), vvr = _mm_set1_ps(vr);
   const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
   const __m128 offset = _mm_set1_ps(kEyeOffset), numerator = _mm_set1_ps(kEyeNumerator), cap = _mm_set1_ps(kEyeCap);
+  const __m128 margin = _mm_set1_ps(kExactMargin);
+  const __m128 sign = _mm_set1_ps(-0.0f);
   for (size_t g = 0; g < count; g += 4) {
     __m128 x = _mm_loadu_ps(&c[g].x), y = _mm_loadu_ps(&c[g + 1].x), r = _mm_loadu_ps(&c[g + 2].x),
            q = _mm_loadu_ps(&c[g + 3].x);
@@ -466,62 +511,73 @@ void SightingsOf(const SpatialEntry* c, size_t count, float vx, float vy, float 
     __m128 value = _mm_div_ps(numerator, den);
     const __m128 capped = _mm_or_ps(_mm_cmpgt_ps(value, cap), _mm_cmpeq_ps(den, zero));
     value = _mm_or_ps(_mm_and_ps(capped, cap), _mm_andnot_ps(capped, value));
-    _mm_storeu_ps(out + g, dx);
-    _mm_storeu_ps(out + stride + g, dy);
-    _mm_storeu_ps(out + 2 * stride + g, r);
-    _mm_storeu_ps(out + 3 * stride + g, len);
-    _mm_storeu_ps(out + 4 * stride + g, inv);
-    _mm_storeu_ps(out + 5 * stride + g, value);
+    // The edges, field coordinates first, then y upward.
+    const __m128 ux = _mm_mul_ps(inv, dx), uy = _mm_mul_ps(inv, dy);
+    const __m128 e1x = _mm_add_ps(dx, _mm_mul_ps(r, uy));
+    const __m128 e1y = _mm_add_ps(dy, _mm_mul_ps(r, _mm_xor_ps(ux, sign)));
+    const __m128 e2x = _mm_add_ps(dx, _mm_mul_ps(r, _mm_xor_ps(uy, sign)));
+    const __m128 e2y = _mm_add_ps(dy, _mm_mul_ps(r, ux));
+    const __m128 E1y = _mm_xor_ps(e1y, sign), E2y = _mm_xor_ps(e2y, sign);
+    const __m128 n1 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(e1x, e1x), _mm_mul_ps(E1y, E1y)));
+    const __m128 n2 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(e2x, e2x), _mm_mul_ps(E2y, E2y)));
+    const __m128 m1 = _mm_mul_ps(margin, n1), m2 = _mm_mul_ps(margin, n2);
+    const __m128 cone = _mm_cmpgt_ps(_mm_sub_ps(_mm_mul_ps(e2x, E1y), _mm_mul_ps(E2y, e1x)), _mm_mul_ps(m1, n2));
+    const __m128 abs1 = _mm_andnot_ps(sign, E1y), abs2 = _mm_andnot_ps(sign, E2y);
+    const __m128 seam1 = _mm_and_ps(_mm_cmpgt_ps(e1x, zero), _mm_cmple_ps(abs1, m1));
+    const __m128 seam2 = _mm_and_ps(_mm_cmpgt_ps(e2x, zero), _mm_cmple_ps(abs2, m2));
+    const __m128 clear = _mm_andnot_ps(_mm_or_ps(seam1, seam2), _mm_and_ps(nonzero, cone));
+    _mm_storeu_ps(out.value + g, value);
+    _mm_storeu_ps(out.e1x + g, e1x);
+    _mm_storeu_ps(out.e1y + g, E1y);
+    _mm_storeu_ps(out.e2x + g, e2x);
+    _mm_storeu_ps(out.e2y + g, E2y);
+    _mm_storeu_ps(out.m1 + g, m1);
+    _mm_storeu_ps(out.m2 + g, m2);
+    _mm_storeu_ps(out.clear + g, _mm_and_ps(clear, one));
   }
 #else
   for (size_t g = 0; g < count; ++g) {
     const float dx = c[g].x - vx;
     const float dy = c[g].y - vy;
+    const float tr = c[g].r;
     const float len = std::sqrt(dx * dx + dy * dy);
     const float inv = len != 0.0f ? 1.0f / len : -1.0f;
-    out[g] = dx;
-    out[stride + g] = dy;
-    out[2 * stride + g] = c[g].r;
-    out[3 * stride + g] = len;
-    out[4 * stride + g] = inv;
-    out[5 * stride + g] = EyeValue(1.0f / inv - vr - c[g].r + kEyeOffset);
+    out.value[g] = EyeValue(1.0f / inv - vr - tr + kEyeOffset);
+    const float ux = inv * dx;
+    const float uy = inv * dy;
+    const float E1x = dx + tr * uy;
+    const float E1y = -(dy + tr * -ux);
+    const float E2x = dx + tr * -uy;
+    const float E2y = -(dy + tr * ux);
+    const float n1 = std::sqrt(E1x * E1x + E1y * E1y);
+    const float n2 = std::sqrt(E2x * E2x + E2y * E2y);
+    const float m1 = kExactMargin * n1;
+    const float m2 = kExactMargin * n2;
+    // The span must be a cone clearly between nothing and a half turn, and neither edge may
+    // lie near angle 0.
+    const bool clear = len != 0.0f && E2x * E1y - E2y * E1x > m1 * n2 && !(E1x > 0.0f && std::fabs(E1y) <= m1) &&
+                       !(E2x > 0.0f && std::fabs(E2y) <= m2);
+    out.e1x[g] = E1x;
+    out.e1y[g] = E1y;
+    out.e2x[g] = E2x;
+    out.e2y[g] = E2y;
+    out.m1[g] = m1;
+    out.m2[g] = m2;
+    out.clear[g] = clear ? 1.0f : 0.0f;
   }
 #endif
 }
 
-// Looking at a target known to be in sight range, which the eyes of `take` (those holding less
-// than its sight value) would take; the same registrations as LookAtBotAt.
-// `arcs` are made on first need. Tells whether an eye took it.
-bool LookAtBotTurned(World& w, int16_t viewer, int16_t target, const Sighting& s, uint32_t take,
-                     const TurnedEyes& eyes, std::array<EyeArc, 9>& arcs, bool& haveArcs, int focus) {
-  Robot& v = w.RobotArray[viewer];
-  if (w.ObstacleCount > 0 && w.SimOpts.ShapesSeeThrough == kFalse && SightBlocked(w, viewer, target)) return false;
-  const float dx = s.dx;
-  const float dy = s.dy;
-  const float tr = s.tr;
-  const float ux = s.inv * dx;
-  const float uy = s.inv * dy;
-  const float e1x = dx + tr * uy;
-  const float e1y = dy + tr * -ux;
-  const float e2x = dx + tr * -uy;
-  const float e2y = dy + tr * ux;
-  // y upward, as the angles are measured.
-  const float E1x = e1x, E1y = -e1y;
-  const float E2x = e2x, E2y = -e2y;
-  const float n1 = std::sqrt(E1x * E1x + E1y * E1y);
-  const float n2 = std::sqrt(E2x * E2x + E2y * E2y);
-  const float m1 = kExactMargin * n1;
-  const float m2 = kExactMargin * n2;
-  // The span must be a cone clearly between nothing and a half turn, and neither edge may lie
-  // near angle 0.
-  const bool clear = s.len != 0.0f && E2x * E1y - E2y * E1x > kExactMargin * n1 * n2 &&
-                     !(E1x > 0.0f && std::fabs(E1y) <= m1) && !(E2x > 0.0f && std::fabs(E2y) <= m2);
+// Which of the eyes of `take` see target g: the sign tests where they are sure, the angles
+// where only they can tell. `arcs` are made on first need.
+uint32_t EyesThatSee(const Robot& v, const Sightings& s, size_t g, uint32_t take, const TurnedEyes& eyes,
+                     std::array<EyeArc, 9>& arcs, bool& haveArcs) {
   EyeVerdicts verdict;
   verdict.unsure = take;
-  if (clear) verdict = EyesMeetSpan(eyes, take, E1x, E1y, E2x, E2y, m1, m2);
+  if (s.clear[g] != 0.0f) verdict = EyesMeetSpan(eyes, take, s.e1x[g], s.e1y[g], s.e2x[g], s.e2y[g], s.m1[g], s.m2[g]);
   if (verdict.unsure != 0) {
-    const float a1 = FieldVectorAngle(e1x, e1y);
-    const float a2 = FieldVectorAngle(e2x, e2y);
+    const float a1 = FieldVectorAngle(s.e1x[g], -s.e1y[g]);
+    const float a2 = FieldVectorAngle(s.e2x[g], -s.e2y[g]);
     if (!haveArcs) {
       arcs = EyeArcs(v);
       haveArcs = true;
@@ -529,25 +585,14 @@ bool LookAtBotTurned(World& w, int16_t viewer, int16_t target, const Sighting& s
     for (uint32_t m = verdict.unsure; m != 0; m &= m - 1)
       if (ArcMeetsSpan(arcs[static_cast<size_t>(std::countr_zero(m))], a1, a2)) verdict.sees |= m & (~m + 1);
   }
-  if (verdict.sees == 0) return false;
-  RegisterEyes(v, verdict.sees, s.value, target, focus);
-  return true;
+  return verdict.sees;
 }
 
-// The smallest eye value, as the registering compares them.
+// The smallest eye value in robot v's memory, as the registering compares them.
 float SmallestEye(const Robot& v) {
-#if defined(__SSE2__)
-  __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&v.mem[kEye1]));
-  m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
-  m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
-  m = _mm_min_epi16(m, _mm_shufflelo_epi16(m, _MM_SHUFFLE(2, 3, 0, 1)));
-  const int16_t low = static_cast<int16_t>(_mm_cvtsi128_si32(m));
-  return static_cast<float>(std::min(low, v.mem[kEye1 + 8]));
-#else
   float m = static_cast<float>(v.mem[kEye1]);
   for (int k = 1; k < 9; ++k) m = std::min(m, static_cast<float>(v.mem[kEye1 + k]));
   return m;
-#endif
 }
 
 // The cached eye data of robot n, remade when its eye cells changed.
@@ -569,6 +614,33 @@ void TurnEyes(const EyeCullCache& cache, const HeadingTrig& h, TurnedEyes& t) {
     const bool seam = (lx > 0.0 && std::fabs(ly) <= kExactMargin) || (hx > 0.0 && std::fabs(hy) <= kExactMargin);
     t.unsure[k] = (((cache.unsure >> k) & 1u) != 0 || seam) ? -1 : 0;
   }
+}
+
+// Puts the entries c[0..count), whose slots are distinct, in slot order into out. Up to 64 of
+// them (a viewer has about a dozen) each go straight to their rank, the number of smaller
+// slots, counted eight at a time without branches; `keys` is scratch.
+void SortBySlot(const SpatialEntry* c, size_t count, SpatialEntry* out, std::vector<int16_t>& keys) {
+#if defined(__SSE2__)
+  if (count <= 64) {
+    const size_t padded = (count + 7) & ~size_t{7};
+    if (keys.size() < padded) keys.resize(padded);
+    for (size_t i = 0; i < count; ++i) keys[i] = c[i].slot;
+    for (size_t i = count; i < padded; ++i) keys[i] = std::numeric_limits<int16_t>::max();  // above every slot
+    for (size_t i = 0; i < count; ++i) {
+      const __m128i key = _mm_set1_epi16(c[i].slot);
+      int smaller = 0;  // two mask bits per smaller slot
+      for (size_t j = 0; j < padded; j += 8)
+        smaller += std::popcount(static_cast<uint32_t>(_mm_movemask_epi8(
+            _mm_cmplt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys[j])), key))));
+      out[smaller / 2] = c[i];
+    }
+    return;
+  }
+#else
+  (void)keys;
+#endif
+  std::copy(c, c + count, out);
+  std::sort(out, out + count, [](const SpatialEntry& a, const SpatialEntry& b) { return a.slot < b.slot; });
 }
 
 // Writes the entries of [b, e) that robot `self` at (vx, vy) may see to `out` and returns the new
@@ -682,40 +754,64 @@ void LookAround(World& w, int16_t n, const HeadingTrig& heading, int focus, std:
           std::memcmp(&t.pos.y, &c.y, sizeof(float)) != 0 || std::memcmp(&t.radius, &c.r, sizeof(float)) != 0)
         ++w.Spatial.copyMismatches;
     }
-    // In slot order, by insertion: only a few are left.
-    size_t k = kept++;
-    while (k > 0 && near[k - 1].slot > i) {
-      near[k] = near[k - 1];
-      --k;
+    near[kept++] = c;
+  }
+  // In slot order, as the looks must come.
+  std::vector<SpatialEntry>& order = w.Spatial.lookOrder;
+  const size_t stride = (kept + 7) & ~size_t{7};
+  if (order.size() < stride) order.resize(stride);
+  SortBySlot(near.data(), kept, order.data(), w.Spatial.slotKeys);
+  if (!tame) {
+    // A wild heading: the arcs and their angles.
+    if (!haveArcs) {
+      arcs = EyeArcs(v);
+      haveArcs = true;
     }
-    near[k] = c;
+    float smallest = 0.0f;  // the eye cells start at 0
+    for (size_t g = 0; g < kept; ++g) {
+      const SpatialEntry c = order[g];
+      const float value = SightValueAt(w.RobotArray[n], c.x, c.y, c.r);
+      if (!(smallest < value)) continue;
+      LookAtBotAt(w, n, c.slot, c.x, c.y, c.r, &value, 12, arcs, focus);
+      smallest = SmallestEye(w.RobotArray[n]);
+    }
+    return;
   }
   // What the looks need of each target, worked out for all of them at once.
-  const size_t stride = (kept + 3) & ~size_t{3};
-  if (near.size() < stride) near.resize(stride);
-  std::vector<float>& sightings = w.Spatial.sightings;
-  if (sightings.size() < 6 * stride) sightings.resize(6 * stride);
-  SightingsOf(near.data(), kept, vx, vy, v.radius, sightings.data(), stride);
+  std::vector<float>& buffer = w.Spatial.sightings;
+  if (buffer.size() < Sightings::kFields * stride) buffer.resize(Sightings::kFields * stride);
+  const Sightings s(buffer.data(), stride);
+  SightingsOf(order.data(), kept, vx, vy, v.radius, s);
   // Eyes only take larger values, so a target no eye would take is passed over, and the
   // others are tested against the eyes that hold less than their value alone.
+  const bool shapesBlock = w.ObstacleCount > 0 && w.SimOpts.ShapesSeeThrough == kFalse;
+  const uint32_t focusBit = 1u << (focus - 1);
+  EyeCells cells;
   float smallest = 0.0f;  // the eye cells start at 0
+  int32_t seen = 0;
+  int16_t seenCell = 0;
   for (size_t g = 0; g < kept; ++g) {
-    const float* f = sightings.data() + g;
-    const Sighting s{f[0], f[stride], f[2 * stride], f[3 * stride], f[4 * stride], f[5 * stride]};
-    const float value = s.value;
+    const float value = s.value[g];
     if (!(smallest < value)) continue;
-    const SpatialEntry c = near[g];
-    const Robot& r = w.RobotArray[n];
-    if (tame) {
-      if (!LookAtBotTurned(w, n, c.slot, s, EyesBelow(r, value), eyes, arcs, haveArcs, focus)) continue;
-    } else {
-      if (!haveArcs) {
-        arcs = EyeArcs(r);
-        haveArcs = true;
-      }
-      LookAtBotAt(w, n, c.slot, c.x, c.y, c.r, &value, 12, arcs, focus);
+    const int16_t target = order[g].slot;
+    if (shapesBlock && SightBlocked(w, n, target)) continue;
+    const uint32_t sees = EyesThatSee(v, s, g, cells.Below(value), eyes, arcs, haveArcs);
+    if (sees == 0) continue;
+    // What Register does for each of these eyes, which all hold less.
+    const int16_t cell = RoundToInt16(value);
+    cells.Set(sees, cell);
+    if ((sees & focusBit) != 0) {
+      seen = target;
+      seenCell = cell;
     }
-    smallest = SmallestEye(w.RobotArray[n]);
+    smallest = cells.Smallest();
+  }
+  Robot& r = w.RobotArray[n];
+  for (size_t k = 0; k < 9; ++k) r.mem[kEye1 + k] = cells[k];
+  if (seen != 0) {
+    r.lastSeen = seen;
+    r.lastSeenKind = 0;
+    r.mem[kEyeF] = seenCell;
   }
 }
 

@@ -75,6 +75,8 @@ struct SpatialIndex {
   std::vector<int32_t> fill;        // rebuild scratch
   std::vector<int16_t> picked;          // the callers' filtered candidates
   std::vector<SpatialEntry> gathered;   // the eyes' candidates in sight range
+  std::vector<SpatialEntry> lookOrder;  // the candidates the eyes kept, in slot order
+  std::vector<int16_t> slotKeys;        // their slots, for the sorting
   std::vector<float> sightings;         // what the eyes work out of each candidate
   std::vector<SpatialHit> hits;         // the shots' targets hit, with where they are met
   std::vector<EyeCullCache> eyeCulls;   // per slot
