@@ -628,11 +628,14 @@ void SortBySlot(const SpatialEntry* c, size_t count, SpatialEntry* out, std::vec
     for (size_t i = count; i < padded; ++i) keys[i] = std::numeric_limits<int16_t>::max();  // above every slot
     for (size_t i = 0; i < count; ++i) {
       const __m128i key = _mm_set1_epi16(c[i].slot);
-      int smaller = 0;  // two mask bits per smaller slot
+      // Per lane, the number of smaller slots among keys j, j + 8, ... (at most 8), then summed.
+      __m128i smaller = _mm_setzero_si128();
       for (size_t j = 0; j < padded; j += 8)
-        smaller += std::popcount(static_cast<uint32_t>(_mm_movemask_epi8(
-            _mm_cmplt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys[j])), key))));
-      out[smaller / 2] = c[i];
+        smaller = _mm_sub_epi16(smaller,
+                                _mm_cmplt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys[j])), key));
+      const __m128i sums = _mm_sad_epu8(smaller, _mm_setzero_si128());
+      const int rank = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+      out[rank] = c[i];
     }
     return;
   }
