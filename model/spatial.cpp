@@ -104,6 +104,7 @@ void PlaceGrid(World& w, int high) {
   s.originX = static_cast<float>(x0);
   s.originY = static_cast<float>(y0);
   s.cell = static_cast<float>(cell);
+  s.inverseCell = static_cast<float>(1.0 / cell);
   s.cols = std::max(1, static_cast<int>(cols));
   s.rows = std::max(1, static_cast<int>(rows));
 }

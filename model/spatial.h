@@ -60,7 +60,8 @@ struct SpatialIndex {
   int depth = 0;         // nesting of SpatialPhase scopes
   float originX = 0.0f;
   float originY = 0.0f;
-  float cell = 512.0f;   // side of a cell
+  float cell = 512.0f;   // side of a cell: 512 times a power of two
+  float inverseCell = 1.0f / 512.0f;
   int cols = 0;
   int rows = 0;
   float maxAbsRadius = 0.0f;            // over the indexed robots; grows, never shrinks, in a phase

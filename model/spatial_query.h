@@ -12,6 +12,14 @@ namespace model {
 
 void EnsureSpatialIndex(World& w);
 
+// The column (or row) of the cell that holds coordinate v, clamped into 0..last: the same as
+// clamping floor((v - origin) / cell), without the division (a cell's side is a power of two,
+// so its inverse is exact and so is the product) and without the floor (after the clamp the
+// value is not negative, where truncation is the floor).
+inline int ClampedCell(float v, float origin, float inverseCell, float last) {
+  return static_cast<int>(std::clamp((v - origin) * inverseCell, 0.0f, last));
+}
+
 // Calls f(begin, end) for the entries of the cells that meet [x0, x1] x [y0, y1], a row at a
 // time, and for the loose entries. Stale entries (x = +infinity) are among them: a coarse
 // distance test rejects them. A box that is not finite gives false and calls nothing:
@@ -23,10 +31,10 @@ bool ForEachNearSpan(World& w, float x0, float y0, float x1, float y1, F&& f) {
   const SpatialIndex& s = w.Spatial;
   const float fc = static_cast<float>(s.cols - 1);
   const float fr = static_cast<float>(s.rows - 1);
-  const int cx0 = static_cast<int>(std::clamp(std::floor((x0 - s.originX) / s.cell), 0.0f, fc));
-  const int cx1 = static_cast<int>(std::clamp(std::floor((x1 - s.originX) / s.cell), 0.0f, fc));
-  const int cy0 = static_cast<int>(std::clamp(std::floor((y0 - s.originY) / s.cell), 0.0f, fr));
-  const int cy1 = static_cast<int>(std::clamp(std::floor((y1 - s.originY) / s.cell), 0.0f, fr));
+  const int cx0 = ClampedCell(x0, s.originX, s.inverseCell, fc);
+  const int cx1 = ClampedCell(x1, s.originX, s.inverseCell, fc);
+  const int cy0 = ClampedCell(y0, s.originY, s.inverseCell, fr);
+  const int cy1 = ClampedCell(y1, s.originY, s.inverseCell, fr);
   for (int cy = cy0; cy <= cy1; ++cy) {
     // The cells cx0..cx1 of a row are one run of entries.
     const size_t row = static_cast<size_t>(cy) * static_cast<size_t>(s.cols);
@@ -47,16 +55,16 @@ bool ForEachNearDiscSpan(World& w, float x, float y, float R, F&& f) {
   const SpatialIndex& s = w.Spatial;
   const float fc = static_cast<float>(s.cols - 1);
   const float fr = static_cast<float>(s.rows - 1);
-  const int cy0 = static_cast<int>(std::clamp(std::floor((y - R - s.originY) / s.cell), 0.0f, fr));
-  const int cy1 = static_cast<int>(std::clamp(std::floor((y + R - s.originY) / s.cell), 0.0f, fr));
+  const int cy0 = ClampedCell(y - R, s.originY, s.inverseCell, fr);
+  const int cy1 = ClampedCell(y + R, s.originY, s.inverseCell, fr);
   // Rounding of the cells' edges is covered by a margin of a thousandth of a cell.
   const float margin = s.cell * 1e-3f;
   for (int cy = cy0; cy <= cy1; ++cy) {
     const float top = s.originY + static_cast<float>(cy) * s.cell;
     const float gap = std::max(0.0f, std::max(top - y, y - (top + s.cell)) - margin);
     const float reach = std::sqrt(std::max(0.0f, R * R - gap * gap)) + margin;
-    const int cx0 = static_cast<int>(std::clamp(std::floor((x - reach - s.originX) / s.cell), 0.0f, fc));
-    const int cx1 = static_cast<int>(std::clamp(std::floor((x + reach - s.originX) / s.cell), 0.0f, fc));
+    const int cx0 = ClampedCell(x - reach, s.originX, s.inverseCell, fc);
+    const int cx1 = ClampedCell(x + reach, s.originX, s.inverseCell, fc);
     const size_t row = static_cast<size_t>(cy) * static_cast<size_t>(s.cols);
     const int32_t b = s.cellStart[row + static_cast<size_t>(cx0)];
     const int32_t e = s.cellStart[row + static_cast<size_t>(cx1) + 1];
