@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
 
 #include "engine/motion.h"
 #include "engine/shots.h"
@@ -66,17 +73,17 @@ float ShotStrength(const Shot& s) {
 
 namespace {
 
-// Where a shot from (px, py) moving (vx, vy) meets robot r within this cycle: 0 when the shot is
-// already inside it, the first crossing of its edge within (0, 1) of the move, or -1 for none.
-// Depends on the shot and the robot alone, so the candidates may be tested in any order.
-float ShotMeets(const Robot& r, float px, float py, float vx, float vy) {
-  const float dx = px - r.pos.x;
-  const float dy = py - r.pos.y;
-  const float rad = r.radius;
+// Where a shot from (px, py) moving (vx, vy) meets a robot at (tx, ty) with radius rad moving
+// (tvx, tvy) within this cycle: 0 when the shot is already inside it, the first crossing of its
+// edge within (0, 1) of the move, or -1 for none. Depends on the shot and the robot alone, so
+// the candidates may be tested in any order.
+float ShotMeets(float tx, float ty, float rad, float tvx, float tvy, float px, float py, float vx, float vy) {
+  const float dx = px - tx;
+  const float dy = py - ty;
   const float d2 = dx * dx + dy * dy;
   if (std::sqrt(d2) < rad) return 0.0f;
-  const float wx = vx - r.vel.x;
-  const float wy = vy - r.vel.y;
+  const float wx = vx - tvx;
+  const float wy = vy - tvy;
   const float w2 = wx * wx + wy * wy;
   if (w2 == 0.0f) return -1.0f;
   const float b = wx * dx + wy * dy;
@@ -89,6 +96,46 @@ float ShotMeets(const Robot& r, float px, float py, float vx, float vy) {
   const bool c2 = x2 > 0.0f && x2 < 1.0f;
   if (!c1 && !c2) return -1.0f;
   return c1 ? x1 : x2;  // x1 <= x2
+}
+
+float ShotMeets(const Robot& r, float px, float py, float vx, float vy) {
+  return ShotMeets(r.pos.x, r.pos.y, r.radius, r.vel.x, r.vel.y, px, py, vx, vy);
+}
+
+// Writes the entries of [b, e) whose copies lie within `range` of (qx, qy) on both axes (NaN
+// copies pass) to `out` and returns the new end, leaving out the shooter and slots above
+// `high`. Stale entries (x = +infinity) fail: the robot is in the loose list. Every entry is
+// written; the end advances only over those kept, so there are no branches to mispredict.
+SpatialEntry* GatherInBox(const SpatialEntry* b, const SpatialEntry* e, SpatialEntry* out, float qx, float qy,
+                          float range, int16_t shooter, int high) {
+#if defined(__SSE2__)
+  // Four entries at a time, with the arithmetic of the scalar test below.
+  const __m128 vqx = _mm_set1_ps(qx), vqy = _mm_set1_ps(qy), vrange = _mm_set1_ps(range);
+  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const __m128i vshooter = _mm_set1_epi32(shooter), vhigh = _mm_set1_epi32(high);
+  for (; e - b >= 4; b += 4) {
+    __m128 x = _mm_loadu_ps(&b[0].x), y = _mm_loadu_ps(&b[1].x), r = _mm_loadu_ps(&b[2].x), q = _mm_loadu_ps(&b[3].x);
+    _MM_TRANSPOSE4_PS(x, y, r, q);
+    // The fourth row holds the slots in its low 16 bits.
+    const __m128i slot = _mm_srai_epi32(_mm_slli_epi32(_mm_castps_si128(q), 16), 16);
+    const __m128 inX = _mm_cmpnge_ps(_mm_and_ps(_mm_sub_ps(vqx, x), absMask), vrange);
+    const __m128 inY = _mm_cmpnge_ps(_mm_and_ps(_mm_sub_ps(vqy, y), absMask), vrange);
+    const __m128i other =
+        _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi32(slot, vshooter), _mm_cmpgt_epi32(slot, vhigh)), _mm_set1_epi32(-1));
+    const int mask = _mm_movemask_ps(_mm_and_ps(_mm_and_ps(inX, inY), _mm_castsi128_ps(other)));
+    for (int j = 0; j < 4; ++j) {
+      *out = b[j];
+      out += (mask >> j) & 1;
+    }
+  }
+#endif
+  for (; b != e; ++b) {
+    *out = *b;
+    const int inX = !(std::fabs(qx - b->x) >= range);
+    const int inY = !(std::fabs(qy - b->y) >= range);
+    out += inX & inY & static_cast<int>(b->slot <= high) & static_cast<int>(b->slot != shooter);
+  }
+  return out;
 }
 
 // Takes a hit at `at` on robot t as the slot-order scan does; true when the scan stops there.
@@ -135,39 +182,49 @@ int16_t FindShotTarget(World& w, int32_t shot) {
       if (at >= 0.0f && TakeHit(at, static_cast<int16_t>(t), best, target)) break;
     }
   } else {
-    // The robots whose box test may pass by the grid's copies, gathered without branches (NaN
-    // copies pass): every slot is written, the end advances only over those kept.
+    // The robots whose box test passes on the grid's copies, gathered without branches (NaN
+    // copies pass): every entry is written, the end advances only over those kept.
     const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
-    std::vector<int16_t>& picked = w.Spatial.picked;
+    std::vector<SpatialEntry>& picked = w.Spatial.shotCandidates;
     size_t count = 0;
     const bool grid =
         ForEachNearSpan(w, q.x - range, q.y - range, q.x + range, q.y + range, [&](const SpatialEntry* b, const SpatialEntry* e) {
           const size_t need = count + static_cast<size_t>(e - b);
           if (picked.size() < need) picked.resize(need + need / 2);
-          int16_t* out = picked.data() + count;
-          for (; b != e; ++b) {
-            *out = b->slot;
-            // Stale entries (x = +infinity) fail the box test: the robot is in the loose list.
-            const int inX = !(std::fabs(q.x - b->x) >= range);
-            const int inY = !(std::fabs(q.y - b->y) >= range);
-            out += inX & inY & static_cast<int>(b->slot <= high) & static_cast<int>(b->slot != shooter);
-          }
-          count = static_cast<size_t>(out - picked.data());
+          count = static_cast<size_t>(GatherInBox(b, e, picked.data() + count, q.x, q.y, range, shooter, high) -
+                                      picked.data());
         });
     if (!grid) {
+      constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
       if (picked.size() < static_cast<size_t>(std::max(high, 0))) picked.resize(static_cast<size_t>(high));
-      for (int t = 1; t <= high; ++t) picked[count++] = static_cast<int16_t>(t);
+      for (int t = 1; t <= high; ++t) picked[count++] = SpatialEntry{kNaN, kNaN, kNaN, static_cast<int16_t>(t)};
     }
-    for (size_t k = 0; k < count; ++k) __builtin_prefetch(&w.RobotArray[static_cast<size_t>(picked[k])]);
-    // The exact tests in any order, on the records themselves; only the hits are put in slot
-    // order, and the scan's rules (stop inside a robot or at a close hit) replayed on them.
+    // The exact tests in any order, on the grid's copies of position, radius and velocity,
+    // which are exact in this phase (see SpatialIndex::motion); only the hits are put in slot
+    // order, where the scan's rules (stop inside a robot or at a close hit) are replayed. A
+    // copy with a NaN x may be a placeholder: the record is tested instead.
+    const std::vector<SpatialMotion>& motion = w.Spatial.motion;
+    const bool check = w.Spatial.checkCopies;
     std::vector<SpatialHit>& hits = w.Spatial.hits;
     hits.clear();
     for (size_t k = 0; k < count; ++k) {
-      const int16_t t = picked[k];
-      const Robot& r = w.RobotArray[t];
-      if (!candidate(r, t)) continue;
-      const float at = ShotMeets(r, px, py, vx, vy);
+      const SpatialEntry& c = picked[k];
+      const int16_t t = c.slot;
+      float at;
+      if (std::isnan(c.x)) {
+        const Robot& r = w.RobotArray[t];
+        if (!candidate(r, t)) continue;
+        at = ShotMeets(r, px, py, vx, vy);
+      } else {
+        const SpatialMotion m = motion[static_cast<size_t>(t)];
+        if (check) {
+          const Robot& r = w.RobotArray[t];
+          const float copy[5] = {c.x, c.y, c.r, m.vx, m.vy};
+          const float record[5] = {r.pos.x, r.pos.y, r.radius, r.vel.x, r.vel.y};
+          if (r.exist == kFalse || std::memcmp(copy, record, sizeof copy) != 0) ++w.Spatial.copyMismatches;
+        }
+        at = ShotMeets(c.x, c.y, c.r, m.vx, m.vy, px, py, vx, vy);
+      }
       if (at >= 0.0f) hits.push_back(SpatialHit{t, at});
     }
     if (hits.size() > 1)
@@ -217,6 +274,7 @@ void FeedingShotHit(World& w, int16_t target, int32_t shot) {
     }
     SpawnShot(w, x, y, RoundToInt16(vrx), RoundToInt16(vry), kShotEnergy, target, p, e, kColorWhite);
     r.radius = FindRadius(w, r.body);
+    SpatialMoved(w, target);
   }
   if (r.body <= 0.0f || r.nrg <= 0.0f) {
     r.dead = kTrue;
@@ -286,6 +344,7 @@ void BodyShotHit(World& w, int16_t target, int32_t shot) {
   }
 
   r.radius = FindRadius(w, r.body);
+  SpatialMoved(w, target);
   if (r.body <= 0.0f || r.nrg <= 0.0f) {
     r.dead = kTrue;
     CreditKill(w, shooter);
@@ -308,6 +367,7 @@ void EnergyShotHit(World& w, int16_t target, int32_t shot) {
   if (r.body > 32000.0f) r.body = 32000.0f;
   r.waste += 0.01f * a;
   r.radius = FindRadius(w, r.body);
+  SpatialMoved(w, target);
 }
 
 void VenomShotHit(World& w, int16_t target, int32_t shot) {

@@ -115,6 +115,7 @@ void RebuildSpatialIndex(World& w) {
   PlaceGrid(w, high);
   const size_t ncells = static_cast<size_t>(s.cols) * static_cast<size_t>(s.rows);
   s.where.assign(w.RobotArray.size(), kUnindexed);
+  s.motion.resize(w.RobotArray.size());
   s.cellOfSlot.assign(w.RobotArray.size(), kOffGrid);
   s.loose.clear();
   s.maxAbsRadius = 0.0f;
@@ -136,6 +137,7 @@ void RebuildSpatialIndex(World& w) {
     if (r.exist == kFalse) continue;
     const int16_t n = static_cast<int16_t>(i);
     const int32_t c = s.cellOfSlot[i];
+    s.motion[static_cast<size_t>(i)] = SpatialMotion{r.vel.x, r.vel.y};
     if (c >= 0) {
       const int32_t at = s.fill[static_cast<size_t>(c)]++;
       s.entries[static_cast<size_t>(at)] = EntryOf(r, n);
@@ -154,6 +156,7 @@ void SpatialMoved(World& w, int16_t n) {
   if (!s.built || n < 1 || static_cast<size_t>(n) >= s.where.size()) return;
   const Robot& r = w.RobotArray[n];
   NoteRadius(s, r.radius);
+  s.motion[static_cast<size_t>(n)] = SpatialMotion{r.vel.x, r.vel.y};
   const int32_t at = s.where[n];
   const int32_t c = CellFor(s, r.pos.x, r.pos.y);
   if (at >= 0 && c == s.cellOfSlot[n]) {

@@ -48,6 +48,12 @@ struct SpatialEntry {
   int16_t unused = 0;  // named, so that an entry is copied as its 16 bytes at once
 };
 
+// A robot's velocity as the last rebuild or setter saw it.
+struct SpatialMotion {
+  float vx = 0.0f;
+  float vy = 0.0f;
+};
+
 // A robot a shot meets, and the share of the shot's move at which it does.
 struct SpatialHit {
   int16_t slot = 0;
@@ -71,6 +77,10 @@ struct SpatialIndex {
   // Robots off the grid, moved to another cell or added during the phase: always visited.
   // Their old cell entries are marked stale (x = +infinity).
   std::vector<SpatialEntry> loose;
+  // Per slot, the robot's velocity when the index was built or the setter last ran for it. Only
+  // the shot phase may rely on it: velocities change nowhere there, but elsewhere (forces,
+  // collisions, motion) they change without the setter.
+  std::vector<SpatialMotion> motion;
   std::vector<int32_t> where;       // per slot: entry index, -3 - loose index, -2 not indexed
   std::vector<int32_t> cellOfSlot;  // per slot: the cell at the last rebuild, -1 off the grid
   std::vector<int32_t> fill;        // rebuild scratch
@@ -79,10 +89,12 @@ struct SpatialIndex {
   std::vector<SpatialEntry> lookOrder;  // the candidates the eyes kept, in slot order
   std::vector<int16_t> slotKeys;        // their slots, for the sorting
   std::vector<float> sightings;         // what the eyes work out of each candidate
+  std::vector<SpatialEntry> shotCandidates;  // the robots in a shot's box
   std::vector<SpatialHit> hits;         // the shots' targets hit, with where they are met
   std::vector<EyeCullCache> eyeCulls;   // per slot
-  // Checking: when on, the eyes compare every copy they use with the record and count the
-  // copies that differ (tests switch it on; a difference would mean a move missed the setter).
+  // Checking: when on, the eyes and the shots compare every copy they use with the record and
+  // count the copies that differ (tests switch it on; a difference would mean a change missed
+  // the setter).
   bool checkCopies = false;
   int64_t copyMismatches = 0;
 };
