@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -597,6 +598,10 @@ float SmallestEye(const Robot& v) {
 
 // The cached eye data of robot n, remade when its eye cells changed.
 const EyeCullCache& EyeCacheOf(World& w, int16_t n);
+// The same from the robot's own cache entry, which only the thread looking for it may touch.
+const EyeCullCache& EyeCacheIn(EyeCullCache& cache, const Robot& r);
+// The culling from cached eye data turned by the heading.
+EyeCull TurnedCullOf(const EyeCullCache& cache, const HeadingTrig& heading);
 
 // Robot n's eye edges turned by its heading.
 void TurnEyes(const EyeCullCache& cache, const HeadingTrig& h, TurnedEyes& t) {
@@ -706,27 +711,21 @@ SpatialEntry* GatherSeeable(const SpatialEntry* b, const SpatialEntry* e, Spatia
   return out;
 }
 
-// The accelerated eyes: the robots near enough and not certainly outside every eye are looked
-// at, in slot order; looking at the others registers nothing.
-void LookAround(World& w, int16_t n, const HeadingTrig& heading, int focus, std::array<EyeArc, 9>& arcs,
-                bool& haveArcs) {
+// The targets viewer n may see, in slot order with their copies, into scratch.lookOrder: the
+// robots near enough and not certainly outside every eye. Gives their number. Reads the world
+// and a built index, and writes only to the scratch, so threads may run it side by side.
+size_t GatherTargets(const World& w, int16_t n, const EyeCull& cull, float reach, EyeScratch& scratch) {
   const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
   const Robot& v = w.RobotArray[n];
-  const float aim = v.aim;
-  const bool tame = aim >= -kTameAim && aim <= kTameAim;
-  const EyeCull cull = TurnedEyeCull(w, n, heading);
-  TurnedEyes eyes;
-  if (tame) TurnEyes(EyeCacheOf(w, n), heading, eyes);
   const float vx = v.pos.x;
   const float vy = v.pos.y;
   const float sight = 12.0f * kSightUnit;
-  const float reach = sight + SpatialMaxRadius(w) + kSightSlack;
   // Gathered and culled in one pass without branches: every entry is written, the end
   // advances only for those in sight range by the exact test on the copies and not culled
   // (NaN copies pass both). The buffer only grows, so it is not cleared for every viewer.
-  std::vector<SpatialEntry>& near = w.Spatial.gathered;
+  std::vector<SpatialEntry>& near = scratch.gathered;
   size_t gathered = 0;
-  const bool grid = ForEachNearDiscSpan(w, vx, vy, reach, [&](const SpatialEntry* b, const SpatialEntry* e) {
+  const bool grid = ForEachNearDiscSpanOf(w.Spatial, vx, vy, reach, [&](const SpatialEntry* b, const SpatialEntry* e) {
     const size_t need = gathered + static_cast<size_t>(e - b);
     if (near.size() < need) near.resize(need + need / 2);
     SpatialEntry* out = GatherSeeable(b, e, near.data() + gathered, vx, vy, sight, n, high, cull);
@@ -755,19 +754,83 @@ void LookAround(World& w, int16_t n, const HeadingTrig& heading, int focus, std:
       const Robot& t = w.RobotArray[i];
       if (t.exist == kFalse || std::memcmp(&t.pos.x, &c.x, sizeof(float)) != 0 ||
           std::memcmp(&t.pos.y, &c.y, sizeof(float)) != 0 || std::memcmp(&t.radius, &c.r, sizeof(float)) != 0)
-        ++w.Spatial.copyMismatches;
+        ++scratch.copyMismatches;
     }
     near[kept++] = c;
   }
   // In slot order, as the looks must come.
-  std::vector<SpatialEntry>& order = w.Spatial.lookOrder;
+  std::vector<SpatialEntry>& order = scratch.lookOrder;
   const size_t stride = (kept + 7) & ~size_t{7};
   if (order.size() < stride) order.resize(stride);
-  SortBySlot(near.data(), kept, order.data(), w.Spatial.slotKeys);
+  SortBySlot(near.data(), kept, order.data(), scratch.slotKeys);
+  return kept;
+}
+
+// What a look with a heading within kTameAim registers: the eye cells, and the robot the
+// focus eye took (0 none) with its cell.
+struct LookOutcome {
+  EyeCells cells;
+  int32_t seen = 0;
+  int16_t seenCell = 0;
+};
+
+// The look of viewer n, whose heading is within kTameAim, at the `kept` targets GatherTargets
+// left in the scratch; changes only the scratch, the outcome and the arcs.
+void LookTame(const World& w, int16_t n, size_t kept, const TurnedEyes& eyes, int focus, EyeScratch& scratch,
+              std::array<EyeArc, 9>& arcs, bool& haveArcs, LookOutcome& out) {
+  const Robot& v = w.RobotArray[n];
+  const std::vector<SpatialEntry>& order = scratch.lookOrder;
+  // What the looks need of each target, worked out for all of them at once.
+  const size_t stride = (kept + 7) & ~size_t{7};
+  std::vector<float>& buffer = scratch.sightings;
+  if (buffer.size() < Sightings::kFields * stride) buffer.resize(Sightings::kFields * stride);
+  const Sightings s(buffer.data(), stride);
+  SightingsOf(order.data(), kept, v.pos.x, v.pos.y, v.radius, s);
+  // Eyes only take larger values, so a target no eye would take is passed over, and the
+  // others are tested against the eyes that hold less than their value alone.
+  const bool shapesBlock = w.ObstacleCount > 0 && w.SimOpts.ShapesSeeThrough == kFalse;
+  const uint32_t focusBit = 1u << (focus - 1);
+  float smallest = 0.0f;  // the eye cells start at 0
+  for (size_t g = 0; g < kept; ++g) {
+    const float value = s.value[g];
+    if (!(smallest < value)) continue;
+    const int16_t target = order[g].slot;
+    if (shapesBlock && SightBlocked(w, n, target)) continue;
+    const uint32_t sees = EyesThatSee(v, s, g, out.cells.Below(value), eyes, arcs, haveArcs);
+    if (sees == 0) continue;
+    // What Register does for each of these eyes, which all hold less.
+    const int16_t cell = RoundToInt16(value);
+    out.cells.Set(sees, cell);
+    if ((sees & focusBit) != 0) {
+      out.seen = target;
+      out.seenCell = cell;
+    }
+    smallest = out.cells.Smallest();
+  }
+}
+
+// How far the eyes look for targets: their range, the largest radius and room for radii that
+// grow while the eyes of a pass run.
+float EyeReach(float maxRadius) { return 12.0f * kSightUnit + maxRadius + kSightSlack; }
+
+bool TameAim(float aim) { return aim >= -kTameAim && aim <= kTameAim; }
+
+// The accelerated eyes of robot n, on the calling thread.
+void LookAround(World& w, int16_t n, const HeadingTrig& heading, int focus, std::array<EyeArc, 9>& arcs,
+                bool& haveArcs) {
+  const float reach = EyeReach(SpatialMaxRadius(w));  // builds the index when needed
+  std::vector<EyeScratch>& scratches = w.Spatial.eyeScratch;
+  if (scratches.empty()) scratches.resize(1);
+  EyeScratch& scratch = scratches.front();
+  const bool tame = TameAim(w.RobotArray[n].aim);
+  const EyeCull cull = TurnedEyeCull(w, n, heading);
+  const size_t kept = GatherTargets(w, n, cull, reach, scratch);
+  w.Spatial.copyMismatches += std::exchange(scratch.copyMismatches, 0);
+  const std::vector<SpatialEntry>& order = scratch.lookOrder;
   if (!tame) {
     // A wild heading: the arcs and their angles.
     if (!haveArcs) {
-      arcs = EyeArcs(v);
+      arcs = EyeArcs(w.RobotArray[n]);
       haveArcs = true;
     }
     float smallest = 0.0f;  // the eye cells start at 0
@@ -780,43 +843,61 @@ void LookAround(World& w, int16_t n, const HeadingTrig& heading, int focus, std:
     }
     return;
   }
-  // What the looks need of each target, worked out for all of them at once.
-  std::vector<float>& buffer = w.Spatial.sightings;
-  if (buffer.size() < Sightings::kFields * stride) buffer.resize(Sightings::kFields * stride);
-  const Sightings s(buffer.data(), stride);
-  SightingsOf(order.data(), kept, vx, vy, v.radius, s);
-  // Eyes only take larger values, so a target no eye would take is passed over, and the
-  // others are tested against the eyes that hold less than their value alone.
-  const bool shapesBlock = w.ObstacleCount > 0 && w.SimOpts.ShapesSeeThrough == kFalse;
-  const uint32_t focusBit = 1u << (focus - 1);
-  EyeCells cells;
-  float smallest = 0.0f;  // the eye cells start at 0
-  int32_t seen = 0;
-  int16_t seenCell = 0;
-  for (size_t g = 0; g < kept; ++g) {
-    const float value = s.value[g];
-    if (!(smallest < value)) continue;
-    const int16_t target = order[g].slot;
-    if (shapesBlock && SightBlocked(w, n, target)) continue;
-    const uint32_t sees = EyesThatSee(v, s, g, cells.Below(value), eyes, arcs, haveArcs);
-    if (sees == 0) continue;
-    // What Register does for each of these eyes, which all hold less.
-    const int16_t cell = RoundToInt16(value);
-    cells.Set(sees, cell);
-    if ((sees & focusBit) != 0) {
-      seen = target;
-      seenCell = cell;
-    }
-    smallest = cells.Smallest();
-  }
+  TurnedEyes eyes;
+  TurnEyes(EyeCacheOf(w, n), heading, eyes);
+  LookOutcome out;
+  LookTame(w, n, kept, eyes, focus, scratch, arcs, haveArcs, out);
   Robot& r = w.RobotArray[n];
-  for (size_t k = 0; k < 9; ++k) r.mem[kEye1 + k] = cells[k];
-  if (seen != 0) {
-    r.lastSeen = seen;
+  for (size_t k = 0; k < 9; ++k) r.mem[kEye1 + k] = out.cells[k];
+  if (out.seen != 0) {
+    r.lastSeen = out.seen;
     r.lastSeenKind = 0;
-    r.mem[kEyeF] = seenCell;
+    r.mem[kEyeF] = out.seenCell;
   }
 }
+
+// What a look worked out ahead depends on of the viewer itself.
+void CopyLookInputs(const Robot& v, LookAhead& a) {
+  a.x = v.pos.x;
+  a.y = v.pos.y;
+  a.r = v.radius;
+  a.aim = v.aim;
+  std::memcpy(a.cells.data(), &v.mem[kEyeDir0 + 1], 9 * sizeof(int16_t));
+  std::memcpy(a.cells.data() + 9, &v.mem[kEyeWidth0 + 1], 9 * sizeof(int16_t));
+  a.cells[18] = v.mem[kFocusEye];
+}
+
+bool SameLookInputs(const Robot& v, const LookAhead& a) {
+  LookAhead now;
+  CopyLookInputs(v, now);
+  return std::memcmp(&now.x, &a.x, 4 * sizeof(float)) == 0 && now.cells == a.cells;
+}
+
+// The look of robot n worked out from the world as it stands, into `out`, with the cached eye
+// data `cache` of that robot. Changes only the scratch, the cache and `out`.
+void LookAheadOf(const World& w, int16_t n, float reach, uint32_t pass, EyeScratch& scratch, EyeCullCache& cache,
+                 LookAhead& out) {
+  const Robot& v = w.RobotArray[n];
+  const HeadingTrig heading = HeadingTrigOf(v.aim);
+  const EyeCullCache& c = EyeCacheIn(cache, v);
+  const size_t kept = GatherTargets(w, n, TurnedCullOf(c, heading), reach, scratch);
+  TurnedEyes eyes;
+  TurnEyes(c, heading, eyes);
+  std::array<EyeArc, 9> arcs{};
+  bool haveArcs = false;
+  LookOutcome look;
+  LookTame(w, n, kept, eyes, FocusEye(v), scratch, arcs, haveArcs, look);
+  CopyLookInputs(v, out);
+  out.high = static_cast<int16_t>(std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1));
+  for (size_t k = 0; k < 9; ++k) out.eyes[k] = look.cells[k];
+  out.focusCell = look.seenCell;
+  out.seen = look.seen;
+  out.pass = pass;
+}
+
+// Viewers per part of the work handed to a thread, and the fewest a thread is worth starting for.
+constexpr size_t kLooksPerPart = 32;
+constexpr size_t kLooksPerThread = 128;
 
 }  // namespace
 
@@ -863,7 +944,81 @@ void PrefetchAheadOfEyes(const World& w, int16_t n) {
   }
 }
 
+namespace {
+
+// Puts the look of robot n worked out ahead into its cells when nothing it depends on has
+// changed since: its own position, radius, heading and eye cells as they were, the highest slot
+// the same, no shapes, and no change of a copy near enough to concern it (LookWatch).
+bool TakeLookAhead(World& w, int16_t n) {
+  const SpatialIndex& s = w.Spatial;
+  const size_t i = static_cast<size_t>(n);
+  if (s.watch.all || i >= s.lookAhead.size() || s.watch.voided[i] != 0) return false;
+  const LookAhead& a = s.lookAhead[i];
+  if (a.pass != s.watch.pass || !Accelerated(w) || w.ObstacleCount > 0) return false;
+  Robot& r = w.RobotArray[n];
+  if (a.high != std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1) ||
+      !SameLookInputs(r, a))
+    return false;
+  for (size_t k = 0; k < 9; ++k) r.mem[kEye1 + k] = a.eyes[k];
+  r.mem[kEyeF] = a.seen != 0 ? a.focusCell : int16_t{0};
+  r.lastSeen = a.seen;
+  r.lastSeenKind = 0;
+  ++w.Spatial.watch.taken;
+  return true;
+}
+
+}  // namespace
+
+void LookAheadOfPass(World& w) {
+  SpatialIndex& s = w.Spatial;
+  s.watch.on = false;
+  const int threads = w.Workers.Threads();
+  if (threads <= 1 || !Accelerated(w) || w.ObstacleCount > 0) return;
+  EnsureSpatialIndex(w);
+  const size_t size = w.RobotArray.size();
+  const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(size) - 1);
+  // The robots that will look unless their own step changes that first.
+  std::vector<int16_t>& viewers = s.lookViewers;
+  viewers.clear();
+  for (int i = 1; i <= high; ++i) {
+    const Robot& r = w.RobotArray[static_cast<size_t>(i)];
+    if (r.exist != kFalse && r.corpse == kFalse && r.DisableDNA == kFalse && r.DisableVision == kFalse &&
+        TameAim(r.aim))
+      viewers.push_back(static_cast<int16_t>(i));
+  }
+  const int use = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), viewers.size() / kLooksPerThread));
+  if (use <= 1) return;
+  if (s.eyeCulls.size() < size) s.eyeCulls.resize(size);
+  if (s.lookAhead.size() < size) s.lookAhead.resize(size);
+  if (s.eyeScratch.size() < static_cast<size_t>(use)) s.eyeScratch.resize(static_cast<size_t>(use));
+  s.watch.voided.assign(size, 0);
+  if (++s.watch.pass == 0) {  // the count went round: no old look may pass for a new one
+    for (LookAhead& a : s.lookAhead) a.pass = 0;
+    s.watch.pass = 1;
+  }
+  const uint32_t pass = s.watch.pass;
+  const float reach = EyeReach(s.maxAbsRadius);
+  const World& world = w;
+  const int parts = static_cast<int>((viewers.size() + kLooksPerPart - 1) / kLooksPerPart);
+  w.Workers.Run(parts, use, [&](int part, int thread) {
+    EyeScratch& scratch = s.eyeScratch[static_cast<size_t>(thread)];
+    const size_t end = std::min(viewers.size(), static_cast<size_t>(part + 1) * kLooksPerPart);
+    for (size_t k = static_cast<size_t>(part) * kLooksPerPart; k < end; ++k) {
+      const size_t n = static_cast<size_t>(viewers[k]);
+      LookAheadOf(world, viewers[k], reach, pass, scratch, s.eyeCulls[n], s.lookAhead[n]);
+    }
+  });
+  for (EyeScratch& scratch : s.eyeScratch) s.copyMismatches += std::exchange(scratch.copyMismatches, 0);
+  s.watch.worked += static_cast<int64_t>(viewers.size());
+  s.watch.sight = 12.0f * kSightUnit;
+  s.watch.all = false;
+  s.watch.on = true;
+}
+
+void EndLookAhead(World& w) { w.Spatial.watch.on = false; }
+
 int16_t UpdateEyes(World& w, int16_t n, const HeadingTrig& heading) {
+  if (w.Spatial.watch.on && TakeLookAhead(w, n)) return static_cast<int16_t>(w.RobotArray[n].lastSeen);
   {
     Robot& r = w.RobotArray[n];
     r.lastSeen = 0;
@@ -1179,11 +1334,7 @@ void MakeUnturned(const Robot& r, EyeCullCache& cache) {
   }
 }
 
-const EyeCullCache& EyeCacheOf(World& w, int16_t n) {
-  const Robot& r = w.RobotArray[n];
-  std::vector<EyeCullCache>& caches = w.Spatial.eyeCulls;
-  if (caches.size() < w.RobotArray.size()) caches.resize(w.RobotArray.size());
-  EyeCullCache& cache = caches[static_cast<size_t>(n)];
+const EyeCullCache& EyeCacheIn(EyeCullCache& cache, const Robot& r) {
   std::array<int16_t, 18> cells;
   std::memcpy(cells.data(), &r.mem[kEyeDir0 + 1], 9 * sizeof(int16_t));
   std::memcpy(cells.data() + 9, &r.mem[kEyeWidth0 + 1], 9 * sizeof(int16_t));
@@ -1195,14 +1346,13 @@ const EyeCullCache& EyeCacheOf(World& w, int16_t n) {
   return cache;
 }
 
-}  // namespace
+const EyeCullCache& EyeCacheOf(World& w, int16_t n) {
+  std::vector<EyeCullCache>& caches = w.Spatial.eyeCulls;
+  if (caches.size() < w.RobotArray.size()) caches.resize(w.RobotArray.size());
+  return EyeCacheIn(caches[static_cast<size_t>(n)], w.RobotArray[n]);
+}
 
-EyeCull TurnedEyeCull(World& w, int16_t n) { return TurnedEyeCull(w, n, HeadingTrigOf(w.RobotArray[n].aim)); }
-
-EyeCull TurnedEyeCull(World& w, int16_t n, const HeadingTrig& heading) {
-  const float aim = w.RobotArray[n].aim;
-  if (!(aim >= -kTameHeading && aim <= kTameHeading)) return MakeEyeCull(EyeArcs(w.RobotArray[n]));
-  const EyeCullCache& cache = EyeCacheOf(w, n);
+EyeCull TurnedCullOf(const EyeCullCache& cache, const HeadingTrig& heading) {
   CullPieces p;
   p.all = cache.all;
   p.count = cache.count;
@@ -1213,6 +1363,16 @@ EyeCull TurnedEyeCull(World& w, int16_t n, const HeadingTrig& heading) {
     cy[e] = -(cache.sinC[e] * heading.cos + cache.cosC[e] * heading.sin);
   }
   return CullOf(p, cx, cy, cache.cosH, cache.sinH);
+}
+
+}  // namespace
+
+EyeCull TurnedEyeCull(World& w, int16_t n) { return TurnedEyeCull(w, n, HeadingTrigOf(w.RobotArray[n].aim)); }
+
+EyeCull TurnedEyeCull(World& w, int16_t n, const HeadingTrig& heading) {
+  const float aim = w.RobotArray[n].aim;
+  if (!(aim >= -kTameHeading && aim <= kTameHeading)) return MakeEyeCull(EyeArcs(w.RobotArray[n]));
+  return TurnedCullOf(EyeCacheOf(w, n), heading);
 }
 
 }  // namespace engine

@@ -48,11 +48,10 @@ bool ForEachNearSpan(World& w, float x0, float y0, float x1, float y1, F&& f) {
 
 // As ForEachNearSpan for the box around the disc of radius R about (x, y), but each row of
 // cells only as far as the disc reaches into it. Entries beyond R of the centre may come too.
+// This one reads a built index and changes nothing, so threads may run it side by side.
 template <class F>
-bool ForEachNearDiscSpan(World& w, float x, float y, float R, F&& f) {
+bool ForEachNearDiscSpanOf(const SpatialIndex& s, float x, float y, float R, F&& f) {
   if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(R))) return false;
-  EnsureSpatialIndex(w);
-  const SpatialIndex& s = w.Spatial;
   const float fc = static_cast<float>(s.cols - 1);
   const float fr = static_cast<float>(s.rows - 1);
   const int cy0 = ClampedCell(y - R, s.originY, s.inverseCell, fr);
@@ -72,6 +71,14 @@ bool ForEachNearDiscSpan(World& w, float x, float y, float R, F&& f) {
   }
   if (!s.loose.empty()) f(s.loose.data(), s.loose.data() + s.loose.size());
   return true;
+}
+
+// The same on the world's index, built first when it is not.
+template <class F>
+bool ForEachNearDiscSpan(World& w, float x, float y, float R, F&& f) {
+  if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(R))) return false;
+  EnsureSpatialIndex(w);
+  return ForEachNearDiscSpanOf(w.Spatial, x, y, R, f);
 }
 
 // Calls f(slot, x, y, r) for every entry ForEachNearSpan gives, or for every slot up to
