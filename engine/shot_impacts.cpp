@@ -138,6 +138,53 @@ SpatialEntry* GatherInBox(const SpatialEntry* b, const SpatialEntry* e, SpatialE
   return out;
 }
 
+#if defined(__SSE2__)
+// ShotMeets for the four robots c[0..3] (copies with their velocities in `motion`), one in each
+// lane, with the same arithmetic; the branches become selections.
+void ShotMeetsFour(const SpatialEntry* c, const std::vector<SpatialMotion>& motion, float px, float py, float vx,
+                   float vy, float* out) {
+  __m128 tx = _mm_loadu_ps(&c[0].x), ty = _mm_loadu_ps(&c[1].x), rad = _mm_loadu_ps(&c[2].x), q = _mm_loadu_ps(&c[3].x);
+  _MM_TRANSPOSE4_PS(tx, ty, rad, q);
+  const SpatialMotion& m0 = motion[static_cast<size_t>(c[0].slot)];
+  const SpatialMotion& m1 = motion[static_cast<size_t>(c[1].slot)];
+  const SpatialMotion& m2 = motion[static_cast<size_t>(c[2].slot)];
+  const SpatialMotion& m3 = motion[static_cast<size_t>(c[3].slot)];
+  const __m128 tvx = _mm_setr_ps(m0.vx, m1.vx, m2.vx, m3.vx);
+  const __m128 tvy = _mm_setr_ps(m0.vy, m1.vy, m2.vy, m3.vy);
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), none = _mm_set1_ps(-1.0f);
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 dx = _mm_sub_ps(_mm_set1_ps(px), tx);
+  const __m128 dy = _mm_sub_ps(_mm_set1_ps(py), ty);
+  const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+  const __m128 inside = _mm_cmplt_ps(_mm_sqrt_ps(d2), rad);
+  const __m128 wx = _mm_sub_ps(_mm_set1_ps(vx), tvx);
+  const __m128 wy = _mm_sub_ps(_mm_set1_ps(vy), tvy);
+  const __m128 w2 = _mm_add_ps(_mm_mul_ps(wx, wx), _mm_mul_ps(wy, wy));
+  const __m128 still = _mm_cmpeq_ps(w2, zero);
+  const __m128 b = _mm_add_ps(_mm_mul_ps(wx, dx), _mm_mul_ps(wy, dy));
+  const __m128 disc = _mm_sub_ps(_mm_mul_ps(b, b), _mm_mul_ps(_mm_sub_ps(d2, _mm_mul_ps(rad, rad)), w2));
+  const __m128 missed = _mm_cmplt_ps(disc, zero);
+  const __m128 root = _mm_sqrt_ps(disc);
+  const __m128 nb = _mm_xor_ps(b, sign);
+  const __m128 x1 = _mm_div_ps(_mm_sub_ps(nb, root), w2);
+  const __m128 x2 = _mm_div_ps(_mm_add_ps(nb, root), w2);
+  const __m128 c1 = _mm_and_ps(_mm_cmpgt_ps(x1, zero), _mm_cmplt_ps(x1, one));
+  const __m128 c2 = _mm_and_ps(_mm_cmpgt_ps(x2, zero), _mm_cmplt_ps(x2, one));
+  auto pick = [](__m128 m, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); };
+  __m128 at = pick(c1, x1, pick(c2, x2, none));
+  at = pick(_mm_or_ps(still, missed), none, at);
+  _mm_store_ps(out, pick(inside, zero, at));
+}
+#endif
+
+// Counts a copy the shots use that differs from the record (SpatialIndex::checkCopies).
+void CheckShotCopy(World& w, const SpatialEntry& c, const SpatialMotion& m) {
+  const Robot& r = w.RobotArray[static_cast<size_t>(c.slot)];
+  const float copy[5] = {c.x, c.y, c.r, m.vx, m.vy};
+  const float record[5] = {r.pos.x, r.pos.y, r.radius, r.vel.x, r.vel.y};
+  if (r.exist == kFalse || std::memcmp(copy, record, sizeof copy) != 0) ++w.Spatial.copyMismatches;
+}
+
 // Takes a hit at `at` on robot t as the slot-order scan does; true when the scan stops there.
 bool TakeHit(float at, int16_t t, float& best, int16_t& target) {
   if (at == 0.0f) {  // already inside
@@ -207,7 +254,21 @@ int16_t FindShotTarget(World& w, int32_t shot) {
     const bool check = w.Spatial.checkCopies;
     std::vector<SpatialHit>& hits = w.Spatial.hits;
     hits.clear();
-    for (size_t k = 0; k < count; ++k) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    // Four candidates at a time while none is a placeholder.
+    for (; k + 4 <= count; k += 4) {
+      const SpatialEntry* c = &picked[k];
+      if (std::isnan(c[0].x) || std::isnan(c[1].x) || std::isnan(c[2].x) || std::isnan(c[3].x)) break;
+      if (check)
+        for (int j = 0; j < 4; ++j) CheckShotCopy(w, c[j], motion[static_cast<size_t>(c[j].slot)]);
+      alignas(16) float at[4];
+      ShotMeetsFour(c, motion, px, py, vx, vy, at);
+      for (int j = 0; j < 4; ++j)
+        if (at[j] >= 0.0f) hits.push_back(SpatialHit{c[j].slot, at[j]});
+    }
+#endif
+    for (; k < count; ++k) {
       const SpatialEntry& c = picked[k];
       const int16_t t = c.slot;
       float at;
@@ -217,12 +278,7 @@ int16_t FindShotTarget(World& w, int32_t shot) {
         at = ShotMeets(r, px, py, vx, vy);
       } else {
         const SpatialMotion m = motion[static_cast<size_t>(t)];
-        if (check) {
-          const Robot& r = w.RobotArray[t];
-          const float copy[5] = {c.x, c.y, c.r, m.vx, m.vy};
-          const float record[5] = {r.pos.x, r.pos.y, r.radius, r.vel.x, r.vel.y};
-          if (r.exist == kFalse || std::memcmp(copy, record, sizeof copy) != 0) ++w.Spatial.copyMismatches;
-        }
+        if (check) CheckShotCopy(w, c, m);
         at = ShotMeets(c.x, c.y, c.r, m.vx, m.vy, px, py, vx, vy);
       }
       if (at >= 0.0f) hits.push_back(SpatialHit{t, at});
