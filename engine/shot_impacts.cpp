@@ -6,11 +6,6 @@
 #include <limits>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#include <xmmintrin.h>
-#endif
-
 #include "engine/motion.h"
 #include "engine/shots.h"
 #include "model/numeric.h"
@@ -114,14 +109,11 @@ SpatialEntry* GatherInBox(const SpatialEntry* b, const SpatialEntry* e, SpatialE
   const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   const __m128i vshooter = _mm_set1_epi32(shooter), vhigh = _mm_set1_epi32(high);
   for (; e - b >= 4; b += 4) {
-    __m128 x = _mm_loadu_ps(&b[0].x), y = _mm_loadu_ps(&b[1].x), r = _mm_loadu_ps(&b[2].x), q = _mm_loadu_ps(&b[3].x);
-    _MM_TRANSPOSE4_PS(x, y, r, q);
-    // The fourth row holds the slots in its low 16 bits.
-    const __m128i slot = _mm_srai_epi32(_mm_slli_epi32(_mm_castps_si128(q), 16), 16);
-    const __m128 inX = _mm_cmpnge_ps(_mm_and_ps(_mm_sub_ps(vqx, x), absMask), vrange);
-    const __m128 inY = _mm_cmpnge_ps(_mm_and_ps(_mm_sub_ps(vqy, y), absMask), vrange);
-    const __m128i other =
-        _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi32(slot, vshooter), _mm_cmpgt_epi32(slot, vhigh)), _mm_set1_epi32(-1));
+    const FourEntries c = LoadFourEntries(b);
+    const __m128 inX = _mm_cmpnge_ps(_mm_and_ps(_mm_sub_ps(vqx, c.x), absMask), vrange);
+    const __m128 inY = _mm_cmpnge_ps(_mm_and_ps(_mm_sub_ps(vqy, c.y), absMask), vrange);
+    const __m128i other = _mm_andnot_si128(
+        _mm_or_si128(_mm_cmpeq_epi32(c.slot, vshooter), _mm_cmpgt_epi32(c.slot, vhigh)), _mm_set1_epi32(-1));
     const int mask = _mm_movemask_ps(_mm_and_ps(_mm_and_ps(inX, inY), _mm_castsi128_ps(other)));
     for (int j = 0; j < 4; ++j) {
       *out = b[j];
@@ -143,8 +135,8 @@ SpatialEntry* GatherInBox(const SpatialEntry* b, const SpatialEntry* e, SpatialE
 // lane, with the same arithmetic; the branches become selections.
 void ShotMeetsFour(const SpatialEntry* c, const std::vector<SpatialMotion>& motion, float px, float py, float vx,
                    float vy, float* out) {
-  __m128 tx = _mm_loadu_ps(&c[0].x), ty = _mm_loadu_ps(&c[1].x), rad = _mm_loadu_ps(&c[2].x), q = _mm_loadu_ps(&c[3].x);
-  _MM_TRANSPOSE4_PS(tx, ty, rad, q);
+  const FourEntries four = LoadFourEntries(c);
+  const __m128 tx = four.x, ty = four.y, rad = four.r;
   const SpatialMotion& m0 = motion[static_cast<size_t>(c[0].slot)];
   const SpatialMotion& m1 = motion[static_cast<size_t>(c[1].slot)];
   const SpatialMotion& m2 = motion[static_cast<size_t>(c[2].slot)];

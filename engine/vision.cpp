@@ -500,9 +500,8 @@ void SightingsOf(const SpatialEntry* c, size_t count, float vx, float vy, float 
   const __m128 margin = _mm_set1_ps(kExactMargin);
   const __m128 sign = _mm_set1_ps(-0.0f);
   for (size_t g = 0; g < count; g += 4) {
-    __m128 x = _mm_loadu_ps(&c[g].x), y = _mm_loadu_ps(&c[g + 1].x), r = _mm_loadu_ps(&c[g + 2].x),
-           q = _mm_loadu_ps(&c[g + 3].x);
-    _MM_TRANSPOSE4_PS(x, y, r, q);
+    const FourEntries four = LoadFourEntries(c + g);
+    const __m128 x = four.x, y = four.y, r = four.r;
     const __m128 dx = _mm_sub_ps(x, vvx), dy = _mm_sub_ps(y, vvy);
     const __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
     const __m128 nonzero = _mm_cmpneq_ps(len, zero);
@@ -667,10 +666,9 @@ SpatialEntry* GatherSeeable(const SpatialEntry* b, const SpatialEntry* e, Spatia
   const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   const __m128i vself = _mm_set1_epi32(self), vhigh = _mm_set1_epi32(high);
   for (; e - b >= 4; b += 4) {
-    __m128 x = _mm_loadu_ps(&b[0].x), y = _mm_loadu_ps(&b[1].x), r = _mm_loadu_ps(&b[2].x), q = _mm_loadu_ps(&b[3].x);
-    _MM_TRANSPOSE4_PS(x, y, r, q);
-    // The fourth row holds the slots in its low 16 bits.
-    const __m128i slot = _mm_srai_epi32(_mm_slli_epi32(_mm_castps_si128(q), 16), 16);
+    const FourEntries four = LoadFourEntries(b);
+    const __m128 x = four.x, y = four.y, r = four.r;
+    const __m128i slot = four.slot;
     const __m128 dx = _mm_sub_ps(x, vvx), dy = _mm_sub_ps(y, vvy);
     const __m128 range = _mm_add_ps(vsight, r);
     const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));

@@ -8,9 +8,29 @@
 #include "model/spatial.h"
 #include "model/world.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 namespace model {
 
 void EnsureSpatialIndex(World& w);
+
+#if defined(__SSE2__)
+// Four entries b[0..3] as columns, one entry in each lane: their copies and their slots.
+struct FourEntries {
+  __m128 x, y, r;
+  __m128i slot;
+};
+
+inline FourEntries LoadFourEntries(const SpatialEntry* b) {
+  __m128 x = _mm_loadu_ps(&b[0].x), y = _mm_loadu_ps(&b[1].x), r = _mm_loadu_ps(&b[2].x), q = _mm_loadu_ps(&b[3].x);
+  _MM_TRANSPOSE4_PS(x, y, r, q);
+  // The fourth row holds the slots in its low 16 bits.
+  return FourEntries{x, y, r, _mm_srai_epi32(_mm_slli_epi32(_mm_castps_si128(q), 16), 16)};
+}
+#endif
 
 // The column (or row) of the cell that holds coordinate v, clamped into 0..last: the same as
 // clamping floor((v - origin) / cell), without the division (a cell's side is a power of two,

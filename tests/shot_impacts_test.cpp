@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/shot_fixture.h"
+#include "random_scene.h"
 
 #include <array>
 #include <cmath>
@@ -132,14 +133,9 @@ TEST(FindShotTarget, SlotOrderDecidesBetweenSeveralHits) {
 // candidates at a time on the grid's copies, meets what the slot-order scan meets, at the same
 // place.
 TEST(FindShotTarget, AcceleratedSearchesMeetWhatTheScanMeets) {
-  uint64_t state = 977;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 16);
-  };
-  auto real = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(next() % 100000u) / 1e5f; };
+  scene::Rand g(977);
+  auto next = [&g] { return g.Next(); };
+  auto real = [&g](float lo, float hi) { return g.Real(lo, hi); };
   std::unique_ptr<World> worlds[2] = {MakeWorld(), MakeWorld()};
   for (int accelerated = 0; accelerated < 2; ++accelerated) {
     World& w = *worlds[accelerated];
