@@ -362,8 +362,8 @@ float LaneMeetsSpan(const TurnedEyes& t, size_t k, float e1x, float e1y, float e
   return t.unsure[k] != 0 ? 0.0f : std::max(startInSpan, spanStartInEye);
 }
 
-// LaneMeetsSpan for the eyes in `which` (bit k - 1 for eye k), as masks: a single eye alone,
-// more four lanes at a time, skipping groups of four with none of them.
+// LaneMeetsSpan for the eyes in `which` (bit k - 1 for eye k), as masks: a single eye by itself,
+// several four lanes at a time, skipping groups of four with none of them.
 EyeVerdicts EyesMeetSpan(const TurnedEyes& t, uint32_t which, float e1x, float e1y, float e2x, float e2y, float m1,
                          float m2) {
   EyeVerdicts v;
