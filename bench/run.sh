@@ -8,10 +8,11 @@
 #                                     ends at cycle 100 as digests.sh does; builds into build-bench/)
 #
 # The warm-up lets the shots in flight build up to what a long run has before anything is
-# timed. VZ_BENCH_CPU=N pins every run to core N (taskset); VZ_BENCH_RUNS=K (default 3) runs
-# the accelerated scenario K times and keeps the fastest, which steadies figures on a busy
-# machine. The accelerated digests are also checked against bench/digests.txt when a run
-# ends at cycle 100.
+# timed. VZ_BENCH_CPU=N pins every run to core N (taskset; a list such as 4-11 gives every run
+# those cores, and the accelerated runs use one thread per core they may run on);
+# VZ_BENCH_RUNS=K (default 3) runs the accelerated scenario K times and keeps the fastest, which
+# steadies figures on a busy machine. The accelerated digests are also checked against
+# bench/digests.txt when a run ends at cycle 100.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -208,9 +208,12 @@ void UpdateRiru(World& w) {
   }
   w.Hooks().Yield();
 
-  // Third pass: tie senses for every slot, then the living robots' own steps.
+  // Third pass: tie senses for every slot, then the living robots' own steps. The looks are
+  // worked out ahead on the worker threads; a robot whose look something changed in between
+  // looks again.
   {
     const SpatialPhase phase(w);
+    LookAheadOfPass(w);
     const int16_t last = w.HighestRobotSlot;
     for (int i = 1; i <= last && i < kRobotSlots; ++i) {
       const int16_t t = static_cast<int16_t>(i);
@@ -218,6 +221,7 @@ void UpdateRiru(World& w) {
       PrefetchAheadOfEyes(w, t);
       ThirdPassStep(w, t);
     }
+    EndLookAhead(w);
   }
   w.Hooks().Yield();
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/motion.h"
@@ -66,17 +68,17 @@ float ShotStrength(const Shot& s) {
 
 namespace {
 
-// Where a shot from (px, py) moving (vx, vy) meets robot r within this cycle: 0 when the shot is
-// already inside it, the first crossing of its edge within (0, 1) of the move, or -1 for none.
-// Depends on the shot and the robot alone, so the candidates may be tested in any order.
-float ShotMeets(const Robot& r, float px, float py, float vx, float vy) {
-  const float dx = px - r.pos.x;
-  const float dy = py - r.pos.y;
-  const float rad = r.radius;
+// Where a shot from (px, py) moving (vx, vy) meets a robot at (tx, ty) with radius rad moving
+// (tvx, tvy) within this cycle: 0 when the shot is already inside it, the first crossing of its
+// edge within (0, 1) of the move, or -1 for none. Depends on the shot and the robot alone, so
+// the candidates may be tested in any order.
+float ShotMeets(float tx, float ty, float rad, float tvx, float tvy, float px, float py, float vx, float vy) {
+  const float dx = px - tx;
+  const float dy = py - ty;
   const float d2 = dx * dx + dy * dy;
   if (std::sqrt(d2) < rad) return 0.0f;
-  const float wx = vx - r.vel.x;
-  const float wy = vy - r.vel.y;
+  const float wx = vx - tvx;
+  const float wy = vy - tvy;
   const float w2 = wx * wx + wy * wy;
   if (w2 == 0.0f) return -1.0f;
   const float b = wx * dx + wy * dy;
@@ -89,6 +91,90 @@ float ShotMeets(const Robot& r, float px, float py, float vx, float vy) {
   const bool c2 = x2 > 0.0f && x2 < 1.0f;
   if (!c1 && !c2) return -1.0f;
   return c1 ? x1 : x2;  // x1 <= x2
+}
+
+float ShotMeets(const Robot& r, float px, float py, float vx, float vy) {
+  return ShotMeets(r.pos.x, r.pos.y, r.radius, r.vel.x, r.vel.y, px, py, vx, vy);
+}
+
+// Writes the entries of [b, e) whose copies lie within `range` of (qx, qy) on both axes (NaN
+// copies pass) to `out` and returns the new end, leaving out the shooter and slots above
+// `high`. Stale entries (x = +infinity) fail: the robot is in the loose list. Every entry is
+// written; the end advances only over those kept, so there are no branches to mispredict.
+SpatialEntry* GatherInBox(const SpatialEntry* b, const SpatialEntry* e, SpatialEntry* out, float qx, float qy,
+                          float range, int16_t shooter, int high) {
+#if defined(__SSE2__)
+  // Four entries at a time, with the arithmetic of the scalar test below.
+  const __m128 vqx = _mm_set1_ps(qx), vqy = _mm_set1_ps(qy), vrange = _mm_set1_ps(range);
+  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const __m128i vshooter = _mm_set1_epi32(shooter), vhigh = _mm_set1_epi32(high);
+  for (; e - b >= 4; b += 4) {
+    const FourEntries c = LoadFourEntries(b);
+    const __m128 inX = _mm_cmpnge_ps(_mm_and_ps(_mm_sub_ps(vqx, c.x), absMask), vrange);
+    const __m128 inY = _mm_cmpnge_ps(_mm_and_ps(_mm_sub_ps(vqy, c.y), absMask), vrange);
+    const __m128i other = _mm_andnot_si128(
+        _mm_or_si128(_mm_cmpeq_epi32(c.slot, vshooter), _mm_cmpgt_epi32(c.slot, vhigh)), _mm_set1_epi32(-1));
+    const int mask = _mm_movemask_ps(_mm_and_ps(_mm_and_ps(inX, inY), _mm_castsi128_ps(other)));
+    for (int j = 0; j < 4; ++j) {
+      *out = b[j];
+      out += (mask >> j) & 1;
+    }
+  }
+#endif
+  for (; b != e; ++b) {
+    *out = *b;
+    const int inX = !(std::fabs(qx - b->x) >= range);
+    const int inY = !(std::fabs(qy - b->y) >= range);
+    out += inX & inY & static_cast<int>(b->slot <= high) & static_cast<int>(b->slot != shooter);
+  }
+  return out;
+}
+
+#if defined(__SSE2__)
+// ShotMeets for the four robots c[0..3] (copies with their velocities in `motion`), one in each
+// lane, with the same arithmetic; the branches become selections.
+void ShotMeetsFour(const SpatialEntry* c, const std::vector<SpatialMotion>& motion, float px, float py, float vx,
+                   float vy, float* out) {
+  const FourEntries four = LoadFourEntries(c);
+  const __m128 tx = four.x, ty = four.y, rad = four.r;
+  const SpatialMotion& m0 = motion[static_cast<size_t>(c[0].slot)];
+  const SpatialMotion& m1 = motion[static_cast<size_t>(c[1].slot)];
+  const SpatialMotion& m2 = motion[static_cast<size_t>(c[2].slot)];
+  const SpatialMotion& m3 = motion[static_cast<size_t>(c[3].slot)];
+  const __m128 tvx = _mm_setr_ps(m0.vx, m1.vx, m2.vx, m3.vx);
+  const __m128 tvy = _mm_setr_ps(m0.vy, m1.vy, m2.vy, m3.vy);
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), none = _mm_set1_ps(-1.0f);
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 dx = _mm_sub_ps(_mm_set1_ps(px), tx);
+  const __m128 dy = _mm_sub_ps(_mm_set1_ps(py), ty);
+  const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+  const __m128 inside = _mm_cmplt_ps(_mm_sqrt_ps(d2), rad);
+  const __m128 wx = _mm_sub_ps(_mm_set1_ps(vx), tvx);
+  const __m128 wy = _mm_sub_ps(_mm_set1_ps(vy), tvy);
+  const __m128 w2 = _mm_add_ps(_mm_mul_ps(wx, wx), _mm_mul_ps(wy, wy));
+  const __m128 still = _mm_cmpeq_ps(w2, zero);
+  const __m128 b = _mm_add_ps(_mm_mul_ps(wx, dx), _mm_mul_ps(wy, dy));
+  const __m128 disc = _mm_sub_ps(_mm_mul_ps(b, b), _mm_mul_ps(_mm_sub_ps(d2, _mm_mul_ps(rad, rad)), w2));
+  const __m128 missed = _mm_cmplt_ps(disc, zero);
+  const __m128 root = _mm_sqrt_ps(disc);
+  const __m128 nb = _mm_xor_ps(b, sign);
+  const __m128 x1 = _mm_div_ps(_mm_sub_ps(nb, root), w2);
+  const __m128 x2 = _mm_div_ps(_mm_add_ps(nb, root), w2);
+  const __m128 c1 = _mm_and_ps(_mm_cmpgt_ps(x1, zero), _mm_cmplt_ps(x1, one));
+  const __m128 c2 = _mm_and_ps(_mm_cmpgt_ps(x2, zero), _mm_cmplt_ps(x2, one));
+  auto pick = [](__m128 m, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); };
+  __m128 at = pick(c1, x1, pick(c2, x2, none));
+  at = pick(_mm_or_ps(still, missed), none, at);
+  _mm_store_ps(out, pick(inside, zero, at));
+}
+#endif
+
+// Counts a copy the shots use that differs from the record (SpatialIndex::checkCopies).
+void CheckShotCopy(World& w, const SpatialEntry& c, const SpatialMotion& m) {
+  const Robot& r = w.RobotArray[static_cast<size_t>(c.slot)];
+  const float copy[5] = {c.x, c.y, c.r, m.vx, m.vy};
+  const float record[5] = {r.pos.x, r.pos.y, r.radius, r.vel.x, r.vel.y};
+  if (r.exist == kFalse || std::memcmp(copy, record, sizeof copy) != 0) ++w.Spatial.copyMismatches;
 }
 
 // Takes a hit at `at` on robot t as the slot-order scan does; true when the scan stops there.
@@ -135,39 +221,58 @@ int16_t FindShotTarget(World& w, int32_t shot) {
       if (at >= 0.0f && TakeHit(at, static_cast<int16_t>(t), best, target)) break;
     }
   } else {
-    // The robots whose box test may pass by the grid's copies, gathered without branches (NaN
-    // copies pass): every slot is written, the end advances only over those kept.
+    // The robots whose box test passes on the grid's copies, gathered without branches (NaN
+    // copies pass): every entry is written, the end advances only over those kept.
     const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
-    std::vector<int16_t>& picked = w.Spatial.picked;
+    std::vector<SpatialEntry>& picked = w.Spatial.shotCandidates;
     size_t count = 0;
     const bool grid =
         ForEachNearSpan(w, q.x - range, q.y - range, q.x + range, q.y + range, [&](const SpatialEntry* b, const SpatialEntry* e) {
           const size_t need = count + static_cast<size_t>(e - b);
           if (picked.size() < need) picked.resize(need + need / 2);
-          int16_t* out = picked.data() + count;
-          for (; b != e; ++b) {
-            *out = b->slot;
-            // Stale entries (x = +infinity) fail the box test: the robot is in the loose list.
-            const int inX = !(std::fabs(q.x - b->x) >= range);
-            const int inY = !(std::fabs(q.y - b->y) >= range);
-            out += inX & inY & static_cast<int>(b->slot <= high) & static_cast<int>(b->slot != shooter);
-          }
-          count = static_cast<size_t>(out - picked.data());
+          count = static_cast<size_t>(GatherInBox(b, e, picked.data() + count, q.x, q.y, range, shooter, high) -
+                                      picked.data());
         });
     if (!grid) {
+      constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
       if (picked.size() < static_cast<size_t>(std::max(high, 0))) picked.resize(static_cast<size_t>(high));
-      for (int t = 1; t <= high; ++t) picked[count++] = static_cast<int16_t>(t);
+      for (int t = 1; t <= high; ++t) picked[count++] = SpatialEntry{kNaN, kNaN, kNaN, static_cast<int16_t>(t)};
     }
-    for (size_t k = 0; k < count; ++k) __builtin_prefetch(&w.RobotArray[static_cast<size_t>(picked[k])]);
-    // The exact tests in any order, on the records themselves; only the hits are put in slot
-    // order, and the scan's rules (stop inside a robot or at a close hit) replayed on them.
+    // The exact tests in any order, on the grid's copies of position, radius and velocity,
+    // which are exact in this phase (see SpatialIndex::motion); only the hits are put in slot
+    // order, where the scan's rules (stop inside a robot or at a close hit) are replayed. A
+    // copy with a NaN x may be a placeholder: the record is tested instead.
+    const std::vector<SpatialMotion>& motion = w.Spatial.motion;
+    const bool check = w.Spatial.checkCopies;
     std::vector<SpatialHit>& hits = w.Spatial.hits;
     hits.clear();
-    for (size_t k = 0; k < count; ++k) {
-      const int16_t t = picked[k];
-      const Robot& r = w.RobotArray[t];
-      if (!candidate(r, t)) continue;
-      const float at = ShotMeets(r, px, py, vx, vy);
+    size_t k = 0;
+#if defined(__SSE2__)
+    // Four candidates at a time while none is a placeholder.
+    for (; k + 4 <= count; k += 4) {
+      const SpatialEntry* c = &picked[k];
+      if (std::isnan(c[0].x) || std::isnan(c[1].x) || std::isnan(c[2].x) || std::isnan(c[3].x)) break;
+      if (check)
+        for (int j = 0; j < 4; ++j) CheckShotCopy(w, c[j], motion[static_cast<size_t>(c[j].slot)]);
+      alignas(16) float at[4];
+      ShotMeetsFour(c, motion, px, py, vx, vy, at);
+      for (int j = 0; j < 4; ++j)
+        if (at[j] >= 0.0f) hits.push_back(SpatialHit{c[j].slot, at[j]});
+    }
+#endif
+    for (; k < count; ++k) {
+      const SpatialEntry& c = picked[k];
+      const int16_t t = c.slot;
+      float at;
+      if (std::isnan(c.x)) {
+        const Robot& r = w.RobotArray[t];
+        if (!candidate(r, t)) continue;
+        at = ShotMeets(r, px, py, vx, vy);
+      } else {
+        const SpatialMotion m = motion[static_cast<size_t>(t)];
+        if (check) CheckShotCopy(w, c, m);
+        at = ShotMeets(c.x, c.y, c.r, m.vx, m.vy, px, py, vx, vy);
+      }
       if (at >= 0.0f) hits.push_back(SpatialHit{t, at});
     }
     if (hits.size() > 1)
@@ -217,6 +322,7 @@ void FeedingShotHit(World& w, int16_t target, int32_t shot) {
     }
     SpawnShot(w, x, y, RoundToInt16(vrx), RoundToInt16(vry), kShotEnergy, target, p, e, kColorWhite);
     r.radius = FindRadius(w, r.body);
+    SpatialMoved(w, target);
   }
   if (r.body <= 0.0f || r.nrg <= 0.0f) {
     r.dead = kTrue;
@@ -286,6 +392,7 @@ void BodyShotHit(World& w, int16_t target, int32_t shot) {
   }
 
   r.radius = FindRadius(w, r.body);
+  SpatialMoved(w, target);
   if (r.body <= 0.0f || r.nrg <= 0.0f) {
     r.dead = kTrue;
     CreditKill(w, shooter);
@@ -308,6 +415,7 @@ void EnergyShotHit(World& w, int16_t target, int32_t shot) {
   if (r.body > 32000.0f) r.body = 32000.0f;
   r.waste += 0.01f * a;
   r.radius = FindRadius(w, r.body);
+  SpatialMoved(w, target);
 }
 
 void VenomShotHit(World& w, int16_t target, int32_t shot) {

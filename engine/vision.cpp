@@ -1,9 +1,11 @@
 #include "engine/vision.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -337,100 +339,256 @@ struct TurnedEyes {
   alignas(16) std::array<int32_t, kLanes> unsure{};  // -1 unsure, 0 not
 };
 
-// For every eye, whether it sees the span from E2 counter-clockwise to E1 (y upward, a cone
+// Per eye (bit k - 1 for eye k): whether it sees a target, and whether only the angles can tell.
+struct EyeVerdicts {
+  uint32_t sees = 0;
+  uint32_t unsure = 0;
+};
+
+// Whether eye k - 1's lane sees the span from E2 counter-clockwise to E1 (y upward, a cone
 // below a half turn): the eye's start within the span, or the span's start (E2) within the eye.
 // Each cone test is the sign of a cross product, taken only when it is further from zero than
-// the margin (m1 and m2: the margin scaled by |E1| and |E2|). Writes 1 (sees), -1 (does not)
-// or 0 (only the angles can tell) for eyes 1..9 into out[0..8].
-void EyesMeetSpan(const TurnedEyes& t, float e1x, float e1y, float e2x, float e2y, float m1, float m2,
-                  std::array<float, TurnedEyes::kLanes>& out) {
+// the margin (m1 and m2: the margin scaled by |E1| and |E2|). Gives 1 (sees), -1 (does not) or
+// 0 (only the angles can tell); the same arithmetic as one lane of EyesMeetSpan.
+float LaneMeetsSpan(const TurnedEyes& t, size_t k, float e1x, float e1y, float e2x, float e2y, float m1, float m2) {
+  auto sure = [](float c, float m) { return static_cast<float>((c > m) - (c < -m)); };
+  const float s1 = sure(e2x * t.ly[k] - e2y * t.lx[k], m2);  // start left of E2
+  const float s2 = sure(t.lx[k] * e1y - t.ly[k] * e1x, m1);  // E1 left of start
+  const float s4 = sure(e2x * t.hy[k] - e2y * t.hx[k], m2);  // end left of E2
+  const float startInSpan = std::min(s1, s2);
+  // E2 within the eye: between its start and end for an eye below a half turn, else not
+  // within the rest of the circle.
+  const float spanStartInEye = t.wide[k] != 0 ? std::max(s4, -s1) : std::min(-s1, s4);
+  return t.unsure[k] != 0 ? 0.0f : std::max(startInSpan, spanStartInEye);
+}
+
+// LaneMeetsSpan for the eyes in `which` (bit k - 1 for eye k), as masks: a single eye by itself,
+// several four lanes at a time, skipping groups of four with none of them.
+EyeVerdicts EyesMeetSpan(const TurnedEyes& t, uint32_t which, float e1x, float e1y, float e2x, float e2y, float m1,
+                         float m2) {
+  EyeVerdicts v;
+  if ((which & (which - 1)) == 0) {
+    const float r = LaneMeetsSpan(t, static_cast<size_t>(std::countr_zero(which)), e1x, e1y, e2x, e2y, m1, m2);
+    v.sees = r > 0.0f ? which : 0;
+    v.unsure = r == 0.0f ? which : 0;
+    return v;
+  }
 #if defined(__SSE2__)
   const __m128 E1x = _mm_set1_ps(e1x), E1y = _mm_set1_ps(e1y), E2x = _mm_set1_ps(e2x), E2y = _mm_set1_ps(e2y);
   const __m128 M1 = _mm_set1_ps(m1), M2 = _mm_set1_ps(m2), nM1 = _mm_set1_ps(-m1), nM2 = _mm_set1_ps(-m2);
-  const __m128 one = _mm_set1_ps(1.0f);
+  const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
   // 1 above the margin, -1 below minus the margin, 0 between (and for NaN).
   auto sure = [&](__m128 c, __m128 m, __m128 nm) {
     return _mm_sub_ps(_mm_and_ps(_mm_cmpgt_ps(c, m), one), _mm_and_ps(_mm_cmplt_ps(c, nm), one));
   };
   for (int g = 0; g < TurnedEyes::kLanes; g += 4) {
+    if (((which >> g) & 15u) == 0) continue;
     const __m128 lx = _mm_load_ps(&t.lx[static_cast<size_t>(g)]), ly = _mm_load_ps(&t.ly[static_cast<size_t>(g)]);
     const __m128 hx = _mm_load_ps(&t.hx[static_cast<size_t>(g)]), hy = _mm_load_ps(&t.hy[static_cast<size_t>(g)]);
-    const __m128 s1 = sure(_mm_sub_ps(_mm_mul_ps(E2x, ly), _mm_mul_ps(E2y, lx)), M2, nM2);  // start left of E2
-    const __m128 s2 = sure(_mm_sub_ps(_mm_mul_ps(lx, E1y), _mm_mul_ps(ly, E1x)), M1, nM1);  // E1 left of start
-    const __m128 s4 = sure(_mm_sub_ps(_mm_mul_ps(E2x, hy), _mm_mul_ps(E2y, hx)), M2, nM2);  // end left of E2
-    const __m128 ns1 = _mm_sub_ps(_mm_setzero_ps(), s1);
+    const __m128 s1 = sure(_mm_sub_ps(_mm_mul_ps(E2x, ly), _mm_mul_ps(E2y, lx)), M2, nM2);
+    const __m128 s2 = sure(_mm_sub_ps(_mm_mul_ps(lx, E1y), _mm_mul_ps(ly, E1x)), M1, nM1);
+    const __m128 s4 = sure(_mm_sub_ps(_mm_mul_ps(E2x, hy), _mm_mul_ps(E2y, hx)), M2, nM2);
+    const __m128 ns1 = _mm_sub_ps(zero, s1);
     const __m128 startInSpan = _mm_min_ps(s1, s2);
-    // E2 within the eye: between its start and end for an eye below a half turn, else not
-    // within the rest of the circle.
     const __m128 wide = _mm_load_ps(reinterpret_cast<const float*>(&t.wide[static_cast<size_t>(g)]));
     const __m128 unsure = _mm_load_ps(reinterpret_cast<const float*>(&t.unsure[static_cast<size_t>(g)]));
     const __m128 spanStartInEye = _mm_or_ps(_mm_and_ps(wide, _mm_max_ps(s4, ns1)), _mm_andnot_ps(wide, _mm_min_ps(ns1, s4)));
-    _mm_store_ps(&out[static_cast<size_t>(g)], _mm_andnot_ps(unsure, _mm_max_ps(startInSpan, spanStartInEye)));
+    const __m128 r = _mm_andnot_ps(unsure, _mm_max_ps(startInSpan, spanStartInEye));
+    v.sees |= static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpgt_ps(r, zero))) << g;
+    v.unsure |= static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpeq_ps(r, zero))) << g;
   }
 #else
-  auto sure = [](float c, float m) { return static_cast<float>((c > m) - (c < -m)); };
-  for (size_t k = 0; k < static_cast<size_t>(TurnedEyes::kLanes); ++k) {
-    const float s1 = sure(e2x * t.ly[k] - e2y * t.lx[k], m2);
-    const float s2 = sure(t.lx[k] * e1y - t.ly[k] * e1x, m1);
-    const float s4 = sure(e2x * t.hy[k] - e2y * t.hx[k], m2);
-    const float startInSpan = std::min(s1, s2);
-    const float spanStartInEye = t.wide[k] != 0 ? std::max(s4, -s1) : std::min(-s1, s4);
-    out[k] = t.unsure[k] != 0 ? 0.0f : std::max(startInSpan, spanStartInEye);
+  for (uint32_t m = which; m != 0; m &= m - 1) {
+    const uint32_t bit = m & (~m + 1);
+    const float r = LaneMeetsSpan(t, static_cast<size_t>(std::countr_zero(m)), e1x, e1y, e2x, e2y, m1, m2);
+    if (r > 0.0f) v.sees |= bit;
+    if (r == 0.0f) v.unsure |= bit;
+  }
+#endif
+  v.sees &= which;
+  v.unsure &= which;
+  return v;
+}
+
+// The nine eye cells of one viewer while its accelerated eyes run, kept apart from its memory
+// until they are done, so that each test reads them whole instead of from cells just written.
+// Eye k is element k - 1.
+class EyeCells {
+ public:
+  // The eyes (bit k - 1 for eye k) whose cell is below `value`: the ones that would take it.
+  uint32_t Below(float value) const {
+#if defined(__SSE2__)
+    const __m128i cells = _mm_load_si128(reinterpret_cast<const __m128i*>(c_.data()));
+    const __m128 lo = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(cells, cells), 16));
+    const __m128 hi = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(cells, cells), 16));
+    const __m128 x = _mm_set1_ps(value);
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(lo, x))) |
+           (static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(hi, x))) << 4) |
+           (static_cast<uint32_t>(static_cast<float>(c_[8]) < value) << 8);
+#else
+    uint32_t m = 0;
+    for (size_t k = 0; k < 9; ++k) m |= static_cast<uint32_t>(static_cast<float>(c_[k]) < value) << k;
+    return m;
+#endif
+  }
+  // Puts `cell` into the eyes of `eyes`.
+  void Set(uint32_t eyes, int16_t cell) {
+#if defined(__SSE2__)
+    const __m128i lane = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m128i pick =
+        _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(static_cast<int16_t>(eyes & 255u)), lane), lane);
+    __m128i* at = reinterpret_cast<__m128i*>(c_.data());
+    const __m128i old = _mm_load_si128(at);
+    _mm_store_si128(at, _mm_or_si128(_mm_and_si128(pick, _mm_set1_epi16(cell)), _mm_andnot_si128(pick, old)));
+    if ((eyes & 256u) != 0) c_[8] = cell;
+#else
+    for (size_t k = 0; k < 9; ++k)
+      if (((eyes >> k) & 1u) != 0) c_[k] = cell;
+#endif
+  }
+  // The smallest of the nine, as the registering compares them.
+  float Smallest() const {
+#if defined(__SSE2__)
+    __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(c_.data()));
+    m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    m = _mm_min_epi16(m, _mm_shufflelo_epi16(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return static_cast<float>(std::min(static_cast<int16_t>(_mm_cvtsi128_si32(m)), c_[8]));
+#else
+    return static_cast<float>(*std::min_element(c_.begin(), c_.begin() + 9));
+#endif
+  }
+  int16_t operator[](size_t k) const { return c_[k]; }
+
+ private:
+  alignas(16) std::array<int16_t, 16> c_{};  // elements 9.. unused
+};
+
+// What the looks need of the targets of one viewer, one array per quantity, target g at
+// index g: its sight value, its edges E1 and E2 (y upward) as LookAtBotAt makes them, the
+// margins of the sign tests scaled by their lengths, and whether the span is clear of the
+// cases only the angles can tell (1 or 0).
+struct Sightings {
+  static constexpr size_t kFields = 8;
+  float* value;
+  float* e1x;
+  float* e1y;
+  float* e2x;
+  float* e2y;
+  float* m1;
+  float* m2;
+  float* clear;
+  Sightings(float* base, size_t stride)
+      : value(base),
+        e1x(base + stride),
+        e1y(base + 2 * stride),
+        e2x(base + 3 * stride),
+        e2y(base + 4 * stride),
+        m1(base + 5 * stride),
+        m2(base + 6 * stride),
+        clear(base + 7 * stride) {}
+};
+
+// The sightings of `count` targets c[0..count) by a viewer at (vx, vy) with radius vr, in the
+// arithmetic of SightValueAt and LookAtBotAt, four at a time. c must hold entries up to the
+// next multiple of four past count.
+void SightingsOf(const SpatialEntry* c, size_t count, float vx, float vy, float vr, const Sightings& out) {
+#if defined(__SSE2__)
+  const __m128 vvx = _mm_set1_ps(vx), vvy = _mm_set1_ps(vy), vvr = _mm_set1_ps(vr);
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
+  const __m128 offset = _mm_set1_ps(kEyeOffset), numerator = _mm_set1_ps(kEyeNumerator), cap = _mm_set1_ps(kEyeCap);
+  const __m128 margin = _mm_set1_ps(kExactMargin);
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  for (size_t g = 0; g < count; g += 4) {
+    const FourEntries four = LoadFourEntries(c + g);
+    const __m128 x = four.x, y = four.y, r = four.r;
+    const __m128 dx = _mm_sub_ps(x, vvx), dy = _mm_sub_ps(y, vvy);
+    const __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+    const __m128 nonzero = _mm_cmpneq_ps(len, zero);
+    const __m128 inv = _mm_or_ps(_mm_and_ps(nonzero, _mm_div_ps(one, len)), _mm_andnot_ps(nonzero, minusOne));
+    const __m128 den = _mm_add_ps(_mm_sub_ps(_mm_sub_ps(_mm_div_ps(one, inv), vvr), r), offset);
+    // EyeValue: the cap for a zero denominator or a quotient above it.
+    __m128 value = _mm_div_ps(numerator, den);
+    const __m128 capped = _mm_or_ps(_mm_cmpgt_ps(value, cap), _mm_cmpeq_ps(den, zero));
+    value = _mm_or_ps(_mm_and_ps(capped, cap), _mm_andnot_ps(capped, value));
+    // The edges, field coordinates first, then y upward.
+    const __m128 ux = _mm_mul_ps(inv, dx), uy = _mm_mul_ps(inv, dy);
+    const __m128 e1x = _mm_add_ps(dx, _mm_mul_ps(r, uy));
+    const __m128 e1y = _mm_add_ps(dy, _mm_mul_ps(r, _mm_xor_ps(ux, sign)));
+    const __m128 e2x = _mm_add_ps(dx, _mm_mul_ps(r, _mm_xor_ps(uy, sign)));
+    const __m128 e2y = _mm_add_ps(dy, _mm_mul_ps(r, ux));
+    const __m128 E1y = _mm_xor_ps(e1y, sign), E2y = _mm_xor_ps(e2y, sign);
+    const __m128 n1 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(e1x, e1x), _mm_mul_ps(E1y, E1y)));
+    const __m128 n2 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(e2x, e2x), _mm_mul_ps(E2y, E2y)));
+    const __m128 m1 = _mm_mul_ps(margin, n1), m2 = _mm_mul_ps(margin, n2);
+    const __m128 cone = _mm_cmpgt_ps(_mm_sub_ps(_mm_mul_ps(e2x, E1y), _mm_mul_ps(E2y, e1x)), _mm_mul_ps(m1, n2));
+    const __m128 abs1 = _mm_andnot_ps(sign, E1y), abs2 = _mm_andnot_ps(sign, E2y);
+    const __m128 seam1 = _mm_and_ps(_mm_cmpgt_ps(e1x, zero), _mm_cmple_ps(abs1, m1));
+    const __m128 seam2 = _mm_and_ps(_mm_cmpgt_ps(e2x, zero), _mm_cmple_ps(abs2, m2));
+    const __m128 clear = _mm_andnot_ps(_mm_or_ps(seam1, seam2), _mm_and_ps(nonzero, cone));
+    _mm_storeu_ps(out.value + g, value);
+    _mm_storeu_ps(out.e1x + g, e1x);
+    _mm_storeu_ps(out.e1y + g, E1y);
+    _mm_storeu_ps(out.e2x + g, e2x);
+    _mm_storeu_ps(out.e2y + g, E2y);
+    _mm_storeu_ps(out.m1 + g, m1);
+    _mm_storeu_ps(out.m2 + g, m2);
+    _mm_storeu_ps(out.clear + g, _mm_and_ps(clear, one));
+  }
+#else
+  for (size_t g = 0; g < count; ++g) {
+    const float dx = c[g].x - vx;
+    const float dy = c[g].y - vy;
+    const float tr = c[g].r;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    const float inv = len != 0.0f ? 1.0f / len : -1.0f;
+    out.value[g] = EyeValue(1.0f / inv - vr - tr + kEyeOffset);
+    const float ux = inv * dx;
+    const float uy = inv * dy;
+    const float E1x = dx + tr * uy;
+    const float E1y = -(dy + tr * -ux);
+    const float E2x = dx + tr * -uy;
+    const float E2y = -(dy + tr * ux);
+    const float n1 = std::sqrt(E1x * E1x + E1y * E1y);
+    const float n2 = std::sqrt(E2x * E2x + E2y * E2y);
+    const float m1 = kExactMargin * n1;
+    const float m2 = kExactMargin * n2;
+    // The span must be a cone clearly between nothing and a half turn, and neither edge may
+    // lie near angle 0.
+    const bool clear = len != 0.0f && E2x * E1y - E2y * E1x > m1 * n2 && !(E1x > 0.0f && std::fabs(E1y) <= m1) &&
+                       !(E2x > 0.0f && std::fabs(E2y) <= m2);
+    out.e1x[g] = E1x;
+    out.e1y[g] = E1y;
+    out.e2x[g] = E2x;
+    out.e2y[g] = E2y;
+    out.m1[g] = m1;
+    out.m2[g] = m2;
+    out.clear[g] = clear ? 1.0f : 0.0f;
   }
 #endif
 }
 
-// Looking at a target at (tx, ty) with radius tr, known to be in sight range, whose sight
-// value is `value`; the same registrations as LookAtBotAt. `arcs` are made on first need.
-void LookAtBotTurned(World& w, int16_t viewer, int16_t target, float tx, float ty, float tr, float value,
-                     const TurnedEyes& eyes, std::array<EyeArc, 9>& arcs, bool& haveArcs, int focus) {
-  Robot& v = w.RobotArray[viewer];
-  if (w.ObstacleCount > 0 && w.SimOpts.ShapesSeeThrough == kFalse && SightBlocked(w, viewer, target)) return;
-  const float dx = tx - v.pos.x;
-  const float dy = ty - v.pos.y;
-  const float len = std::sqrt(dx * dx + dy * dy);
-  const float n = len != 0.0f ? 1.0f / len : -1.0f;
-  const float ux = n * dx;
-  const float uy = n * dy;
-  const float e1x = dx + tr * uy;
-  const float e1y = dy + tr * -ux;
-  const float e2x = dx + tr * -uy;
-  const float e2y = dy + tr * ux;
-  // y upward, as the angles are measured.
-  const float E1x = e1x, E1y = -e1y;
-  const float E2x = e2x, E2y = -e2y;
-  const float n1 = std::sqrt(E1x * E1x + E1y * E1y);
-  const float n2 = std::sqrt(E2x * E2x + E2y * E2y);
-  const float m1 = kExactMargin * n1;
-  const float m2 = kExactMargin * n2;
-  // The span must be a cone clearly between nothing and a half turn, and neither edge may lie
-  // near angle 0.
-  const bool clear = len != 0.0f && E2x * E1y - E2y * E1x > kExactMargin * n1 * n2 &&
-                     !(E1x > 0.0f && std::fabs(E1y) <= m1) && !(E2x > 0.0f && std::fabs(E2y) <= m2);
-  alignas(16) std::array<float, TurnedEyes::kLanes> sure{};
-  if (clear) EyesMeetSpan(eyes, E1x, E1y, E2x, E2y, m1, m2, sure);
-  bool haveAngles = false;
-  float a1 = 0.0f, a2 = 0.0f;
-  for (int k = 1; k <= 9; ++k) {
-    if (!(static_cast<float>(v.mem[kEye1 + k - 1]) < value)) continue;
-    float sees = sure[static_cast<size_t>(k - 1)];
-    if (sees == 0.0f) {
-      if (!haveAngles) {
-        a1 = FieldVectorAngle(e1x, e1y);
-        a2 = FieldVectorAngle(e2x, e2y);
-        haveAngles = true;
-      }
-      if (!haveArcs) {
-        arcs = EyeArcs(v);
-        haveArcs = true;
-      }
-      sees = ArcMeetsSpan(arcs[static_cast<size_t>(k - 1)], a1, a2) ? 1.0f : -1.0f;
+// Which of the eyes of `take` see target g: the sign tests where they are sure, the angles
+// where only they can tell. `arcs` are made on first need.
+uint32_t EyesThatSee(const Robot& v, const Sightings& s, size_t g, uint32_t take, const TurnedEyes& eyes,
+                     std::array<EyeArc, 9>& arcs, bool& haveArcs) {
+  EyeVerdicts verdict;
+  verdict.unsure = take;
+  if (s.clear[g] != 0.0f) verdict = EyesMeetSpan(eyes, take, s.e1x[g], s.e1y[g], s.e2x[g], s.e2y[g], s.m1[g], s.m2[g]);
+  if (verdict.unsure != 0) {
+    const float a1 = FieldVectorAngle(s.e1x[g], -s.e1y[g]);
+    const float a2 = FieldVectorAngle(s.e2x[g], -s.e2y[g]);
+    if (!haveArcs) {
+      arcs = EyeArcs(v);
+      haveArcs = true;
     }
-    if (sees > 0.0f) Register(v, k, value, target, 0, focus);
+    for (uint32_t m = verdict.unsure; m != 0; m &= m - 1)
+      if (ArcMeetsSpan(arcs[static_cast<size_t>(std::countr_zero(m))], a1, a2)) verdict.sees |= m & (~m + 1);
   }
+  return verdict.sees;
 }
 
-// The smallest eye value, as the registering compares them.
+// The smallest eye value in robot v's memory, as the registering compares them.
 float SmallestEye(const Robot& v) {
   float m = static_cast<float>(v.mem[kEye1]);
   for (int k = 1; k < 9; ++k) m = std::min(m, static_cast<float>(v.mem[kEye1 + k]));
@@ -439,6 +597,10 @@ float SmallestEye(const Robot& v) {
 
 // The cached eye data of robot n, remade when its eye cells changed.
 const EyeCullCache& EyeCacheOf(World& w, int16_t n);
+// The same from the robot's own cache entry, which only the thread looking for it may touch.
+const EyeCullCache& EyeCacheIn(EyeCullCache& cache, const Robot& r);
+// The culling from cached eye data turned by the heading.
+EyeCull TurnedCullOf(const EyeCullCache& cache, const HeadingTrig& heading);
 
 // Robot n's eye edges turned by its heading.
 void TurnEyes(const EyeCullCache& cache, const HeadingTrig& h, TurnedEyes& t) {
@@ -458,6 +620,36 @@ void TurnEyes(const EyeCullCache& cache, const HeadingTrig& h, TurnedEyes& t) {
   }
 }
 
+// Puts the entries c[0..count), whose slots are distinct, in slot order into out. Up to 64 of
+// them (a viewer has about a dozen) each go straight to their rank, the number of smaller
+// slots, counted eight at a time without branches; `keys` is scratch.
+void SortBySlot(const SpatialEntry* c, size_t count, SpatialEntry* out, std::vector<int16_t>& keys) {
+#if defined(__SSE2__)
+  if (count <= 64) {
+    const size_t padded = (count + 7) & ~size_t{7};
+    if (keys.size() < padded) keys.resize(padded);
+    for (size_t i = 0; i < count; ++i) keys[i] = c[i].slot;
+    for (size_t i = count; i < padded; ++i) keys[i] = std::numeric_limits<int16_t>::max();  // above every slot
+    for (size_t i = 0; i < count; ++i) {
+      const __m128i key = _mm_set1_epi16(c[i].slot);
+      // Per lane, the number of smaller slots among keys j, j + 8, ... (at most 8), then summed.
+      __m128i smaller = _mm_setzero_si128();
+      for (size_t j = 0; j < padded; j += 8)
+        smaller = _mm_sub_epi16(smaller,
+                                _mm_cmplt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys[j])), key));
+      const __m128i sums = _mm_sad_epu8(smaller, _mm_setzero_si128());
+      const int rank = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+      out[rank] = c[i];
+    }
+    return;
+  }
+#else
+  (void)keys;
+#endif
+  std::copy(c, c + count, out);
+  std::sort(out, out + count, [](const SpatialEntry& a, const SpatialEntry& b) { return a.slot < b.slot; });
+}
+
 // Writes the entries of [b, e) that robot `self` at (vx, vy) may see to `out` and returns the new
 // end: in sight range by the exact test on the copies (NaN copies pass), not stale, not the
 // viewer itself, not above slot `high`, and not culled. Every entry is written; the end
@@ -474,10 +666,9 @@ SpatialEntry* GatherSeeable(const SpatialEntry* b, const SpatialEntry* e, Spatia
   const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   const __m128i vself = _mm_set1_epi32(self), vhigh = _mm_set1_epi32(high);
   for (; e - b >= 4; b += 4) {
-    __m128 x = _mm_loadu_ps(&b[0].x), y = _mm_loadu_ps(&b[1].x), r = _mm_loadu_ps(&b[2].x), q = _mm_loadu_ps(&b[3].x);
-    _MM_TRANSPOSE4_PS(x, y, r, q);
-    // The fourth row holds the slots in its low 16 bits.
-    const __m128i slot = _mm_srai_epi32(_mm_slli_epi32(_mm_castps_si128(q), 16), 16);
+    const FourEntries four = LoadFourEntries(b);
+    const __m128 x = four.x, y = four.y, r = four.r;
+    const __m128i slot = four.slot;
     const __m128 dx = _mm_sub_ps(x, vvx), dy = _mm_sub_ps(y, vvy);
     const __m128 range = _mm_add_ps(vsight, r);
     const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
@@ -518,27 +709,21 @@ SpatialEntry* GatherSeeable(const SpatialEntry* b, const SpatialEntry* e, Spatia
   return out;
 }
 
-// The accelerated eyes: the robots near enough and not certainly outside every eye are looked
-// at, in slot order; looking at the others registers nothing.
-void LookAround(World& w, int16_t n, const HeadingTrig& heading, int focus, std::array<EyeArc, 9>& arcs,
-                bool& haveArcs) {
+// The targets viewer n may see, in slot order with their copies, into scratch.lookOrder: the
+// robots near enough and not certainly outside every eye. Gives their number. Reads the world
+// and a built index, and writes only to the scratch, so threads may run it side by side.
+size_t GatherTargets(const World& w, int16_t n, const EyeCull& cull, float reach, EyeScratch& scratch) {
   const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
   const Robot& v = w.RobotArray[n];
-  const float aim = v.aim;
-  const bool tame = aim >= -kTameAim && aim <= kTameAim;
-  const EyeCull cull = TurnedEyeCull(w, n, heading);
-  TurnedEyes eyes;
-  if (tame) TurnEyes(EyeCacheOf(w, n), heading, eyes);
   const float vx = v.pos.x;
   const float vy = v.pos.y;
   const float sight = 12.0f * kSightUnit;
-  const float reach = sight + SpatialMaxRadius(w) + kSightSlack;
   // Gathered and culled in one pass without branches: every entry is written, the end
   // advances only for those in sight range by the exact test on the copies and not culled
   // (NaN copies pass both). The buffer only grows, so it is not cleared for every viewer.
-  std::vector<SpatialEntry>& near = w.Spatial.gathered;
+  std::vector<SpatialEntry>& near = scratch.gathered;
   size_t gathered = 0;
-  const bool grid = ForEachNearDiscSpan(w, vx, vy, reach, [&](const SpatialEntry* b, const SpatialEntry* e) {
+  const bool grid = ForEachNearDiscSpanOf(w.Spatial, vx, vy, reach, [&](const SpatialEntry* b, const SpatialEntry* e) {
     const size_t need = gathered + static_cast<size_t>(e - b);
     if (near.size() < need) near.resize(need + need / 2);
     SpatialEntry* out = GatherSeeable(b, e, near.data() + gathered, vx, vy, sight, n, high, cull);
@@ -567,34 +752,150 @@ void LookAround(World& w, int16_t n, const HeadingTrig& heading, int focus, std:
       const Robot& t = w.RobotArray[i];
       if (t.exist == kFalse || std::memcmp(&t.pos.x, &c.x, sizeof(float)) != 0 ||
           std::memcmp(&t.pos.y, &c.y, sizeof(float)) != 0 || std::memcmp(&t.radius, &c.r, sizeof(float)) != 0)
-        ++w.Spatial.copyMismatches;
+        ++scratch.copyMismatches;
     }
-    // In slot order, by insertion: only a few are left.
-    size_t k = kept++;
-    while (k > 0 && near[k - 1].slot > i) {
-      near[k] = near[k - 1];
-      --k;
-    }
-    near[k] = c;
+    near[kept++] = c;
   }
-  // Eyes only take larger values, so a target no eye would take is passed over.
+  // In slot order, as the looks must come.
+  std::vector<SpatialEntry>& order = scratch.lookOrder;
+  const size_t stride = (kept + 7) & ~size_t{7};
+  if (order.size() < stride) order.resize(stride);
+  SortBySlot(near.data(), kept, order.data(), scratch.slotKeys);
+  return kept;
+}
+
+// What a look with a heading within kTameAim registers: the eye cells, and the robot the
+// focus eye took (0 none) with its cell.
+struct LookOutcome {
+  EyeCells cells;
+  int32_t seen = 0;
+  int16_t seenCell = 0;
+};
+
+// The look of viewer n, whose heading is within kTameAim, at the `kept` targets GatherTargets
+// left in the scratch; changes only the scratch, the outcome and the arcs.
+void LookTame(const World& w, int16_t n, size_t kept, const TurnedEyes& eyes, int focus, EyeScratch& scratch,
+              std::array<EyeArc, 9>& arcs, bool& haveArcs, LookOutcome& out) {
+  const Robot& v = w.RobotArray[n];
+  const std::vector<SpatialEntry>& order = scratch.lookOrder;
+  // What the looks need of each target, worked out for all of them at once.
+  const size_t stride = (kept + 7) & ~size_t{7};
+  std::vector<float>& buffer = scratch.sightings;
+  if (buffer.size() < Sightings::kFields * stride) buffer.resize(Sightings::kFields * stride);
+  const Sightings s(buffer.data(), stride);
+  SightingsOf(order.data(), kept, v.pos.x, v.pos.y, v.radius, s);
+  // Eyes only take larger values, so a target no eye would take is passed over, and the
+  // others are tested against the eyes that hold less than their value alone.
+  const bool shapesBlock = w.ObstacleCount > 0 && w.SimOpts.ShapesSeeThrough == kFalse;
+  const uint32_t focusBit = 1u << (focus - 1);
   float smallest = 0.0f;  // the eye cells start at 0
   for (size_t g = 0; g < kept; ++g) {
-    const SpatialEntry c = near[g];
-    const Robot& r = w.RobotArray[n];
-    const float value = SightValueAt(r, c.x, c.y, c.r);
+    const float value = s.value[g];
     if (!(smallest < value)) continue;
-    if (tame) LookAtBotTurned(w, n, c.slot, c.x, c.y, c.r, value, eyes, arcs, haveArcs, focus);
-    else {
-      if (!haveArcs) {
-        arcs = EyeArcs(r);
-        haveArcs = true;
-      }
-      LookAtBotAt(w, n, c.slot, c.x, c.y, c.r, &value, 12, arcs, focus);
+    const int16_t target = order[g].slot;
+    if (shapesBlock && SightBlocked(w, n, target)) continue;
+    const uint32_t sees = EyesThatSee(v, s, g, out.cells.Below(value), eyes, arcs, haveArcs);
+    if (sees == 0) continue;
+    // What Register does for each of these eyes, which all hold less.
+    const int16_t cell = RoundToInt16(value);
+    out.cells.Set(sees, cell);
+    if ((sees & focusBit) != 0) {
+      out.seen = target;
+      out.seenCell = cell;
     }
-    smallest = SmallestEye(w.RobotArray[n]);
+    smallest = out.cells.Smallest();
   }
 }
+
+// How far the eyes look for targets: their range, the largest radius and room for radii that
+// grow while the eyes of a pass run.
+float EyeReach(float maxRadius) { return 12.0f * kSightUnit + maxRadius + kSightSlack; }
+
+bool TameAim(float aim) { return aim >= -kTameAim && aim <= kTameAim; }
+
+// The accelerated eyes of robot n, on the calling thread.
+void LookAround(World& w, int16_t n, const HeadingTrig& heading, int focus, std::array<EyeArc, 9>& arcs,
+                bool& haveArcs) {
+  const float reach = EyeReach(SpatialMaxRadius(w));  // builds the index when needed
+  std::vector<EyeScratch>& scratches = w.Spatial.eyeScratch;
+  if (scratches.empty()) scratches.resize(1);
+  EyeScratch& scratch = scratches.front();
+  const bool tame = TameAim(w.RobotArray[n].aim);
+  const EyeCull cull = TurnedEyeCull(w, n, heading);
+  const size_t kept = GatherTargets(w, n, cull, reach, scratch);
+  w.Spatial.copyMismatches += std::exchange(scratch.copyMismatches, 0);
+  const std::vector<SpatialEntry>& order = scratch.lookOrder;
+  if (!tame) {
+    // A wild heading: the arcs and their angles.
+    if (!haveArcs) {
+      arcs = EyeArcs(w.RobotArray[n]);
+      haveArcs = true;
+    }
+    float smallest = 0.0f;  // the eye cells start at 0
+    for (size_t g = 0; g < kept; ++g) {
+      const SpatialEntry c = order[g];
+      const float value = SightValueAt(w.RobotArray[n], c.x, c.y, c.r);
+      if (!(smallest < value)) continue;
+      LookAtBotAt(w, n, c.slot, c.x, c.y, c.r, &value, 12, arcs, focus);
+      smallest = SmallestEye(w.RobotArray[n]);
+    }
+    return;
+  }
+  TurnedEyes eyes;
+  TurnEyes(EyeCacheOf(w, n), heading, eyes);
+  LookOutcome out;
+  LookTame(w, n, kept, eyes, focus, scratch, arcs, haveArcs, out);
+  Robot& r = w.RobotArray[n];
+  for (size_t k = 0; k < 9; ++k) r.mem[kEye1 + k] = out.cells[k];
+  if (out.seen != 0) {
+    r.lastSeen = out.seen;
+    r.lastSeenKind = 0;
+    r.mem[kEyeF] = out.seenCell;
+  }
+}
+
+// What a look worked out ahead depends on of the viewer itself.
+void CopyLookInputs(const Robot& v, LookAhead& a) {
+  a.x = v.pos.x;
+  a.y = v.pos.y;
+  a.r = v.radius;
+  a.aim = v.aim;
+  std::memcpy(a.cells.data(), &v.mem[kEyeDir0 + 1], 9 * sizeof(int16_t));
+  std::memcpy(a.cells.data() + 9, &v.mem[kEyeWidth0 + 1], 9 * sizeof(int16_t));
+  a.cells[18] = v.mem[kFocusEye];
+}
+
+bool SameLookInputs(const Robot& v, const LookAhead& a) {
+  LookAhead now;
+  CopyLookInputs(v, now);
+  return std::memcmp(&now.x, &a.x, 4 * sizeof(float)) == 0 && now.cells == a.cells;
+}
+
+// The look of robot n worked out from the world as it stands, into `out`, with the cached eye
+// data `cache` of that robot. Changes only the scratch, the cache and `out`.
+void LookAheadOf(const World& w, int16_t n, float reach, uint32_t pass, EyeScratch& scratch, EyeCullCache& cache,
+                 LookAhead& out) {
+  const Robot& v = w.RobotArray[n];
+  const HeadingTrig heading = HeadingTrigOf(v.aim);
+  const EyeCullCache& c = EyeCacheIn(cache, v);
+  const size_t kept = GatherTargets(w, n, TurnedCullOf(c, heading), reach, scratch);
+  TurnedEyes eyes;
+  TurnEyes(c, heading, eyes);
+  std::array<EyeArc, 9> arcs{};
+  bool haveArcs = false;
+  LookOutcome look;
+  LookTame(w, n, kept, eyes, FocusEye(v), scratch, arcs, haveArcs, look);
+  CopyLookInputs(v, out);
+  out.high = static_cast<int16_t>(std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1));
+  for (size_t k = 0; k < 9; ++k) out.eyes[k] = look.cells[k];
+  out.focusCell = look.seenCell;
+  out.seen = look.seen;
+  out.pass = pass;
+}
+
+// Viewers per part of the work handed to a thread, and the fewest a thread is worth starting for.
+constexpr size_t kLooksPerPart = 32;
+constexpr size_t kLooksPerThread = 128;
 
 }  // namespace
 
@@ -641,7 +942,81 @@ void PrefetchAheadOfEyes(const World& w, int16_t n) {
   }
 }
 
+namespace {
+
+// Puts the look of robot n worked out ahead into its cells when nothing it depends on has
+// changed since: its own position, radius, heading and eye cells as they were, the highest slot
+// the same, no shapes, and no change of a copy near enough to concern it (LookWatch).
+bool TakeLookAhead(World& w, int16_t n) {
+  const SpatialIndex& s = w.Spatial;
+  const size_t i = static_cast<size_t>(n);
+  if (s.watch.all || i >= s.lookAhead.size() || s.watch.voided[i] != 0) return false;
+  const LookAhead& a = s.lookAhead[i];
+  if (a.pass != s.watch.pass || !Accelerated(w) || w.ObstacleCount > 0) return false;
+  Robot& r = w.RobotArray[n];
+  if (a.high != std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1) ||
+      !SameLookInputs(r, a))
+    return false;
+  for (size_t k = 0; k < 9; ++k) r.mem[kEye1 + k] = a.eyes[k];
+  r.mem[kEyeF] = a.seen != 0 ? a.focusCell : int16_t{0};
+  r.lastSeen = a.seen;
+  r.lastSeenKind = 0;
+  ++w.Spatial.watch.taken;
+  return true;
+}
+
+}  // namespace
+
+void LookAheadOfPass(World& w) {
+  SpatialIndex& s = w.Spatial;
+  s.watch.on = false;
+  const int threads = w.Workers.Threads();
+  if (threads <= 1 || !Accelerated(w) || w.ObstacleCount > 0) return;
+  EnsureSpatialIndex(w);
+  const size_t size = w.RobotArray.size();
+  const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(size) - 1);
+  // The robots that will look unless their own step changes that first.
+  std::vector<int16_t>& viewers = s.lookViewers;
+  viewers.clear();
+  for (int i = 1; i <= high; ++i) {
+    const Robot& r = w.RobotArray[static_cast<size_t>(i)];
+    if (r.exist != kFalse && r.corpse == kFalse && r.DisableDNA == kFalse && r.DisableVision == kFalse &&
+        TameAim(r.aim))
+      viewers.push_back(static_cast<int16_t>(i));
+  }
+  const int use = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), viewers.size() / kLooksPerThread));
+  if (use <= 1) return;
+  if (s.eyeCulls.size() < size) s.eyeCulls.resize(size);
+  if (s.lookAhead.size() < size) s.lookAhead.resize(size);
+  if (s.eyeScratch.size() < static_cast<size_t>(use)) s.eyeScratch.resize(static_cast<size_t>(use));
+  s.watch.voided.assign(size, 0);
+  if (++s.watch.pass == 0) {  // the count went round: no old look may pass for a new one
+    for (LookAhead& a : s.lookAhead) a.pass = 0;
+    s.watch.pass = 1;
+  }
+  const uint32_t pass = s.watch.pass;
+  const float reach = EyeReach(s.maxAbsRadius);
+  const World& world = w;
+  const int parts = static_cast<int>((viewers.size() + kLooksPerPart - 1) / kLooksPerPart);
+  w.Workers.Run(parts, use, [&](int part, int thread) {
+    EyeScratch& scratch = s.eyeScratch[static_cast<size_t>(thread)];
+    const size_t end = std::min(viewers.size(), static_cast<size_t>(part + 1) * kLooksPerPart);
+    for (size_t k = static_cast<size_t>(part) * kLooksPerPart; k < end; ++k) {
+      const size_t n = static_cast<size_t>(viewers[k]);
+      LookAheadOf(world, viewers[k], reach, pass, scratch, s.eyeCulls[n], s.lookAhead[n]);
+    }
+  });
+  for (EyeScratch& scratch : s.eyeScratch) s.copyMismatches += std::exchange(scratch.copyMismatches, 0);
+  s.watch.worked += static_cast<int64_t>(viewers.size());
+  s.watch.sight = 12.0f * kSightUnit;
+  s.watch.all = false;
+  s.watch.on = true;
+}
+
+void EndLookAhead(World& w) { w.Spatial.watch.on = false; }
+
 int16_t UpdateEyes(World& w, int16_t n, const HeadingTrig& heading) {
+  if (w.Spatial.watch.on && TakeLookAhead(w, n)) return static_cast<int16_t>(w.RobotArray[n].lastSeen);
   {
     Robot& r = w.RobotArray[n];
     r.lastSeen = 0;
@@ -957,11 +1332,7 @@ void MakeUnturned(const Robot& r, EyeCullCache& cache) {
   }
 }
 
-const EyeCullCache& EyeCacheOf(World& w, int16_t n) {
-  const Robot& r = w.RobotArray[n];
-  std::vector<EyeCullCache>& caches = w.Spatial.eyeCulls;
-  if (caches.size() < w.RobotArray.size()) caches.resize(w.RobotArray.size());
-  EyeCullCache& cache = caches[static_cast<size_t>(n)];
+const EyeCullCache& EyeCacheIn(EyeCullCache& cache, const Robot& r) {
   std::array<int16_t, 18> cells;
   std::memcpy(cells.data(), &r.mem[kEyeDir0 + 1], 9 * sizeof(int16_t));
   std::memcpy(cells.data() + 9, &r.mem[kEyeWidth0 + 1], 9 * sizeof(int16_t));
@@ -973,14 +1344,13 @@ const EyeCullCache& EyeCacheOf(World& w, int16_t n) {
   return cache;
 }
 
-}  // namespace
+const EyeCullCache& EyeCacheOf(World& w, int16_t n) {
+  std::vector<EyeCullCache>& caches = w.Spatial.eyeCulls;
+  if (caches.size() < w.RobotArray.size()) caches.resize(w.RobotArray.size());
+  return EyeCacheIn(caches[static_cast<size_t>(n)], w.RobotArray[n]);
+}
 
-EyeCull TurnedEyeCull(World& w, int16_t n) { return TurnedEyeCull(w, n, HeadingTrigOf(w.RobotArray[n].aim)); }
-
-EyeCull TurnedEyeCull(World& w, int16_t n, const HeadingTrig& heading) {
-  const float aim = w.RobotArray[n].aim;
-  if (!(aim >= -kTameHeading && aim <= kTameHeading)) return MakeEyeCull(EyeArcs(w.RobotArray[n]));
-  const EyeCullCache& cache = EyeCacheOf(w, n);
+EyeCull TurnedCullOf(const EyeCullCache& cache, const HeadingTrig& heading) {
   CullPieces p;
   p.all = cache.all;
   p.count = cache.count;
@@ -991,6 +1361,16 @@ EyeCull TurnedEyeCull(World& w, int16_t n, const HeadingTrig& heading) {
     cy[e] = -(cache.sinC[e] * heading.cos + cache.cosC[e] * heading.sin);
   }
   return CullOf(p, cx, cy, cache.cosH, cache.sinH);
+}
+
+}  // namespace
+
+EyeCull TurnedEyeCull(World& w, int16_t n) { return TurnedEyeCull(w, n, HeadingTrigOf(w.RobotArray[n].aim)); }
+
+EyeCull TurnedEyeCull(World& w, int16_t n, const HeadingTrig& heading) {
+  const float aim = w.RobotArray[n].aim;
+  if (!(aim >= -kTameHeading && aim <= kTameHeading)) return MakeEyeCull(EyeArcs(w.RobotArray[n]));
+  return TurnedCullOf(EyeCacheOf(w, n), heading);
 }
 
 }  // namespace engine

@@ -45,6 +45,13 @@ HeadingTrig HeadingTrigOf(float aim);
 int16_t UpdateEyes(World& w, int16_t n);
 // The same, with robot n's heading trigonometry at hand.
 int16_t UpdateEyes(World& w, int16_t n, const HeadingTrig& heading);
+// Works out, on the world's worker threads, the looks of the robots that will look in the pass
+// about to run, from the world as it stands; UpdateEyes then takes a robot's look from there
+// when nothing it depends on has changed in between, which the grid's setters watch until
+// EndLookAhead. Does nothing with one thread, shapes or the plain algorithms; the cells are
+// the same either way.
+void LookAheadOfPass(World& w);
+void EndLookAhead(World& w);
 void LookAtBot(World& w, int16_t viewer, int16_t target, int16_t sight);
 void LookAtObstacles(World& w, int16_t viewer, int16_t sight);
 bool SightBlocked(const World& w, int16_t a, int16_t b);

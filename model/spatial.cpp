@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "model/spatial_query.h"
 #include "model/world.h"
 
 namespace model {
@@ -50,6 +52,45 @@ void PutLoose(SpatialIndex& s, int16_t n, const SpatialEntry& e) {
   if (at >= 0) s.entries[static_cast<size_t>(at)].x = kInf;  // the old entry goes stale
   at = kLooseBase - static_cast<int32_t>(s.loose.size());
   s.loose.push_back(e);
+}
+
+// Voids the looks worked out ahead of the viewers that may see a robot at (x, y) with radius r.
+void VoidLooksNear(World& w, float x, float y, float r) {
+  LookWatch& watch = w.Spatial.watch;
+  if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(r))) {
+    watch.all = true;
+    return;
+  }
+  // The eyes see a target when its distance is at most their range plus its radius: the square
+  // test below keeps a margin of a twip on that.
+  const float reach = watch.sight + std::fabs(r) + 1.0f;
+  const float reach2 = reach * reach;
+  const bool placed = ForEachNearDiscSpan(w, x, y, reach, [&](const SpatialEntry* b, const SpatialEntry* e) {
+    for (; b != e; ++b) {
+      const float dx = b->x - x;
+      const float dy = b->y - y;
+      // NaN copies (robots not placed yet) are voided too.
+      if (!(dx * dx + dy * dy > reach2) && b->slot > 0 && static_cast<size_t>(b->slot) < watch.voided.size())
+        watch.voided[static_cast<size_t>(b->slot)] = 1;
+    }
+  });
+  if (!placed) watch.all = true;
+}
+
+// Robot n's copy is about to change to `now`: the looks it may concern are voided.
+void WatchChange(World& w, int16_t n, const SpatialEntry& now) {
+  const SpatialIndex& s = w.Spatial;
+  const int32_t at = s.where[n];
+  const SpatialEntry* was = at >= 0 ? &s.entries[static_cast<size_t>(at)]
+                            : at <= kLooseBase ? &s.loose[static_cast<size_t>(kLooseBase - at)]
+                                               : nullptr;
+  if (was == nullptr || std::memcmp(&was->x, &now.x, sizeof(float)) != 0 ||
+      std::memcmp(&was->y, &now.y, sizeof(float)) != 0) {
+    w.Spatial.watch.all = true;  // not indexed, or moved
+    return;
+  }
+  if (std::memcmp(&was->r, &now.r, sizeof(float)) == 0) return;
+  VoidLooksNear(w, now.x, now.y, std::max(std::fabs(was->r), std::fabs(now.r)));
 }
 
 void EnsureBuilt(World& w) {
@@ -104,16 +145,19 @@ void PlaceGrid(World& w, int high) {
   s.originX = static_cast<float>(x0);
   s.originY = static_cast<float>(y0);
   s.cell = static_cast<float>(cell);
+  s.inverseCell = static_cast<float>(1.0 / cell);
   s.cols = std::max(1, static_cast<int>(cols));
   s.rows = std::max(1, static_cast<int>(rows));
 }
 
 void RebuildSpatialIndex(World& w) {
   SpatialIndex& s = w.Spatial;
+  if (s.watch.on) s.watch.all = true;
   const int high = std::min<int>(w.HighestRobotSlot, static_cast<int>(w.RobotArray.size()) - 1);
   PlaceGrid(w, high);
   const size_t ncells = static_cast<size_t>(s.cols) * static_cast<size_t>(s.rows);
   s.where.assign(w.RobotArray.size(), kUnindexed);
+  s.motion.resize(w.RobotArray.size());
   s.cellOfSlot.assign(w.RobotArray.size(), kOffGrid);
   s.loose.clear();
   s.maxAbsRadius = 0.0f;
@@ -135,6 +179,7 @@ void RebuildSpatialIndex(World& w) {
     if (r.exist == kFalse) continue;
     const int16_t n = static_cast<int16_t>(i);
     const int32_t c = s.cellOfSlot[i];
+    s.motion[static_cast<size_t>(i)] = SpatialMotion{r.vel.x, r.vel.y};
     if (c >= 0) {
       const int32_t at = s.fill[static_cast<size_t>(c)]++;
       s.entries[static_cast<size_t>(at)] = EntryOf(r, n);
@@ -146,13 +191,18 @@ void RebuildSpatialIndex(World& w) {
   s.built = true;
 }
 
-void InvalidateSpatialIndex(World& w) { w.Spatial.built = false; }
+void InvalidateSpatialIndex(World& w) {
+  w.Spatial.built = false;
+  if (w.Spatial.watch.on) w.Spatial.watch.all = true;
+}
 
 void SpatialMoved(World& w, int16_t n) {
   SpatialIndex& s = w.Spatial;
   if (!s.built || n < 1 || static_cast<size_t>(n) >= s.where.size()) return;
   const Robot& r = w.RobotArray[n];
+  if (s.watch.on && !s.watch.all) WatchChange(w, n, EntryOf(r, n));
   NoteRadius(s, r.radius);
+  s.motion[static_cast<size_t>(n)] = SpatialMotion{r.vel.x, r.vel.y};
   const int32_t at = s.where[n];
   const int32_t c = CellFor(s, r.pos.x, r.pos.y);
   if (at >= 0 && c == s.cellOfSlot[n]) {
@@ -168,6 +218,7 @@ void SpatialAdded(World& w, int16_t n) {
   if (!s.built || n < 1 || static_cast<size_t>(n) >= s.where.size()) return;
   // Where the new robot will be is not known here: it is a candidate everywhere until the
   // setter places it or the next rebuild does.
+  if (s.watch.on) s.watch.all = true;
   PutLoose(s, n, SpatialEntry{kNaN, kNaN, kNaN, n});
 }
 
@@ -175,6 +226,12 @@ void SpatialRemoved(World& w, int16_t n) {
   SpatialIndex& s = w.Spatial;
   if (!s.built || n < 1 || static_cast<size_t>(n) >= s.where.size()) return;
   const int32_t at = s.where[n];
+  if (s.watch.on && !s.watch.all) {
+    const SpatialEntry* was = at >= 0 ? &s.entries[static_cast<size_t>(at)]
+                              : at <= kLooseBase ? &s.loose[static_cast<size_t>(kLooseBase - at)]
+                                                 : nullptr;
+    if (was != nullptr) VoidLooksNear(w, was->x, was->y, was->r);
+  }
   if (at >= 0) s.entries[static_cast<size_t>(at)].x = kInf;
   else if (at <= kLooseBase) s.loose[static_cast<size_t>(kLooseBase - at)].x = kInf;
   s.where[n] = kUnindexed;

@@ -45,6 +45,50 @@ struct SpatialEntry {
   float y = 0.0f;
   float r = 0.0f;
   int16_t slot = 0;
+  int16_t unused = 0;  // named, so that an entry is copied as its 16 bytes at once
+};
+
+// A robot's velocity as the last rebuild or setter saw it.
+struct SpatialMotion {
+  float vx = 0.0f;
+  float vy = 0.0f;
+};
+
+// The buffers of the accelerated eyes of one viewer at a time; one per thread that runs them.
+struct EyeScratch {
+  std::vector<SpatialEntry> gathered;   // the candidates in sight range
+  std::vector<SpatialEntry> lookOrder;  // those kept, in slot order
+  std::vector<int16_t> slotKeys;        // their slots, for the sorting
+  std::vector<float> sightings;         // what the looks work out of each
+  int64_t copyMismatches = 0;           // as SpatialIndex::copyMismatches, until added there
+};
+
+// A look worked out ahead of its pass (engine/vision.cpp), with what it was worked out from.
+struct LookAhead {
+  uint32_t pass = 0;  // the LookWatch::pass it belongs to; any other is no look
+  float x = 0.0f, y = 0.0f, r = 0.0f, aim = 0.0f;  // the viewer's position, radius and heading
+  std::array<int16_t, 19> cells{};  // its eye directions, eye widths and focus eye cell
+  int16_t high = 0;                 // the highest slot then
+  // What the look registers: the eye cells, and the robot the focus eye took (0 none) with its
+  // cell.
+  std::array<int16_t, 9> eyes{};
+  int16_t focusCell = 0;
+  int32_t seen = 0;
+};
+
+// While the looks of a pass were worked out ahead of it, every change of a copy voids those of
+// the viewers it may concern: the robots within sight of where it is, as far as sight reaches
+// for its old or new radius. A change nobody can place (a move to another place, a robot added,
+// a copy not finite, a rebuild) voids them all.
+struct LookWatch {
+  bool on = false;
+  bool all = false;     // every look of the pass is void
+  uint32_t pass = 0;    // counts the passes watched
+  float sight = 0.0f;   // the eyes' range, without the target's radius
+  std::vector<uint8_t> voided;  // per slot: its look is void
+  // Counts for tests and benchmarks: looks worked out ahead, and those the eyes took.
+  int64_t worked = 0;
+  int64_t taken = 0;
 };
 
 // A robot a shot meets, and the share of the shot's move at which it does.
@@ -59,7 +103,8 @@ struct SpatialIndex {
   int depth = 0;         // nesting of SpatialPhase scopes
   float originX = 0.0f;
   float originY = 0.0f;
-  float cell = 512.0f;   // side of a cell
+  float cell = 512.0f;   // side of a cell: 512 times a power of two
+  float inverseCell = 1.0f / 512.0f;
   int cols = 0;
   int rows = 0;
   float maxAbsRadius = 0.0f;            // over the indexed robots; grows, never shrinks, in a phase
@@ -69,15 +114,24 @@ struct SpatialIndex {
   // Robots off the grid, moved to another cell or added during the phase: always visited.
   // Their old cell entries are marked stale (x = +infinity).
   std::vector<SpatialEntry> loose;
+  // Per slot, the robot's velocity when the index was built or the setter last ran for it. Only
+  // the shot phase may rely on it: velocities change nowhere there, but elsewhere (forces,
+  // collisions, motion) they change without the setter.
+  std::vector<SpatialMotion> motion;
   std::vector<int32_t> where;       // per slot: entry index, -3 - loose index, -2 not indexed
   std::vector<int32_t> cellOfSlot;  // per slot: the cell at the last rebuild, -1 off the grid
   std::vector<int32_t> fill;        // rebuild scratch
   std::vector<int16_t> picked;          // the callers' filtered candidates
-  std::vector<SpatialEntry> gathered;   // the eyes' candidates in sight range
+  std::vector<EyeScratch> eyeScratch;   // per thread that runs the eyes
+  std::vector<LookAhead> lookAhead;     // per slot
+  std::vector<int16_t> lookViewers;     // the robots whose looks are worked out ahead
+  LookWatch watch;
+  std::vector<SpatialEntry> shotCandidates;  // the robots in a shot's box
   std::vector<SpatialHit> hits;         // the shots' targets hit, with where they are met
   std::vector<EyeCullCache> eyeCulls;   // per slot
-  // Checking: when on, the eyes compare every copy they use with the record and count the
-  // copies that differ (tests switch it on; a difference would mean a move missed the setter).
+  // Checking: when on, the eyes and the shots compare every copy they use with the record and
+  // count the copies that differ (tests switch it on; a difference would mean a change missed
+  // the setter).
   bool checkCopies = false;
   int64_t copyMismatches = 0;
 };

@@ -26,6 +26,7 @@
 #include "model/spatial.h"
 #include "model/string_table.h"
 #include "model/tables.h"
+#include "model/workers.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 
@@ -185,6 +186,7 @@ struct World {
 
   // ---- spatial index (a cache of positions: never saved, never digested) ----
   SpatialIndex Spatial;
+  WorkerPool Workers;  // the threads of the passes that run side by side
 
   // ---- the outside: windows, dialogs, clock (not simulation state; not copied by value
   // semantics that matter, never digested) ----

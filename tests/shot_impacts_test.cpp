@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/shot_fixture.h"
+#include "random_scene.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +126,62 @@ TEST(FindShotTarget, SlotOrderDecidesBetweenSeveralHits) {
       EXPECT_NEAR(w->ShotArray[1].position.x, c.xAfter, 1e-3) << "accelerated " << accelerated;
     }
   }
+}
+
+// Random crowds around a shot: robots the shot starts inside, robots moving with the shot
+// (no relative motion), grazing and missed ones. The accelerated search, which tests four
+// candidates at a time on the grid's copies, meets what the slot-order scan meets, at the same
+// place.
+TEST(FindShotTarget, AcceleratedSearchesMeetWhatTheScanMeets) {
+  scene::Rand g(977);
+  auto next = [&g] { return g.Next(); };
+  auto real = [&g](float lo, float hi) { return g.Real(lo, hi); };
+  std::unique_ptr<World> worlds[2] = {MakeWorld(), MakeWorld()};
+  for (int accelerated = 0; accelerated < 2; ++accelerated) {
+    World& w = *worlds[accelerated];
+    w.ShotHitRange = 400.0f;
+    SetAccelerated(w, accelerated != 0);
+    for (int k = 1; k <= 12; ++k) AddRobot(w, 5000.0f, 5000.0f);
+  }
+  int hits = 0, misses = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    const float vx = real(-120.0f, 120.0f);
+    const float vy = real(-120.0f, 120.0f);
+    const int robots = 1 + static_cast<int>(next() % 12);
+    std::vector<std::array<float, 5>> placed;  // x, y, radius, vx, vy
+    for (int k = 0; k < robots; ++k) {
+      const uint32_t kind = next() % 4;
+      const float rad = kind == 0 ? real(0.0f, 3.0f) : real(3.0f, 200.0f);
+      const float rvx = kind == 1 ? vx : real(-30.0f, 30.0f);
+      const float rvy = kind == 1 ? vy : real(-30.0f, 30.0f);
+      placed.push_back({5000.0f + real(-250.0f, 250.0f), 5000.0f + real(-250.0f, 250.0f), rad, rvx, rvy});
+    }
+    const int16_t shooter = static_cast<int16_t>(next() % 3 == 0 ? 1 : 0);  // sometimes the first robot
+    int16_t targets[2];
+    float after[2][2];
+    for (int accelerated = 0; accelerated < 2; ++accelerated) {
+      World& w = *worlds[accelerated];
+      for (int k = 1; k <= 12; ++k) {
+        Robot& r = w.RobotArray[static_cast<size_t>(k)];
+        r.exist = ToBool16(k <= robots);
+        if (k > robots) continue;
+        const auto& p = placed[static_cast<size_t>(k - 1)];
+        r.pos = VectorSet(p[0], p[1]);
+        r.radius = p[2];
+        r.vel = VectorSet(p[3], p[4]);
+      }
+      w.HighestRobotSlot = static_cast<int16_t>(robots);
+      PutShot(w, 1, 5000.0f, 5000.0f, vx, vy).shooter = shooter;
+      targets[accelerated] = FindShotTarget(w, 1);
+      after[accelerated][0] = w.ShotArray[1].position.x;
+      after[accelerated][1] = w.ShotArray[1].position.y;
+    }
+    ASSERT_EQ(targets[0], targets[1]) << "trial " << trial;
+    ASSERT_EQ(std::memcmp(after[0], after[1], sizeof after[0]), 0) << "trial " << trial;
+    (targets[1] != 0 ? hits : misses)++;
+  }
+  EXPECT_GT(hits, 500);
+  EXPECT_GT(misses, 500);
 }
 
 // A robot moving across the shot's path is met although its place lies far from the path.

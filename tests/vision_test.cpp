@@ -350,15 +350,18 @@ TEST_F(VisionWorld, RefVarsOfASeenShape) {
 // the ends of the eyes' float arcs, for headings, eye directions and widths that include
 // the awkward ones (arcs through angle 0, arcs of about a half turn, nearly full turns);
 // every registration must equal the plain angle path's.
+// The target with an edge on an arc's end is robot 11; robots 2 to 10, when present, are
+// looked at before it, each in the middle of one eye, and fill some of the eyes, so that the
+// target is often tested against a few eyes or against one alone.
 TEST(Vision, LookingWithoutAnglesRegistersWhatTheAnglesRegister) {
   World w;
   Robot& v = w.RobotArray[1];
   v.exist = kTrue;
   v.pos = {8000.0f, 8000.0f, 0.0f};
   v.radius = 60.0f;
-  Robot& t = w.RobotArray[2];
+  Robot& t = w.RobotArray[11];
   t.exist = kTrue;
-  w.HighestRobotSlot = 2;
+  w.HighestRobotSlot = 11;
   uint64_t state = 12345;
   auto next = [&state] {
     state ^= state << 13;
@@ -370,7 +373,7 @@ TEST(Vision, LookingWithoutAnglesRegistersWhatTheAnglesRegister) {
   const int16_t widths[] = {0, -35, -34, 1221, 1222, 593, 594, 300, -20, 1255};
   const float aims[] = {0.0f, 1.5707964f, 3.1415927f, 6.2831855f, -1e-7f, 1e-7f, 7.99f, -7.99f};
   const float offsets[] = {0.0f, 1e-7f, -1e-7f, 5e-7f, -5e-7f, 2e-6f, -2e-6f, 1e-5f, -1e-5f, 3e-5f, -3e-5f, 1e-3f, -1e-3f};
-  int seen = 0, unseen = 0;
+  int seen = 0, unseen = 0, oneEyeLeft = 0, someEyesLeft = 0, allEyesLeft = 0;
   for (int trial = 0; trial < 20000; ++trial) {
     for (int k = 1; k <= 9; ++k) {
       v.mem[520 + k] = next() % 3 == 0 ? 0 : static_cast<int16_t>(static_cast<int>(next() % 2511) - 1255);
@@ -396,6 +399,26 @@ TEST(Vision, LookingWithoutAnglesRegistersWhatTheAnglesRegister) {
     const float a = edge + offsets[next() % 13] - side;
     t.radius = tr;
     t.pos = {v.pos.x + len * std::cos(a), v.pos.y - len * std::sin(a), 0.0f};
+    // None, all the eyes but one, or some of them get a robot in the middle of their arc.
+    const uint32_t fill = next() % 3;
+    const int spared = static_cast<int>(next() % 9) + 1;
+    for (int f = 1; f <= 9; ++f) {
+      Robot& filler = w.RobotArray[f + 1];
+      filler.exist = ToBool16(fill == 1 ? f != spared : fill == 2 && next() % 2 == 0);
+      const EyeArc eye = EyeArcOf(v, f);
+      const float fa = eye.lo + (eye.hi >= eye.lo ? eye.hi - eye.lo : eye.hi + 6.2831855f - eye.lo) / 2.0f;
+      filler.radius = real(5.0f, 50.0f);
+      const float fl = real(filler.radius + 70.0f, 1400.0f);
+      filler.pos = {v.pos.x + fl * std::cos(fa), v.pos.y - fl * std::sin(fa), 0.0f};
+    }
+    // How many eyes the fillers leave below the target's value.
+    t.exist = kFalse;
+    UpdateEyes(w, 1);
+    t.exist = kTrue;
+    const float value = 12000.0f / (len - v.radius - tr + 120.0f);
+    int below = 0;
+    for (int e = 0; e < 9; ++e) below += static_cast<float>(v.mem[501 + e]) < value ? 1 : 0;
+    (below == 1 ? oneEyeLeft : below == 9 ? allEyesLeft : someEyesLeft)++;
 
     std::array<int16_t, 10> cells[2];
     int32_t last[2];
@@ -411,4 +434,7 @@ TEST(Vision, LookingWithoutAnglesRegistersWhatTheAnglesRegister) {
   }
   EXPECT_GT(seen, 4000);
   EXPECT_GT(unseen, 4000);
+  EXPECT_GT(oneEyeLeft, 600);
+  EXPECT_GT(someEyesLeft, 1000);
+  EXPECT_GT(allEyesLeft, 1000);
 }

@@ -54,6 +54,8 @@ const char* const kUsage =
     "  --save-settings FILE.set  write the live settings at the end\n"
     "  --no-mutations            switch mutations off for every species and robot\n"
     "  --plain                   use the plain algorithms instead of the accelerated ones\n"
+    "  --threads N               threads for the work that runs side by side (default 0: one per processor\n"
+    "                            core; 1: everything on one thread); the results are the same for every N\n"
     "  --cycles N                cycles to run (default 0); with --contest or --league, in all rounds together\n"
     "  --warmup N                cycles run before the --cycles ones and left out of --bench (default 0)\n"
     "  --contest ROUNDS          a contest of ROUNDS rounds between the non-vegetable species, each round a new\n"
@@ -97,6 +99,7 @@ struct Options {
   std::vector<RobotArg> robots;
   bool noMutations = false;
   bool plain = false;
+  int threads = 0;
   long long cycles = 0;
   long long warmup = 0;
   bool listRobots = false;
@@ -194,6 +197,8 @@ Options Parse(int argc, char** argv) {
       o.noMutations = true;
     } else if (a == "--plain") {
       o.plain = true;
+    } else if (a == "--threads") {
+      o.threads = static_cast<int>(IntArg(a, need(i, a), 0, 1024));
     } else if (a == "--cycles") {
       o.cycles = IntArg(a, need(i, a), 0, 1000000000000LL);
     } else if (a == "--warmup") {
@@ -472,15 +477,17 @@ struct Timing {
   long long cycles = 0;
   long long robotCycles = 0;
   double secs = 0.0;
-  double cpuSecs = 0.0;  // processor time of this thread: steadier than secs on a busy machine
+  double cpuSecs = 0.0;  // processor time of the process (all its threads): steadier than secs on a busy machine
   uint64_t decodes = 0;  // decoded DNA forms built during the timed cycles
   long long births = 0;  // robots born during them, each a new DNA in its slot
+  int64_t looksWorked = 0;  // looks worked out ahead on the worker threads during them
+  int64_t looksTaken = 0;   // those the eyes took
 };
 
-// The processor time this thread has used, in seconds.
-double ThreadCpuSeconds() {
+// The processor time the process has used, its worker threads included, in seconds.
+double ProcessCpuSeconds() {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -492,17 +499,21 @@ Timing RunCycles(model::World& w, const Options& opt) {
   timing.cycles = opt.cycles;
   const uint64_t decodes = w.DecodedDnaCounts.builds;
   const long long born = w.SimOpts.TotalBorn;
+  const int64_t worked = w.Spatial.watch.worked;
+  const int64_t taken = w.Spatial.watch.taken;
   const auto t0 = std::chrono::steady_clock::now();
-  const double c0 = ThreadCpuSeconds();
+  const double c0 = ProcessCpuSeconds();
   for (long long c = 0; c < opt.cycles; ++c) {
     for (int t = 1; t <= w.HighestRobotSlot; ++t)
       if (w.RobotArray[static_cast<size_t>(t)].exist) ++timing.robotCycles;
     engine::SimCycle(w);
   }
   timing.secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  timing.cpuSecs = ThreadCpuSeconds() - c0;
+  timing.cpuSecs = ProcessCpuSeconds() - c0;
   timing.decodes = w.DecodedDnaCounts.builds - decodes;
   timing.births = w.SimOpts.TotalBorn - born;
+  timing.looksWorked = w.Spatial.watch.worked - worked;
+  timing.looksTaken = w.Spatial.watch.taken - taken;
 
   return timing;
 }
@@ -576,6 +587,8 @@ void PrintSums(model::World& w, const Options& opt, const Timing& timing) {
     if (timing.cpuSecs > 0) std::printf("cpu-robot-cycles/s %.6g\n", static_cast<double>(timing.robotCycles) / timing.cpuSecs);
     // A DNA is decoded again only after it changed: without mutations, once per birth.
     std::printf("dna-decodes %llu births %lld\n", static_cast<unsigned long long>(timing.decodes), timing.births);
+    std::printf("threads %d looks-ahead %lld taken %lld\n", w.Workers.Threads(),
+                static_cast<long long>(timing.looksWorked), static_cast<long long>(timing.looksTaken));
   }
 }
 
@@ -590,6 +603,7 @@ int Run(const Options& opt, const std::string& mainDir) {
   w.MainDir = StoredForm(mainDir);
   w.UsePlainInterpreter = opt.plain;
   model::SetAccelerated(w, !opt.plain);
+  w.Workers.SetThreads(opt.threads);
 
   StartWorld(w, opt);
   const AddedSpecies added = AddSpeciesOfTheCommandLine(w, opt);
