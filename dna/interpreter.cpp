@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dna/decoded.h"
 #include "dna/robot_dna.h"
@@ -335,6 +336,10 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
 // handler dispatches the next opcode itself (threaded code where the compiler offers it),
 // which lets the branch predictor learn the opcode sequences of a DNA.
 //
+// A run works on an image of the robot's memory on the stack, followed by the program's
+// numbers, so that every push is one read, of a number or of a cell alike; the memory is
+// written back when the run ends (nothing else reads or writes it while a DNA runs).
+//
 // The integer stack is the window [lo, hi) of a larger buffer. A push onto a full stack
 // drops the oldest value by moving lo up, and a pop of an empty stack gives 0, both without
 // branches; the window moves back to the start of the buffer only when it nears the
@@ -348,6 +353,10 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
 namespace {
 
 constexpr int kIntBuffer = 128;
+// Images up to this size (the memory and about 3000 numbers) live on the stack.
+constexpr size_t kSmallImage = 4096;
+// The bits of the first n cells of the boolean stack in a word of four cells.
+constexpr uint64_t kBoolLanes[5] = {0, 0xFFFFull, 0xFFFFFFFFull, 0xFFFFFFFFFFFFull, ~uint64_t{0}};
 
 }  // namespace
 
@@ -372,13 +381,21 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
 
   int16_t bb[kBoolStackSize + 1];
   bb[0] = kBoolStackEmpty;
+  std::fill(bb + 1, bb + 5, int16_t{0});  // read as a word by VZ_CONDSTACK
   int16_t* const bs = bb + 1;
   int bp = 0;
   uint8_t fs = 0;
   int16_t condResult = -1;
   int32_t gene = 0;
 
-  int16_t* const mem = r.mem.data();
+  // The run's image: the robot's memory, then the program's numbers (on the heap only for a
+  // program with thousands of them); the memory is written back at the end.
+  int16_t small[kSmallImage];
+  std::vector<int16_t> large;
+  const size_t imageSize = model::kImageNumbers + d.numbers.size();
+  int16_t* const mem = imageSize <= kSmallImage ? small : (large.resize(imageSize), large.data());
+  std::memcpy(mem, r.mem.data(), sizeof(r.mem));
+  if (!d.numbers.empty()) std::memcpy(mem + model::kImageNumbers, d.numbers.data(), d.numbers.size() * sizeof(int16_t));
   const DecodedOp* const ops = d.ops.data();
   const DecodedOp* pc = ops + d.entry;
   DecodedOp op;
@@ -425,13 +442,18 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   };
 #define VZ_BPOP() bpop()
 // The conjunction of the boolean stack, emptying it. Only -1 and 0 are ever pushed, so it
-// is their bitwise and.
-#define VZ_CONDSTACK(out)                  \
-  do {                                     \
-    int16_t c_ = -1;                       \
-    for (int i_ = 0; i_ < bp; ++i_) c_ = static_cast<int16_t>(c_ & bs[i_]); \
-    bp = 0;                                \
-    (out) = c_;                            \
+// is their bitwise and. The first four cells are taken as one word, the cells above the
+// stack counting as true, so the usual short stacks need no loop (whose end the processor
+// would mispredict).
+#define VZ_CONDSTACK(out)                                              \
+  do {                                                                 \
+    uint64_t w_;                                                       \
+    std::memcpy(&w_, bs, sizeof w_);                                   \
+    w_ |= ~kBoolLanes[bp < 4 ? bp : 4];                                \
+    int16_t c_ = static_cast<int16_t>(-static_cast<int16_t>(w_ == ~uint64_t{0})); \
+    for (int i_ = 4; i_ < bp; ++i_) c_ = static_cast<int16_t>(c_ & bs[i_]); \
+    bp = 0;                                                            \
+    (out) = c_;                                                        \
   } while (0)
 
 #ifdef VZ_THREADED
@@ -462,20 +484,15 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     switch (op.code) {
 #endif
 
-// The pushes an opcode carries, without branching on them: both are written at hi (a number
-// as it is, a read through its cell; a number's mask sends its read to cell 0), then hi
-// moves over as many as the opcode carries.
+// The pushes an opcode carries, without branching on them: both are read from the image and
+// written at hi (an index of 0 where the opcode carries fewer), then hi moves over as many as
+// the opcode carries.
 #define VZ_PRE()                                                              \
   do {                                                                        \
     const unsigned pre_ = op.pre;                                             \
-    if (pre_ == 0) break;                                                     \
-    const int32_t m0_ = -static_cast<int32_t>((pre_ >> 2) & 1u);              \
-    const int32_t m1_ = -static_cast<int32_t>((pre_ >> 3) & 1u);              \
-    const int32_t i0_ = op.preImm[0];                                         \
-    const int32_t i1_ = op.preImm[1];                                         \
-    ib[hi] = (static_cast<int32_t>(mem[i0_ & m0_]) & m0_) | (i0_ & ~m0_);     \
-    ib[hi + 1] = (static_cast<int32_t>(mem[i1_ & m1_]) & m1_) | (i1_ & ~m1_); \
-    hi += static_cast<int>(pre_ & 3u);                                        \
+    ib[hi] = mem[op.preImm[0]];                                               \
+    ib[hi + 1] = mem[op.preImm[1]];                                           \
+    hi += static_cast<int>(pre_);                                             \
     VZ_GREW();                                                                \
   } while (0)
 #define VZ_OP(name) VZ_CASE(name) VZ_PRE();
@@ -506,7 +523,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   }
 
   VZ_OP(kOpNumber) {
-    VZ_IPUSH(op.imm);
+    VZ_IPUSH(mem[op.imm]);
     ++pc;
     VZ_NEXT();
   }
@@ -669,7 +686,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
 #define VZ_LOCATION_PUSHED() \
   lo = std::max(lo, hi + 1 - kIntStackSize)
   VZ_OP(kOpStoreAt) {
-    VZ_ADMIT(VZ_IPUSH(op.preImm[1]));
+    VZ_ADMIT(VZ_IPUSH(mem[op.preImm[1]]));
     VZ_LOCATION_PUSHED();
     if (op.imm != 0) {
       mem[op.imm] = static_cast<int16_t>(VZ_IPOP() % 32000);
@@ -678,7 +695,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     VZ_NEXT();
   }
   VZ_OP(kOpIncAt) {
-    VZ_ADMIT(VZ_IPUSH(op.preImm[1]));
+    VZ_ADMIT(VZ_IPUSH(mem[op.preImm[1]]));
     VZ_LOCATION_PUSHED();
     if (op.imm != 0) {
       int16_t& cell = mem[op.imm];
@@ -688,7 +705,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     VZ_NEXT();
   }
   VZ_OP(kOpDecAt) {
-    VZ_ADMIT(VZ_IPUSH(op.preImm[1]));
+    VZ_ADMIT(VZ_IPUSH(mem[op.preImm[1]]));
     VZ_LOCATION_PUSHED();
     if (op.imm != 0) {
       int16_t& cell = mem[op.imm];
@@ -830,6 +847,7 @@ done:
 #undef VZ_LOCATION_PUSHED
 #undef VZ_PRE
 #undef VZ_OP
+  std::memcpy(r.mem.data(), mem, sizeof(r.mem));
   r.nrg = nrg;
   r.condNum = condNum;
   if (after != nullptr) {
@@ -853,9 +871,9 @@ void ExecuteDNA(World& w, int16_t robot) {
 
 namespace {
 
-// Asks the cache for what robot `t`'s decoded run will read (its memory, its opcodes and its
-// DNA's stamp), while the robot before it runs: a pass over thousands of robots reads far more
-// than the caches hold.
+// Asks the cache for what robot `t`'s decoded run will read (its memory, its opcodes, its
+// numbers and its DNA's stamp), while the robot before it runs: a pass over thousands of
+// robots reads far more than the caches hold.
 void PrefetchRun(const World& w, int32_t t) {
 #if defined(__GNUC__)
   if (t >= model::kRobotSlots || w.UsePlainInterpreter) return;
@@ -868,6 +886,9 @@ void PrefetchRun(const World& w, int32_t t) {
   const char* ops = reinterpret_cast<const char*>(d.ops.data());
   const size_t opBytes = d.ops.size() * sizeof(DecodedOp);
   for (size_t i = 0; i < opBytes; i += kLine) __builtin_prefetch(ops + i);
+  const char* numbers = reinterpret_cast<const char*>(d.numbers.data());
+  const size_t numberBytes = d.numbers.size() * sizeof(int16_t);
+  for (size_t i = 0; i < numberBytes; i += kLine) __builtin_prefetch(numbers + i);
   __builtin_prefetch(&r.dna);  // the stamp
 #else
   (void)w;

@@ -385,6 +385,21 @@ TEST(Interpreter, WalkStopsAtTheArrayEndAndAtPosition32000) {
   EXPECT_EQ(w3.RobotArray[1].condNum, 0);
 }
 
+// A run reads the program's numbers from behind the memory in its image; a program with more
+// numbers than the image kept on the stack holds (about 3000) runs the same.
+TEST(Interpreter, ProgramsWithManyNumbersRunAlike) {
+  for (const int stores : {1540, 1547, 1548, 1549, 5000}) {
+    SCOPED_TRACE(stores);
+    std::string text = "start";
+    for (int i = 0; i < stores; ++i)
+      text += " " + std::to_string(i % 3000 - 1500) + " " + std::to_string(i % 997 + 1) + " store";
+    text += " *5 *6 add 7 store 20 inc";
+    World& w = MakeWorld();
+    Outcome run = RunBoth(w, Dna(text));
+    EXPECT_EQ(run.r.mem[static_cast<size_t>((stores - 1) % 997 + 1)], (stores - 1) % 3000 - 1500);
+  }
+}
+
 TEST(Interpreter, CondNumCountsTheConds) {
   World& w = MakeWorld();
   Outcome run = RunBoth(w, Dna("cond start stop cond 1 1 = start stop cond"));
