@@ -53,7 +53,7 @@ bool DecodedTokensMatch(const DecodedDna& d, const model::DNAArray& dna) {
   return SamePrefix(d.source, dna, n);
 }
 
-const DecodedDna& CurrentDecoded(World& w, int16_t robot) {
+DecodedDna& CurrentDecoded(World& w, int16_t robot) {
   if (w.DecodedDnaCache.size() < model::kRobotSlots) w.DecodedDnaCache.resize(model::kRobotSlots);
   DecodedDna& d = w.DecodedDnaCache[static_cast<size_t>(robot)];
   model::DNAArray& dna = w.RobotArray[static_cast<size_t>(robot)].dna;
@@ -83,6 +83,7 @@ const DecodedDna& CurrentDecoded(World& w, int16_t robot) {
 void BuildDecoded(DecodedDna& d, const model::DNAArray& dna, bool keepTokens) {
   d.ops.clear();
   d.numbers.clear();
+  d.threaded = false;
   // A push's image index: a memory cell below kImageNumbers, a number of the program above.
   const auto numberAt = [&d](uint16_t index) { return d.numbers[index - model::kImageNumbers]; };
   d.stoppedAtEndToken = false;

@@ -334,7 +334,10 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
 //
 // The stacks live in locals so they stay in registers and the first-level cache; every
 // handler dispatches the next opcode itself (threaded code where the compiler offers it),
-// which lets the branch predictor learn the opcode sequences of a DNA.
+// which lets the branch predictor learn the opcode sequences of a DNA. The first run of a
+// decoded form threads it: every opcode then holds where its handler starts, so a dispatch
+// is one read and a jump. Most dispatches of unrelated DNAs are mispredicted whatever is
+// done, and the sooner the jump's target is known, the less each costs.
 //
 // A run works on an image of the robot's memory on the stack, followed by the program's
 // numbers, so that every push is one read, of a number or of a cell alike; the memory is
@@ -362,7 +365,7 @@ constexpr uint64_t kBoolLanes[5] = {0, 0xFFFFull, 0xFFFFFFFFull, 0xFFFFFFFFFFFFu
 
 void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   Robot& r = w.RobotArray[static_cast<size_t>(robot)];
-  const DecodedDna& d = CurrentDecoded(w, robot);
+  DecodedDna& d = CurrentDecoded(w, robot);
 
   const bool watched = IsWatched(w, robot, r);
   if (watched) PrepareWatched(r);
@@ -469,11 +472,15 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
       &&L_kOpStoreOther, &&L_kOpStoreAt, &&L_kOpIncAt, &&L_kOpDecAt, &&L_kOpCond, &&L_kOpStart,
       &&L_kOpElse, &&L_kOpStop, &&L_kOpFlowOther, &&L_kOpStopCond, &&L_kOpStartThenCond, &&L_kOpElseThenCond, &&L_kOpEnd};
   static_assert(sizeof(kTable) / sizeof(kTable[0]) == kOpEnd + 1, "one handler per opcode");
+  if (!d.threaded) {
+    for (DecodedOp& o : d.ops) o.handler = kTable[o.code];
+    d.threaded = true;
+  }
 #define VZ_CASE(name) L_##name:
 #define VZ_NEXT()                      \
   do {                                 \
     op = *pc;                          \
-    goto* kTable[op.code];             \
+    goto* op.handler;                  \
   } while (0)
   VZ_NEXT();
 #else

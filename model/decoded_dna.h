@@ -58,8 +58,11 @@ struct DecodedOp {
   uint16_t imm = 0;             // image index of a push (kOpNumber, kOpRead), cell, or index of
                                 // the next flow word
   uint16_t preImm[2] = {0, 0};  // image indexes of the pushes carried (0 where none)
+  // Where the interpreter's code for the opcode starts, once it has threaded the program
+  // (DecodedDna::threaded): a dispatch is then one read and a jump.
+  const void* handler = nullptr;
 };
-static_assert(sizeof(DecodedOp) == 8, "opcodes stay dense");
+static_assert(sizeof(DecodedOp) == 16, "opcodes stay dense");
 
 struct DecodedDna {
   // The stamp of the DNA it was built from (model/dna_array.h); 0 before the first build.
@@ -67,6 +70,7 @@ struct DecodedDna {
   std::vector<DecodedOp> ops;   // ends with kOpEnd
   std::vector<int16_t> numbers;  // the numbers pushed, at image index kImageNumbers + i
   int32_t entry = 0;            // index of the first flow word (or of the end)
+  bool threaded = false;        // every op holds its handler
   // Only when the world compares decoded forms with their DNA (DecodedDnaCheck): the tokens
   // 1..n the program was built from, token n being the one that stopped the walk (the end
   // token) when there was one; element 0 unused.
