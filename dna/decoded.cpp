@@ -82,10 +82,8 @@ DecodedDna& CurrentDecoded(World& w, int16_t robot) {
 
 void BuildDecoded(DecodedDna& d, const model::DNAArray& dna, bool keepTokens) {
   d.ops.clear();
-  d.numbers.clear();
+  d.numbers.assign(1, 0);  // index 0: what a push slot the opcode does not use reads
   d.threaded = false;
-  // A push's image index: a memory cell below kImageNumbers, a number of the program above.
-  const auto numberAt = [&d](uint16_t index) { return d.numbers[index - model::kImageNumbers]; };
   d.stoppedAtEndToken = false;
   d.stoppedAtLimit = false;
   const int64_t last = static_cast<int64_t>(dna.size()) - 1;
@@ -108,33 +106,35 @@ void BuildDecoded(DecodedDna& d, const model::DNAArray& dna, bool keepTokens) {
     if (code == kOpRead) {
       op.imm = static_cast<uint16_t>(model::MemoryCell(t.value));
     } else if (code == kOpNumber) {
-      op.imm = static_cast<uint16_t>(model::kImageNumbers + d.numbers.size());
+      op.imm = static_cast<uint16_t>(d.numbers.size());
       d.numbers.push_back(t.value);
     }
     // A push right before another token of the same section rides along with it: both always
     // run together, since only flow words start or end a section.
     if (!IsFlow(op.code) && !d.ops.empty()) {
       const DecodedOp prev = d.ops.back();
-      const unsigned carried = prev.pre;
+      const unsigned carried = prev.pre & 3u;
       if ((prev.code == kOpNumber || prev.code == kOpRead) && carried < 2) {
+        unsigned flags = prev.pre & ~3u;
         op.preImm[0] = prev.preImm[0];
         op.preImm[carried] = prev.imm;
-        op.pre = static_cast<uint8_t>(carried + 1);
+        if (prev.code == kOpRead) flags |= 4u << carried;
+        op.pre = static_cast<uint8_t>(flags | (carried + 1));
         d.ops.pop_back();
       }
     }
     // A store whose location is a carried number has its cell worked out here.
-    if ((op.code == kOpStore || op.code == kOpInc || op.code == kOpDec) && op.pre != 0) {
-      const unsigned k = op.pre - 1u;
-      const uint16_t at = op.preImm[k];
-      if (at >= model::kImageNumbers) {
-        const int16_t loc = numberAt(at);
+    if ((op.code == kOpStore || op.code == kOpInc || op.code == kOpDec) && (op.pre & 3u) != 0) {
+      const unsigned k = (op.pre & 3u) - 1;
+      if ((op.pre & (4u << k)) == 0) {
+        const uint16_t at = op.preImm[k];
+        const int16_t loc = d.numbers[at];
         op.code = static_cast<uint8_t>(kOpStoreAt + (op.code - kOpStore));
         op.imm = loc == 0 ? uint16_t{0} : static_cast<uint16_t>(model::MemoryCell(loc));
         op.preImm[1] = at;
         if (k == 0) op.preImm[0] = 0;
         // What is left: no push, or the first one (a number or a cell).
-        op.pre = static_cast<uint8_t>(k);
+        op.pre = static_cast<uint8_t>(k == 1 ? (1u | (op.pre & 4u)) : 0u);
       }
     }
     d.ops.push_back(op);

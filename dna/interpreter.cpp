@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "dna/decoded.h"
 #include "dna/robot_dna.h"
@@ -339,9 +338,8 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
 // is one read and a jump. Most dispatches of unrelated DNAs are mispredicted whatever is
 // done, and the sooner the jump's target is known, the less each costs.
 //
-// A run works on an image of the robot's memory on the stack, followed by the program's
-// numbers, so that every push is one read, of a number or of a cell alike; the memory is
-// written back when the run ends (nothing else reads or writes it while a DNA runs).
+// A push an opcode carries is one read, of the robot's memory or of the program's numbers,
+// whichever its opcode names, without a branch.
 //
 // The integer stack is the window [lo, hi) of a larger buffer. A push onto a full stack
 // drops the oldest value by moving lo up, and a pop of an empty stack gives 0, both without
@@ -356,8 +354,6 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
 namespace {
 
 constexpr int kIntBuffer = 128;
-// Images up to this size (the memory and about 3000 numbers) live on the stack.
-constexpr size_t kSmallImage = 4096;
 // The bits of the first n cells of the boolean stack in a word of four cells.
 constexpr uint64_t kBoolLanes[5] = {0, 0xFFFFull, 0xFFFFFFFFull, 0xFFFFFFFFFFFFull, ~uint64_t{0}};
 
@@ -391,14 +387,8 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   int16_t condResult = -1;
   int32_t gene = 0;
 
-  // The run's image: the robot's memory, then the program's numbers (on the heap only for a
-  // program with thousands of them); the memory is written back at the end.
-  int16_t small[kSmallImage];
-  std::vector<int16_t> large;
-  const size_t imageSize = model::kImageNumbers + d.numbers.size();
-  int16_t* const mem = imageSize <= kSmallImage ? small : (large.resize(imageSize), large.data());
-  std::memcpy(mem, r.mem.data(), sizeof(r.mem));
-  if (!d.numbers.empty()) std::memcpy(mem + model::kImageNumbers, d.numbers.data(), d.numbers.size() * sizeof(int16_t));
+  int16_t* const mem = r.mem.data();
+  const int16_t* const numbers = d.numbers.data();
   const DecodedOp* const ops = d.ops.data();
   const DecodedOp* pc = ops + d.entry;
   DecodedOp op;
@@ -491,15 +481,17 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     switch (op.code) {
 #endif
 
-// The pushes an opcode carries, without branching on them: both are read from the image and
-// written at hi (an index of 0 where the opcode carries fewer), then hi moves over as many as
-// the opcode carries.
+// The pushes an opcode carries, without branching on them: both are read (from the memory or
+// the numbers, as the opcode says; number 0 where it carries fewer) and written at hi, then hi
+// moves over as many as the opcode carries.
 #define VZ_PRE()                                                              \
   do {                                                                        \
     const unsigned pre_ = op.pre;                                             \
-    ib[hi] = mem[op.preImm[0]];                                               \
-    ib[hi + 1] = mem[op.preImm[1]];                                           \
-    hi += static_cast<int>(pre_);                                             \
+    const int16_t* const from0_ = (pre_ & 4u) != 0 ? mem : numbers;           \
+    const int16_t* const from1_ = (pre_ & 8u) != 0 ? mem : numbers;           \
+    ib[hi] = from0_[op.preImm[0]];                                            \
+    ib[hi + 1] = from1_[op.preImm[1]];                                        \
+    hi += static_cast<int>(pre_ & 3u);                                        \
     VZ_GREW();                                                                \
   } while (0)
 #define VZ_OP(name) VZ_CASE(name) VZ_PRE();
@@ -530,7 +522,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   }
 
   VZ_OP(kOpNumber) {
-    VZ_IPUSH(mem[op.imm]);
+    VZ_IPUSH(numbers[op.imm]);
     ++pc;
     VZ_NEXT();
   }
@@ -693,7 +685,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
 #define VZ_LOCATION_PUSHED() \
   lo = std::max(lo, hi + 1 - kIntStackSize)
   VZ_OP(kOpStoreAt) {
-    VZ_ADMIT(VZ_IPUSH(mem[op.preImm[1]]));
+    VZ_ADMIT(VZ_IPUSH(numbers[op.preImm[1]]));
     VZ_LOCATION_PUSHED();
     if (op.imm != 0) {
       mem[op.imm] = static_cast<int16_t>(VZ_IPOP() % 32000);
@@ -702,7 +694,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     VZ_NEXT();
   }
   VZ_OP(kOpIncAt) {
-    VZ_ADMIT(VZ_IPUSH(mem[op.preImm[1]]));
+    VZ_ADMIT(VZ_IPUSH(numbers[op.preImm[1]]));
     VZ_LOCATION_PUSHED();
     if (op.imm != 0) {
       int16_t& cell = mem[op.imm];
@@ -712,7 +704,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     VZ_NEXT();
   }
   VZ_OP(kOpDecAt) {
-    VZ_ADMIT(VZ_IPUSH(mem[op.preImm[1]]));
+    VZ_ADMIT(VZ_IPUSH(numbers[op.preImm[1]]));
     VZ_LOCATION_PUSHED();
     if (op.imm != 0) {
       int16_t& cell = mem[op.imm];
@@ -854,7 +846,6 @@ done:
 #undef VZ_LOCATION_PUSHED
 #undef VZ_PRE
 #undef VZ_OP
-  std::memcpy(r.mem.data(), mem, sizeof(r.mem));
   r.nrg = nrg;
   r.condNum = condNum;
   if (after != nullptr) {

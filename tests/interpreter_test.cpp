@@ -385,10 +385,10 @@ TEST(Interpreter, WalkStopsAtTheArrayEndAndAtPosition32000) {
   EXPECT_EQ(w3.RobotArray[1].condNum, 0);
 }
 
-// A run reads the program's numbers from behind the memory in its image; a program with more
-// numbers than the image kept on the stack holds (about 3000) runs the same.
+// The decoded form keeps a program's numbers in a table of their own, which pushes read by
+// index: programs with few and with tens of thousands of numbers run alike.
 TEST(Interpreter, ProgramsWithManyNumbersRunAlike) {
-  for (const int stores : {1540, 1547, 1548, 1549, 5000}) {
+  for (const int stores : {1, 2, 1548, 10000}) {
     SCOPED_TRACE(stores);
     std::string text = "start";
     for (int i = 0; i < stores; ++i)
