@@ -204,10 +204,56 @@ void FieldRenderer::FillCapsule(QPointF a, QPointF b, double r, QRgb color) {
   }
 }
 
+// A one-pixel line, when both ends lie at least a pixel inside the image, set here pixel by
+// pixel as the raster engine's line stroker sets it for a one-pixel pen with round caps: the
+// ends in 26.6 fixed point, stepped along the longer axis from half a pixel before the start to
+// half a pixel beyond the end, the other coordinate in 16.16 fixed point. The painter's call
+// costs many times the pixels of a short line (skins). False, and nothing drawn, otherwise.
+bool FieldRenderer::DirectThinLine(QPointF a, QPointF b, QRgb color) {
+  const int W = image_.width(), H = image_.height();
+  const auto inside = [&](QPointF q) { return q.x() >= 1.0 && q.x() <= W - 2.0 && q.y() >= 1.0 && q.y() <= H - 2.0; };
+  if (a == b || !inside(a) || !inside(b)) return false;
+  int x1 = static_cast<int>(a.x() * 64.0), y1 = static_cast<int>(a.y() * 64.0);
+  int x2 = static_cast<int>(b.x() * 64.0), y2 = static_cast<int>(b.y() * 64.0);
+  if (x1 == x2 && y1 == y2) return false;
+  QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const auto slope = [](int num, int den) { return static_cast<int>(static_cast<int64_t>(num) * 65536 / den); };
+  if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
+    if (y1 > y2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    const int xinc = slope(x2 - x1, y2 - y1);
+    int x = x1 * 1024 - (xinc >> 1);
+    y1 -= 32;
+    y2 += 32;
+    int y = (y1 + 32) >> 6;
+    const int ys = (y2 + 32) >> 6;
+    x += ((y * 64) + (xinc > 0 ? 32 : 0) - y1) * xinc >> 6;
+    for (; y < ys; ++y, x += xinc) bits[y * stride + (x >> 16)] = color;
+  } else {
+    if (x1 > x2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    const int yinc = slope(y2 - y1, x2 - x1);
+    int y = y1 * 1024 - (yinc >> 1);
+    x1 -= 32;
+    x2 += 32;
+    int x = (x1 + 32) >> 6;
+    const int xs = (x2 + 32) >> 6;
+    y += ((x * 64) + (yinc > 0 ? 32 : 0) - x1) * yinc >> 6;
+    for (; x < xs; ++x, y += yinc) bits[(y >> 16) * stride + x] = color;
+  }
+  return true;
+}
+
 void FieldRenderer::Line(float x1, float y1, float x2, float y2, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
   const QPointF a = ToPixels(x1, y1), b = ToPixels(x2, y2);
+  if (penWidth_ <= 1 && raster_ == Raster::Copy && DirectThinLine(a, b, BgrPixel(color))) return;
   if (penWidth_ >= 2 && penWidth_ <= kMaxCapsuleWidth && raster_ == Raster::Copy &&
       std::fabs(a.x()) < kWholePixelLimit && std::fabs(a.y()) < kWholePixelLimit &&
       std::fabs(b.x()) < kWholePixelLimit && std::fabs(b.y()) < kWholePixelLimit) {

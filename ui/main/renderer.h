@@ -163,6 +163,7 @@ class FieldRenderer : public model::FieldCanvas {
   std::vector<CircleStamp> stamps_;  // by diameter in pixels
   const CircleStamp& StampFor(int d);
   void FillCapsule(QPointF a, QPointF b, double r, QRgb color);
+  bool DirectThinLine(QPointF a, QPointF b, QRgb color);
 };
 
 }  // namespace ui
