@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -268,23 +269,34 @@ void Form1::ErrorPath(const std::string& description) {
 
 void Form1::Redraw() {
   ++framesDrawn_;
+  const QRect before = area_;
   SyncView();
   renderer.Redraw();
-  update();
+  UpdateField(before);
 }
 
 void Form1::DrawAllRobs() {
+  const QRect before = area_;
   SyncView();
   renderer.DrawAllRobs();
-  update();
+  UpdateField(before);
+}
+
+void Form1::UpdateField(const QRect& areaBefore) {
+  // A new frame repaints the field alone; the margins around it change only with the area.
+  if (area_ == areaBefore)
+    update(area_);
+  else
+    update();
 }
 
 void Form1::FeedGraphsAtInterval() { host_.graphWindows().FeedFilledGraphs(); }
 
-void Form1::paintEvent(QPaintEvent*) {
+void Form1::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  // Around the view, where the window is wider or taller than the field's proportions.
-  const QRegion margins = QRegion(rect()).subtracted(QRegion(area_));
+  // Around the view, where the window is wider or taller than the field's proportions, as far
+  // as the repaint reaches.
+  const QRegion margins = e->region().subtracted(QRegion(area_));
   for (const QRect& r : margins) p.fillRect(r, kMarginColor);
   p.drawImage(area_.topLeft(), renderer.image());
 }

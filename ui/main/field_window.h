@@ -131,6 +131,8 @@ class Form1 : public QWidget {
   void RunPendingCommand();
   // Fits the drawing area to the window and the view's proportions.
   void FitDrawingArea();
+  // Asks for a repaint after a frame was drawn with the area as it was before.
+  void UpdateField(const QRect& areaBefore);
   // The selection is lost: the robot commands and the windows showing the robot follow.
   void Deselect();
 
