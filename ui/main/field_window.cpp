@@ -36,6 +36,8 @@ Form1::Form1(model::World& w, MDIForm1* main, Host& host, QWidget* parent)
       switches_(main != nullptr ? &main->switches : &ownSwitches_) {
   host_.SetField(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  showTimer_.setSingleShot(true);
+  connect(&showTimer_, &QTimer::timeout, this, [this] { ShowFrame(); });
   // Moves with no button held give the point that clicks act on.
   setMouseTracking(true);
 }
@@ -271,8 +273,27 @@ void Form1::Redraw() {
   ++framesDrawn_;
   const QRect before = area_;
   SyncView();
-  renderer.Redraw();
-  UpdateField(before);
+  // What the frame does to the world happens now; its pixels are drawn when the window is next
+  // painted (or anything looks at the picture), from the world as it then is.
+  renderer.PrepareFrame();
+  if (area_ != before) marginsDue_ = true;
+  ShowFrame();
+}
+
+void Form1::ShowFrame() {
+  // A screen shows some sixty pictures a second: a frame that comes sooner after the last one
+  // shown waits until then, and a later frame may take its place.
+  const qint64 since = frameShown_.isValid() ? frameShown_.elapsed() : kFrameInterval;
+  if (since < kFrameInterval) {
+    if (!showTimer_.isActive()) showTimer_.start(static_cast<int>(kFrameInterval - since));
+    return;
+  }
+  frameShown_.start();
+  if (marginsDue_)
+    update();
+  else
+    update(area_);
+  marginsDue_ = false;
 }
 
 void Form1::DrawAllRobs() {
@@ -320,7 +341,7 @@ void Form1::FitDrawingArea() {
       fit = QSize(std::max(1, model::RoundToInt32(window.height() * vw / vh)), window.height());
   }
   const QRect area(QPoint((window.width() - fit.width()) / 2, (window.height() - fit.height()) / 2), fit);
-  if (area.size() != renderer.image().size()) renderer.Resize(area.width(), area.height());
+  if (area.size() != renderer.imageSize()) renderer.Resize(area.width(), area.height());
   area_ = area;
 }
 

@@ -103,6 +103,15 @@ void FieldRenderer::Resize(int widthPx, int heightPx) {
   image_.fill(BgrColor(kBackColor));
 }
 
+QImage& FieldRenderer::image() {
+  Settle();
+  return image_;
+}
+
+void FieldRenderer::Settle() {
+  if (frameDue_ && !holdDueFrame) RasterFrame();
+}
+
 float FieldRenderer::GetTwipWidth() const { return image_.width() / scale.width; }
 float FieldRenderer::GetTwipHeight() const { return image_.height() / scale.height; }
 
@@ -443,14 +452,17 @@ void FieldRenderer::Pie(float cx, float cy, float r, float from, float to, int32
 }
 
 void FieldRenderer::FieldCircle(float cx, float cy, float r, int32_t color) {
+  Settle();
   Circle(cx, cy, r, color);
 }
 
 void FieldRenderer::FieldLine(float x1, float y1, float x2, float y2, int32_t color) {
+  Settle();
   Line(x1, y1, x2, y2, color);
 }
 
 void FieldRenderer::TeleporterFrame(float x, float y, float width, float height, int16_t frame) {
+  Settle();
   const Sprites& sp = Sprites::Get();
   const int frameWidth = sp.teleporter.height() / 2;
   const int left = static_cast<int>(std::lround((frame & 15) * 1.134 * frameWidth));
@@ -460,6 +472,7 @@ void FieldRenderer::TeleporterFrame(float x, float y, float width, float height,
 
 void FieldRenderer::FieldRectangle(float x1, float y1, float x2, float y2, int32_t color,
                                    bool filled) {
+  Settle();
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
   Apply(p, color, false);
@@ -474,6 +487,7 @@ void FieldRenderer::FieldRectangle(float x1, float y1, float x2, float y2, int32
 
 void FieldRenderer::MaskedPicture(const QImage& picture, const QImage& mask, const QRect& source,
                                   float x, float y, float width, float height) {
+  Settle();
   if (picture.isNull() || mask.isNull()) return;
   const QPointF tl = ToPixels(x, y);
   const QPointF br = ToPixels(x + width, y + height);
@@ -501,7 +515,59 @@ void FieldRenderer::LoadBackPicture() {
 }
 
 void FieldRenderer::Redraw() {
+  PrepareFrame();
+  RasterFrame();
+}
+
+FieldRenderer::ViewBox FieldRenderer::Box() const {
+  return {model::RoundToInt32(scale.left), model::RoundToInt32(static_cast<double>(scale.left) + scale.width),
+          model::RoundToInt32(scale.top), model::RoundToInt32(static_cast<double>(scale.top) + scale.height)};
+}
+
+void FieldRenderer::PrepareFrame() {
   if (!Drawable()) return;
+  const ViewBox b = Box();
+  // The ties of robots whose centre lies strictly inside the view, as DrawAllTies draws them.
+  flashedTies_.clear();
+  for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
+    model::Robot& r = w_.RobotArray[n];
+    if (r.exist == model::kFalse) continue;
+    if (!(r.pos.x > b.left && r.pos.x < b.right && r.pos.y > b.top && r.pos.y < b.bottom)) continue;
+    for (int k = 1; k < model::kTieSlots && r.ties[k].partner > 0; ++k) {
+      model::Tie& t = r.ties[k];
+      if (t.passive != model::kFalse) continue;
+      const bool flagged =
+          t.memoryflag != model::kFalse || t.transferflag != model::kFalse || t.shareflag != model::kFalse;
+      const int32_t color = TieColor(static_cast<int16_t>(n), k, t, r.color);
+      if (flagged) flashedTies_.push_back({static_cast<int16_t>(n), static_cast<int16_t>(k), color});
+    }
+  }
+  // The robots in view, as DrawAllRobs draws them.
+  twipWidth = GetTwipWidth();
+  TwipHeight = GetTwipHeight();
+  FortyEightOverTwipWidth = 48.0f / twipWidth;
+  FortyEightOverTwipHeight = 48.0f / TwipHeight;
+  for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
+    model::Robot& r = w_.RobotArray[n];
+    if (r.exist == model::kFalse || !InView(r, b.left, b.right, b.top, b.bottom)) continue;
+    if (sw.dispskin) UpdateSkinCache(r);
+    ClampLastCommands(r);
+  }
+  frameDue_ = true;
+}
+
+void FieldRenderer::RasterFrame() {
+  frameDue_ = false;
+  if (!Drawable()) return;
+  // The ties take the colours PrepareFrame took from their flags.
+  struct PreparedTies {
+    FieldRenderer& r;
+    explicit PreparedTies(FieldRenderer& renderer) : r(renderer) {
+      r.rasterPrepared_ = true;
+      r.flashCursor_ = 0;
+    }
+    ~PreparedTies() { r.rasterPrepared_ = false; }
+  } preparedTies(*this);
   QPainter& p = painter_;
   if (sw.PiccyMode && sw.Newpic) {
     sw.Newpic = false;
@@ -535,6 +601,7 @@ void FieldRenderer::Redraw() {
 }
 
 void FieldRenderer::DrawEgrid() {
+  Settle();
   const int32_t s = w_.SimOpts.EGridSize;
   if (s <= 0) return;  // a grid without a size has no lines
   const int32_t W = w_.SimOpts.FieldWidth, H = w_.SimOpts.FieldHeight;
@@ -544,6 +611,7 @@ void FieldRenderer::DrawEgrid() {
 }
 
 void FieldRenderer::DrawFieldEdge() {
+  Settle();
   if (!sw.ZoomLock) return;
   const float W = static_cast<float>(w_.SimOpts.FieldWidth);
   const float H = static_cast<float>(w_.SimOpts.FieldHeight);
@@ -559,10 +627,9 @@ bool FieldRenderer::InView(const model::Robot& r, int left, int right, int top, 
 }
 
 void FieldRenderer::DrawAllTies() {
-  const int left = model::RoundToInt32(scale.left);
-  const int right = model::RoundToInt32(static_cast<double>(scale.left) + scale.width);
-  const int top = model::RoundToInt32(scale.top);
-  const int bottom = model::RoundToInt32(static_cast<double>(scale.top) + scale.height);
+  Settle();
+  const ViewBox b = Box();
+  const int left = b.left, right = b.right, top = b.top, bottom = b.bottom;
   const float p = GetTwipWidth();
   for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
     const model::Robot& r = w_.RobotArray[n];
@@ -574,25 +641,40 @@ void FieldRenderer::DrawAllTies() {
   }
 }
 
+int32_t FieldRenderer::TieColor(int16_t n, int k, model::Tie& t, int32_t robotColor) {
+  if (rasterPrepared_) {
+    // The prepared ties come in the order drawn: robots by slot, ties by slot.
+    const auto before = [&](const FlashedTie& f) { return f.robot < n || (f.robot == n && f.slot < k); };
+    while (flashCursor_ < flashedTies_.size() && before(flashedTies_[flashCursor_])) ++flashCursor_;
+    if (flashCursor_ < flashedTies_.size() && flashedTies_[flashCursor_].robot == n &&
+        flashedTies_[flashCursor_].slot == k)
+      return flashedTies_[flashCursor_].color;
+    return robotColor;
+  }
+  int32_t color = robotColor;
+  if (t.memoryflag != model::kFalse) {
+    t.memoryflag = model::kFalse;
+    color = kWhite;
+  }
+  if (t.transferflag != model::kFalse) {
+    t.transferflag = model::kFalse;
+    color = kRed;
+  }
+  if (t.shareflag != model::kFalse) {
+    t.shareflag = model::kFalse;
+    color = kYellow;
+  }
+  return color;
+}
+
 void FieldRenderer::DrawRobTies(int16_t n, int16_t w) {
+  Settle();
   model::Robot& r = w_.RobotArray[n];
   for (int k = 1; k < model::kTieSlots && r.ties[k].partner > 0; ++k) {
     model::Tie& t = r.ties[k];
     if (t.passive != model::kFalse) continue;
     penWidth_ = TiePenWidth(w, t.countdown > 0);
-    int32_t color = r.color;
-    if (t.memoryflag != model::kFalse) {
-      t.memoryflag = model::kFalse;
-      color = kWhite;
-    }
-    if (t.transferflag != model::kFalse) {
-      t.transferflag = model::kFalse;
-      color = kRed;
-    }
-    if (t.shareflag != model::kFalse) {
-      t.shareflag = model::kFalse;
-      color = kYellow;
-    }
+    const int32_t color = TieColor(n, k, t, r.color);
     if (t.partner >= model::kRobotSlots) continue;
     const model::Robot& q = w_.RobotArray[t.partner];
     raster_ = Raster::Copy;
@@ -632,13 +714,12 @@ void FieldRenderer::DrawVisionSectors(int16_t s) {
 }
 
 void FieldRenderer::DrawAllRobs() {
+  Settle();
   if (!Drawable()) return;
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
-  const int left = model::RoundToInt32(scale.left);
-  const int right = model::RoundToInt32(static_cast<double>(scale.left) + scale.width);
-  const int top = model::RoundToInt32(scale.top);
-  const int bottom = model::RoundToInt32(static_cast<double>(scale.top) + scale.height);
+  const ViewBox b = Box();
+  const int left = b.left, right = b.right, top = b.top, bottom = b.bottom;
   twipWidth = GetTwipWidth();
   TwipHeight = GetTwipHeight();
   FortyEightOverTwipWidth = 48.0f / twipWidth;
@@ -685,6 +766,7 @@ void FieldRenderer::DrawSprite(int16_t n) {
 }
 
 void FieldRenderer::DrawRob(int16_t n) {
+  Settle();
   const model::Robot& r = w_.RobotArray[n];
   const float x = static_cast<float>(model::RoundToInt32(r.pos.x));
   const float y = static_cast<float>(model::RoundToInt32(r.pos.y));
@@ -718,8 +800,7 @@ void FieldRenderer::DrawRob(int16_t n) {
   }
 }
 
-void FieldRenderer::DrawRobSkin(int16_t n) {
-  model::Robot& r = w_.RobotArray[n];
+void FieldRenderer::UpdateSkinCache(model::Robot& r) {
   if (r.corpse != model::kFalse || sw.Smileys) return;
   const float a = r.aim;
   const float rad = r.radius;
@@ -732,6 +813,13 @@ void FieldRenderer::DrawRobSkin(int16_t n) {
     }
     r.skinCacheAim = a;
   }
+}
+
+void FieldRenderer::DrawRobSkin(int16_t n) {
+  Settle();
+  model::Robot& r = w_.RobotArray[n];
+  if (r.corpse != model::kFalse || sw.Smileys) return;
+  UpdateSkinCache(r);
   float px = r.pos.x + r.skinCache[0], py = r.pos.y + r.skinCache[1];
   Point(px, py, kForeColor);
   for (int k = 1; k < 4; ++k) {
@@ -752,7 +840,17 @@ void FieldRenderer::Arrow(float sx, float sy, float tx, float ty, float ax, floa
   Line(c1x, c1y, c2x, c2y, color);
 }
 
+void FieldRenderer::ClampLastCommands(model::Robot& r) {
+  if (r.corpse != model::kFalse || !sw.displayMovementVectorsToggle) return;
+  auto clamp = [](int16_t& v) { v = std::clamp<int16_t>(v, -1000, 1000); };
+  clamp(r.lastUp);
+  clamp(r.lastDn);
+  clamp(r.lastDx);
+  clamp(r.lastSx);
+}
+
 void FieldRenderer::DrawRobAimAndVectors(int16_t n) {
+  Settle();
   model::Robot& r = w_.RobotArray[n];
   if (r.corpse != model::kFalse) return;
   const float cx = r.pos.x, cy = r.pos.y, rad = r.radius;
@@ -767,11 +865,7 @@ void FieldRenderer::DrawRobAimAndVectors(int16_t n) {
   const float a = r.aim;
   const float Rx = std::sin(a), Ry = std::cos(a);
   const float Wx = -Rx, Wy = -Ry;
-  auto clamp = [](int16_t& v) { v = std::clamp<int16_t>(v, -1000, 1000); };
-  clamp(r.lastUp);
-  clamp(r.lastDn);
-  clamp(r.lastDx);
-  clamp(r.lastSx);
+  ClampLastCommands(r);
   if (r.lastUp != 0) {
     const float L = r.lastUp;
     const float sx = cx + rad * ux, sy = cy + rad * uy;
@@ -799,6 +893,7 @@ void FieldRenderer::DrawRobAimAndVectors(int16_t n) {
 }
 
 void FieldRenderer::DrawShots() {
+  Settle();
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
   penWidth_ = ShotPenWidth(scale.width);
