@@ -115,8 +115,31 @@ void FieldRenderer::Settle() {
 float FieldRenderer::GetTwipWidth() const { return image_.width() / scale.width; }
 float FieldRenderer::GetTwipHeight() const { return image_.height() / scale.height; }
 
-QPointF FieldRenderer::ToPixels(float x, float y) const {
-  return QPointF((x - scale.left) * GetTwipWidth(), (y - scale.top) * GetTwipHeight());
+void FieldRenderer::TakeSurface() {
+  surface_.bits = reinterpret_cast<QRgb*>(image_.bits());
+  surface_.stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  surface_.W = image_.width();
+  surface_.H = image_.height();
+  surface_.pxX = GetTwipWidth();
+  surface_.pxY = GetTwipHeight();
+}
+
+// Holds the surface for the span of a pass.
+class FieldRenderer::HeldSurface {
+ public:
+  explicit HeldSurface(FieldRenderer& r) : r_(r) {
+    if (r_.surfaceHeld_ == 0) r_.TakeSurface();
+    ++r_.surfaceHeld_;
+  }
+  ~HeldSurface() { --r_.surfaceHeld_; }
+
+ private:
+  FieldRenderer& r_;
+};
+
+QPointF FieldRenderer::ToPixels(float x, float y) {
+  const Surface& s = Surf();
+  return QPointF((x - scale.left) * s.pxX, (y - scale.top) * s.pxY);
 }
 
 QPointF FieldRenderer::ToField(QPointF pixel) const {
@@ -161,9 +184,10 @@ void FieldRenderer::Apply(QPainter& p, int32_t color, bool closed) {
 // what a pen of width 2r with round caps covers. Each row's pixels are one span, the union of
 // the row's cuts through the two end discs and the band between them.
 void FieldRenderer::FillCapsule(QPointF a, QPointF b, double r, QRgb color) {
-  const int W = image_.width(), H = image_.height();
-  QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
-  const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const Surface& sf = Surf();
+  const int W = sf.W, H = sf.H;
+  QRgb* const bits = sf.bits;
+  const qsizetype stride = sf.stride;
   const double dx = b.x() - a.x(), dy = b.y() - a.y();
   const double len = std::sqrt(dx * dx + dy * dy);
   const double ux = len > 0.0 ? dx / len : 0.0, uy = len > 0.0 ? dy / len : 0.0;
@@ -219,14 +243,15 @@ void FieldRenderer::FillCapsule(QPointF a, QPointF b, double r, QRgb color) {
 // half a pixel beyond the end, the other coordinate in 16.16 fixed point. The painter's call
 // costs many times the pixels of a short line (skins). False, and nothing drawn, otherwise.
 bool FieldRenderer::DirectThinLine(QPointF a, QPointF b, QRgb color) {
-  const int W = image_.width(), H = image_.height();
+  const Surface& sf = Surf();
+  const int W = sf.W, H = sf.H;
   const auto inside = [&](QPointF q) { return q.x() >= 1.0 && q.x() <= W - 2.0 && q.y() >= 1.0 && q.y() <= H - 2.0; };
   if (a == b || !inside(a) || !inside(b)) return false;
   int x1 = static_cast<int>(a.x() * 64.0), y1 = static_cast<int>(a.y() * 64.0);
   int x2 = static_cast<int>(b.x() * 64.0), y2 = static_cast<int>(b.y() * 64.0);
   if (x1 == x2 && y1 == y2) return false;
-  QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
-  const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  QRgb* const bits = sf.bits;
+  const qsizetype stride = sf.stride;
   const auto slope = [](int num, int den) { return static_cast<int>(static_cast<int64_t>(num) * 65536 / den); };
   if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
     if (y1 > y2) {
@@ -283,11 +308,12 @@ void FieldRenderer::Point(float x, float y, int32_t color) {
     // A two-pixel round dot is the pixels whose centres lie within one pixel of the point,
     // set here directly: the painter strokes it as a path of curves.
     const QRgb rgb = BgrPixel(color);
+    const Surface& sf = Surf();
     const int i0 = FloorInt(c.x() - 1.0), j0 = FloorInt(c.y() - 1.0);
-    for (int j = std::max(j0, 0); j <= j0 + 2 && j < image_.height(); ++j) {
-      QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(j));
+    for (int j = std::max(j0, 0); j <= j0 + 2 && j < sf.H; ++j) {
+      QRgb* line = sf.bits + j * sf.stride;
       const double dy = j + 0.5 - c.y();
-      for (int i = std::max(i0, 0); i <= i0 + 2 && i < image_.width(); ++i) {
+      for (int i = std::max(i0, 0); i <= i0 + 2 && i < sf.W; ++i) {
         const double dx = i + 0.5 - c.x();
         if (dx * dx + dy * dy < 1.0) line[i] = rgb;
       }
@@ -298,7 +324,8 @@ void FieldRenderer::Point(float x, float y, int32_t color) {
       std::fabs(c.y()) < kWholePixelLimit) {
     // A one-pixel point is the pixel nearest to it, as the painter sets it.
     const int i = FloorInt(c.x() + 0.5), j = FloorInt(c.y() + 0.5);
-    if (image_.valid(i, j)) reinterpret_cast<QRgb*>(image_.scanLine(j))[i] = BgrPixel(color);
+    const Surface& sf = Surf();
+    if (i >= 0 && i < sf.W && j >= 0 && j < sf.H) sf.bits[j * sf.stride + i] = BgrPixel(color);
     return;
   }
   Apply(p, color, false);
@@ -343,7 +370,7 @@ const FieldRenderer::CircleStamp& FieldRenderer::StampFor(int d) {
 void FieldRenderer::Circle(float cx, float cy, float r, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
-  const double rp = r * GetTwipWidth();
+  const double rp = r * Surf().pxX;
   const QPointF c = ToPixels(cx, cy);
   // On whole pixels, with a one-pixel pen, the circle is the raster engine's midpoint circle;
   // its pixels are stamped from the cache instead of asking the painter for every robot.
@@ -354,9 +381,22 @@ void FieldRenderer::Circle(float cx, float cy, float r, int32_t color) {
   if (whole && d <= kMaxStamp && raster_ == Raster::Copy && penWidth_ <= 1) {
     const CircleStamp& st = StampFor(static_cast<int>(d));
     const int ox = static_cast<int>(left), oy = static_cast<int>(top);
-    const int W = image_.width(), H = image_.height();
-    QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const Surface& sf = Surf();
+    const int W = sf.W, H = sf.H;
+    QRgb* const bits = sf.bits;
+    const qsizetype stride = sf.stride;
+    const int di = static_cast<int>(d);
+    if (ox >= 1 && oy >= 1 && ox + di + 2 < W && oy + di + 2 < H) {
+      // The whole stamp (one pixel around the diameter) lies inside the image.
+      QRgb* const at = bits + oy * stride + ox;
+      if (fillSolid_) {
+        const QRgb fill = BgrPixel(fillColor_);
+        for (const StampSpan& sp : st.fill) std::fill(at + sp.y * stride + sp.x0, at + sp.y * stride + sp.x1, fill);
+      }
+      const QRgb pen = BgrPixel(color);
+      for (const QPoint& q : st.outline) at[q.y() * stride + q.x()] = pen;
+      return;
+    }
     if (fillSolid_) {
       const QRgb fill = BgrPixel(fillColor_);
       for (const StampSpan& sp : st.fill) {
@@ -383,7 +423,9 @@ void FieldRenderer::Circle(float cx, float cy, float r, int32_t color) {
 
 namespace {
 // Qt angles: 1/16 degree, counter-clockwise on the screen, as the arcs here.
-int Sixteenths(double radians) { return static_cast<int>(std::lround(radians * 180.0 / M_PI * 16.0)); }
+int Sixteenths(double radians) {
+  return radians == 0.0 ? 0 : static_cast<int>(std::lround(radians * 180.0 / M_PI * 16.0));
+}
 double Span(float from, float to) {
   double s = static_cast<double>(to) - from;
   if (s < 0) s += 2.0 * M_PI;
@@ -394,7 +436,7 @@ double Span(float from, float to) {
 void FieldRenderer::Arc(float cx, float cy, float r, float from, float to, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
-  const double rp = r * GetTwipWidth();
+  const double rp = r * Surf().pxX;
   const QPointF c = ToPixels(cx, cy);
   const int start = Sixteenths(from), span = Sixteenths(Span(from, to));
   if (!(rp > 0.0) || !(rp < kWholePixelLimit) || std::fabs(c.x()) > kWholePixelLimit ||
@@ -409,15 +451,20 @@ void FieldRenderer::Arc(float cx, float cy, float r, float from, float to, int32
     // directly: the painter would flatten a path of curves for each.
     const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * rp)), 1, 1 << 16);
     const double da = sweep / steps, cd = std::cos(da), sd = std::sin(da);
-    double u = std::cos(a0), v = std::sin(a0);
-    const int W = image_.width(), H = image_.height();
-    QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    // The gauges start at angle 0, whose cosine and sine are exactly 1 and 0.
+    double u = start == 0 ? 1.0 : std::cos(a0), v = start == 0 ? 0.0 : std::sin(a0);
+    const Surface& sf = Surf();
+    const int W = sf.W, H = sf.H;
+    QRgb* const bits = sf.bits;
+    const qsizetype stride = sf.stride;
     const QRgb pen = BgrPixel(color);
+    // Every point lies within rp of the centre (the turns keep u and v on the unit circle to
+    // far better than a pixel); inside the image by a pixel more, no point needs a test.
+    const bool inside = c.x() - rp >= 1.0 && c.y() - rp >= 1.0 && c.x() + rp + 1.0 < W && c.y() + rp + 1.0 < H;
     for (int k = 0; k <= steps; ++k) {
       const int x = FloorInt(c.x() + rp * u);
       const int y = FloorInt(c.y() - rp * v);
-      if (x >= 0 && x < W && y >= 0 && y < H) bits[y * stride + x] = pen;
+      if (inside || (x >= 0 && x < W && y >= 0 && y < H)) bits[y * stride + x] = pen;
       const double nu = u * cd - v * sd;
       v = u * sd + v * cd;
       u = nu;
@@ -445,7 +492,7 @@ void FieldRenderer::Pie(float cx, float cy, float r, float from, float to, int32
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
   Apply(p, color, true);
-  const double rp = r * GetTwipWidth();
+  const double rp = r * Surf().pxX;
   const QPointF c = ToPixels(cx, cy);
   p.drawPie(QRectF(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp), Sixteenths(from),
             Sixteenths(Span(from, to)));
@@ -568,6 +615,7 @@ void FieldRenderer::RasterFrame() {
     }
     ~PreparedTies() { r.rasterPrepared_ = false; }
   } preparedTies(*this);
+  const HeldSurface held(*this);
   QPainter& p = painter_;
   if (sw.PiccyMode && sw.Newpic) {
     sw.Newpic = false;
@@ -718,6 +766,7 @@ void FieldRenderer::DrawAllRobs() {
   if (!Drawable()) return;
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
+  const HeldSurface held(*this);
   const ViewBox b = Box();
   const int left = b.left, right = b.right, top = b.top, bottom = b.bottom;
   twipWidth = GetTwipWidth();
@@ -906,12 +955,13 @@ void FieldRenderer::DrawShots() {
   int32_t runColor = 0;
   // One-pixel shots are set directly, each the pixel nearest to it as the painter sets it.
   const bool direct = penWidth_ <= 1;
-  const int W = image_.width(), H = image_.height();
+  const HeldSurface held(*this);
+  const int W = surface_.W, H = surface_.H;
   auto flush = [&] {
     if (run.empty()) return;
     if (direct) {
-      QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
-      const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+      QRgb* const bits = surface_.bits;
+      const qsizetype stride = surface_.stride;
       const QRgb pen = BgrPixel(runColor);
       for (const QPointF& q : run) {
         if (!(std::fabs(q.x()) < kWholePixelLimit && std::fabs(q.y()) < kWholePixelLimit)) continue;

@@ -134,7 +134,24 @@ class FieldRenderer : public model::FieldCanvas {
 
  private:
   enum class Raster { Copy, InvertedMerge };
-  QPointF ToPixels(float x, float y) const;
+  // The image's pixels, size and scale, as the primitives that set pixels directly use them.
+  // A pass over many primitives (a frame, the robots) takes them once and holds them: neither
+  // the image nor the scale changes meanwhile. Outside such a pass they are taken anew.
+  struct Surface {
+    QRgb* bits = nullptr;
+    qsizetype stride = 0;  // in pixels
+    int W = 0, H = 0;
+    float pxX = 0.0f, pxY = 0.0f;  // pixels per field unit (GetTwipWidth, GetTwipHeight)
+  };
+  const Surface& Surf() {
+    if (surfaceHeld_ == 0) TakeSurface();
+    return surface_;
+  }
+  void TakeSurface();
+  class HeldSurface;
+  Surface surface_;
+  int surfaceHeld_ = 0;
+  QPointF ToPixels(float x, float y);
   QPen Pen(int32_t color) const;
   void Apply(QPainter& p, int32_t color, bool closed);
   void Line(float x1, float y1, float x2, float y2, int32_t color);
