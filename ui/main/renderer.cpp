@@ -252,7 +252,12 @@ bool FieldRenderer::DirectThinLine(QPointF a, QPointF b, QRgb color) {
   if (x1 == x2 && y1 == y2) return false;
   QRgb* const bits = sf.bits;
   const qsizetype stride = sf.stride;
-  const auto slope = [](int num, int den) { return static_cast<int>(static_cast<int64_t>(num) * 65536 / den); };
+  // The slope in 16.16 fixed point, divided in 32 bits where the numerator allows (as exact,
+  // and several times cheaper than in 64).
+  const auto slope = [](int num, int den) {
+    if (num > -0x8000 && num < 0x8000) return num * 65536 / den;
+    return static_cast<int>(static_cast<int64_t>(num) * 65536 / den);
+  };
   if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
     if (y1 > y2) {
       std::swap(x1, x2);
