@@ -181,8 +181,8 @@ class MainLoopTest : public QObject {
     QVERIFY(now);
   }
 
-  // What a frame does to the world (one-shot tie flags cleared, last movement commands clamped,
-  // skin caches kept) happens after every cycle, though its pixels wait for the next repaint:
+  // What a frame does to the state later cycles read (one-shot tie flags cleared, last movement
+  // commands clamped) happens after every cycle, though its pixels wait for the next repaint:
   // the world goes on exactly as with every frame drawn at once.
   void framesShownLaterChangeTheWorldAsFramesDrawnAtOnce() {
     LoopScene s;
@@ -217,14 +217,13 @@ class MainLoopTest : public QObject {
     }
     QCOMPARE(s.f.framesDrawn(), 30LL);
     QCOMPARE(engine::WorldDigest(s.w), engine::WorldDigest(eager));
-    for (int n = 1; n <= s.w.HighestRobotSlot; ++n) {
-      QCOMPARE(s.w.RobotArray[n].skinCache, eager.RobotArray[n].skinCache);
-      QCOMPARE(s.w.RobotArray[n].lastUp, eager.RobotArray[n].lastUp);
-    }
-    // And the picture, once looked at, is the last cycle's frame.
+    for (int n = 1; n <= s.w.HighestRobotSlot; ++n) QCOMPARE(s.w.RobotArray[n].lastUp, eager.RobotArray[n].lastUp);
+    // And the picture, once looked at, is the last cycle's frame, skins included.
     now.Resize(s.f.renderer.imageSize().width(), s.f.renderer.imageSize().height());
     now.RasterFrame();
     QVERIFY(s.f.renderer.image() == now.image());
+    for (int n = 1; n <= s.w.HighestRobotSlot; ++n)
+      if (s.w.RobotArray[n].exist != kFalse) QCOMPARE(s.w.RobotArray[n].skinCache, eager.RobotArray[n].skinCache);
   }
 
   // While a cycle runs (in its yields) the world is half way through it: a repaint then shows

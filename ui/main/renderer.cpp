@@ -594,16 +594,17 @@ void FieldRenderer::PrepareFrame() {
       if (flagged) flashedTies_.push_back({static_cast<int16_t>(n), static_cast<int16_t>(k), color});
     }
   }
-  // The robots in view, as DrawAllRobs draws them.
+  // The robots in view, as DrawAllRobs draws them. (The skin caches, which only drawing reads,
+  // are kept when the skins are drawn.)
   twipWidth = GetTwipWidth();
   TwipHeight = GetTwipHeight();
   FortyEightOverTwipWidth = 48.0f / twipWidth;
   FortyEightOverTwipHeight = 48.0f / TwipHeight;
-  for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
-    model::Robot& r = w_.RobotArray[n];
-    if (r.exist == model::kFalse || !InView(r, b.left, b.right, b.top, b.bottom)) continue;
-    if (sw.dispskin) UpdateSkinCache(r);
-    ClampLastCommands(r);
+  if (sw.displayMovementVectorsToggle) {
+    for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
+      model::Robot& r = w_.RobotArray[n];
+      if (r.exist != model::kFalse && InView(r, b.left, b.right, b.top, b.bottom)) ClampLastCommands(r);
+    }
   }
   frameDue_ = true;
 }

@@ -82,12 +82,12 @@ class FieldRenderer : public model::FieldCanvas {
   QPointF ToField(QPointF pixel) const;
   // One whole frame: PrepareFrame, then RasterFrame.
   void Redraw();
-  // A frame in two steps. PrepareFrame does what drawing the frame does to the world: it
-  // clears the one-shot flags of the ties drawn (keeping the colours they give this frame),
-  // keeps the skin caches and clamps the last movement commands of the robots in view. The
-  // frame's pixels are then due: RasterFrame draws them from the world as it is, and the next
-  // look at the image or drawing onto it draws them first. Between the two the world must not
-  // be half way through a cycle.
+  // A frame in two steps. PrepareFrame does what drawing the frame does to the state later
+  // cycles read: it clears the one-shot flags of the ties drawn (keeping the colours they give
+  // this frame) and clamps the last movement commands of the robots in view. The frame's
+  // pixels are then due: RasterFrame draws them (keeping the skin caches, which only drawing
+  // reads) from the world as it is, and the next look at the image or drawing onto it draws
+  // them first. Between the two the world must not be half way through a cycle.
   void PrepareFrame();
   void RasterFrame();
   bool frameDue() const { return frameDue_; }
