@@ -53,7 +53,7 @@ bool DecodedTokensMatch(const DecodedDna& d, const model::DNAArray& dna) {
   return SamePrefix(d.source, dna, n);
 }
 
-const DecodedDna& CurrentDecoded(World& w, int16_t robot) {
+DecodedDna& CurrentDecoded(World& w, int16_t robot) {
   if (w.DecodedDnaCache.size() < model::kRobotSlots) w.DecodedDnaCache.resize(model::kRobotSlots);
   DecodedDna& d = w.DecodedDnaCache[static_cast<size_t>(robot)];
   model::DNAArray& dna = w.RobotArray[static_cast<size_t>(robot)].dna;
@@ -82,6 +82,8 @@ const DecodedDna& CurrentDecoded(World& w, int16_t robot) {
 
 void BuildDecoded(DecodedDna& d, const model::DNAArray& dna, bool keepTokens) {
   d.ops.clear();
+  d.numbers.assign(1, 0);  // index 0: what a push slot the opcode does not use reads
+  d.threaded = false;
   d.stoppedAtEndToken = false;
   d.stoppedAtLimit = false;
   const int64_t last = static_cast<int64_t>(dna.size()) - 1;
@@ -102,9 +104,10 @@ void BuildDecoded(DecodedDna& d, const model::DNAArray& dna, bool keepTokens) {
     DecodedOp op;
     op.code = static_cast<uint8_t>(code);
     if (code == kOpRead) {
-      op.imm = static_cast<int16_t>(model::MemoryCell(t.value));
+      op.imm = static_cast<uint16_t>(model::MemoryCell(t.value));
     } else if (code == kOpNumber) {
-      op.imm = t.value;
+      op.imm = static_cast<uint16_t>(d.numbers.size());
+      d.numbers.push_back(t.value);
     }
     // A push right before another token of the same section rides along with it: both always
     // run together, since only flow words start or end a section.
@@ -124,12 +127,13 @@ void BuildDecoded(DecodedDna& d, const model::DNAArray& dna, bool keepTokens) {
     if ((op.code == kOpStore || op.code == kOpInc || op.code == kOpDec) && (op.pre & 3u) != 0) {
       const unsigned k = (op.pre & 3u) - 1;
       if ((op.pre & (4u << k)) == 0) {
-        const int16_t loc = op.preImm[k];
+        const uint16_t at = op.preImm[k];
+        const int16_t loc = d.numbers[at];
         op.code = static_cast<uint8_t>(kOpStoreAt + (op.code - kOpStore));
-        op.imm = loc == 0 ? int16_t{0} : static_cast<int16_t>(model::MemoryCell(loc));
-        op.preImm[1] = loc;
+        op.imm = loc == 0 ? uint16_t{0} : static_cast<uint16_t>(model::MemoryCell(loc));
+        op.preImm[1] = at;
         if (k == 0) op.preImm[0] = 0;
-        // What is left: no push, or the first one (number or read).
+        // What is left: no push, or the first one (a number or a cell).
         op.pre = static_cast<uint8_t>(k == 1 ? (1u | (op.pre & 4u)) : 0u);
       }
     }
@@ -151,7 +155,7 @@ void BuildDecoded(DecodedDna& d, const model::DNAArray& dna, bool keepTokens) {
   int32_t next = static_cast<int32_t>(d.ops.size()) - 1;
   for (int32_t i = next - 1; i >= 0; --i) {
     if (IsFlow(d.ops[static_cast<size_t>(i)].code)) {
-      d.ops[static_cast<size_t>(i)].imm = static_cast<int16_t>(next);
+      d.ops[static_cast<size_t>(i)].imm = static_cast<uint16_t>(next);
       next = i;
     }
   }

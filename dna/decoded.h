@@ -17,8 +17,9 @@ namespace dna {
 // The decoded form of robot `robot`'s DNA, rebuilt first if the DNA changed since it was built
 // (which gives the DNA a stamp if it has none). With the world's DecodedDnaCounts.compareTokens
 // on, and always in builds with assertions, it also compares the DNA with the tokens the
-// decoded form was built from and counts where that and the stamp disagree.
-const DecodedDna& CurrentDecoded(World& w, int16_t robot);
+// decoded form was built from and counts where that and the stamp disagree. The interpreter
+// threads the form it returns.
+DecodedDna& CurrentDecoded(World& w, int16_t robot);
 
 // Whether `d` was built from exactly the tokens that `dna` now holds (for the part a run
 // reads); false when `d` kept no tokens.

@@ -333,7 +333,13 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
 //
 // The stacks live in locals so they stay in registers and the first-level cache; every
 // handler dispatches the next opcode itself (threaded code where the compiler offers it),
-// which lets the branch predictor learn the opcode sequences of a DNA.
+// which lets the branch predictor learn the opcode sequences of a DNA. The first run of a
+// decoded form threads it: every opcode then holds where its handler starts, so a dispatch
+// is one read and a jump. Most dispatches of unrelated DNAs are mispredicted whatever is
+// done, and the sooner the jump's target is known, the less each costs.
+//
+// A push an opcode carries is one read, of the robot's memory or of the program's numbers,
+// whichever its opcode names, without a branch.
 //
 // The integer stack is the window [lo, hi) of a larger buffer. A push onto a full stack
 // drops the oldest value by moving lo up, and a pop of an empty stack gives 0, both without
@@ -348,12 +354,14 @@ void ExecuteDNAPlain(World& w, int16_t robot, DnaMachine* after, int64_t* execut
 namespace {
 
 constexpr int kIntBuffer = 128;
+// The bits of the first n cells of the boolean stack in a word of four cells.
+constexpr uint64_t kBoolLanes[5] = {0, 0xFFFFull, 0xFFFFFFFFull, 0xFFFFFFFFFFFFull, ~uint64_t{0}};
 
 }  // namespace
 
 void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   Robot& r = w.RobotArray[static_cast<size_t>(robot)];
-  const DecodedDna& d = CurrentDecoded(w, robot);
+  DecodedDna& d = CurrentDecoded(w, robot);
 
   const bool watched = IsWatched(w, robot, r);
   if (watched) PrepareWatched(r);
@@ -372,6 +380,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
 
   int16_t bb[kBoolStackSize + 1];
   bb[0] = kBoolStackEmpty;
+  std::fill(bb + 1, bb + 5, int16_t{0});  // read as a word by VZ_CONDSTACK
   int16_t* const bs = bb + 1;
   int bp = 0;
   uint8_t fs = 0;
@@ -379,6 +388,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   int32_t gene = 0;
 
   int16_t* const mem = r.mem.data();
+  const int16_t* const numbers = d.numbers.data();
   const DecodedOp* const ops = d.ops.data();
   const DecodedOp* pc = ops + d.entry;
   DecodedOp op;
@@ -425,13 +435,18 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   };
 #define VZ_BPOP() bpop()
 // The conjunction of the boolean stack, emptying it. Only -1 and 0 are ever pushed, so it
-// is their bitwise and.
-#define VZ_CONDSTACK(out)                  \
-  do {                                     \
-    int16_t c_ = -1;                       \
-    for (int i_ = 0; i_ < bp; ++i_) c_ = static_cast<int16_t>(c_ & bs[i_]); \
-    bp = 0;                                \
-    (out) = c_;                            \
+// is their bitwise and. The first four cells are taken as one word, the cells above the
+// stack counting as true, so the usual short stacks need no loop (whose end the processor
+// would mispredict).
+#define VZ_CONDSTACK(out)                                              \
+  do {                                                                 \
+    uint64_t w_;                                                       \
+    std::memcpy(&w_, bs, sizeof w_);                                   \
+    w_ |= ~kBoolLanes[bp < 4 ? bp : 4];                                \
+    int16_t c_ = static_cast<int16_t>(-static_cast<int16_t>(w_ == ~uint64_t{0})); \
+    for (int i_ = 4; i_ < bp; ++i_) c_ = static_cast<int16_t>(c_ & bs[i_]); \
+    bp = 0;                                                            \
+    (out) = c_;                                                        \
   } while (0)
 
 #ifdef VZ_THREADED
@@ -447,11 +462,15 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
       &&L_kOpStoreOther, &&L_kOpStoreAt, &&L_kOpIncAt, &&L_kOpDecAt, &&L_kOpCond, &&L_kOpStart,
       &&L_kOpElse, &&L_kOpStop, &&L_kOpFlowOther, &&L_kOpStopCond, &&L_kOpStartThenCond, &&L_kOpElseThenCond, &&L_kOpEnd};
   static_assert(sizeof(kTable) / sizeof(kTable[0]) == kOpEnd + 1, "one handler per opcode");
+  if (!d.threaded) {
+    for (DecodedOp& o : d.ops) o.handler = kTable[o.code];
+    d.threaded = true;
+  }
 #define VZ_CASE(name) L_##name:
 #define VZ_NEXT()                      \
   do {                                 \
     op = *pc;                          \
-    goto* kTable[op.code];             \
+    goto* op.handler;                  \
   } while (0)
   VZ_NEXT();
 #else
@@ -462,19 +481,16 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     switch (op.code) {
 #endif
 
-// The pushes an opcode carries, without branching on them: both are written at hi (a number
-// as it is, a read through its cell; a number's mask sends its read to cell 0), then hi
+// The pushes an opcode carries, without branching on them: both are read (from the memory or
+// the numbers, as the opcode says; number 0 where it carries fewer) and written at hi, then hi
 // moves over as many as the opcode carries.
 #define VZ_PRE()                                                              \
   do {                                                                        \
     const unsigned pre_ = op.pre;                                             \
-    if (pre_ == 0) break;                                                     \
-    const int32_t m0_ = -static_cast<int32_t>((pre_ >> 2) & 1u);              \
-    const int32_t m1_ = -static_cast<int32_t>((pre_ >> 3) & 1u);              \
-    const int32_t i0_ = op.preImm[0];                                         \
-    const int32_t i1_ = op.preImm[1];                                         \
-    ib[hi] = (static_cast<int32_t>(mem[i0_ & m0_]) & m0_) | (i0_ & ~m0_);     \
-    ib[hi + 1] = (static_cast<int32_t>(mem[i1_ & m1_]) & m1_) | (i1_ & ~m1_); \
+    const int16_t* const from0_ = (pre_ & 4u) != 0 ? mem : numbers;           \
+    const int16_t* const from1_ = (pre_ & 8u) != 0 ? mem : numbers;           \
+    ib[hi] = from0_[op.preImm[0]];                                            \
+    ib[hi + 1] = from1_[op.preImm[1]];                                        \
     hi += static_cast<int>(pre_ & 3u);                                        \
     VZ_GREW();                                                                \
   } while (0)
@@ -506,7 +522,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
   }
 
   VZ_OP(kOpNumber) {
-    VZ_IPUSH(op.imm);
+    VZ_IPUSH(numbers[op.imm]);
     ++pc;
     VZ_NEXT();
   }
@@ -669,7 +685,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
 #define VZ_LOCATION_PUSHED() \
   lo = std::max(lo, hi + 1 - kIntStackSize)
   VZ_OP(kOpStoreAt) {
-    VZ_ADMIT(VZ_IPUSH(op.preImm[1]));
+    VZ_ADMIT(VZ_IPUSH(numbers[op.preImm[1]]));
     VZ_LOCATION_PUSHED();
     if (op.imm != 0) {
       mem[op.imm] = static_cast<int16_t>(VZ_IPOP() % 32000);
@@ -678,7 +694,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     VZ_NEXT();
   }
   VZ_OP(kOpIncAt) {
-    VZ_ADMIT(VZ_IPUSH(op.preImm[1]));
+    VZ_ADMIT(VZ_IPUSH(numbers[op.preImm[1]]));
     VZ_LOCATION_PUSHED();
     if (op.imm != 0) {
       int16_t& cell = mem[op.imm];
@@ -688,7 +704,7 @@ void ExecuteDNADecoded(World& w, int16_t robot, DnaMachine* after) {
     VZ_NEXT();
   }
   VZ_OP(kOpDecAt) {
-    VZ_ADMIT(VZ_IPUSH(op.preImm[1]));
+    VZ_ADMIT(VZ_IPUSH(numbers[op.preImm[1]]));
     VZ_LOCATION_PUSHED();
     if (op.imm != 0) {
       int16_t& cell = mem[op.imm];
@@ -853,9 +869,9 @@ void ExecuteDNA(World& w, int16_t robot) {
 
 namespace {
 
-// Asks the cache for what robot `t`'s decoded run will read (its memory, its opcodes and its
-// DNA's stamp), while the robot before it runs: a pass over thousands of robots reads far more
-// than the caches hold.
+// Asks the cache for what robot `t`'s decoded run will read (its memory, its opcodes, its
+// numbers and its DNA's stamp), while the robot before it runs: a pass over thousands of
+// robots reads far more than the caches hold.
 void PrefetchRun(const World& w, int32_t t) {
 #if defined(__GNUC__)
   if (t >= model::kRobotSlots || w.UsePlainInterpreter) return;
@@ -868,6 +884,9 @@ void PrefetchRun(const World& w, int32_t t) {
   const char* ops = reinterpret_cast<const char*>(d.ops.data());
   const size_t opBytes = d.ops.size() * sizeof(DecodedOp);
   for (size_t i = 0; i < opBytes; i += kLine) __builtin_prefetch(ops + i);
+  const char* numbers = reinterpret_cast<const char*>(d.numbers.data());
+  const size_t numberBytes = d.numbers.size() * sizeof(int16_t);
+  for (size_t i = 0; i < numberBytes; i += kLine) __builtin_prefetch(numbers + i);
   __builtin_prefetch(&r.dna);  // the stamp
 #else
   (void)w;

@@ -13,7 +13,7 @@
 namespace model {
 
 enum DecodedOpCode : uint8_t {
-  kOpNumber,   // push imm
+  kOpNumber,   // push the number of index imm
   kOpRead,     // push memory cell imm
   // basic commands
   kOpAdd, kOpSub, kOpMult, kOpDiv, kOpRnd, kOpDeref, kOpMod, kOpSgn, kOpAbs, kOpDup,
@@ -32,7 +32,7 @@ enum DecodedOpCode : uint8_t {
   kOpStore, kOpInc, kOpDec,
   kOpStoreOther,  // a store value without an operator: admitted (and marked) but does nothing
   // stores whose location is a number right before them: imm is its cell (0 for location 0),
-  // preImm[1] the number itself, pushed instead when the store is not admitted
+  // preImm[1] the index of the number, pushed instead when the store is not admitted
   kOpStoreAt, kOpIncAt, kOpDecAt,
   // flow words; imm is the index of the next flow word (or of the end)
   kOpCond, kOpStart, kOpElse, kOpStop,
@@ -45,22 +45,29 @@ enum DecodedOpCode : uint8_t {
 };
 
 // Up to two pushes that an opcode carries in front of itself, to save dispatches (never on
-// flow words). Every operand fits 16 bits: numbers are 16-bit tokens, cells lie in 1..1000 and
-// a program has at most 32001 opcodes.
+// flow words). Every operand fits 16 bits: a program has at most 32001 opcodes, so at most
+// 32000 numbers, and cells lie in 1..1000.
 struct DecodedOp {
   uint8_t code = kOpEnd;
-  uint8_t pre = 0;           // bits 0-1: pushes carried (0..2, oldest first); bit 2 + i: push i
-                             // reads memory cell preImm[i] instead of pushing the number
-  int16_t imm = 0;           // number, cell, or index of the next flow word
-  int16_t preImm[2] = {0, 0};
+  uint8_t pre = 0;              // bits 0-1: pushes carried (0..2, oldest first); bit 2 + i: push i
+                                // reads memory cell preImm[i], else the number of index preImm[i]
+  uint16_t imm = 0;             // index of a number (kOpNumber), cell, or index of the next flow
+                                // word
+  uint16_t preImm[2] = {0, 0};  // the pushes carried: cells or indexes of numbers (0 where none)
+  // Where the interpreter's code for the opcode starts, once it has threaded the program
+  // (DecodedDna::threaded): a dispatch is then one read and a jump.
+  const void* handler = nullptr;
 };
-static_assert(sizeof(DecodedOp) == 8, "opcodes stay dense");
+static_assert(sizeof(DecodedOp) == 16, "opcodes stay dense");
 
 struct DecodedDna {
   // The stamp of the DNA it was built from (model/dna_array.h); 0 before the first build.
   uint64_t stamp = 0;
   std::vector<DecodedOp> ops;   // ends with kOpEnd
+  // The numbers the program pushes, by index; numbers[0] is 0, what an unused push slot reads.
+  std::vector<int16_t> numbers;
   int32_t entry = 0;            // index of the first flow word (or of the end)
+  bool threaded = false;        // every op holds its handler
   // Only when the world compares decoded forms with their DNA (DecodedDnaCheck): the tokens
   // 1..n the program was built from, token n being the one that stopped the walk (the end
   // token) when there was one; element 0 unused.

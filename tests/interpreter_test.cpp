@@ -385,6 +385,21 @@ TEST(Interpreter, WalkStopsAtTheArrayEndAndAtPosition32000) {
   EXPECT_EQ(w3.RobotArray[1].condNum, 0);
 }
 
+// The decoded form keeps a program's numbers in a table of their own, which pushes read by
+// index: programs with few and with tens of thousands of numbers run alike.
+TEST(Interpreter, ProgramsWithManyNumbersRunAlike) {
+  for (const int stores : {1, 2, 1548, 10000}) {
+    SCOPED_TRACE(stores);
+    std::string text = "start";
+    for (int i = 0; i < stores; ++i)
+      text += " " + std::to_string(i % 3000 - 1500) + " " + std::to_string(i % 997 + 1) + " store";
+    text += " *5 *6 add 7 store 20 inc";
+    World& w = MakeWorld();
+    Outcome run = RunBoth(w, Dna(text));
+    EXPECT_EQ(run.r.mem[static_cast<size_t>((stores - 1) % 997 + 1)], (stores - 1) % 3000 - 1500);
+  }
+}
+
 TEST(Interpreter, CondNumCountsTheConds) {
   World& w = MakeWorld();
   Outcome run = RunBoth(w, Dna("cond start stop cond 1 1 = start stop cond"));

@@ -500,6 +500,35 @@ class FieldMouseTest : public QObject {
     QCOMPARE(s.w.SimOpts.FieldWidth, 16000);  // resizing never changes the field
   }
 
+  // A new frame repaints the field alone; the margins beside it are painted when the area
+  // changes, and stay painted in between.
+  void aFrameRepaintsTheFieldAndTheMarginsOnlyWithTheArea() {
+    Scene s(QSize(800, 300));
+    struct Paints : QObject {
+      QRegion painted;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+      }
+    } paints;
+    s.f.installEventFilter(&paints);
+    QTest::qWait(50);
+    paints.painted = QRegion();
+    s.f.Redraw();
+    QTRY_VERIFY(!paints.painted.isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(paints.painted, QRegion(s.f.fieldArea()));
+    const QImage shown = s.f.grab().toImage();
+    QCOMPARE(shown.pixelColor(10, 150), QColor(48, 48, 52));
+    QCOMPARE(shown.pixelColor(790, 150), QColor(48, 48, 52));
+    // A view of other proportions: a narrower area, and the margins painted anew.
+    paints.painted = QRegion();
+    s.View(0, 0, 8000, 12000);
+    s.f.Redraw();
+    QTRY_VERIFY(paints.painted.contains(QRect(0, 0, 800, 300)));
+    QCOMPARE(s.f.grab().toImage().pixelColor(250, 150), QColor(48, 48, 52));
+  }
+
   void theFieldWindowFillsTheMainWindow() {
     ui::MDIForm1 m;
     m.resize(700, 500);

@@ -1,11 +1,14 @@
 // The field window's main loop on small worlds: pausing, restart requests, drawing cadence,
 // graph feeding and commands queued during a cycle.
 #include <QtTest>
+#include <algorithm>
 #include <vector>
 
+#include "engine/digest.h"
 #include "model/world.h"
 #include "ui/inspect/console_window.h"
 #include "ui/inspect/robot_windows.h"
+#include "tests/random_scene.h"
 #include "ui/main/field_window.h"
 
 using model::kFalse;
@@ -67,6 +70,16 @@ struct LoopScene {
     r.radius = 60;
     r.pos = model::Vector{100.0f + n, 100.0f, 0};
     if (n > w.HighestRobotSlot) w.HighestRobotSlot = n;
+  }
+  // A random world of robots, ties and shots over the whole view.
+  void Populate(uint64_t seed, int robots) {
+    scene::Spec spec;
+    spec.robots = robots;
+    spec.width = 1600;
+    spec.height = 1200;
+    spec.ties = 40;
+    spec.shots = 20;
+    scene::Build(w, seed, spec);
   }
   int LiveRobots() {
     int n = 0;
@@ -201,6 +214,106 @@ class MainLoopTest : public QObject {
     QCOMPARE(afterPasses, (std::vector<int32_t>{1, 2, 4, 5}));
     QVERIFY(!QString::fromStdString(consoles.model().Find(id)->output).contains("already"));
     QCOMPARE(s.w.inspection.ConsoleTrace, kFalse);
+  }
+
+  // What a frame does to the state later cycles read (one-shot tie flags cleared, last movement
+  // commands clamped) happens after every cycle, though its pixels wait for the next repaint:
+  // the world goes on exactly as with every frame drawn at once.
+  void framesShownLaterChangeTheWorldAsFramesDrawnAtOnce() {
+    LoopScene s;
+    s.Populate(5, 150);
+    model::World eager = s.w;
+    ui::FieldRenderer now(eager);
+    now.Resize(80, 60);
+    now.scale = {0.0f, 0.0f, 1600.0f, 1200.0f};
+    now.visiblew = 1600.0f;
+    // Before every cycle: the scene's commands, long moves and flagged ties.
+    const auto drive = [](model::World& w, scene::Rand& g) {
+      scene::Drive(w, g);
+      for (int n = 1; n <= w.HighestRobotSlot; n += 3) {
+        model::Robot& r = w.RobotArray[n];
+        if (r.exist == kFalse) continue;
+        r.mem[1] = 1800;
+        r.ties[1].memoryflag = kTrue;
+        r.ties[1].shareflag = n % 2 == 0 ? kTrue : kFalse;
+      }
+    };
+    scene::Rand lazyDraws(77), eagerDraws(77);
+    drive(s.w, lazyDraws);
+    s.f.afterPass = [&] {
+      if (s.f.cyclesRun() >= 30) s.f.RequestQuit();
+      else drive(s.w, lazyDraws);
+    };
+    s.f.MainLoop();
+    for (int c = 0; c < 30; ++c) {
+      drive(eager, eagerDraws);
+      engine::SimCycle(eager);
+      now.Redraw();
+    }
+    QCOMPARE(s.f.framesDrawn(), 30LL);
+    QCOMPARE(engine::WorldDigest(s.w), engine::WorldDigest(eager));
+    for (int n = 1; n <= s.w.HighestRobotSlot; ++n) QCOMPARE(s.w.RobotArray[n].lastUp, eager.RobotArray[n].lastUp);
+    // And the picture, once looked at, is the last cycle's frame, skins included.
+    now.Resize(s.f.renderer.imageSize().width(), s.f.renderer.imageSize().height());
+    now.RasterFrame();
+    QVERIFY(s.f.renderer.image() == now.image());
+    for (int n = 1; n <= s.w.HighestRobotSlot; ++n)
+      if (s.w.RobotArray[n].exist != kFalse) QCOMPARE(s.w.RobotArray[n].skinCache, eager.RobotArray[n].skinCache);
+  }
+
+  // While a cycle runs (in its yields) the world is half way through it: a repaint then shows
+  // the last frame drawn, not one drawn from that world.
+  void aRepaintDuringACycleShowsTheLastFrameDrawn() {
+    for (const bool held : {true, false}) {
+      LoopScene s;
+      s.Populate(9, 300);  // more than 250 robots: the cycle yields
+      QImage before;
+      std::vector<QImage> during;
+      s.f.afterPass = [&] {
+        if (s.f.cyclesRun() == 3) {
+          before = s.f.renderer.image().copy();
+          s.f.Redraw();  // a frame due while the next cycle runs, as when it waits for the screen
+        }
+        if (s.f.cyclesRun() >= 4) s.f.RequestQuit();
+      };
+      int yields = 0;
+      s.host.inYield = [&] {
+        // From the third yield on, robots have moved since the last frame.
+        if (s.f.cyclesRun() != 3 || ++yields < 3) return;
+        QTimer::singleShot(0, [&] {
+          if (!s.f.cycleRunning()) return;
+          if (!held) {  // what it would show otherwise: a frame drawn from that world
+            s.f.renderer.holdDueFrame = false;
+            s.f.renderer.PrepareFrame();
+          }
+          during.push_back(s.f.renderer.image().copy());
+        });
+      };
+      s.f.MainLoop();
+      QVERIFY(!during.empty());
+      if (held) {
+        for (const QImage& shown : during) QVERIFY(shown == before);
+      } else {
+        QVERIFY(std::any_of(during.begin(), during.end(), [&](const QImage& i) { return i != before; }));
+      }
+    }
+  }
+
+  // A frame that waits for the screen is shown soon after, also when no cycle follows it.
+  void aWaitingFrameIsShownWhenTheLoopStops() {
+    LoopScene s;
+    s.Populate(3, 80);
+    s.f.resize(160, 120);
+    s.f.show();
+    s.RunCycles(20);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.f.renderer.frameDue(), 2000);
+    model::World copy = s.w;
+    ui::FieldRenderer now(copy);
+    now.Resize(s.f.renderer.imageSize().width(), s.f.renderer.imageSize().height());
+    now.scale = s.f.renderer.scale;
+    now.visiblew = s.f.renderer.visiblew;
+    now.RasterFrame();
+    QVERIFY(s.f.renderer.shownImage() == now.image());
   }
 
   void ignoredErrorsSkipTheFailingStep() {

@@ -459,6 +459,49 @@ class RendererTest : public QObject {
     QVERIFY(s.r.image() == want);
   }
 
+  // One-pixel lines (skins) whose pixels are set without the painter come out as the painter
+  // draws them with the renderer's pen: lines of every slope and length at fractional ends,
+  // short and axis-parallel ones, and lines that reach the image's edges or beyond (which the
+  // painter still draws).
+  void thinLinesSetDirectlyMatchThePainter() {
+    Scene s;
+    QImage want(800, 600, QImage::Format_RGB32);
+    want.fill(kBack);
+    QPainter p(&want);
+    uint32_t seed = 12345;
+    const auto next = [&seed](float lo, float hi) {
+      seed = seed * 1664525u + 1013904223u;
+      return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    const int32_t colors[] = {0x0000FF, 0x00FF00, 0xFFFFFF, 0x123456};
+    for (int i = 0; i < 3000; ++i) {
+      float x1 = next(-20.0f, 1620.0f), y1 = next(-20.0f, 1220.0f);
+      const float reach = i % 3 == 0 ? 600.0f : 30.0f;
+      float x2 = x1 + next(-reach, reach), y2 = y1 + next(-reach, reach);
+      if (i % 7 == 1) y2 = y1;                           // level
+      if (i % 7 == 2) x2 = x1;                           // upright
+      if (i % 7 == 3) x2 = x1 + next(-2.0f, 2.0f);       // shorter than a pixel or two
+      if (i % 7 == 4) {                                  // on whole pixels
+        x1 = std::round(x1 / 2) * 2, y1 = std::round(y1 / 2) * 2;
+        x2 = std::round(x2 / 2) * 2, y2 = std::round(y2 / 2) * 2;
+      }
+      if (i % 7 == 5) x2 = x1, y2 = y1;                  // no length
+      const int32_t color = colors[i % 4];
+      s.r.FieldLine(x1, y1, x2, y2, color);
+      QPen pen(BgrColor(color));
+      pen.setWidth(1);
+      pen.setCapStyle(Qt::RoundCap);
+      pen.setJoinStyle(Qt::RoundJoin);
+      p.setPen(pen);
+      p.drawLine(QPointF(x1 * 0.5, y1 * 0.5), QPointF(x2 * 0.5, y2 * 0.5));
+    }
+    p.end();
+    int differ = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) differ += s.r.image().pixel(x, y) != want.pixel(x, y) ? 1 : 0;
+    QCOMPARE(differ, 0);
+  }
+
   // Pen, brush and mode carry over between primitives and shots are drawn in runs: what is
   // drawn is still each primitive's own, in table order.
   void stateCarriedBetweenPrimitives() {

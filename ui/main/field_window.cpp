@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -36,6 +37,8 @@ Form1::Form1(model::World& w, MDIForm1* main, Host& host, QWidget* parent)
       switches_(main != nullptr ? &main->switches : &ownSwitches_) {
   host_.SetField(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  showTimer_.setSingleShot(true);
+  connect(&showTimer_, &QTimer::timeout, this, [this] { ShowFrame(); });
   // Moves with no button held give the point that clicks act on.
   setMouseTracking(true);
 }
@@ -285,23 +288,53 @@ void Form1::ErrorPath(const std::string& description) {
 
 void Form1::Redraw() {
   ++framesDrawn_;
+  const QRect before = area_;
   SyncView();
-  renderer.Redraw();
-  update();
+  // What the frame does to the world happens now; its pixels are drawn when the window is next
+  // painted (or anything looks at the picture), from the world as it then is.
+  renderer.PrepareFrame();
+  if (area_ != before) marginsDue_ = true;
+  ShowFrame();
+}
+
+void Form1::ShowFrame() {
+  // A screen shows some sixty pictures a second: a frame that comes sooner after the last one
+  // shown waits until then, and a later frame may take its place.
+  const qint64 since = frameShown_.isValid() ? frameShown_.elapsed() : kFrameInterval;
+  if (since < kFrameInterval) {
+    if (!showTimer_.isActive()) showTimer_.start(static_cast<int>(kFrameInterval - since));
+    return;
+  }
+  frameShown_.start();
+  if (marginsDue_)
+    update();
+  else
+    update(area_);
+  marginsDue_ = false;
 }
 
 void Form1::DrawAllRobs() {
+  const QRect before = area_;
   SyncView();
   renderer.DrawAllRobs();
-  update();
+  UpdateField(before);
+}
+
+void Form1::UpdateField(const QRect& areaBefore) {
+  // A new frame repaints the field alone; the margins around it change only with the area.
+  if (area_ == areaBefore)
+    update(area_);
+  else
+    update();
 }
 
 void Form1::FeedGraphsAtInterval() { host_.graphWindows().FeedFilledGraphs(); }
 
-void Form1::paintEvent(QPaintEvent*) {
+void Form1::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  // Around the view, where the window is wider or taller than the field's proportions.
-  const QRegion margins = QRegion(rect()).subtracted(QRegion(area_));
+  // Around the view, where the window is wider or taller than the field's proportions, as far
+  // as the repaint reaches.
+  const QRegion margins = e->region().subtracted(QRegion(area_));
   for (const QRect& r : margins) p.fillRect(r, kMarginColor);
   p.drawImage(area_.topLeft(), renderer.image());
 }
@@ -325,7 +358,7 @@ void Form1::FitDrawingArea() {
       fit = QSize(std::max(1, model::RoundToInt32(window.height() * vw / vh)), window.height());
   }
   const QRect area(QPoint((window.width() - fit.width()) / 2, (window.height() - fit.height()) / 2), fit);
-  if (area.size() != renderer.image().size()) renderer.Resize(area.width(), area.height());
+  if (area.size() != renderer.imageSize()) renderer.Resize(area.width(), area.height());
   area_ = area;
 }
 

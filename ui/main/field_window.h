@@ -3,8 +3,10 @@
 // goes through the host (ui/main/host.h), not through this window.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <deque>
@@ -140,6 +142,12 @@ class Form1 : public QWidget {
   void RunPendingCommand();
   // Fits the drawing area to the window and the view's proportions.
   void FitDrawingArea();
+  // Asks for a repaint after a frame was drawn with the area as it was before.
+  void UpdateField(const QRect& areaBefore);
+  // Asks for a repaint that shows the prepared frame, at once or when the screen can next show
+  // another picture.
+  void ShowFrame();
+  static constexpr qint64 kFrameInterval = 16;  // milliseconds between two frames shown
   // The selection is lost: the robot commands and the windows showing the robot follow.
   void Deselect();
 
@@ -158,6 +166,9 @@ class Form1 : public QWidget {
   LoopSwitches* switches_;
   std::deque<std::function<void()>> pending_;
   QRect area_;
+  bool marginsDue_ = false;   // the area changed since the margins were last painted
+  QElapsedTimer frameShown_;  // since the last repaint a frame asked for
+  QTimer showTimer_;          // the repaint of a frame that waits
 
   // The mouse.
   int32_t lastMouseX_ = 0;  // the field point of the last move with no button held

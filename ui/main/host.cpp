@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 #include "engine/robot_table.h"
 #include "inspect/lineage.h"
@@ -122,7 +123,10 @@ void Host::SetOptionsForm(OptionsForm* form) {
 
 void Host::Yield() {
   // Commands that replace the world wait for the end of the cycle (Form1::RunBetweenCycles).
+  // The world is half way through a cycle: a repaint meanwhile shows the last frame drawn.
+  const bool held = field_ != nullptr && std::exchange(field_->renderer.holdDueFrame, true);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (field_ != nullptr) field_->renderer.holdDueFrame = held;
 }
 
 // ---- the main window ----

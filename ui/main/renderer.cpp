@@ -106,11 +106,43 @@ void FieldRenderer::Resize(int widthPx, int heightPx) {
   image_.fill(BgrColor(kBackColor));
 }
 
+QImage& FieldRenderer::image() {
+  Settle();
+  return image_;
+}
+
+void FieldRenderer::Settle() {
+  if (frameDue_ && !holdDueFrame) RasterFrame();
+}
+
 float FieldRenderer::GetTwipWidth() const { return image_.width() / scale.width; }
 float FieldRenderer::GetTwipHeight() const { return image_.height() / scale.height; }
 
-QPointF FieldRenderer::ToPixels(float x, float y) const {
-  return QPointF((x - scale.left) * GetTwipWidth(), (y - scale.top) * GetTwipHeight());
+void FieldRenderer::TakeSurface() {
+  surface_.bits = reinterpret_cast<QRgb*>(image_.bits());
+  surface_.stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  surface_.W = image_.width();
+  surface_.H = image_.height();
+  surface_.pxX = GetTwipWidth();
+  surface_.pxY = GetTwipHeight();
+}
+
+// Holds the surface for the span of a pass.
+class FieldRenderer::HeldSurface {
+ public:
+  explicit HeldSurface(FieldRenderer& r) : r_(r) {
+    if (r_.surfaceHeld_ == 0) r_.TakeSurface();
+    ++r_.surfaceHeld_;
+  }
+  ~HeldSurface() { --r_.surfaceHeld_; }
+
+ private:
+  FieldRenderer& r_;
+};
+
+QPointF FieldRenderer::ToPixels(float x, float y) {
+  const Surface& s = Surf();
+  return QPointF((x - scale.left) * s.pxX, (y - scale.top) * s.pxY);
 }
 
 QPointF FieldRenderer::ToField(QPointF pixel) const {
@@ -155,9 +187,10 @@ void FieldRenderer::Apply(QPainter& p, int32_t color, bool closed) {
 // what a pen of width 2r with round caps covers. Each row's pixels are one span, the union of
 // the row's cuts through the two end discs and the band between them.
 void FieldRenderer::FillCapsule(QPointF a, QPointF b, double r, QRgb color) {
-  const int W = image_.width(), H = image_.height();
-  QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
-  const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const Surface& sf = Surf();
+  const int W = sf.W, H = sf.H;
+  QRgb* const bits = sf.bits;
+  const qsizetype stride = sf.stride;
   const double dx = b.x() - a.x(), dy = b.y() - a.y();
   const double len = std::sqrt(dx * dx + dy * dy);
   const double ux = len > 0.0 ? dx / len : 0.0, uy = len > 0.0 ? dy / len : 0.0;
@@ -207,10 +240,62 @@ void FieldRenderer::FillCapsule(QPointF a, QPointF b, double r, QRgb color) {
   }
 }
 
+// A one-pixel line, when both ends lie at least a pixel inside the image, set here pixel by
+// pixel as the raster engine's line stroker sets it for a one-pixel pen with round caps: the
+// ends in 26.6 fixed point, stepped along the longer axis from half a pixel before the start to
+// half a pixel beyond the end, the other coordinate in 16.16 fixed point. The painter's call
+// costs many times the pixels of a short line (skins). False, and nothing drawn, otherwise.
+bool FieldRenderer::DirectThinLine(QPointF a, QPointF b, QRgb color) {
+  const Surface& sf = Surf();
+  const int W = sf.W, H = sf.H;
+  const auto inside = [&](QPointF q) { return q.x() >= 1.0 && q.x() <= W - 2.0 && q.y() >= 1.0 && q.y() <= H - 2.0; };
+  if (a == b || !inside(a) || !inside(b)) return false;
+  int x1 = static_cast<int>(a.x() * 64.0), y1 = static_cast<int>(a.y() * 64.0);
+  int x2 = static_cast<int>(b.x() * 64.0), y2 = static_cast<int>(b.y() * 64.0);
+  if (x1 == x2 && y1 == y2) return false;
+  QRgb* const bits = sf.bits;
+  const qsizetype stride = sf.stride;
+  // The slope in 16.16 fixed point, divided in 32 bits where the numerator allows (as exact,
+  // and several times cheaper than in 64).
+  const auto slope = [](int num, int den) {
+    if (num > -0x8000 && num < 0x8000) return num * 65536 / den;
+    return static_cast<int>(static_cast<int64_t>(num) * 65536 / den);
+  };
+  if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
+    if (y1 > y2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    const int xinc = slope(x2 - x1, y2 - y1);
+    int x = x1 * 1024 - (xinc >> 1);
+    y1 -= 32;
+    y2 += 32;
+    int y = (y1 + 32) >> 6;
+    const int ys = (y2 + 32) >> 6;
+    x += ((y * 64) + (xinc > 0 ? 32 : 0) - y1) * xinc >> 6;
+    for (; y < ys; ++y, x += xinc) bits[y * stride + (x >> 16)] = color;
+  } else {
+    if (x1 > x2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    const int yinc = slope(y2 - y1, x2 - x1);
+    int y = y1 * 1024 - (yinc >> 1);
+    x1 -= 32;
+    x2 += 32;
+    int x = (x1 + 32) >> 6;
+    const int xs = (x2 + 32) >> 6;
+    y += ((x * 64) + (yinc > 0 ? 32 : 0) - x1) * yinc >> 6;
+    for (; x < xs; ++x, y += yinc) bits[(y >> 16) * stride + x] = color;
+  }
+  return true;
+}
+
 void FieldRenderer::Line(float x1, float y1, float x2, float y2, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
   const QPointF a = ToPixels(x1, y1), b = ToPixels(x2, y2);
+  if (penWidth_ <= 1 && raster_ == Raster::Copy && DirectThinLine(a, b, BgrPixel(color))) return;
   if (penWidth_ >= 2 && penWidth_ <= kMaxCapsuleWidth && raster_ == Raster::Copy &&
       std::fabs(a.x()) < kWholePixelLimit && std::fabs(a.y()) < kWholePixelLimit &&
       std::fabs(b.x()) < kWholePixelLimit && std::fabs(b.y()) < kWholePixelLimit) {
@@ -231,11 +316,12 @@ void FieldRenderer::Point(float x, float y, int32_t color) {
     // A two-pixel round dot is the pixels whose centres lie within one pixel of the point,
     // set here directly: the painter strokes it as a path of curves.
     const QRgb rgb = BgrPixel(color);
+    const Surface& sf = Surf();
     const int i0 = FloorInt(c.x() - 1.0), j0 = FloorInt(c.y() - 1.0);
-    for (int j = std::max(j0, 0); j <= j0 + 2 && j < image_.height(); ++j) {
-      QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(j));
+    for (int j = std::max(j0, 0); j <= j0 + 2 && j < sf.H; ++j) {
+      QRgb* line = sf.bits + j * sf.stride;
       const double dy = j + 0.5 - c.y();
-      for (int i = std::max(i0, 0); i <= i0 + 2 && i < image_.width(); ++i) {
+      for (int i = std::max(i0, 0); i <= i0 + 2 && i < sf.W; ++i) {
         const double dx = i + 0.5 - c.x();
         if (dx * dx + dy * dy < 1.0) line[i] = rgb;
       }
@@ -246,7 +332,8 @@ void FieldRenderer::Point(float x, float y, int32_t color) {
       std::fabs(c.y()) < kWholePixelLimit) {
     // A one-pixel point is the pixel nearest to it, as the painter sets it.
     const int i = FloorInt(c.x() + 0.5), j = FloorInt(c.y() + 0.5);
-    if (image_.valid(i, j)) reinterpret_cast<QRgb*>(image_.scanLine(j))[i] = BgrPixel(color);
+    const Surface& sf = Surf();
+    if (i >= 0 && i < sf.W && j >= 0 && j < sf.H) sf.bits[j * sf.stride + i] = BgrPixel(color);
     return;
   }
   Apply(p, color, false);
@@ -291,7 +378,7 @@ const FieldRenderer::CircleStamp& FieldRenderer::StampFor(int d) {
 void FieldRenderer::Circle(float cx, float cy, float r, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
-  const double rp = r * GetTwipWidth();
+  const double rp = r * Surf().pxX;
   const QPointF c = ToPixels(cx, cy);
   // On whole pixels, with a one-pixel pen, the circle is the raster engine's midpoint circle;
   // its pixels are stamped from the cache instead of asking the painter for every robot.
@@ -302,9 +389,22 @@ void FieldRenderer::Circle(float cx, float cy, float r, int32_t color) {
   if (whole && d <= kMaxStamp && raster_ == Raster::Copy && penWidth_ <= 1) {
     const CircleStamp& st = StampFor(static_cast<int>(d));
     const int ox = static_cast<int>(left), oy = static_cast<int>(top);
-    const int W = image_.width(), H = image_.height();
-    QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const Surface& sf = Surf();
+    const int W = sf.W, H = sf.H;
+    QRgb* const bits = sf.bits;
+    const qsizetype stride = sf.stride;
+    const int di = static_cast<int>(d);
+    if (ox >= 1 && oy >= 1 && ox + di + 2 < W && oy + di + 2 < H) {
+      // The whole stamp (one pixel around the diameter) lies inside the image.
+      QRgb* const at = bits + oy * stride + ox;
+      if (fillSolid_) {
+        const QRgb fill = BgrPixel(fillColor_);
+        for (const StampSpan& sp : st.fill) std::fill(at + sp.y * stride + sp.x0, at + sp.y * stride + sp.x1, fill);
+      }
+      const QRgb pen = BgrPixel(color);
+      for (const QPoint& q : st.outline) at[q.y() * stride + q.x()] = pen;
+      return;
+    }
     if (fillSolid_) {
       const QRgb fill = BgrPixel(fillColor_);
       for (const StampSpan& sp : st.fill) {
@@ -331,7 +431,9 @@ void FieldRenderer::Circle(float cx, float cy, float r, int32_t color) {
 
 namespace {
 // Qt angles: 1/16 degree, counter-clockwise on the screen, as the arcs here.
-int Sixteenths(double radians) { return static_cast<int>(std::lround(radians * 180.0 / M_PI * 16.0)); }
+int Sixteenths(double radians) {
+  return radians == 0.0 ? 0 : static_cast<int>(std::lround(radians * 180.0 / M_PI * 16.0));
+}
 double Span(float from, float to) {
   double s = static_cast<double>(to) - from;
   if (s < 0) s += 2.0 * M_PI;
@@ -342,7 +444,7 @@ double Span(float from, float to) {
 void FieldRenderer::Arc(float cx, float cy, float r, float from, float to, int32_t color) {
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
-  const double rp = r * GetTwipWidth();
+  const double rp = r * Surf().pxX;
   const QPointF c = ToPixels(cx, cy);
   const int start = Sixteenths(from), span = Sixteenths(Span(from, to));
   if (!(rp > 0.0) || !(rp < kWholePixelLimit) || std::fabs(c.x()) > kWholePixelLimit ||
@@ -357,15 +459,20 @@ void FieldRenderer::Arc(float cx, float cy, float r, float from, float to, int32
     // directly: the painter would flatten a path of curves for each.
     const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * rp)), 1, 1 << 16);
     const double da = sweep / steps, cd = std::cos(da), sd = std::sin(da);
-    double u = std::cos(a0), v = std::sin(a0);
-    const int W = image_.width(), H = image_.height();
-    QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    // The gauges start at angle 0, whose cosine and sine are exactly 1 and 0.
+    double u = start == 0 ? 1.0 : std::cos(a0), v = start == 0 ? 0.0 : std::sin(a0);
+    const Surface& sf = Surf();
+    const int W = sf.W, H = sf.H;
+    QRgb* const bits = sf.bits;
+    const qsizetype stride = sf.stride;
     const QRgb pen = BgrPixel(color);
+    // Every point lies within rp of the centre (the turns keep u and v on the unit circle to
+    // far better than a pixel); inside the image by a pixel more, no point needs a test.
+    const bool inside = c.x() - rp >= 1.0 && c.y() - rp >= 1.0 && c.x() + rp + 1.0 < W && c.y() + rp + 1.0 < H;
     for (int k = 0; k <= steps; ++k) {
       const int x = FloorInt(c.x() + rp * u);
       const int y = FloorInt(c.y() - rp * v);
-      if (x >= 0 && x < W && y >= 0 && y < H) bits[y * stride + x] = pen;
+      if (inside || (x >= 0 && x < W && y >= 0 && y < H)) bits[y * stride + x] = pen;
       const double nu = u * cd - v * sd;
       v = u * sd + v * cd;
       u = nu;
@@ -393,21 +500,24 @@ void FieldRenderer::Pie(float cx, float cy, float r, float from, float to, int32
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
   Apply(p, color, true);
-  const double rp = r * GetTwipWidth();
+  const double rp = r * Surf().pxX;
   const QPointF c = ToPixels(cx, cy);
   p.drawPie(QRectF(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp), Sixteenths(from),
             Sixteenths(Span(from, to)));
 }
 
 void FieldRenderer::FieldCircle(float cx, float cy, float r, int32_t color) {
+  Settle();
   Circle(cx, cy, r, color);
 }
 
 void FieldRenderer::FieldLine(float x1, float y1, float x2, float y2, int32_t color) {
+  Settle();
   Line(x1, y1, x2, y2, color);
 }
 
 void FieldRenderer::TeleporterFrame(float x, float y, float width, float height, int16_t frame) {
+  Settle();
   const Sprites& sp = Sprites::Get();
   const int frameWidth = sp.teleporter.height() / 2;
   const int left = static_cast<int>(std::lround((frame & 15) * 1.134 * frameWidth));
@@ -417,6 +527,7 @@ void FieldRenderer::TeleporterFrame(float x, float y, float width, float height,
 
 void FieldRenderer::FieldRectangle(float x1, float y1, float x2, float y2, int32_t color,
                                    bool filled) {
+  Settle();
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
   Apply(p, color, false);
@@ -431,6 +542,7 @@ void FieldRenderer::FieldRectangle(float x1, float y1, float x2, float y2, int32
 
 void FieldRenderer::MaskedPicture(const QImage& picture, const QImage& mask, const QRect& source,
                                   float x, float y, float width, float height) {
+  Settle();
   if (picture.isNull() || mask.isNull()) return;
   const QPointF tl = ToPixels(x, y);
   const QPointF br = ToPixels(x + width, y + height);
@@ -474,7 +586,61 @@ void FieldRenderer::LoadBackPicture() {
 }
 
 void FieldRenderer::Redraw() {
+  PrepareFrame();
+  RasterFrame();
+}
+
+FieldRenderer::ViewBox FieldRenderer::Box() const {
+  return {model::RoundToInt32(scale.left), model::RoundToInt32(static_cast<double>(scale.left) + scale.width),
+          model::RoundToInt32(scale.top), model::RoundToInt32(static_cast<double>(scale.top) + scale.height)};
+}
+
+void FieldRenderer::PrepareFrame() {
   if (!Drawable()) return;
+  const ViewBox b = Box();
+  // The ties of robots whose centre lies strictly inside the view, as DrawAllTies draws them.
+  flashedTies_.clear();
+  for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
+    model::Robot& r = w_.RobotArray[n];
+    if (r.exist == model::kFalse) continue;
+    if (!(r.pos.x > b.left && r.pos.x < b.right && r.pos.y > b.top && r.pos.y < b.bottom)) continue;
+    for (int k = 1; k < model::kTieSlots && r.ties[k].partner > 0; ++k) {
+      model::Tie& t = r.ties[k];
+      if (t.passive != model::kFalse) continue;
+      const bool flagged =
+          t.memoryflag != model::kFalse || t.transferflag != model::kFalse || t.shareflag != model::kFalse;
+      const int32_t color = TieColor(static_cast<int16_t>(n), k, t, r.color);
+      if (flagged) flashedTies_.push_back({static_cast<int16_t>(n), static_cast<int16_t>(k), color});
+    }
+  }
+  // The robots in view, as DrawAllRobs draws them. (The skin caches, which only drawing reads,
+  // are kept when the skins are drawn.)
+  twipWidth = GetTwipWidth();
+  TwipHeight = GetTwipHeight();
+  FortyEightOverTwipWidth = 48.0f / twipWidth;
+  FortyEightOverTwipHeight = 48.0f / TwipHeight;
+  if (sw.displayMovementVectorsToggle) {
+    for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
+      model::Robot& r = w_.RobotArray[n];
+      if (r.exist != model::kFalse && InView(r, b.left, b.right, b.top, b.bottom)) ClampLastCommands(r);
+    }
+  }
+  frameDue_ = true;
+}
+
+void FieldRenderer::RasterFrame() {
+  frameDue_ = false;
+  if (!Drawable()) return;
+  // The ties take the colours PrepareFrame took from their flags.
+  struct PreparedTies {
+    FieldRenderer& r;
+    explicit PreparedTies(FieldRenderer& renderer) : r(renderer) {
+      r.rasterPrepared_ = true;
+      r.flashCursor_ = 0;
+    }
+    ~PreparedTies() { r.rasterPrepared_ = false; }
+  } preparedTies(*this);
+  const HeldSurface held(*this);
   QPainter& p = painter_;
   if (sw.PiccyMode && sw.Newpic) {
     sw.Newpic = false;
@@ -508,6 +674,7 @@ void FieldRenderer::Redraw() {
 }
 
 void FieldRenderer::DrawEgrid() {
+  Settle();
   const int32_t s = w_.SimOpts.EGridSize;
   if (s <= 0) return;  // a grid without a size has no lines
   const int32_t W = w_.SimOpts.FieldWidth, H = w_.SimOpts.FieldHeight;
@@ -517,6 +684,7 @@ void FieldRenderer::DrawEgrid() {
 }
 
 void FieldRenderer::DrawFieldEdge() {
+  Settle();
   if (!sw.ZoomLock) return;
   const float W = static_cast<float>(w_.SimOpts.FieldWidth);
   const float H = static_cast<float>(w_.SimOpts.FieldHeight);
@@ -532,10 +700,9 @@ bool FieldRenderer::InView(const model::Robot& r, int left, int right, int top, 
 }
 
 void FieldRenderer::DrawAllTies() {
-  const int left = model::RoundToInt32(scale.left);
-  const int right = model::RoundToInt32(static_cast<double>(scale.left) + scale.width);
-  const int top = model::RoundToInt32(scale.top);
-  const int bottom = model::RoundToInt32(static_cast<double>(scale.top) + scale.height);
+  Settle();
+  const ViewBox b = Box();
+  const int left = b.left, right = b.right, top = b.top, bottom = b.bottom;
   const float p = GetTwipWidth();
   for (int n = 1; n <= w_.HighestRobotSlot; ++n) {
     const model::Robot& r = w_.RobotArray[n];
@@ -547,25 +714,40 @@ void FieldRenderer::DrawAllTies() {
   }
 }
 
+int32_t FieldRenderer::TieColor(int16_t n, int k, model::Tie& t, int32_t robotColor) {
+  if (rasterPrepared_) {
+    // The prepared ties come in the order drawn: robots by slot, ties by slot.
+    const auto before = [&](const FlashedTie& f) { return f.robot < n || (f.robot == n && f.slot < k); };
+    while (flashCursor_ < flashedTies_.size() && before(flashedTies_[flashCursor_])) ++flashCursor_;
+    if (flashCursor_ < flashedTies_.size() && flashedTies_[flashCursor_].robot == n &&
+        flashedTies_[flashCursor_].slot == k)
+      return flashedTies_[flashCursor_].color;
+    return robotColor;
+  }
+  int32_t color = robotColor;
+  if (t.memoryflag != model::kFalse) {
+    t.memoryflag = model::kFalse;
+    color = kWhite;
+  }
+  if (t.transferflag != model::kFalse) {
+    t.transferflag = model::kFalse;
+    color = kRed;
+  }
+  if (t.shareflag != model::kFalse) {
+    t.shareflag = model::kFalse;
+    color = kYellow;
+  }
+  return color;
+}
+
 void FieldRenderer::DrawRobTies(int16_t n, int16_t w) {
+  Settle();
   model::Robot& r = w_.RobotArray[n];
   for (int k = 1; k < model::kTieSlots && r.ties[k].partner > 0; ++k) {
     model::Tie& t = r.ties[k];
     if (t.passive != model::kFalse) continue;
     penWidth_ = TiePenWidth(w, t.countdown > 0);
-    int32_t color = r.color;
-    if (t.memoryflag != model::kFalse) {
-      t.memoryflag = model::kFalse;
-      color = kWhite;
-    }
-    if (t.transferflag != model::kFalse) {
-      t.transferflag = model::kFalse;
-      color = kRed;
-    }
-    if (t.shareflag != model::kFalse) {
-      t.shareflag = model::kFalse;
-      color = kYellow;
-    }
+    const int32_t color = TieColor(n, k, t, r.color);
     if (t.partner >= model::kRobotSlots) continue;
     const model::Robot& q = w_.RobotArray[t.partner];
     raster_ = Raster::Copy;
@@ -605,13 +787,13 @@ void FieldRenderer::DrawVisionSectors(int16_t s) {
 }
 
 void FieldRenderer::DrawAllRobs() {
+  Settle();
   if (!Drawable()) return;
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
-  const int left = model::RoundToInt32(scale.left);
-  const int right = model::RoundToInt32(static_cast<double>(scale.left) + scale.width);
-  const int top = model::RoundToInt32(scale.top);
-  const int bottom = model::RoundToInt32(static_cast<double>(scale.top) + scale.height);
+  const HeldSurface held(*this);
+  const ViewBox b = Box();
+  const int left = b.left, right = b.right, top = b.top, bottom = b.bottom;
   twipWidth = GetTwipWidth();
   TwipHeight = GetTwipHeight();
   FortyEightOverTwipWidth = 48.0f / twipWidth;
@@ -658,6 +840,7 @@ void FieldRenderer::DrawSprite(int16_t n) {
 }
 
 void FieldRenderer::DrawRob(int16_t n) {
+  Settle();
   const model::Robot& r = w_.RobotArray[n];
   const float x = static_cast<float>(model::RoundToInt32(r.pos.x));
   const float y = static_cast<float>(model::RoundToInt32(r.pos.y));
@@ -691,8 +874,7 @@ void FieldRenderer::DrawRob(int16_t n) {
   }
 }
 
-void FieldRenderer::DrawRobSkin(int16_t n) {
-  model::Robot& r = w_.RobotArray[n];
+void FieldRenderer::UpdateSkinCache(model::Robot& r) {
   if (r.corpse != model::kFalse || sw.Smileys) return;
   const float a = r.aim;
   const float rad = r.radius;
@@ -705,6 +887,13 @@ void FieldRenderer::DrawRobSkin(int16_t n) {
     }
     r.skinCacheAim = a;
   }
+}
+
+void FieldRenderer::DrawRobSkin(int16_t n) {
+  Settle();
+  model::Robot& r = w_.RobotArray[n];
+  if (r.corpse != model::kFalse || sw.Smileys) return;
+  UpdateSkinCache(r);
   float px = r.pos.x + r.skinCache[0], py = r.pos.y + r.skinCache[1];
   Point(px, py, kForeColor);
   for (int k = 1; k < 4; ++k) {
@@ -725,7 +914,17 @@ void FieldRenderer::Arrow(float sx, float sy, float tx, float ty, float ax, floa
   Line(c1x, c1y, c2x, c2y, color);
 }
 
+void FieldRenderer::ClampLastCommands(model::Robot& r) {
+  if (r.corpse != model::kFalse || !sw.displayMovementVectorsToggle) return;
+  auto clamp = [](int16_t& v) { v = std::clamp<int16_t>(v, -1000, 1000); };
+  clamp(r.lastUp);
+  clamp(r.lastDn);
+  clamp(r.lastDx);
+  clamp(r.lastSx);
+}
+
 void FieldRenderer::DrawRobAimAndVectors(int16_t n) {
+  Settle();
   model::Robot& r = w_.RobotArray[n];
   if (r.corpse != model::kFalse) return;
   const float cx = r.pos.x, cy = r.pos.y, rad = r.radius;
@@ -740,11 +939,7 @@ void FieldRenderer::DrawRobAimAndVectors(int16_t n) {
   const float a = r.aim;
   const float Rx = std::sin(a), Ry = std::cos(a);
   const float Wx = -Rx, Wy = -Ry;
-  auto clamp = [](int16_t& v) { v = std::clamp<int16_t>(v, -1000, 1000); };
-  clamp(r.lastUp);
-  clamp(r.lastDn);
-  clamp(r.lastDx);
-  clamp(r.lastSx);
+  ClampLastCommands(r);
   if (r.lastUp != 0) {
     const float L = r.lastUp;
     const float sx = cx + rad * ux, sy = cy + rad * uy;
@@ -772,6 +967,7 @@ void FieldRenderer::DrawRobAimAndVectors(int16_t n) {
 }
 
 void FieldRenderer::DrawShots() {
+  Settle();
   QPainter& p = painter_;
   PainterScope scope(p, image_, applied_.valid);
   penWidth_ = ShotPenWidth(scale.width);
@@ -784,12 +980,13 @@ void FieldRenderer::DrawShots() {
   int32_t runColor = 0;
   // One-pixel shots are set directly, each the pixel nearest to it as the painter sets it.
   const bool direct = penWidth_ <= 1;
-  const int W = image_.width(), H = image_.height();
+  const HeldSurface held(*this);
+  const int W = surface_.W, H = surface_.H;
   auto flush = [&] {
     if (run.empty()) return;
     if (direct) {
-      QRgb* bits = reinterpret_cast<QRgb*>(image_.bits());
-      const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+      QRgb* const bits = surface_.bits;
+      const qsizetype stride = surface_.stride;
       const QRgb pen = BgrPixel(runColor);
       for (const QPointF& q : run) {
         if (!(std::fabs(q.x()) < kWholePixelLimit && std::fabs(q.y()) < kWholePixelLimit)) continue;

@@ -58,8 +58,12 @@ class FieldRenderer : public model::FieldCanvas {
   explicit FieldRenderer(model::World& w);
 
   model::World& world() { return w_; }
-  // The image drawn into; its size in pixels is the window's inner area.
-  QImage& image() { return image_; }
+  // The image drawn into; its size in pixels is the window's inner area. A frame still due
+  // (PrepareFrame) is drawn first.
+  QImage& image();
+  // The image as it stands, without drawing a frame still due.
+  const QImage& shownImage() const { return image_; }
+  QSize imageSize() const { return image_.size(); }
   void Resize(int widthPx, int heightPx);
 
   FieldScale scale;
@@ -76,7 +80,20 @@ class FieldRenderer : public model::FieldCanvas {
   bool Drawable() const { return scale.width > 0.0f && scale.height > 0.0f; }
   // The field point drawn at a pixel of the image: the inverse of the drawing's mapping.
   QPointF ToField(QPointF pixel) const;
+  // One whole frame: PrepareFrame, then RasterFrame.
   void Redraw();
+  // A frame in two steps. PrepareFrame does what drawing the frame does to the state later
+  // cycles read: it clears the one-shot flags of the ties drawn (keeping the colours they give
+  // this frame) and clamps the last movement commands of the robots in view. The frame's
+  // pixels are then due: RasterFrame draws them (keeping the skin caches, which only drawing
+  // reads) from the world as it is, and the next look at the image or drawing onto it draws
+  // them first. Between the two the world must not be half way through a cycle.
+  void PrepareFrame();
+  void RasterFrame();
+  bool frameDue() const { return frameDue_; }
+  // Set while the world may be half way through a cycle (the engine's yields): a frame due is
+  // not drawn then, and what is looked at or drawn meets the picture as it stands.
+  bool holdDueFrame = false;
   void DrawAllRobs();
   // The window's picture: the file BackPic names, or none when it is empty. A file that cannot
   // be read as a picture leaves no picture and is reported to onBackPictureUnreadable.
@@ -117,7 +134,24 @@ class FieldRenderer : public model::FieldCanvas {
 
  private:
   enum class Raster { Copy, InvertedMerge };
-  QPointF ToPixels(float x, float y) const;
+  // The image's pixels, size and scale, as the primitives that set pixels directly use them.
+  // A pass over many primitives (a frame, the robots) takes them once and holds them: neither
+  // the image nor the scale changes meanwhile. Outside such a pass they are taken anew.
+  struct Surface {
+    QRgb* bits = nullptr;
+    qsizetype stride = 0;  // in pixels
+    int W = 0, H = 0;
+    float pxX = 0.0f, pxY = 0.0f;  // pixels per field unit (GetTwipWidth, GetTwipHeight)
+  };
+  const Surface& Surf() {
+    if (surfaceHeld_ == 0) TakeSurface();
+    return surface_;
+  }
+  void TakeSurface();
+  class HeldSurface;
+  Surface surface_;
+  int surfaceHeld_ = 0;
+  QPointF ToPixels(float x, float y);
   QPen Pen(int32_t color) const;
   void Apply(QPainter& p, int32_t color, bool closed);
   void Line(float x1, float y1, float x2, float y2, int32_t color);
@@ -130,6 +164,18 @@ class FieldRenderer : public model::FieldCanvas {
   void Arrow(float sx, float sy, float tx, float ty, float ax, float ay, float qx, float qy,
              int32_t color);
   bool InView(const model::Robot& r, int left, int right, int top, int bottom) const;
+  // The frame's view box in field units, rounded as the passes over robots round it.
+  struct ViewBox {
+    int left, right, top, bottom;
+  };
+  ViewBox Box() const;
+  // Draws a frame still due before anything else is drawn onto the image.
+  void Settle();
+  // The colour a tie is drawn in: from its one-shot flags, which it clears, or, while a
+  // prepared frame is drawn, the colour PrepareFrame took from them.
+  int32_t TieColor(int16_t n, int k, model::Tie& t, int32_t robotColor);
+  void UpdateSkinCache(model::Robot& r);
+  void ClampLastCommands(model::Robot& r);
 
   model::World& w_;
   QImage image_;
@@ -149,6 +195,17 @@ class FieldRenderer : public model::FieldCanvas {
     int32_t brush = -1;     // colour, or -1 for none
   };
   AppliedState applied_;
+  // The prepared frame: whether its pixels are still to be drawn, and the ties whose one-shot
+  // flags gave them a colour of their own, in the order the frame draws ties.
+  bool frameDue_ = false;
+  bool rasterPrepared_ = false;  // RasterFrame runs: ties take their colours from flashedTies_
+  struct FlashedTie {
+    int16_t robot;
+    int16_t slot;
+    int32_t color;
+  };
+  std::vector<FlashedTie> flashedTies_;
+  size_t flashCursor_ = 0;
   std::vector<QPointF> shotPoints_;  // scratch of DrawShots
   std::vector<QPointF> arcPoints_;   // scratch of Arc
   // A circle's pixels relative to the top left of its whole-pixel rectangle.
@@ -163,6 +220,7 @@ class FieldRenderer : public model::FieldCanvas {
   std::vector<CircleStamp> stamps_;  // by diameter in pixels
   const CircleStamp& StampFor(int d);
   void FillCapsule(QPointF a, QPointF b, double r, QRgb color);
+  bool DirectThinLine(QPointF a, QPointF b, QRgb color);
 };
 
 }  // namespace ui
