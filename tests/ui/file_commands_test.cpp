@@ -144,6 +144,37 @@ class FileCommandsTest : public QObject {
     QCOMPARE(p.m.windowTitle(), "VozizIdur 2.43r " + p.Path(name));
   }
 
+  // A loaded field of other proportions is drawn narrower: the strips beside it, which showed
+  // the old field, are painted as margins anew.
+  void aLoadOfOtherProportionsPaintsTheMarginsAnew() {
+    Program p;
+    model::World square;
+    vztest::SetUpSampleWorld(square, Stored(QString(VZ_ASSETS) + "/robots"), {6000, 6000, 5, 4, 4});
+    engine::StartSimulation(square);
+    storage::SaveSimulation(square, p.StoredPath("saves/square.sim"));
+    ui::Form1& f = *p.m.form1();
+    p.m.show();
+    struct Paints : QObject {
+      QRegion painted;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+      }
+    } paints;
+    f.installEventFilter(&paints);
+    f.Redraw();
+    QTest::qWait(100);
+    const QRect wide = f.fieldArea();
+    paints.painted = QRegion();
+    p.dialogs.files = {p.StoredPath("saves/square.sim")};
+    p.m.loadsim_Click();
+    QVERIFY(p.dialogs.Messages().empty());
+    const QRect narrow = f.fieldArea();
+    QVERIFY(narrow.left() > wide.left());
+    QTRY_VERIFY(paints.painted.contains(QRect(wide.left(), narrow.top(), narrow.left() - wide.left(), narrow.height())));
+    QTRY_VERIFY(paints.painted.contains(QRect(narrow.right() + 1, narrow.top(), wide.right() - narrow.right(), narrow.height())));
+  }
+
   void aDamagedFileLeavesTheRunningSimulationAsItWas() {
     Program p;
     storage::SaveSimulation(p.w, p.StoredPath("saves/good.sim"));

@@ -288,12 +288,10 @@ void Form1::ErrorPath(const std::string& description) {
 
 void Form1::Redraw() {
   ++framesDrawn_;
-  const QRect before = area_;
   SyncView();
   // What the frame does to the world happens now; its pixels are drawn when the window is next
   // painted (or anything looks at the picture), from the world as it then is.
   renderer.PrepareFrame();
-  if (area_ != before) marginsDue_ = true;
   ShowFrame();
 }
 
@@ -306,26 +304,23 @@ void Form1::ShowFrame() {
     return;
   }
   frameShown_.start();
+  UpdateField();
+}
+
+void Form1::DrawAllRobs() {
+  SyncView();
+  renderer.DrawAllRobs();
+  UpdateField();
+}
+
+void Form1::UpdateField() {
+  // A new frame repaints the field alone; the margins around it change only with the area,
+  // which every fit of the view (a load, a new start, a zoom) may have changed since.
   if (marginsDue_)
     update();
   else
     update(area_);
   marginsDue_ = false;
-}
-
-void Form1::DrawAllRobs() {
-  const QRect before = area_;
-  SyncView();
-  renderer.DrawAllRobs();
-  UpdateField(before);
-}
-
-void Form1::UpdateField(const QRect& areaBefore) {
-  // A new frame repaints the field alone; the margins around it change only with the area.
-  if (area_ == areaBefore)
-    update(area_);
-  else
-    update();
 }
 
 void Form1::FeedGraphsAtInterval() { host_.graphWindows().FeedFilledGraphs(); }
@@ -359,6 +354,7 @@ void Form1::FitDrawingArea() {
   }
   const QRect area(QPoint((window.width() - fit.width()) / 2, (window.height() - fit.height()) / 2), fit);
   if (area.size() != renderer.imageSize()) renderer.Resize(area.width(), area.height());
+  if (area != area_) marginsDue_ = true;
   area_ = area;
 }
 

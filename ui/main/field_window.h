@@ -142,8 +142,9 @@ class Form1 : public QWidget {
   void RunPendingCommand();
   // Fits the drawing area to the window and the view's proportions.
   void FitDrawingArea();
-  // Asks for a repaint after a frame was drawn with the area as it was before.
-  void UpdateField(const QRect& areaBefore);
+  // Asks for a repaint of the field after a frame was drawn, and of the margins when the area
+  // changed since they were last asked for.
+  void UpdateField();
   // Asks for a repaint that shows the prepared frame, at once or when the screen can next show
   // another picture.
   void ShowFrame();
